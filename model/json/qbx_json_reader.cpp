@@ -7,13 +7,13 @@
 #include "qbx_record.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QReadWriteLock>
 #include <QTimeZone>
 
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 namespace qbx {
@@ -39,21 +39,21 @@ void collect(const RecordInfo& info, int hops, Layout& out, bool dataFields) {
 }
 
 const Layout& layoutOf(const RecordInfo& info) {
+    // Node-based map: a layout's address stays valid while others are added.
     static QReadWriteLock lock;
-    static QHash<const RecordInfo*, const Layout*> cache;
+    static std::unordered_map<const RecordInfo*, Layout> cache;
     {
         QReadLocker r(&lock);
-        if (const Layout* l = cache.value(&info))
-            return *l;
+        if (auto it = cache.find(&info); it != cache.end())
+            return it->second;
     }
     QWriteLocker w(&lock);
-    if (const Layout* l = cache.value(&info))
-        return *l;
-    auto* l = new Layout; // lives as long as the program, like the record descriptions
-    collect(info, 0, *l, true);
-    collect(info, 0, *l, false);
-    cache.insert(&info, l);
-    return *l;
+    auto [it, inserted] = cache.try_emplace(&info);
+    if (inserted) {
+        collect(info, 0, it->second, true);
+        collect(info, 0, it->second, false);
+    }
+    return it->second;
 }
 
 const char* unsupportedText(FieldKind k) {
