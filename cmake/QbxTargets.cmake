@@ -35,8 +35,12 @@ function(qbx_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  # Each test gets a home, config and machine folder of its own, so tests running in
+  # parallel (and Qt's test-mode folders under the home) never share settings files.
+  set(home ${CMAKE_CURRENT_BINARY_DIR}/home-${name})
+  file(MAKE_DIRECTORY ${home}/machine)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache;QBX_MACHINE_DIR=${home}/machine"
     SKIP_RETURN_CODE 77
     TIMEOUT ${ARG_TIMEOUT})
 endfunction()
