@@ -7,4 +7,5 @@ list(APPEND QBX_CORE_SOURCES
   rules/Globales_Sumas.h rules/Globales_Sumas.cpp
   rules/Globales_Derivados.h rules/Globales_Derivados.cpp
   rules/Globales_ComparaMan.h rules/Globales_ComparaMan.cpp
+  rules/Globales_Busquedas.h rules/Globales_Busquedas.cpp
 )
