@@ -1,0 +1,83 @@
+// Fuzz target of the image container: any bytes must give a list of images or one of the
+// container errors, never a crash or an allocation that the input does not pay for. A buffer and
+// any other device must agree; the list read must survive the writer and the reader again.
+
+#include "qbx_imagenes_stream.h"
+
+#include "qbx_error.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Read-only bytes behind a device that is not a QBuffer.
+class PlainDevice : public QIODevice {
+public:
+    explicit PlainDevice(const QByteArray& bytes) : m_bytes(bytes) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_bytes.size(); }
+
+protected:
+    qint64 readData(char* to, qint64 max) override {
+        const qint64 n = qMin(max, qint64(m_bytes.size()) - pos());
+        if (n <= 0)
+            return 0;
+        std::memcpy(to, m_bytes.constData() + pos(), size_t(n));
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+};
+
+struct Outcome {
+    QList<QByteArray> images;
+    QString error;
+    qint32 count = 0;
+    QString countError;
+    bool operator==(const Outcome&) const = default;
+};
+
+Outcome read(QIODevice& device) {
+    Outcome o;
+    try {
+        o.images = qbx::LeeImagenesDoctoStream(device);
+    } catch (const qbx::Error& e) {
+        o.error = e.message();
+    }
+    try {
+        o.count = qbx::ObtieneCantImagenesDoctoStream(device);
+    } catch (const qbx::Error& e) {
+        o.countError = e.message();
+    }
+    return o;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    PlainDevice plain(bytes);
+
+    const Outcome a = read(buffer);
+    if (!(a == read(plain)))
+        std::abort();
+    if (a.error.isEmpty()) {
+        QBuffer out;
+        out.open(QIODevice::ReadWrite);
+        qbx::EscribeImagenesDoctoStream(out, a.images);
+        if (qbx::LeeImagenesDoctoStream(out) != a.images || qbx::ObtieneCantImagenesDoctoStream(out) != a.images.size())
+            std::abort();
+    }
+    return 0;
+}
