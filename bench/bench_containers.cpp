@@ -1,6 +1,7 @@
 // Writing and reading the declaration container of a 1,000-item declaration, beside a plain
 // memcpy of the same bytes. Prints MB/s and how many times slower than memcpy each side is.
 
+#include "qbx_brotli.h"
 #include "sample_documents.h"
 
 #include "qbx_datdec_stream.h"
@@ -60,5 +61,20 @@ int main() {
                 write / memcpyTime);
     std::printf("read:   %8.1f MB/s (%.2f ms), %.0f times memcpy's time\n", mb / read, read * 1e3, read / memcpyTime);
     std::printf("memcpy: %8.1f MB/s (%.3f ms)\n", mb / memcpyTime, memcpyTime * 1e3);
+
+    // For information: the JSON document file of the same declaration, brotli at quality 11.
+    const QString json = d.ToJSON();
+    QByteArray packed;
+    QElapsedTimer t;
+    t.start();
+    packed = qbx::ComprimeTextoBrotli(json);
+    const double packSeconds = t.nsecsElapsed() / 1e9;
+    t.restart();
+    QString unpacked;
+    qbx::DescomprimeTextoBrotli(packed, unpacked);
+    const double unpackSeconds = t.nsecsElapsed() / 1e9;
+    std::printf("brotli (quality 11) of its JSON: %.2f MB of UTF-16 text -> %.3f MB in %.0f ms; decoded in %.1f ms%s\n",
+                json.size() * 2 / 1e6, packed.size() / 1e6, packSeconds * 1e3, unpackSeconds * 1e3,
+                unpacked == json ? "" : " (MISMATCH)");
     return 0;
 }
