@@ -1,4 +1,4 @@
-#include "frm_Main.h"
+#include "qbx_programa.h"
 
 #include <QApplication>
 
@@ -6,7 +6,6 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QBX"));
     QApplication::setOrganizationName(QStringLiteral("Qorvix"));
-    TfrmMain mainWindow;
-    mainWindow.show();
-    return app.exec();
+    QApplication::setApplicationVersion(QStringLiteral(QBX_FILE_VERSION));
+    return qbx::app::EjecutaPrograma(app);
 }

@@ -1,0 +1,104 @@
+#include "qbx_programa.h"
+
+#include "dm_Globales.h"
+#include "frm_Intro.h"
+#include "frm_Main.h"
+#include "qbx_mensajes.h"
+#include "qbx_singleinstance.h"
+
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+
+namespace qbx::app {
+
+namespace {
+
+// Stands for a data module that is not built yet: what the start-up sees of it is its step on
+// the splash window.
+class TModuloPendiente : public QObject {
+public:
+    TModuloPendiente(const QString& nombre, const QString& paso) {
+        setObjectName(nombre);
+        ReportaPasoInicio(paso);
+    }
+};
+
+TArranque::Modulo pendiente(const QString& nombre, const QString& paso) {
+    return {nombre, [nombre, paso] { return std::make_unique<TModuloPendiente>(nombre, paso); }};
+}
+
+// The main window's first load, as far as the start-up sees it: its steps on the splash window and
+// the start-up error of the data modules.
+void CargaDatos(QWidget* ventana) {
+    dmGlobales->setLastError(QString());
+    const auto fallo = [ventana] {
+        const QString error = dmGlobales->LastError();
+        if (error.isEmpty())
+            return false;
+        if (frmIntro)
+            frmIntro->hide();
+        MuestraError(error, kTituloError.toString(), ventana);
+        return true;
+    };
+    ReportaPasoInicio(QStringLiteral("Inciando base de datos"));
+    if (fallo())
+        return;
+    ReportaPasoInicio(QStringLiteral("Cargando datos..."));
+    if (fallo())
+        return;
+    ReportaPasoInicio(QStringLiteral("Cargando datos..."), 100);
+    frmIntro = nullptr;
+}
+
+void traeAlFrente(QWidget* ventana) {
+    ventana->setWindowState(ventana->windowState() & ~Qt::WindowMinimized);
+    ventana->show();
+    ventana->raise();
+    ventana->activateWindow();
+}
+
+} // namespace
+
+QList<TArranque::Modulo> ModulosDelPrograma() {
+    return {
+        {QStringLiteral("frmMain"),
+         [] {
+             ReportaPasoInicio(QStringLiteral("Creando pantalla principal"));
+             return std::make_unique<TfrmMain>();
+         }},
+        pendiente(QStringLiteral("dmPluvexDat"), QStringLiteral("Creando modulo general de datos")),
+        pendiente(QStringLiteral("dmReferencias"), QStringLiteral("Creando modulo datos referencia")),
+        pendiente(QStringLiteral("dmPluvexDec"), QStringLiteral("Creando modulo datos declaraciones")),
+        pendiente(QStringLiteral("dmPluvexMan"), QStringLiteral("Creando modulo datos manifiestos")),
+    };
+}
+
+int EjecutaPrograma(QApplication& app, const OpcionesPrograma& opciones) {
+    CargaTraduccionesQt();
+
+    platform::SingleInstance instancia(opciones.carpetaInstancia);
+    if (ObtieneInstanciaUnica(instancia, app.arguments(), opciones.instancia) == ResultadoInstancia::Entregada)
+        return 0;
+
+    TArranque arranque(ModulosDelPrograma());
+    arranque.PasoEsperaMs = opciones.pasoEsperaMs;
+    arranque.Crea();
+
+    auto* ventana = qobject_cast<QWidget*>(arranque.Objeto(QStringLiteral("frmMain")));
+    QObject::connect(&instancia, &platform::SingleInstance::appMessageReceived, ventana,
+                     [ventana] { traeAlFrente(ventana); });
+    ventana->show();
+    QTimer::singleShot(0, ventana, [ventana, &opciones] {
+        if (opciones.alMostrarVentanaPrincipal)
+            opciones.alMostrarVentanaPrincipal(ventana);
+        CargaDatos(ventana);
+    });
+
+    app.exec();
+
+    instancia.release();
+    arranque.Destruye();
+    return 0;
+}
+
+} // namespace qbx::app

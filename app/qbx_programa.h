@@ -1,0 +1,31 @@
+#pragma once
+// The program's run: the single-instance rule, the long-lived objects of the system in their order,
+// the message loop, and the end in the reverse order.
+
+#include "qbx_arranque.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <functional>
+
+class QApplication;
+class QWidget;
+
+namespace qbx::app {
+
+struct OpcionesPrograma {
+    QString carpetaInstancia; // where the single-instance lock lives; the user's runtime folder when empty
+    OpcionesInstancia instancia;
+    int pasoEsperaMs = 250; // how long the splash window holds each step
+    // Called once the main window is shown (measurements).
+    std::function<void(QWidget*)> alMostrarVentanaPrincipal;
+};
+
+// The main window and the four data modules, in the order they are created.
+QList<TArranque::Modulo> ModulosDelPrograma();
+
+// Runs the program in the application object; the exit code of the process.
+int EjecutaPrograma(QApplication& app, const OpcionesPrograma& opciones = {});
+
+} // namespace qbx::app

@@ -1,0 +1,59 @@
+#pragma once
+// The program's look: colours given as Windows colour integers, the named visual styles built into
+// the program (each a Qt style with a palette of its own), and the hue-luminance-saturation
+// arithmetic of the alternate row colour.
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtGui/QColor>
+#include <QtGui/QPalette>
+
+namespace qbx {
+
+// A Windows colour integer holds red in its low byte, then green, then blue (0x00BBGGRR):
+// 16381427 is red 243, green 245, blue 249.
+QColor ColorWindows(quint32 colorBgr);
+
+// Panel colour of the dialog bodies and label colour of the data dialogs.
+inline constexpr quint32 kColorPanelDialogos = 16381427;
+inline constexpr quint32 kColorEtiquetasDialogos = 7485192;
+
+namespace estilos {
+
+// "Windows" is the platform's own look, not a style of the program.
+inline constexpr QStringView kEstiloNativo = u"Windows";
+inline constexpr QStringView kEstiloPredeterminado = u"Windows10 Zodiac";
+
+// The styles built into the program, without "Windows".
+QStringList NombresEstilos();
+bool ExisteEstilo(const QString& nombre);
+// Exact names, as the lists of dark and grey styles give them.
+bool EsEstiloOscuro(const QString& nombre);
+bool EsEstiloGris(const QString& nombre);
+
+QPalette PaletaEstilo(const QString& nombre);
+
+// Sets the named style on the whole application. False when the name is not built in or there is
+// no widget application.
+bool AplicaEstilo(const QString& nombre);
+// Back to the platform's own look.
+void AplicaEstiloNativo();
+// The style in use; empty with the platform's own look.
+QString EstiloActivo();
+
+// Hue, luminance and saturation on the 0 to 240 scale of the Windows colour dialog.
+struct Hls {
+    int h = 0;
+    int l = 0;
+    int s = 0;
+};
+Hls RgbAHls(const QColor& color);
+QColor HlsARgb(int h, int l, int s);
+
+// The background of the alternate rows of a list whose own colour is colorLista: 20 steps of
+// luminance darker, or lighter for a very dark colour. With the platform's own look it is a fixed
+// light grey.
+QColor DifuminaColor(const QColor& colorLista, bool estiloPersonalizado);
+
+} // namespace estilos
+} // namespace qbx
