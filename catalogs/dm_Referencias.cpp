@@ -1,0 +1,531 @@
+#include "dm_Referencias.h"
+
+#include "Referencias_Ajustes.h"
+#include "Referencias_Esquema.h"
+#include "qbx_columncombobox.h"
+#include "qbx_error.h"
+#include "qbx_firebird.h"
+#include "qbx_logger.h"
+#include "qbx_machinefolder.h"
+#include "qbx_trim.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QThread>
+#include <QtSql/QSqlError>
+
+#include <atomic>
+
+using namespace qbx::referencias;
+
+namespace {
+
+std::atomic<int> g_siguienteModulo{1};
+
+constexpr const char* kClase = "TdmReferencias";
+
+QSqlDatabase nuevaConexion(const QString& nombre, const QString& archivo, const QString& clave) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nombre);
+    db.setDatabaseName(archivo);
+    db.setUserName(QStringLiteral("SYSDBA"));
+    db.setPassword(clave);
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    return db;
+}
+
+void ejecuta(CatalogQuery& q, const QString& sql) {
+    if (!q.exec(sql))
+        throw qbx::Error(q.lastError().text());
+}
+
+} // namespace
+
+TdmReferencias::TdmReferencias(IAjustesReferencias& ajustes, QObject* parent)
+    : QObject(parent), m_ajustes(ajustes), m_id(g_siguienteModulo++) {
+    DataModuleCreate();
+}
+
+TdmReferencias::~TdmReferencias() {
+    DataModuleDestroy();
+}
+
+void TdmReferencias::DataModuleCreate() {
+    QBX_TRACE(kClase, "DataModuleCreate");
+    m_ajustes.MuestraPasoInicio(QStringLiteral("Creando modulo datos referencia"));
+    try {
+        PreparaArchivoInicial();
+        AbrirBaseDatos();
+        ActualizaBaseDatos();
+        CargaLUPartidas();
+    } catch (const std::exception& e) {
+        m_ajustes.OcultaInicio();
+        m_errorCreacion = QString::fromUtf8(e.what());
+        reportaError(m_errorCreacion);
+    }
+}
+
+void TdmReferencias::DataModuleDestroy() {
+    QBX_TRACE(kClase, "DataModuleDestroy");
+    cierraTodas();
+    LimpiaListasReferenciaMan();
+    LimpiaListasReferenciaDec();
+}
+
+QString TdmReferencias::ArchivoCatalogoPredeterminado() {
+    return QDir(qbx::platform::machineFolder()).filePath(QStringLiteral("QBXREF.DAT"));
+}
+
+// The installation is the program's first start: with no catalog path set, the catalog is the
+// file in the data folder, created empty when it is not there yet. A path the user set is
+// never replaced; a missing file there fails to open.
+void TdmReferencias::PreparaArchivoInicial() {
+    if (!qbx::trimBlanks(m_ajustes.RefDatabase()).isEmpty())
+        return;
+    const QString archivo = ArchivoCatalogoPredeterminado();
+    if (!QFileInfo::exists(archivo)) {
+        qbx::platform::ensureFolder(QFileInfo(archivo).absolutePath());
+        CreaCatalogoVacio(archivo, m_ajustes.ClaveAdminDB());
+        qCInfo(lcQbx) << "Catálogo vacío creado en" << archivo;
+    }
+    m_ajustes.SetRefDatabase(archivo);
+}
+
+void TdmReferencias::CreaCatalogoVacio(const QString& archivo, const QString& claveAdminDB) {
+    qbx::platform::FirebirdDatabaseParams params;
+    params.database = archivo;
+    params.password = claveAdminDB;
+    try {
+        qbx::platform::createFirebirdDatabase(params);
+    } catch (const qbx::platform::PlatformError& e) {
+        throw qbx::Error(e.message());
+    }
+
+    static std::atomic<int> contador{0};
+    const QString nombre = QStringLiteral("QBXREF_NUEVO_%1").arg(++contador);
+    QString error;
+    {
+        QSqlDatabase db = nuevaConexion(nombre, archivo, claveAdminDB);
+        if (!db.open()) {
+            error = db.lastError().text();
+        } else {
+            db.transaction();
+            QSqlQuery q(db);
+            for (const QString& sql : EstructuraCatalogo()) {
+                if (!q.exec(sql)) {
+                    error = q.lastError().text();
+                    break;
+                }
+            }
+            if (error.isEmpty() && !db.commit())
+                error = db.lastError().text();
+            if (!error.isEmpty())
+                db.rollback();
+            q = QSqlQuery();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(nombre);
+    if (!error.isEmpty()) {
+        // A half-built catalog would open as an honest but broken one: remove it, so that the
+        // next start tries again.
+        QFile::remove(archivo);
+        throw qbx::Error(error);
+    }
+}
+
+// ---- connections ----
+
+bool TdmReferencias::abreConexion(Conexion& c, QString& error) {
+    c.db = nuevaConexion(c.nombre, m_archivo, m_ajustes.ClaveAdminDB());
+    if (c.db.open())
+        return true;
+    error = c.db.lastError().text();
+    c.db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(c.nombre);
+    return false;
+}
+
+QSqlDatabase TdmReferencias::conexionActual() {
+    QThread* hilo = QThread::currentThread();
+    QMutexLocker lock(&m_mutex);
+    auto it = m_conexiones.constFind(hilo);
+    if (it != m_conexiones.constEnd())
+        return it->db;
+    if (!m_abierta)
+        return QSqlDatabase();
+    Conexion c;
+    c.nombre = QStringLiteral("QBXREF_%1_%2").arg(m_id).arg(quintptr(hilo), 0, 16);
+    QString error;
+    if (!abreConexion(c, error)) {
+        qbx::platform::logError(kClase, "conexionActual", error);
+        return QSqlDatabase();
+    }
+    if (hilo != thread()) {
+        // The connection must be closed on its own thread, before the thread goes away.
+        connect(
+            hilo, &QThread::finished, this, [this, hilo] { cierraConexion(hilo); }, Qt::DirectConnection);
+    }
+    m_conexiones.insert(hilo, c);
+    return c.db;
+}
+
+void TdmReferencias::cierraConexion(QThread* hilo) {
+    QMutexLocker lock(&m_mutex);
+    auto it = m_conexiones.find(hilo);
+    if (it == m_conexiones.end())
+        return;
+    Conexion c = *it;
+    m_conexiones.erase(it);
+    if (c.transaccion)
+        c.db.rollback();
+    c.db.close();
+    c.db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(c.nombre);
+}
+
+void TdmReferencias::cierraTodas() {
+    QList<QThread*> hilos;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_abierta = false;
+        hilos = m_conexiones.keys();
+    }
+    for (QThread* hilo : hilos)
+        cierraConexion(hilo);
+}
+
+void TdmReferencias::CierraConexionHilo() {
+    cierraConexion(QThread::currentThread());
+}
+
+void TdmReferencias::reportaError(const QString& texto) {
+    qbx::platform::logError(kClase, "MensajeError", texto);
+    emit MensajeError(texto);
+}
+
+void TdmReferencias::AbrirBaseDatos() {
+    QBX_TRACE(kClase, "AbrirBaseDatos");
+    cierraTodas();
+    qbx::platform::prepareFirebirdEnvironment();
+    QMutexLocker lock(&m_mutex);
+    m_archivo = m_ajustes.RefDatabase();
+    Conexion c;
+    c.nombre = QStringLiteral("QBXREF_%1_%2").arg(m_id).arg(quintptr(QThread::currentThread()), 0, 16);
+    QString error;
+    if (!abreConexion(c, error))
+        throw qbx::Error(error);
+    m_conexiones.insert(QThread::currentThread(), c);
+    m_abierta = true;
+}
+
+void TdmReferencias::CerrarBaseDatos() {
+    QBX_TRACE(kClase, "CerrarBaseDatos");
+    cierraTodas();
+}
+
+bool TdmReferencias::Conectada() const {
+    return m_abierta;
+}
+
+// ---- transactions of the calling thread's connection ----
+
+bool TdmReferencias::enTransaccion() {
+    QMutexLocker lock(&m_mutex);
+    auto it = m_conexiones.constFind(QThread::currentThread());
+    return it != m_conexiones.constEnd() && it->transaccion;
+}
+
+void TdmReferencias::marcaTransaccion(bool activa) {
+    QMutexLocker lock(&m_mutex);
+    auto it = m_conexiones.find(QThread::currentThread());
+    if (it != m_conexiones.end())
+        it->transaccion = activa;
+}
+
+bool TdmReferencias::BeginTransaction() {
+    QSqlDatabase db = conexionActual();
+    if (!db.isOpen() || enTransaccion())
+        return false;
+    if (!db.transaction()) {
+        qbx::platform::logError(kClase, "BeginTransaction", db.lastError().text());
+        return false;
+    }
+    marcaTransaccion(true);
+    return true;
+}
+
+bool TdmReferencias::EndTransaction() {
+    if (!enTransaccion())
+        return true;
+    QSqlDatabase db = conexionActual();
+    marcaTransaccion(false);
+    if (db.commit())
+        return true;
+    qbx::platform::logError(kClase, "EndTransaction", db.lastError().text());
+    db.rollback();
+    return false;
+}
+
+void TdmReferencias::BackoutTransaction() {
+    if (!enTransaccion())
+        return;
+    QSqlDatabase db = conexionActual();
+    marcaTransaccion(false);
+    if (!db.rollback())
+        qbx::platform::logError(kClase, "BackoutTransaction", db.lastError().text());
+}
+
+bool TdmReferencias::ActiveTransaction() {
+    return enTransaccion();
+}
+
+bool CatalogQuery::prepare(const QString& sql) {
+    m_preparada = QSqlQuery::prepare(sql);
+    m_errorPreparacion = m_preparada ? QSqlError() : QSqlQuery::lastError();
+    return m_preparada;
+}
+
+bool CatalogQuery::exec() {
+    return m_preparada && QSqlQuery::exec();
+}
+
+bool CatalogQuery::exec(const QString& sql) {
+    m_preparada = true;
+    m_errorPreparacion = QSqlError();
+    return QSqlQuery::exec(sql);
+}
+
+QSqlError CatalogQuery::lastError() const {
+    if (m_errorPreparacion.isValid())
+        return m_errorPreparacion;
+    if (!m_preparada)
+        return QSqlError(QString(), QStringLiteral("Sentencia sin preparar"), QSqlError::StatementError);
+    return QSqlQuery::lastError();
+}
+
+CatalogQuery TdmReferencias::CreateQuery(const QString& ASQL) {
+    CatalogQuery q(conexionActual());
+    q.setForwardOnly(true);
+    if (!ASQL.isEmpty())
+        q.prepare(ASQL);
+    return q;
+}
+
+// ---- upgrade ----
+
+void TdmReferencias::ActualizaBaseDatos() {
+    QBX_TRACE(kClase, "ActualizaBaseDatos");
+    ActualizaTablasImpuestos();
+    ActualizaIndiceSociedades();
+}
+
+// Step 1: the tax column of TAX, the tables RDV and PA01, and the precision of the rates.
+bool TdmReferencias::ActualizaTablasImpuestos() {
+    const bool propia = BeginTransaction();
+    bool reconstruir = false;
+    try {
+        QSqlDatabase db = conexionActual();
+        CatalogQuery q = CreateQuery();
+        if (!q.exec(QStringLiteral("SELECT CTAXITAX FROM TAX")))
+            ejecuta(q, QStringLiteral("ALTER TABLE TAX ADD CTAXITAX VARCHAR(4)"));
+        q = CreateQuery();
+        if (!ExisteTabla(db, QStringLiteral("RDV")))
+            for (const QString& sql : EstructuraRDV())
+                ejecuta(q, sql);
+        if (!ExisteTabla(db, QStringLiteral("PA01")))
+            for (const QString& sql : EstructuraPA01())
+                ejecuta(q, sql);
+        const QString tipo = TipoColumna(db, QStringLiteral("NTAX"), QStringLiteral("NTAXVAL"));
+        if (!tipo.isEmpty() && tipo != QLatin1String("NUMERIC(18, 6)")) {
+            // Firebird refuses a type change that has fewer digits before the point (from
+            // NUMERIC(15, 2), say); the column is then rebuilt once this step is committed.
+            if (!q.exec(QStringLiteral("ALTER TABLE NTAX ALTER NTAXVAL TYPE NUMERIC(18, 6)")))
+                reconstruir = true;
+        }
+        if (propia && !EndTransaction())
+            return false;
+    } catch (const std::exception& e) {
+        if (propia)
+            BackoutTransaction();
+        qbx::platform::logError(kClase, "ActualizaBaseDatos", QString::fromUtf8(e.what()));
+        return false;
+    }
+    if (reconstruir && propia)
+        ReconstruyeNtaxval();
+    return true;
+}
+
+// Copies the rates into a new column of the target type and puts it in the old one's place.
+// Each piece commits on its own, because Firebird applies a new column only at commit; a
+// piece left over by an interrupted run is removed first.
+void TdmReferencias::ReconstruyeNtaxval() {
+    auto paso = [this](const QStringList& sentencias) {
+        if (!BeginTransaction())
+            return false;
+        CatalogQuery q = CreateQuery();
+        for (const QString& sql : sentencias) {
+            if (!q.exec(sql)) {
+                qbx::platform::logError(kClase, "ReconstruyeNtaxval", q.lastError().text());
+                q = CatalogQuery();
+                BackoutTransaction();
+                return false;
+            }
+        }
+        q = CatalogQuery();
+        return EndTransaction();
+    };
+    try {
+        QSqlDatabase db = conexionActual();
+        if (!TipoColumna(db, QStringLiteral("NTAX"), QStringLiteral("NTAXVAL_NUEVO")).isEmpty() &&
+            !paso({QStringLiteral("ALTER TABLE NTAX DROP NTAXVAL_NUEVO")}))
+            return;
+        int posicion = 0;
+        {
+            QSqlQuery q(db);
+            if (q.prepare(QStringLiteral("SELECT RDB$FIELD_POSITION FROM RDB$RELATION_FIELDS "
+                                         "WHERE RDB$RELATION_NAME = 'NTAX' AND RDB$FIELD_NAME = 'NTAXVAL'")) &&
+                q.exec() && q.next())
+                posicion = q.value(0).toInt() + 1;
+        }
+        if (!paso({QStringLiteral("ALTER TABLE NTAX ADD NTAXVAL_NUEVO NUMERIC(18, 6)")}))
+            return;
+        if (!paso({QStringLiteral("UPDATE NTAX SET NTAXVAL_NUEVO = NTAXVAL")})) {
+            paso({QStringLiteral("ALTER TABLE NTAX DROP NTAXVAL_NUEVO")});
+            return;
+        }
+        QStringList cambio{QStringLiteral("ALTER TABLE NTAX DROP NTAXVAL"),
+                           QStringLiteral("ALTER TABLE NTAX ALTER NTAXVAL_NUEVO TO NTAXVAL")};
+        if (posicion > 0)
+            cambio << QStringLiteral("ALTER TABLE NTAX ALTER NTAXVAL POSITION %1").arg(posicion);
+        paso(cambio);
+    } catch (const std::exception& e) {
+        qbx::platform::logError(kClase, "ReconstruyeNtaxval", QString::fromUtf8(e.what()));
+    }
+}
+
+// Step 2: the company index must be unique per tax id and class.
+bool TdmReferencias::ActualizaIndiceSociedades() {
+    const QString crea = QStringLiteral("CREATE UNIQUE INDEX SOC_UQ ON SOC(NSOCIMM, ISOCEXPORG)");
+    const bool propia = BeginTransaction();
+    try {
+        QSqlDatabase db = conexionActual();
+        const QStringList columnas = ColumnasIndice(db, QStringLiteral("SOC_UQ"));
+        CatalogQuery q = CreateQuery();
+        if (columnas.isEmpty()) {
+            ejecuta(q, crea);
+        } else if (!columnas.contains(QLatin1String("ISOCEXPORG"))) {
+            ejecuta(q, QStringLiteral("DROP INDEX SOC_UQ"));
+            ejecuta(q, crea);
+        }
+        q = CatalogQuery();
+        if (propia)
+            return EndTransaction();
+        return true;
+    } catch (const std::exception& e) {
+        if (propia)
+            BackoutTransaction();
+        qbx::platform::logError(kClase, "ActualizaBaseDatos", QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+bool TdmReferencias::ExistenDatos() {
+    QBX_TRACE(kClase, "ExistenDatos");
+    const bool propia = BeginTransaction();
+    bool hay = true;
+    try {
+        for (const char* tabla : {"KESP", "BUR", "STA"}) {
+            CatalogQuery q = CreateQuery();
+            if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabla))) || !q.next() ||
+                q.value(0).toLongLong() <= 0) {
+                hay = false;
+                break;
+            }
+        }
+    } catch (...) {
+        hay = false;
+    }
+    if (propia)
+        EndTransaction();
+    return hay;
+}
+
+// ---- vehicle memory ----
+
+void TdmReferencias::ActualizaMTT(const TItemMedioTransporte& AMedio) {
+    QBX_TRACE(kClase, "ActualizaMTT");
+    const QString placa = qbx::trimBlanks(AMedio.matriculaTransporte);
+    const QString motor = qbx::trimBlanks(AMedio.motorTransporte);
+    const QString chasis = qbx::trimBlanks(AMedio.chasisTransporte);
+    const QString marca = qbx::trimBlanks(AMedio.marcaTransporte);
+    if (placa.size() < 6 || motor.isEmpty() || chasis.isEmpty() || marca.isEmpty())
+        return;
+    if (!BeginTransaction())
+        return;
+    try {
+        CatalogQuery borra =
+            CreateQuery(QStringLiteral("DELETE FROM MTT WHERE CMTTSIECA = 'QORVA' AND CMTTPLC = :CMTTPLC"));
+        borra.addBindValue(placa);
+        if (!borra.exec())
+            throw qbx::Error(borra.lastError().text());
+        CatalogQuery inserta =
+            CreateQuery(QStringLiteral("INSERT INTO MTT (CMTTSIECA,CMTTPLC,CMTTNMO,CMTTNCH,CMTTMRC,NMTTEJS) "
+                                       "VALUES ('QORVA',:CMTTPLC,:CMTTNMO,:CMTTNCH,:CMTTMRC,:NMTTEJS)"));
+        inserta.addBindValue(placa);
+        inserta.addBindValue(motor);
+        inserta.addBindValue(chasis);
+        inserta.addBindValue(marca);
+        inserta.addBindValue(AMedio.nroEjesTransporte);
+        if (!inserta.exec())
+            throw qbx::Error(inserta.lastError().text());
+        if (!EndTransaction())
+            throw qbx::Error(QStringLiteral("No se pudo confirmar la transacción"));
+    } catch (const std::exception& e) {
+        BackoutTransaction();
+        qbx::platform::logError(kClase, "ActualizaMTT", QString::fromUtf8(e.what()));
+    }
+}
+
+QString TdmReferencias::ObtienePaisPuerto(const QString& APuerto) {
+    return qbx::trimBlanks(
+        ObtieneValorConsulta(QStringLiteral("SELECT CPORPAY FROM POR WHERE CPOR = :CPOR"), {APuerto}));
+}
+
+// ---- combo helpers ----
+
+int TdmReferencias::ObtieneIndice(const TColumnComboBox* ColumnComboBox, const QString& Texto, bool IgnoreEnabled) {
+    if (!ColumnComboBox || qbx::trimBlanks(Texto).isEmpty())
+        return -1;
+    if (!IgnoreEnabled && !ColumnComboBox->isEnabled())
+        return -1;
+    for (int i = 0; i < ColumnComboBox->count(); ++i)
+        if (ColumnComboBox->Codigo(i) == Texto)
+            return i;
+    return -1;
+}
+
+int TdmReferencias::ObtieneIndice(const QComboBox* AComboBox, const QString& Texto) {
+    if (!AComboBox)
+        return -1;
+    for (int i = 0; i < AComboBox->count(); ++i)
+        if (AComboBox->itemText(i).left(Texto.size()) == Texto)
+            return i;
+    return -1;
+}
+
+QString TdmReferencias::ObtieneTexto(const TColumnComboBox* ColumnComboBox, bool IgnoreEnabled) {
+    if (!ColumnComboBox || ColumnComboBox->currentIndex() < 0)
+        return {};
+    if (!IgnoreEnabled && !ColumnComboBox->isEnabled())
+        return {};
+    return qbx::trimBlanks(ColumnComboBox->Codigo(ColumnComboBox->currentIndex()));
+}
+
+QString TdmReferencias::ObtieneTexto2(const TColumnComboBox* ColumnComboBox, bool IgnoreEnabled) {
+    if (!ColumnComboBox || ColumnComboBox->currentIndex() < 0)
+        return {};
+    if (!IgnoreEnabled && !ColumnComboBox->isEnabled())
+        return {};
+    return qbx::trimBlanks(ColumnComboBox->Descripcion(ColumnComboBox->currentIndex()));
+}

@@ -1,0 +1,556 @@
+// Replication of the code tables: a "TABLAREF" answer of code rows replaces (or, for companies
+// and the tariff, completes) the rows of its table; a nomenclature answer rewrites tariff
+// positions with their taxes. A load runs in one transaction, so a failed load leaves the table
+// as it was.
+
+#include "dm_Referencias.h"
+
+#include "Referencias_Esquema.h"
+#include "qbx_error.h"
+#include "qbx_logger.h"
+#include "qbx_trim.h"
+
+#include <QtCore/QMetaObject>
+#include <QtCore/QThread>
+#include <QtCore/QXmlStreamReader>
+#include <QtSql/QSqlError>
+
+#include <zip.h>
+
+namespace {
+
+constexpr const char* kClase = "TdmReferencias";
+
+struct FilaRef {
+    QString codigo, descripcion, infoAdicional;
+};
+
+enum class Forma { Simple, Sociedad, Arancel, Presencia, Ptr, Puerto, Cuota, Vehiculo };
+
+// How the rows of one table code are loaded. Table and column names come from this table of
+// known codes only; every value is a bound parameter.
+struct ReglaCarga {
+    QString tabla;
+    Forma forma = Forma::Simple;
+    QString borra; // runs once before the rows; empty: nothing is deleted
+    QVariantList valoresBorra;
+    QString selecciona, actualiza;
+    QString inserta;
+    QString columnaDescripcion; // widened to VARCHAR(200) first
+};
+
+const QStringList& tiposPtr() {
+    static const QStringList tipos{QStringLiteral("MODPAY"), QStringLiteral("OBLPAG"), QStringLiteral("ETAMRC"),
+                                   QStringLiteral("TYPTRN"), QStringLiteral("TYPCTD"), QStringLiteral("MEDPAG"),
+                                   QStringLiteral("MEDCTD")};
+    return tipos;
+}
+
+std::optional<ReglaCarga> reglaDe(const QString& codigo, const QString& filtro) {
+    ReglaCarga r;
+    auto simple = [&](const char* tabla, const char* insert, const char* descripcion) {
+        r.tabla = QString::fromLatin1(tabla);
+        r.borra = QStringLiteral("DELETE FROM ") + r.tabla;
+        r.inserta = QString::fromLatin1(insert);
+        if (descripcion)
+            r.columnaDescripcion = QString::fromLatin1(descripcion);
+        return r;
+    };
+    if (codigo == QLatin1String("SOC") || codigo == QLatin1String("AGE")) {
+        r.tabla = QStringLiteral("SOC");
+        r.forma = Forma::Sociedad;
+        r.selecciona = QStringLiteral("SELECT * FROM SOC WHERE NSOCIMM = :CODIGO");
+        r.actualiza = QStringLiteral("UPDATE SOC SET LSOCNOM = :DESCRIPCION WHERE NSOCIMM = :CODIGO");
+        r.inserta = QStringLiteral("INSERT INTO SOC (NSOCIMM,LSOCNOM,ISOCEXPORG) VALUES (:CODIGO,:DESCRIPCION,'%1')")
+                        .arg(codigo == QLatin1String("SOC") ? QLatin1String("IMEX") : QLatin1String("AGAD"));
+        return r;
+    }
+    if (codigo == QLatin1String("KESP")) {
+        r.tabla = QStringLiteral("KESP");
+        r.forma = Forma::Arancel;
+        r.selecciona = QStringLiteral("SELECT * FROM KESP WHERE KESPNCE = :CODIGO");
+        r.inserta = QStringLiteral("INSERT INTO KESP (KESPNCE,KESPLIB) VALUES (:CODIGO,:DESCRIPCION)");
+        return r;
+    }
+    if (codigo == QLatin1String("STA"))
+        return simple("STA",
+                      "INSERT INTO STA (ISTA,LSTA,CSTACANDSO,CSTACANDDT,CSTASUSPEN,CSTASUSTRS,CSTADEPALM,CSTAIMPEXP) "
+                      "VALUES (:CODIGO,:DESCRIPCION,'N','N','N','N','N',:INFADICIONAL)",
+                      "LSTA");
+    if (codigo == QLatin1String("JEN") || codigo == QLatin1String("JAN")) {
+        simple(codigo == QLatin1String("JEN") ? "JEN" : "JAN", "", nullptr);
+        r.forma = Forma::Presencia;
+        r.inserta = codigo == QLatin1String("JEN")
+                        ? QStringLiteral(
+                              "INSERT INTO JEN (CJEN,CJENREF,CJENPRES,CJENSUB) VALUES (:CJEN,:CJENREF,:CJENPRES,' ')")
+                        : QStringLiteral(
+                              "INSERT INTO JAN (CJAN,CJANREF,CJANPRES,CJANSUB) VALUES (:CJAN,:CJANREF,:CJANPRES,' ')");
+        return r;
+    }
+    if (codigo == QLatin1String("BUR"))
+        return simple("BUR", "INSERT INTO BUR (CBUR,LBUR,CBURTRN1) VALUES (:CODIGO,:DESCRIPCION,'')", "LBUR");
+    if (codigo == QLatin1String("PAY"))
+        return simple("PAY", "INSERT INTO PAY (CPAY,LPAY,LPAYNAT) VALUES (:CODIGO,:DESCRIPCION,'')", "LPAY");
+    if (codigo == QLatin1String("NEB"))
+        return simple("NEB", "INSERT INTO NEB (TNEBNATEMB,LNEBNATEMB) VALUES (:CODIGO,:DESCRIPCION)", "LNEBNATEMB");
+    if (codigo == QLatin1String("DOC"))
+        return simple("DOC", "INSERT INTO DOC (CDOC,LDOCDESC,CDOCMOM) VALUES (:CODIGO,:DESCRIPCION,'E')", "LDOCDESC");
+    if (codigo == QLatin1String("ZCP"))
+        return simple("ZCP",
+                      "INSERT INTO ZCP (CZCP,CZCPESP,IZCPIG,IZCPDIF,LZCPDESC,CZCPTYP) "
+                      "VALUES (:CODIGO,'N','G','D',:DESCRIPCION,'C')",
+                      "LZCPDESC");
+    if (codigo == QLatin1String("SCP"))
+        return simple("SCP", "INSERT INTO SCP (CSCP,LSCPDESC) VALUES (:CODIGO,:DESCRIPCION)", "LSCPDESC");
+    if (tiposPtr().contains(codigo)) {
+        r.tabla = QStringLiteral("PTR");
+        r.forma = Forma::Ptr;
+        r.borra = QStringLiteral("DELETE FROM PTR WHERE CTPT = :CTPT");
+        r.valoresBorra = {codigo};
+        r.inserta =
+            QStringLiteral("INSERT INTO PTR (CTPT,APTR,CPTRNAT,LPTRNAT) VALUES (:CTPT,:APTR,:CODIGO,:DESCRIPCION)");
+        r.columnaDescripcion = QStringLiteral("LPTRNAT");
+        return r;
+    }
+    if (codigo == QLatin1String("POR") || codigo == QLatin1String("PORF")) {
+        r.tabla = QStringLiteral("POR");
+        r.forma = Forma::Puerto;
+        r.borra = QStringLiteral("DELETE FROM POR WHERE CPORPAY = :CPORPAY");
+        r.valoresBorra = {filtro};
+        r.inserta = QStringLiteral("INSERT INTO POR (CPOR,LPOR,CPORPAY) VALUES (:CODIGO,:DESCRIPCION,:CPORPAY)");
+        r.columnaDescripcion = QStringLiteral("LPOR");
+        return r;
+    }
+    if (codigo == QLatin1String("UMM"))
+        return simple("UMM",
+                      "INSERT INTO UMM (CUMMUNTMSR,LUMMUNTMSR,LUMMABR) VALUES (:CODIGO,:DESCRIPCION,:INFADICIONAL)",
+                      "LUMMUNTMSR");
+    if (codigo == QLatin1String("MOT"))
+        return simple("MOT", "INSERT INTO MOT (CMOTMOT,CMOTAUT,LMOT,NMOTPLA) VALUES (:CODIGO,'0',:DESCRIPCION,1.0)",
+                      "LMOT");
+    if (codigo == QLatin1String("ETP"))
+        return simple("ETP", "INSERT INTO ETP (CETPCODETP,CETPCODBUR,LETPDESETP) VALUES (:CODIGO,'0000',:DESCRIPCION)",
+                      nullptr);
+    if (codigo == QLatin1String("MAG"))
+        return simple("MAG", "INSERT INTO MAG (CMAGCODBUR,CMAG,LMAG) VALUES ('0000',:CODIGO,:DESCRIPCION)", "LMAG");
+    if (codigo == QLatin1String("CUO")) {
+        simple("CUO",
+               "INSERT INTO CUO (ICUO,LCUO,CCUOTIPO,CCUOMOT,CCUOREG,ICUOLIMIE,QCUOCANT,DCUOREG,ICUOINT) "
+               "VALUES (:CODIGO,:DESCRIPCION,'A','003','I','S',1,'01/01/2020',:CONTADOR)",
+               nullptr);
+        r.forma = Forma::Cuota;
+        return r;
+    }
+    if (codigo == QLatin1String("MTT")) {
+        r.tabla = QStringLiteral("MTT");
+        r.forma = Forma::Vehiculo;
+        r.selecciona = QStringLiteral("DELETE FROM MTT WHERE CMTTSIECA = 'QORVA' AND CMTTPLC = :CMTTPLC");
+        r.inserta = QStringLiteral("INSERT INTO MTT (CMTTSIECA,CMTTPLC,CMTTNMO,CMTTNCH,CMTTMRC,CMTTTYP) "
+                                   "VALUES ('QORVA',:CMTTPLC,:CMTTNMO,:CMTTNCH,:CMTTMRC,:CMTTTYP)");
+        return r;
+    }
+    // The code names the table and its two columns ("C" and "L" before it): only the tables
+    // of that shape are accepted here.
+    static const QStringList kGenericas{QStringLiteral("AVA"), QStringLiteral("INC"), QStringLiteral("SMA"),
+                                        QStringLiteral("ROU")};
+    if (kGenericas.contains(codigo)) {
+        r.tabla = codigo;
+        r.borra = QStringLiteral("DELETE FROM ") + codigo;
+        r.inserta = QStringLiteral("INSERT INTO %1 (C%1,L%1) VALUES (:CODIGO,:DESCRIPCION)").arg(codigo);
+        r.columnaDescripcion = QLatin1Char('L') + codigo;
+        return r;
+    }
+    return std::nullopt;
+}
+
+// The ROW children of the document element, in document order; a missing child reads as empty.
+QList<FilaRef> leeFilas(const QString& xml) {
+    QXmlStreamReader lector(xml);
+    QList<FilaRef> filas;
+    if (!lector.readNextStartElement()) {
+        throw qbx::Error(lector.hasError() ? lector.errorString() : QStringLiteral("Documento XML sin elemento raíz"));
+    }
+    while (lector.readNextStartElement()) {
+        if (lector.name() != QLatin1String("ROW")) {
+            lector.skipCurrentElement();
+            continue;
+        }
+        FilaRef fila;
+        while (lector.readNextStartElement()) {
+            const QStringView nombre = lector.name();
+            QString* destino = nombre == QLatin1String("CODIGO")          ? &fila.codigo
+                               : nombre == QLatin1String("DESCRIPCION")   ? &fila.descripcion
+                               : nombre == QLatin1String("INFOADICIONAL") ? &fila.infoAdicional
+                                                                          : nullptr;
+            if (destino)
+                *destino = lector.readElementText(QXmlStreamReader::IncludeChildElements);
+            else
+                lector.skipCurrentElement();
+        }
+        filas.append(fila);
+    }
+    // The rest of the document must be well formed too.
+    while (!lector.atEnd())
+        lector.readNext();
+    if (lector.hasError())
+        throw qbx::Error(lector.errorString());
+    return filas;
+}
+
+// Every table keeps only the text after the last "-" of a description; routes and vehicles
+// only drop what comes before the first one.
+QString descripcionSinPrefijo(QString texto, bool unaVez) {
+    qsizetype guion;
+    while ((guion = texto.indexOf(QLatin1Char('-'))) >= 0) {
+        texto = qbx::trimBlanks(QStringView(texto).mid(guion + 1));
+        if (unaVez)
+            break;
+    }
+    return texto;
+}
+
+void ejecuta(CatalogQuery& q) {
+    if (!q.exec())
+        throw qbx::Error(q.lastError().text());
+}
+
+void informaProgreso(QObject* ventana, int actual, int total) {
+    if (!ventana)
+        return;
+    const Qt::ConnectionType tipo =
+        ventana->thread() == QThread::currentThread() ? Qt::DirectConnection : Qt::BlockingQueuedConnection;
+    QMetaObject::invokeMethod(ventana, "ActualizaProgreso", tipo, Q_ARG(int, actual), Q_ARG(int, total));
+}
+
+} // namespace
+
+QString TdmReferencias::ObtieneNombreListadodeTabla(const QString& ATabla) {
+    static const QHash<QString, QString> kListas{
+        {QStringLiteral("POR"), QStringLiteral("rsPuertos")},
+        {QStringLiteral("PORF"), QStringLiteral("rsPuertos")},
+        {QStringLiteral("BUR"), QStringLiteral("rsAduanas")},
+        {QStringLiteral("PAY"), QStringLiteral("rsPaises")},
+        {QStringLiteral("NEB"), QStringLiteral("rsEmbalajes")},
+        {QStringLiteral("INC"), QStringLiteral("rsIncoterms")},
+        {QStringLiteral("SMA"), QStringLiteral("rsManipuleosEspeciales")},
+        {QStringLiteral("MODPAY"), QStringLiteral("rsFormasPago")},
+        {QStringLiteral("MEDPAG"), QStringLiteral("rsMediosPago")},
+        {QStringLiteral("DOC"), QStringLiteral("rsDocumentos")},
+        {QStringLiteral("OBLPAG"), QStringLiteral("rsObligacionesPago")},
+        {QStringLiteral("ETAMRC"), QStringLiteral("rsEstadosMercancia")},
+        {QStringLiteral("UMM"), QStringLiteral("rsUniMedidas")},
+        {QStringLiteral("AVA"), QStringLiteral("rsVentajas")},
+        {QStringLiteral("MOT"), QStringLiteral("rsMotivosSuspensiva")},
+        {QStringLiteral("AGE"), QStringLiteral("rsSociedadesDeclarantes")},
+        {QStringLiteral("TYPTRN"), QStringLiteral("rsUniTransporte")},
+        {QStringLiteral("TYPCTD"), QStringLiteral("rsTCargaContenedor")},
+        {QStringLiteral("MEDCTD"), QStringLiteral("rsDimensionesContenedor")},
+        {QStringLiteral("ZCP"), QStringLiteral("rsDCompDeclaracion")},
+        {QStringLiteral("SCP"), QStringLiteral("rsDCompManifiesto")},
+        {QStringLiteral("KESP"), QStringLiteral("rsPosicionesArancel")},
+        {QStringLiteral("ROU"), QStringLiteral("rsRutasTransito")},
+        {QStringLiteral("MAG"), QStringLiteral("rsDepPublicos")},
+        {QStringLiteral("ETP"), QStringLiteral("rsDepPrivados")},
+        {QStringLiteral("CUO"), QStringLiteral("rsCuotasArancelarias")},
+        {QStringLiteral("STA"), QStringLiteral("rsRegimenes")},
+        {QStringLiteral("MTT"), QStringLiteral("rsMarcaMotorChasisDePlaca")},
+        {QStringLiteral("SOC"), QStringLiteral("rsSociedadesImpoExpo")},
+    };
+    return kListas.value(ATabla, ATabla);
+}
+
+// Widens a description column shorter than 200 characters, so that the answer's texts fit.
+// A failure is logged and the load goes on.
+void TdmReferencias::VerificaTabla(const QString& tabla, const QString& columna) {
+    const bool propia = BeginTransaction();
+    try {
+        QSqlDatabase db = conexionActual();
+        const int largo = qbx::referencias::LongitudVarchar(qbx::referencias::TipoColumna(db, tabla, columna));
+        if (largo >= 0 && largo < 200) {
+            const QString sql = QStringLiteral("ALTER TABLE %1 ALTER %2 TYPE VARCHAR(200)").arg(tabla, columna);
+            qCInfo(lcQbx) << sql;
+            CatalogQuery q = CreateQuery();
+            if (!q.exec(sql))
+                throw qbx::Error(q.lastError().text());
+        }
+        if (propia && !EndTransaction())
+            throw qbx::Error(QStringLiteral("No se pudo confirmar la transacción"));
+    } catch (const std::exception& e) {
+        if (propia)
+            BackoutTransaction();
+        qbx::platform::logError(kClase, "VerificaTabla", QString::fromUtf8(e.what()));
+    }
+}
+
+QString TdmReferencias::ProcesaXMLTablaRef(const QString& ATabla, const QString& AXML, QObject* AfrmReplica,
+                                           const QString& AFiltro, int& ANumRegistros) {
+    QBX_TRACE(kClase, "ProcesaXMLTablaRef");
+    ANumRegistros = 0;
+    if (AXML.contains(QLatin1String("APP-12262")))
+        return QStringLiteral("ERROR: Clave errónea, verifique usuario y contraseña DUXEL.");
+    if (AXML.contains(QLatin1String("APP-99995")))
+        return QStringLiteral("ERROR: Servicio WEB DUXEL No Disponible, Vuelva a intentar.");
+    if (!AXML.contains(QLatin1String("TABLAREF")))
+        return QStringLiteral("ERROR: Respuesta Invalida de Servicios WEB DUXEL.");
+
+    const std::optional<ReglaCarga> regla = reglaDe(ATabla, AFiltro);
+    if (!regla)
+        return QStringLiteral("ERROR:Tabla de referencia desconocida (%1)").arg(ATabla);
+
+    QList<FilaRef> filas;
+    try {
+        filas = leeFilas(AXML);
+    } catch (const qbx::Error& e) {
+        qbx::platform::logError(kClase, "ProcesaXMLTablaRef", e.message());
+        return QStringLiteral("ERROR:") + e.message();
+    }
+
+    if (!regla->columnaDescripcion.isEmpty())
+        VerificaTabla(regla->tabla, regla->columnaDescripcion);
+
+    const bool propia = BeginTransaction();
+    try {
+        CatalogQuery inserta = CreateQuery(regla->inserta);
+        CatalogQuery selecciona = CreateQuery(regla->selecciona);
+        CatalogQuery actualiza = CreateQuery(regla->actualiza);
+        const bool conInfo = ParamExists(inserta, QStringLiteral("INFADICIONAL"));
+        if (!regla->borra.isEmpty()) {
+            CatalogQuery borra = CreateQuery(regla->borra);
+            for (const QVariant& v : regla->valoresBorra)
+                borra.addBindValue(v);
+            ejecuta(borra);
+            if (regla->tabla == QLatin1String("STA")) {
+                CatalogQuery fijo = CreateQuery();
+                for (const char* sql :
+                     {"INSERT INTO STA (ISTA,LSTA,CSTACANDSO,CSTACANDDT,CSTASUSPEN,CSTASUSTRS,CSTADEPALM,CSTAIMPEXP) "
+                      "VALUES ('TMZL','SIMPLIFICADO DE TRANSFERENCIA ENTRE ZONAS LIBRES','N','N','N','N','N','Z')",
+                      "INSERT INTO STA (ISTA,LSTA,CSTACANDSO,CSTACANDDT,CSTASUSPEN,CSTASUSTRS,CSTADEPALM,CSTAIMPEXP) "
+                      "VALUES ('TTZL','SIMPLIFICADO DE TRANSFERENCIA ENTRE ZONAS LIBRES CON MEDIOS DE TRANSPORTE',"
+                      "'N','N','N','N','N','Z')"}) {
+                    if (!fijo.exec(QString::fromLatin1(sql)))
+                        throw qbx::Error(fijo.lastError().text());
+                }
+            }
+        }
+
+        const int total = int(filas.size());
+        int contador = 0;
+        for (int i = 0; i < total; ++i) {
+            ++contador;
+            informaProgreso(AfrmReplica, i, total);
+            const FilaRef& fila = filas.at(i);
+            QString codigo = qbx::trimBlanks(fila.codigo);
+            if (regla->forma == Forma::Arancel)
+                codigo = codigo.left(16);
+            QString descripcion = qbx::trimBlanks(fila.descripcion).toUpper();
+            const QString info = qbx::trimBlanks(fila.infoAdicional).toUpper();
+            if (!descripcion.isEmpty())
+                descripcion = descripcionSinPrefijo(descripcion,
+                                                    ATabla == QLatin1String("ROU") || regla->forma == Forma::Vehiculo);
+            if (codigo.isEmpty())
+                continue;
+            try {
+                switch (regla->forma) {
+                case Forma::Sociedad:
+                case Forma::Arancel: {
+                    selecciona.bindValue(0, codigo);
+                    ejecuta(selecciona);
+                    const bool existe = selecciona.next();
+                    selecciona.finish();
+                    if (existe && regla->forma == Forma::Sociedad) {
+                        actualiza.bindValue(0, descripcion);
+                        actualiza.bindValue(1, codigo);
+                        ejecuta(actualiza);
+                        ++ANumRegistros;
+                    } else if (!existe) {
+                        inserta.bindValue(0, codigo);
+                        inserta.bindValue(1, descripcion);
+                        ejecuta(inserta);
+                        ++ANumRegistros;
+                    }
+                    break;
+                }
+                case Forma::Vehiculo: {
+                    selecciona.bindValue(0, codigo);
+                    ejecuta(selecciona);
+                    const QStringList partes = descripcion.split(QLatin1Char('|'));
+                    if (partes.size() >= 3) {
+                        inserta.bindValue(0, codigo);
+                        inserta.bindValue(1, qbx::trimBlanks(partes.at(1)));
+                        inserta.bindValue(2, qbx::trimBlanks(partes.at(2)));
+                        inserta.bindValue(3, qbx::trimBlanks(partes.at(0)));
+                        inserta.bindValue(4, QVariant(QMetaType::fromType<QString>()));
+                        ejecuta(inserta);
+                        ++ANumRegistros;
+                    }
+                    break;
+                }
+                case Forma::Presencia:
+                    inserta.bindValue(0, codigo);
+                    inserta.bindValue(1, descripcion);
+                    inserta.bindValue(2, info);
+                    ejecuta(inserta);
+                    ++ANumRegistros;
+                    break;
+                case Forma::Ptr:
+                    inserta.bindValue(0, ATabla);
+                    inserta.bindValue(1, i + 1);
+                    inserta.bindValue(2, codigo);
+                    inserta.bindValue(3, descripcion);
+                    ejecuta(inserta);
+                    ++ANumRegistros;
+                    break;
+                case Forma::Puerto:
+                    inserta.bindValue(0, codigo);
+                    inserta.bindValue(1, descripcion);
+                    inserta.bindValue(2, AFiltro);
+                    ejecuta(inserta);
+                    ++ANumRegistros;
+                    break;
+                case Forma::Cuota:
+                    inserta.bindValue(0, codigo);
+                    inserta.bindValue(1, descripcion);
+                    inserta.bindValue(2, contador);
+                    ejecuta(inserta);
+                    ++ANumRegistros;
+                    break;
+                case Forma::Simple:
+                    inserta.bindValue(0, codigo);
+                    inserta.bindValue(1, descripcion);
+                    if (conInfo)
+                        inserta.bindValue(2, info);
+                    ejecuta(inserta);
+                    ++ANumRegistros;
+                    break;
+                }
+            } catch (const qbx::Error& e) {
+                // One bad row does not spoil the table: it is skipped.
+                qbx::platform::logError(kClase, "ProcesaXMLTablaRef", e.message());
+            }
+        }
+        inserta = CatalogQuery();
+        selecciona = CatalogQuery();
+        actualiza = CatalogQuery();
+        if (propia && !EndTransaction())
+            throw qbx::Error(QStringLiteral("No se pudo confirmar la transacción"));
+        return {};
+    } catch (const std::exception& e) {
+        if (propia)
+            BackoutTransaction();
+        ANumRegistros = 0;
+        const QString texto = QString::fromUtf8(e.what());
+        qbx::platform::logError(kClase, "ProcesaXMLTablaRef", texto);
+        return QStringLiteral("ERROR:") + texto;
+    }
+}
+
+int TdmReferencias::ActualizaArancel(const TRetNomencResp& ARetNomencResp) {
+    QBX_TRACE(kClase, "ActualizaArancel");
+    int cuenta = 0;
+    const bool propia = BeginTransaction();
+    try {
+        CatalogQuery buscaSeq = CreateQuery(QStringLiteral("SELECT KESPSEQ FROM KESP WHERE KESPNCE = :KESPNCE"));
+        CatalogQuery borraTasas = CreateQuery(QStringLiteral("DELETE FROM NTAX WHERE NTAXSEQ = :NTAXSEQ"));
+        CatalogQuery borraPosicion = CreateQuery(QStringLiteral("DELETE FROM KESP WHERE KESPNCE = :KESPNCE"));
+        CatalogQuery maximo = CreateQuery(QStringLiteral("SELECT MAX(KESPSEQ) FROM KESP"));
+        CatalogQuery insertaPosicion = CreateQuery(QStringLiteral(
+            "INSERT INTO KESP (KESPNCE,KESPLIB,KESPSEQ,KESPUMM) VALUES (:KESPNCE,:KESPLIB,:KESPSEQ,:KESPUMM)"));
+        CatalogQuery insertaTasa = CreateQuery(
+            QStringLiteral("INSERT INTO NTAX (NTAXSEQ,NTAXCOD,NTAXVAL) VALUES (:NTAXSEQ,:NTAXCOD,:NTAXVAL)"));
+        for (const TPosicionNomenC& posicion : ARetNomencResp.PosicionNomenC) {
+            if (posicion.codigo.size() > 15)
+                ++cuenta;
+            buscaSeq.bindValue(0, posicion.codigo);
+            ejecuta(buscaSeq);
+            // A position keeps its sequence across updates; its taxes are replaced as a whole.
+            qint64 seq = 0;
+            if (buscaSeq.next()) {
+                seq = qint64(buscaSeq.value(0).toDouble());
+                buscaSeq.finish();
+                borraTasas.bindValue(0, seq);
+                ejecuta(borraTasas);
+            }
+            buscaSeq.finish();
+            borraPosicion.bindValue(0, posicion.codigo);
+            ejecuta(borraPosicion);
+            if (seq == 0) {
+                ejecuta(maximo);
+                seq = (maximo.next() ? maximo.value(0).toLongLong() : 0) + 1;
+                maximo.finish();
+            }
+            insertaPosicion.bindValue(0, posicion.codigo);
+            insertaPosicion.bindValue(1, posicion.descripcion);
+            insertaPosicion.bindValue(2, seq);
+            insertaPosicion.bindValue(3, posicion.uniEstadistica.left(2));
+            ejecuta(insertaPosicion);
+            for (const TTributoNom& tributo : posicion.Tributos) {
+                insertaTasa.bindValue(0, seq);
+                insertaTasa.bindValue(1, tributo.concepto);
+                insertaTasa.bindValue(2, tributo.importe);
+                ejecuta(insertaTasa);
+            }
+        }
+    } catch (const std::exception& e) {
+        if (propia)
+            BackoutTransaction();
+        qbx::platform::logError(kClase, "ActualizaArancel", QString::fromUtf8(e.what()));
+        return cuenta;
+    }
+    if (propia)
+        EndTransaction();
+    return cuenta;
+}
+
+bool TdmReferencias::LimpiaTabla(const QString& Query) {
+    CatalogQuery q = CreateQuery();
+    if (!q.prepare(Query) || !q.exec()) {
+        reportaError(q.lastError().text());
+        return false;
+    }
+    return true;
+}
+
+QByteArray TdmReferencias::Descomprime(const QByteArray& ZipData) {
+    if (ZipData.isEmpty())
+        return {};
+    // The member is the whole downloaded table; anything beyond this is not an answer.
+    constexpr qint64 kMaximo = 512LL * 1024 * 1024;
+    QString error;
+    QByteArray datos;
+    zip_error_t zerror;
+    zip_error_init(&zerror);
+    zip_source_t* fuente = zip_source_buffer_create(ZipData.constData(), zip_uint64_t(ZipData.size()), 0, &zerror);
+    zip_t* archivo = fuente ? zip_open_from_source(fuente, ZIP_RDONLY, &zerror) : nullptr;
+    if (!archivo) {
+        error = QString::fromUtf8(zip_error_strerror(&zerror));
+        if (fuente)
+            zip_source_free(fuente);
+    } else {
+        const zip_int64_t indice = zip_name_locate(archivo, "data.xml", 0);
+        zip_file_t* miembro = indice >= 0 ? zip_fopen_index(archivo, zip_uint64_t(indice), 0) : nullptr;
+        if (!miembro) {
+            error = indice < 0 ? QStringLiteral("El archivo comprimido no contiene data.xml")
+                               : QString::fromUtf8(zip_strerror(archivo));
+        } else {
+            char bloque[65536];
+            zip_int64_t leidos;
+            while ((leidos = zip_fread(miembro, bloque, sizeof bloque)) > 0) {
+                if (datos.size() + leidos > kMaximo) {
+                    error = QStringLiteral("El contenido comprimido es demasiado grande");
+                    break;
+                }
+                datos.append(bloque, qsizetype(leidos));
+            }
+            if (leidos < 0 && error.isEmpty())
+                error = QString::fromUtf8(zip_file_strerror(miembro));
+            zip_fclose(miembro);
+        }
+        zip_discard(archivo);
+    }
+    zip_error_fini(&zerror);
+    if (!error.isEmpty()) {
+        reportaError(error);
+        return {};
+    }
+    return datos;
+}
