@@ -4,6 +4,7 @@
 #include "frm_Intro.h"
 #include "frm_Main.h"
 #include "qbx_mensajes.h"
+#include "qbx_modulos.h"
 #include "qbx_singleinstance.h"
 
 #include <QtCore/QTimer>
@@ -67,7 +68,7 @@ QList<TArranque::Modulo> ModulosDelPrograma() {
              return std::make_unique<TfrmMain>();
          }},
         pendiente(QStringLiteral("dmPluvexDat"), QStringLiteral("Creando modulo general de datos")),
-        pendiente(QStringLiteral("dmReferencias"), QStringLiteral("Creando modulo datos referencia")),
+        {QStringLiteral("dmReferencias"), CreaModuloReferencias},
         pendiente(QStringLiteral("dmPluvexDec"), QStringLiteral("Creando modulo datos declaraciones")),
         pendiente(QStringLiteral("dmPluvexMan"), QStringLiteral("Creando modulo datos manifiestos")),
     };
