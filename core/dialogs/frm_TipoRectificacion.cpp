@@ -1,0 +1,44 @@
+#include "frm_TipoRectificacion.h"
+
+#include "qbx_dialogos.h"
+
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+TfrmTipoRectificacion::TfrmTipoRectificacion(QWidget* AOwner) : QDialog(AOwner) {
+    setWindowTitle(QStringLiteral("Seleccione tipo de rectificación"));
+    auto* grupo = new QGroupBox(QStringLiteral("Tipo de rectificación"), this);
+    cbTipos = new QComboBox(grupo);
+    cbTipos->setMinimumWidth(240);
+    auto* capaGrupo = new QVBoxLayout(grupo);
+    capaGrupo->addWidget(cbTipos);
+
+    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
+    btnAceptar->setDefault(true);
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnCancelar->setAutoDefault(false);
+    connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(btnAceptar);
+    botones->addWidget(btnCancelar);
+    auto* capa = new QVBoxLayout(this);
+    capa->addWidget(grupo);
+    capa->addLayout(botones);
+    qbx::dialogos::AplicaAspecto(this, true);
+}
+
+void TfrmTipoRectificacion::LlenaListaTipos(int) {
+    cbTipos->clear();
+    cbTipos->addItems({QStringLiteral("PREVIO AL PAGO"), QStringLiteral("POSTERIOR AL PAGO"),
+                       QStringLiteral("POST LEVANTE")});
+    cbTipos->setCurrentIndex(0);
+}
+
+int TfrmTipoRectificacion::TipoSeleccionado() const {
+    return cbTipos->currentIndex();
+}

@@ -1,0 +1,112 @@
+#include "qbx_dialogos.h"
+
+#include "qbx_estilos.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QScreen>
+#include <QtGui/QValidator>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
+
+namespace qbx::dialogos {
+
+Vinculos& vinculos() {
+    static Vinculos instancia;
+    return instancia;
+}
+
+TListaCodigoDesc ListaDatosSup(bool Manifiesto) {
+    return vinculos().ListaDatosSup ? vinculos().ListaDatosSup(Manifiesto) : TListaCodigoDesc();
+}
+
+TListaCodigoDesc ListaVentajas() {
+    return vinculos().ListaVentajas ? vinculos().ListaVentajas() : TListaCodigoDesc();
+}
+
+QString BuscaDescVentaja(const QString& Codigo) {
+    return vinculos().BuscaDescVentaja ? vinculos().BuscaDescVentaja(Codigo) : kNoDefinido.toString();
+}
+
+bool AbreEnlace(const QUrl& Enlace) {
+    return vinculos().AbreEnlace ? vinculos().AbreEnlace(Enlace) : QDesktopServices::openUrl(Enlace);
+}
+
+void AplicaAspecto(QDialog* dialogo, bool fijo) {
+    QPalette paleta = dialogo->palette();
+    paleta.setColor(QPalette::Window, ColorWindows(kColorPanelDialogos));
+    dialogo->setPalette(paleta);
+    dialogo->setAutoFillBackground(true);
+    if (fijo && dialogo->layout())
+        dialogo->layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void ColoreaEtiqueta(QLabel* etiqueta) {
+    QPalette paleta = etiqueta->palette();
+    paleta.setColor(QPalette::WindowText, ColorWindows(kColorEtiquetasDialogos));
+    etiqueta->setPalette(paleta);
+}
+
+void CentraEnPantalla(QWidget* ventana) {
+    const QScreen* pantalla = ventana->screen();
+    if (!pantalla)
+        return;
+    QRect marco = ventana->frameGeometry();
+    marco.moveCenter(pantalla->availableGeometry().center());
+    ventana->move(marco.topLeft());
+}
+
+namespace {
+
+class ValidadorMayusculas : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& texto, int&) const override {
+        texto = texto.toUpper();
+        return Acceptable;
+    }
+};
+
+class FiltroEnter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() != QEvent::KeyPress)
+            return false;
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter)
+            return false;
+        if (tecla->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        auto* campo = qobject_cast<QWidget*>(objeto);
+        if (!campo || qobject_cast<QAbstractButton*>(campo))
+            return false;
+        auto* dialogo = qobject_cast<QDialog*>(parent());
+        if (!dialogo || campo->window() != dialogo)
+            return false;
+        // The field passes a Tab on as if the clerk had pressed it.
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(campo, &tab);
+        return true;
+    }
+};
+
+} // namespace
+
+QValidator* CreaValidadorMayusculas(QObject* parent) {
+    return new ValidadorMayusculas(parent);
+}
+
+void EnterPasaAlSiguiente(QDialog* dialogo) {
+    auto* filtro = new FiltroEnter(dialogo);
+    for (QWidget* hijo : dialogo->findChildren<QWidget*>())
+        hijo->installEventFilter(filtro);
+}
+
+} // namespace qbx::dialogos

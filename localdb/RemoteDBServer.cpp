@@ -1,0 +1,450 @@
+#include "RemoteDBServer.h"
+
+#include "qbx_error.h"
+#include "qbx_logger.h"
+#include "qbx_servidorhttp.h"
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QJsonArray>
+#include <QtCore/QMutex>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QThread>
+#include <QtCore/QThreadPool>
+#include <QtCore/QTimer>
+
+#include <openssl/crypto.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+using namespace qbx::localdb;
+namespace rdb = qbx::localdb::remotedb;
+
+namespace {
+
+constexpr int kTiempoMinimoInstanciaMs = 1000;
+constexpr int kIntervaloRevisionMs = 1000;
+
+// One client's database instance. Its connection and cursors are used only on the one thread of
+// its pool (a QSqlDatabase belongs to the thread that opened it); the server's mutex guards the
+// rest. It is destroyed by the server, never on its own thread.
+struct Instancia {
+    QString id;
+    int tiempoMs = rdb::kTiempoInstanciaMs;
+    QThreadPool pool;
+    std::unique_ptr<ConexionLocal> conexion;
+    std::unordered_map<qint64, std::unique_ptr<CursorSql>> cursores;
+    qint64 siguienteCursor = 1;
+    qint64 ultimoUso = 0;
+    int ocupada = 0;
+    std::atomic<bool> liberada{false};
+
+    Instancia()
+    {
+        pool.setMaxThreadCount(1);
+        pool.setExpiryTimeout(-1);
+    }
+
+    // Rolls back what is open and closes the connection; runs on the instance's thread.
+    void libera()
+    {
+        cursores.clear();
+        if (conexion) {
+            if (conexion->enTransaccion()) {
+                try {
+                    conexion->revierte();
+                } catch (const qbx::Error& e) {
+                    qbx::platform::logError("TRemoteDBServer", "libera", e.message());
+                }
+            }
+            conexion->cierra();
+            conexion.reset();
+        }
+        liberada = true;
+    }
+};
+
+RespuestaHttp respuesta(rdb::Estado estado, const QJsonObject& cuerpo = {})
+{
+    return RespuestaHttp{int(estado), rdb::aTexto(cuerpo)};
+}
+
+QByteArray resumen(const QByteArray& texto) { return QCryptographicHash::hash(texto, QCryptographicHash::Sha256); }
+
+qint64 tamanoAproximado(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::QByteArray: return v.toByteArray().size() * 4 / 3 + 4;
+    case QMetaType::QString: return v.toString().size() + 4;
+    default: return 24;
+    }
+}
+
+// Reads the next rows of the cursor into the answer; true when the cursor has more.
+bool leeLote(CursorSql& cursor, QJsonObject& salida)
+{
+    QJsonArray filas;
+    qint64 bytes = 0;
+    while (!cursor.eof() && filas.size() < rdb::kFilasPorLote && bytes < rdb::kBytesPorLote) {
+        QJsonArray fila;
+        for (int i = 0; i < cursor.numColumnas(); ++i) {
+            const QVariant v = cursor.valor(i);
+            bytes += tamanoAproximado(v);
+            fila.append(rdb::codificaValor(v));
+        }
+        filas.append(fila);
+        cursor.siguiente();
+    }
+    salida.insert(QLatin1String("rows"), filas);
+    return !cursor.eof();
+}
+
+} // namespace
+
+struct TRemoteDBServer::Impl {
+    TFireDacFirebirdConnection::Fabrica fabrica;
+    TRemoteDBServerOpciones opciones;
+    QByteArray resumenCuenta;
+    QByteArray resumenClave;
+
+    QThread hilo;
+    QObject* contexto = nullptr;
+    std::unique_ptr<ServidorHttp> http;
+
+    mutable QMutex mutex;
+    std::unordered_map<QString, std::unique_ptr<Instancia>> instancias;
+    std::vector<std::unique_ptr<Instancia>> descartadas;
+
+    Impl(TFireDacFirebirdConnection::Fabrica f, TRemoteDBServerOpciones o)
+        : fabrica(std::move(f)), opciones(std::move(o)), resumenCuenta(resumen(opciones.Cuenta.toUtf8())),
+          resumenClave(resumen(opciones.Clave.toUtf8()))
+    {
+        hilo.setObjectName(QStringLiteral("qbx-remotedb-server"));
+        hilo.start();
+        contexto = new QObject;
+        contexto->moveToThread(&hilo);
+        enHilo([this] {
+            http = std::make_unique<ServidorHttp>(
+                [this](PeticionHttp p, ServidorHttp::Responde r) { atiende(std::move(p), std::move(r)); },
+                opciones.MaxCuerpo);
+            auto* revision = new QTimer(contexto);
+            QObject::connect(revision, &QTimer::timeout, contexto, [this] {
+                revisaInstancias(Reloj());
+                destruyeLiberadas(false);
+            });
+            revision->start(kIntervaloRevisionMs);
+        });
+    }
+
+    ~Impl()
+    {
+        detiene();
+        enHilo([this] { http.reset(); });
+        contexto->deleteLater();
+        hilo.quit();
+        hilo.wait();
+    }
+
+    template <class F> void enHilo(F&& f) { QMetaObject::invokeMethod(contexto, std::forward<F>(f), Qt::BlockingQueuedConnection); }
+
+    bool credencialesValidas(const QByteArray& autorizacion) const
+    {
+        if (!autorizacion.left(6).toLower().startsWith("basic "))
+            return false;
+        const auto decoded =
+            QByteArray::fromBase64Encoding(autorizacion.mid(6).trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            return false;
+        const qsizetype separador = decoded.decoded.indexOf(':');
+        if (separador < 0)
+            return false;
+        const QByteArray usuario = resumen(decoded.decoded.left(separador));
+        const QByteArray clave = resumen(decoded.decoded.mid(separador + 1));
+        // Both compared in full, in constant time, so neither the time nor the order tells which failed.
+        const int distintaCuenta = CRYPTO_memcmp(usuario.constData(), resumenCuenta.constData(), usuario.size());
+        const int distintaClave = CRYPTO_memcmp(clave.constData(), resumenClave.constData(), clave.size());
+        return (distintaCuenta | distintaClave) == 0;
+    }
+
+    void atiende(PeticionHttp peticion, const ServidorHttp::Responde& responde)
+    {
+        if (peticion.metodo != "POST")
+            return responde(respuesta(rdb::Estado::MetodoNoPermitido));
+        if (!peticion.ruta.startsWith(rdb::kRutaBase))
+            return responde(respuesta(rdb::Estado::NoEncontrado));
+        const QStringList partes = peticion.ruta.mid(rdb::kRutaBase.size()).split(QLatin1Char('/'));
+        if (partes.size() != 2 || partes.at(0) != opciones.Cuenta)
+            return responde(respuesta(rdb::Estado::NoEncontrado));
+        if (!credencialesValidas(peticion.autorizacion)) {
+            qbx::platform::logError("TRemoteDBServer", "atiende",
+                                    QStringLiteral("Petición rechazada: usuario o contraseña incorrectos."));
+            return responde(respuesta(rdb::Estado::NoAutorizado));
+        }
+        QJsonObject cuerpo;
+        try {
+            cuerpo = rdb::deTexto(peticion.cuerpo);
+        } catch (const qbx::Error&) {
+            return responde(respuesta(rdb::Estado::PeticionInvalida));
+        }
+        const QString operacion = partes.at(1);
+        if (operacion == QLatin1String("open"))
+            return abre(cuerpo, responde);
+        static const QStringList operaciones{QStringLiteral("close"),  QStringLiteral("begin"),
+                                             QStringLiteral("commit"), QStringLiteral("rollback"),
+                                             QStringLiteral("execute"), QStringLiteral("fetch"),
+                                             QStringLiteral("closecursor")};
+        if (!operaciones.contains(operacion))
+            return responde(respuesta(rdb::Estado::NoEncontrado));
+
+        const QString id = cuerpo.value(QLatin1String("instance")).toString();
+        Instancia* instancia = nullptr;
+        {
+            QMutexLocker lock(&mutex);
+            const auto it = instancias.find(id);
+            if (it == instancias.end())
+                return responde(respuesta(rdb::Estado::InstanciaPerdida));
+            instancia = it->second.get();
+            if (operacion == QLatin1String("close")) {
+                descartadas.push_back(std::move(it->second));
+                instancias.erase(it);
+            } else {
+                ++instancia->ocupada;
+                instancia->ultimoUso = Reloj();
+            }
+        }
+        if (operacion == QLatin1String("close")) {
+            instancia->pool.start([instancia] { instancia->libera(); });
+            return responde(respuesta(rdb::Estado::Ok));
+        }
+        instancia->pool.start([this, instancia, operacion, cuerpo, responde] {
+            RespuestaHttp r = opera(*instancia, operacion, cuerpo);
+            {
+                QMutexLocker lock(&mutex);
+                --instancia->ocupada;
+                instancia->ultimoUso = Reloj();
+            }
+            responde(std::move(r));
+        });
+    }
+
+    void abre(const QJsonObject& cuerpo, const ServidorHttp::Responde& responde)
+    {
+        auto nueva = std::make_unique<Instancia>();
+        Instancia* instancia = nueva.get();
+        const quint64 azar[2] = {QRandomGenerator::system()->generate64(), QRandomGenerator::system()->generate64()};
+        instancia->id = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(azar), sizeof azar).toHex());
+        const int pedido = cuerpo.value(QLatin1String("timeout")).toInt(opciones.MaxTiempoInstanciaMs);
+        instancia->tiempoMs = std::clamp(pedido, kTiempoMinimoInstanciaMs, opciones.MaxTiempoInstanciaMs);
+        instancia->ocupada = 1;
+        instancia->ultimoUso = Reloj();
+        {
+            QMutexLocker lock(&mutex);
+            if (int(instancias.size()) >= opciones.MaxInstancias)
+                return responde(respuesta(rdb::Estado::Ocupado));
+            instancias.emplace(instancia->id, std::move(nueva));
+        }
+        instancia->pool.start([this, instancia, responde] {
+            try {
+                instancia->conexion = fabrica();
+            } catch (const qbx::Error& e) {
+                instancia->libera();
+                {
+                    QMutexLocker lock(&mutex);
+                    const auto it = instancias.find(instancia->id);
+                    if (it != instancias.end()) {
+                        descartadas.push_back(std::move(it->second));
+                        instancias.erase(it);
+                    }
+                }
+                return responde(respuesta(rdb::Estado::Ok, QJsonObject{{QLatin1String("error"), e.message()}}));
+            }
+            {
+                QMutexLocker lock(&mutex);
+                --instancia->ocupada;
+                instancia->ultimoUso = Reloj();
+            }
+            responde(respuesta(rdb::Estado::Ok, QJsonObject{{QLatin1String("instance"), instancia->id}}));
+        });
+    }
+
+    // Runs on the instance's thread.
+    RespuestaHttp opera(Instancia& instancia, const QString& operacion, const QJsonObject& cuerpo)
+    {
+        try {
+            if (!instancia.conexion)
+                throw qbx::Error(QStringLiteral("La instancia no tiene conexión con la base de datos."));
+            ConexionLocal& conexion = *instancia.conexion;
+            QJsonObject salida;
+            if (operacion == QLatin1String("begin")) {
+                if (conexion.enTransaccion())
+                    throw qbx::Error(QStringLiteral("Ya existe transacción."));
+                conexion.inicia();
+            } else if (operacion == QLatin1String("commit") || operacion == QLatin1String("rollback")) {
+                instancia.cursores.clear();
+                if (!conexion.enTransaccion())
+                    throw qbx::Error(QStringLiteral("No hay una transacción iniciada."));
+                if (operacion == QLatin1String("commit"))
+                    conexion.confirma();
+                else
+                    conexion.revierte();
+            } else if (operacion == QLatin1String("execute")) {
+                const bool filas = cuerpo.value(QLatin1String("rows")).toBool();
+                if (filas && int(instancia.cursores.size()) >= rdb::kMaxCursoresPorInstancia)
+                    throw qbx::Error(QStringLiteral("Demasiadas consultas abiertas en el servidor de datos."));
+                PeticionSql peticion;
+                peticion.sql = cuerpo.value(QLatin1String("sql")).toString();
+                peticion.sentencia = analizaSentencia(peticion.sql);
+                peticion.valores = rdb::decodificaParametros(cuerpo.value(QLatin1String("params")).toObject());
+                peticion.filas = filas;
+                std::unique_ptr<CursorSql> cursor = conexion.ejecuta(peticion);
+                QJsonArray columnas;
+                for (int i = 0; i < cursor->numColumnas(); ++i)
+                    columnas.append(QJsonArray{cursor->nombreColumna(i), rdb::etiquetaTipo(cursor->tipoColumna(i))});
+                salida.insert(QLatin1String("columns"), columnas);
+                salida.insert(QLatin1String("affected"), cursor->filasAfectadas());
+                if (leeLote(*cursor, salida)) {
+                    const qint64 id = instancia.siguienteCursor++;
+                    instancia.cursores.emplace(id, std::move(cursor));
+                    salida.insert(QLatin1String("cursor"), id);
+                }
+            } else if (operacion == QLatin1String("fetch")) {
+                const qint64 id = cuerpo.value(QLatin1String("cursor")).toInteger();
+                const auto it = instancia.cursores.find(id);
+                if (it == instancia.cursores.end())
+                    throw qbx::Error(QStringLiteral("La consulta ya no está abierta en el servidor de datos."));
+                if (leeLote(*it->second, salida))
+                    salida.insert(QLatin1String("cursor"), id);
+                else
+                    instancia.cursores.erase(it);
+            } else if (operacion == QLatin1String("closecursor")) {
+                instancia.cursores.erase(cuerpo.value(QLatin1String("cursor")).toInteger());
+            }
+            return respuesta(rdb::Estado::Ok, salida);
+        } catch (const qbx::Error& e) {
+            return respuesta(rdb::Estado::Ok, QJsonObject{{QLatin1String("error"), e.message()}});
+        }
+    }
+
+    int revisaInstancias(qint64 ahoraMs)
+    {
+        std::vector<Instancia*> vencidas;
+        {
+            QMutexLocker lock(&mutex);
+            for (auto it = instancias.begin(); it != instancias.end();) {
+                Instancia* instancia = it->second.get();
+                if (instancia->ocupada == 0 && ahoraMs - instancia->ultimoUso > instancia->tiempoMs) {
+                    vencidas.push_back(instancia);
+                    descartadas.push_back(std::move(it->second));
+                    it = instancias.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        for (Instancia* instancia : vencidas) {
+            qbx::platform::logError("TRemoteDBServer", "revisaInstancias",
+                                    QStringLiteral("Instancia inactiva descartada; lo que no estaba confirmado se revirtió."));
+            instancia->pool.start([instancia] { instancia->libera(); });
+        }
+        return int(vencidas.size());
+    }
+
+    // Destroys the dropped instances whose connection is closed (all of them, waiting, with todas).
+    void destruyeLiberadas(bool todas)
+    {
+        std::vector<std::unique_ptr<Instancia>> listas;
+        {
+            QMutexLocker lock(&mutex);
+            for (auto it = descartadas.begin(); it != descartadas.end();) {
+                if (todas || (*it)->liberada) {
+                    listas.push_back(std::move(*it));
+                    it = descartadas.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        for (auto& instancia : listas)
+            instancia->pool.waitForDone();
+    }
+
+    void detiene()
+    {
+        enHilo([this] { http->detiene(); });
+        std::vector<Instancia*> todas;
+        {
+            QMutexLocker lock(&mutex);
+            for (auto& [id, instancia] : instancias) {
+                todas.push_back(instancia.get());
+                descartadas.push_back(std::move(instancia));
+            }
+            instancias.clear();
+        }
+        for (Instancia* instancia : todas)
+            instancia->pool.start([instancia] { instancia->libera(); });
+        destruyeLiberadas(true);
+    }
+};
+
+TRemoteDBServer::TRemoteDBServer(TFireDacFirebirdConnection::Fabrica fabrica, TRemoteDBServerOpciones opciones)
+    : d(std::make_unique<Impl>(std::move(fabrica), std::move(opciones)))
+{
+}
+
+TRemoteDBServer::~TRemoteDBServer() = default;
+
+bool TRemoteDBServer::Inicia(QString* error)
+{
+    if (d->opciones.Clave.isEmpty()) {
+        // Without a password anyone on the network could open the documents.
+        if (error)
+            *error = QStringLiteral("Falta la contraseña del servidor de datos (ClaveServidorDB).");
+        return false;
+    }
+    bool ok = false;
+    QString motivo;
+    d->enHilo([&] { ok = d->http->escucha(d->opciones.Puerto, &motivo); });
+    if (!ok && error)
+        *error = motivo;
+    return ok;
+}
+
+void TRemoteDBServer::Detiene() { d->detiene(); }
+
+bool TRemoteDBServer::Activo() const
+{
+    bool activo = false;
+    d->enHilo([&] { activo = d->http->escuchando(); });
+    return activo;
+}
+
+quint16 TRemoteDBServer::Puerto() const
+{
+    quint16 puerto = 0;
+    d->enHilo([&] { puerto = d->http->puerto(); });
+    return puerto;
+}
+
+QString TRemoteDBServer::Direccion() const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2%3/").arg(Puerto()).arg(rdb::kRutaBase, d->opciones.Cuenta);
+}
+
+int TRemoteDBServer::NumInstancias() const
+{
+    QMutexLocker lock(&d->mutex);
+    return int(d->instancias.size());
+}
+
+int TRemoteDBServer::DescartaInactivas(qint64 ahoraMs) { return d->revisaInstancias(ahoraMs); }
+
+qint64 TRemoteDBServer::Reloj()
+{
+    static QElapsedTimer reloj = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return reloj.elapsed();
+}

@@ -1,0 +1,211 @@
+#include "qbx_conexionlocal.h"
+
+#include "qbx_error.h"
+
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlField>
+#include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
+
+namespace qbx::localdb {
+
+QString mensajeError(const QSqlError& error, const QString& alternativo)
+{
+    const QString db = error.databaseText().trimmed();
+    if (!db.isEmpty())
+        return db;
+    const QString drv = error.driverText().trimmed();
+    return drv.isEmpty() ? alternativo : drv;
+}
+
+QList<QVariant> valoresPosicionales(const PeticionSql& peticion)
+{
+    QList<QVariant> valores;
+    valores.reserve(peticion.sentencia.nombres.size());
+    for (const QString& nombre : peticion.sentencia.nombres) {
+        const auto it = peticion.valores.constFind(nombre);
+        if (it == peticion.valores.constEnd())
+            throw qbx::Error(QStringLiteral("Parámetro '%1' sin valor.").arg(nombre));
+        valores << *it;
+    }
+    return valores;
+}
+
+namespace {
+
+// Only these statements count rows; the driver complains when asked about any other kind.
+bool cambiaFilas(const QString& sql)
+{
+    const QString inicio = sql.trimmed().left(7).toUpper();
+    return inicio.startsWith(QLatin1String("INSERT")) || inicio.startsWith(QLatin1String("UPDATE"))
+           || inicio.startsWith(QLatin1String("DELETE")) || inicio.startsWith(QLatin1String("MERGE"));
+}
+
+class CursorLocal : public CursorSql {
+public:
+    CursorLocal(ConexionLocal& conexion, quint64 generacion, QString texto, QSqlQuery&& query, bool filas)
+        : m_conexion(conexion), m_generacion(generacion), m_texto(std::move(texto)), m_query(std::move(query))
+    {
+        m_record = m_query.record();
+        if (filas && m_query.isSelect()) {
+            avanza();
+        } else {
+            if (cambiaFilas(m_query.lastQuery()))
+                m_afectadas = m_query.numRowsAffected();
+            // Releasing the statement at once also ends an automatic transaction, which otherwise
+            // would keep an INSERT ... RETURNING uncommitted until the query goes away.
+            m_query.finish();
+        }
+    }
+
+    ~CursorLocal() override
+    {
+        m_query.finish();
+        m_conexion.devuelve(m_generacion, m_texto, std::move(m_query));
+    }
+
+    bool eof() const override { return !m_hayFila; }
+    void siguiente() override { avanza(); }
+    int numColumnas() const override { return m_record.count(); }
+    QString nombreColumna(int i) const override { return m_record.fieldName(i); }
+    QMetaType tipoColumna(int i) const override { return m_record.field(i).metaType(); }
+    QVariant valor(int i) const override { return m_query.value(i); }
+    int filasAfectadas() const override { return m_afectadas; }
+
+private:
+    void avanza()
+    {
+        m_hayFila = m_query.next();
+        if (!m_hayFila) {
+            const QSqlError error = m_query.lastError();
+            if (error.isValid())
+                throw qbx::Error(mensajeError(error, QStringLiteral("Error al leer los datos.")));
+            m_query.finish();
+        }
+    }
+
+    ConexionLocal& m_conexion;
+    quint64 m_generacion;
+    QString m_texto;
+    QSqlQuery m_query;
+    QSqlRecord m_record;
+    bool m_hayFila = false;
+    int m_afectadas = -1;
+};
+
+} // namespace
+
+ConexionLocal::ConexionLocal(const QString& nombre, const QString& baseDatos, const QString& usuario,
+                             const QString& clave)
+    : m_nombre(nombre)
+{
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nombre);
+    m_db.setDatabaseName(baseDatos);
+    m_db.setUserName(usuario);
+    m_db.setPassword(clave);
+    m_db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    if (!m_db.open()) {
+        const QString mensaje = mensajeError(m_db.lastError(), QStringLiteral("No se pudo abrir la base de datos %1.").arg(baseDatos));
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nombre);
+        throw qbx::Error(mensaje);
+    }
+}
+
+ConexionLocal::~ConexionLocal() { cierra(); }
+
+void ConexionLocal::cierra()
+{
+    if (m_nombre.isEmpty())
+        return;
+    olvidaPreparadas();
+    if (m_db.isValid())
+        m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_nombre);
+    m_nombre.clear();
+    m_enTransaccion = false;
+}
+
+bool ConexionLocal::conectada() const { return m_db.isValid() && m_db.isOpen(); }
+
+std::unique_ptr<CursorSql> ConexionLocal::ejecuta(const PeticionSql& peticion)
+{
+    if (!conectada())
+        throw qbx::Error(QStringLiteral("La base de datos no está abierta."));
+    if (peticion.sentencia.textoPosicional.trimmed().isEmpty())
+        throw qbx::Error(QStringLiteral("La sentencia SQL está vacía."));
+    const QList<QVariant> valores = valoresPosicionales(peticion);
+    const QString& texto = peticion.sentencia.textoPosicional;
+    QSqlQuery query = tomaPreparada(texto);
+    for (int i = 0; i < valores.size(); ++i)
+        query.bindValue(i, valores.at(i));
+    if (!query.exec())
+        throw qbx::Error(mensajeError(query.lastError(), QStringLiteral("No se pudo ejecutar la sentencia.")));
+    return std::make_unique<CursorLocal>(*this, m_generacion, texto, std::move(query), peticion.filas);
+}
+
+QSqlQuery ConexionLocal::tomaPreparada(const QString& texto)
+{
+    for (auto it = m_preparadas.begin(); it != m_preparadas.end(); ++it) {
+        if (it->texto == texto) {
+            QSqlQuery query = std::move(it->query);
+            m_preparadas.erase(it);
+            return query;
+        }
+    }
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!query.prepare(texto))
+        throw qbx::Error(mensajeError(query.lastError(), QStringLiteral("No se pudo preparar la sentencia.")));
+    return query;
+}
+
+void ConexionLocal::devuelve(quint64 generacion, const QString& texto, QSqlQuery&& query)
+{
+    constexpr std::size_t kMaximo = 32;
+    if (!m_enTransaccion || generacion != m_generacion || m_nombre.isEmpty())
+        return;
+    if (m_preparadas.size() >= kMaximo)
+        m_preparadas.erase(m_preparadas.begin());
+    m_preparadas.push_back({texto, std::move(query)});
+}
+
+void ConexionLocal::olvidaPreparadas()
+{
+    m_preparadas.clear();
+    ++m_generacion;
+}
+
+void ConexionLocal::inicia()
+{
+    if (!conectada())
+        throw qbx::Error(QStringLiteral("La base de datos no está abierta."));
+    olvidaPreparadas();
+    if (!m_db.transaction())
+        throw qbx::Error(mensajeError(m_db.lastError(), QStringLiteral("No se pudo iniciar la transacción.")));
+    m_enTransaccion = true;
+}
+
+void ConexionLocal::confirma()
+{
+    olvidaPreparadas();
+    if (!m_db.commit()) {
+        const QString mensaje = mensajeError(m_db.lastError(), QStringLiteral("No se pudo confirmar la transacción."));
+        // A commit that failed leaves nothing to keep: end the transaction so the connection is usable.
+        m_db.rollback();
+        m_enTransaccion = false;
+        throw qbx::Error(mensaje);
+    }
+    m_enTransaccion = false;
+}
+
+void ConexionLocal::revierte()
+{
+    olvidaPreparadas();
+    m_enTransaccion = false;
+    if (!m_db.rollback())
+        throw qbx::Error(mensajeError(m_db.lastError(), QStringLiteral("No se pudo revertir la transacción.")));
+}
+
+} // namespace qbx::localdb

@@ -1,0 +1,535 @@
+// The database sharing server and the remote mode: the account's path and the passwords, the
+// operations of the stores through another workstation's server, several clients at once, a client
+// that disappears with a transaction open, and what the server refuses.
+
+#include "localdb_fixture.h"
+
+#include "RemoteDBServer.h"
+#include "qbx_error.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkProxy>
+#include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QTcpServer>
+#include <QtTest/QtTest>
+
+#include <thread>
+
+using qbxtest::EntornoPrueba;
+
+namespace {
+
+struct RespuestaCruda {
+    int estado = 0;
+    QJsonObject cuerpo;
+};
+
+// One HTTP request as any program on the network could send it.
+RespuestaCruda pide(const QString& url, const QByteArray& cuerpo, const QByteArray& usuario, const QByteArray& clave,
+                    const QByteArray& metodo = "POST")
+{
+    QNetworkAccessManager nam;
+    nam.setProxy(QNetworkProxy::NoProxy);
+    QNetworkRequest request{QUrl(url)};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    if (!usuario.isNull())
+        request.setRawHeader("Authorization", "Basic " + (usuario + ':' + clave).toBase64());
+    QNetworkReply* reply = nam.sendCustomRequest(request, metodo, cuerpo);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    RespuestaCruda r;
+    r.estado = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    r.cuerpo = QJsonDocument::fromJson(reply->readAll()).object();
+    reply->deleteLater();
+    return r;
+}
+
+QByteArray json(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
+
+} // namespace
+
+class TestRemoto : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qbxtest::usaCarpetaMaquinaPrivada(); }
+    void init();
+    void cleanup();
+
+    void sinServidorSiNoSeComparte();
+    void sinClaveDelServidorNoSeComparte();
+    void unSoloServidorPorEjecucion();
+    void puertoOcupadoApagaElServidor();
+    void cuentaDelCliente_data();
+    void cuentaDelCliente();
+    void claveRemotaIncorrecta();
+
+    void operacionesAtravesDelServidor();
+    void muchasFilasYDatosBinarios();
+    void segundaTransaccionRemota();
+    void clientesConcurrentes();
+    void clienteQueDesapareceConTransaccionAbierta();
+    void instanciaVencida();
+    void confirmacionRemotaFallidaSeInforma();
+
+    void peticionesRechazadas_data();
+    void peticionesRechazadas();
+    void cuerpoDemasiadoGrande();
+    void limiteDeInstancias();
+
+private:
+    // The serving workstation (local, sharing on a free port) and a client workstation.
+    void abreServidor(int userIdQorvix = 1234567);
+    void abreCliente(int userIdQorvix = 1234567, const QString& clave = QStringLiteral("clave-servidor"));
+    QString direccionBase() const;
+
+    QTemporaryDir m_dir;
+    QString m_base;
+    EntornoPrueba m_entornoServidor;
+    EntornoPrueba m_entornoCliente;
+    std::unique_ptr<TdmPluvexDat> m_servidor;
+    std::unique_ptr<TdmPluvexDat> m_cliente;
+};
+
+void TestRemoto::init()
+{
+    static int numero = 0;
+    m_base = qbxtest::copiaBaseNueva(m_dir, QStringLiteral("remoto%1.fdb").arg(++numero));
+    m_entornoServidor.limpiaErrores();
+    m_entornoCliente.limpiaErrores();
+}
+
+void TestRemoto::cleanup()
+{
+    m_cliente.reset();
+    m_servidor.reset();
+}
+
+void TestRemoto::abreServidor(int userIdQorvix)
+{
+    m_entornoServidor.modifica([&](TPluvexDatAjustes& a) {
+        a = qbxtest::ajustesLocales(m_base);
+        a.DoRemoteServer = true;
+        a.UserIdQorvix = userIdQorvix;
+    });
+    m_servidor = std::make_unique<TdmPluvexDat>(m_entornoServidor, 0);
+    m_servidor->AbrirBaseDatos();
+    QCOMPARE(m_servidor->LastError(), QString());
+    QVERIFY(m_servidor->ServidorRemoto());
+    QVERIFY(m_servidor->ServidorRemoto()->Activo());
+}
+
+QString TestRemoto::direccionBase() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/QORVA/QBX/remotedb/").arg(m_servidor->ServidorRemoto()->Puerto());
+}
+
+void TestRemoto::abreCliente(int userIdQorvix, const QString& clave)
+{
+    m_entornoCliente.modifica([&](TPluvexDatAjustes& a) {
+        // The client names a valid local file too: in remote mode it must stay unused.
+        a = qbxtest::ajustesLocales(m_base);
+        a.RemoteDBUri = direccionBase();
+        a.ClaveRemoteDB = clave;
+        a.UserIdQorvix = userIdQorvix;
+    });
+    m_cliente = std::make_unique<TdmPluvexDat>(m_entornoCliente);
+    m_cliente->AbrirBaseDatos();
+}
+
+void TestRemoto::sinServidorSiNoSeComparte()
+{
+    m_entornoServidor.modifica([&](TPluvexDatAjustes& a) { a = qbxtest::ajustesLocales(m_base); });
+    TdmPluvexDat modulo(m_entornoServidor, 0);
+    modulo.AbrirBaseDatos();
+    QCOMPARE(modulo.LastError(), QString());
+    QVERIFY(!modulo.ServidorRemoto());
+}
+
+void TestRemoto::sinClaveDelServidorNoSeComparte()
+{
+    m_entornoServidor.modifica([&](TPluvexDatAjustes& a) {
+        a = qbxtest::ajustesLocales(m_base);
+        a.DoRemoteServer = true;
+        a.ClaveServidorDB.clear();
+    });
+    TdmPluvexDat modulo(m_entornoServidor, 0);
+    modulo.AbrirBaseDatos();
+    // The local work goes on; sharing is off for the run.
+    QCOMPARE(modulo.LastError(), QString());
+    QVERIFY(modulo.IsDBConnected());
+    QVERIFY(!modulo.ServidorRemoto() || !modulo.ServidorRemoto()->Activo());
+    QVERIFY(m_entornoServidor.servidorApagado());
+    QVERIFY(!m_entornoServidor.Ajustes().DoRemoteServer);
+    QVERIFY(m_entornoServidor.errores().isEmpty());
+}
+
+void TestRemoto::unSoloServidorPorEjecucion()
+{
+    abreServidor();
+    TRemoteDBServer* primero = m_servidor->ServidorRemoto();
+    m_servidor->AbrirBaseDatos();
+    QCOMPARE(m_servidor->ServidorRemoto(), primero);
+    QVERIFY(primero->Activo());
+    m_servidor->CerrarBaseDatos();
+    QVERIFY(!primero->Activo());
+    m_servidor->AbrirBaseDatos();
+    QCOMPARE(m_servidor->ServidorRemoto(), primero);
+    QVERIFY(primero->Activo());
+}
+
+void TestRemoto::puertoOcupadoApagaElServidor()
+{
+    QTcpServer ocupante;
+    QVERIFY(ocupante.listen(QHostAddress::Any, 0));
+    m_entornoServidor.modifica([&](TPluvexDatAjustes& a) {
+        a = qbxtest::ajustesLocales(m_base);
+        a.DoRemoteServer = true;
+    });
+    TdmPluvexDat modulo(m_entornoServidor, ocupante.serverPort());
+    modulo.AbrirBaseDatos();
+    QCOMPARE(modulo.LastError(), QString());
+    QVERIFY(modulo.IsDBConnected());
+    QVERIFY(modulo.ServidorRemoto());
+    QVERIFY(!modulo.ServidorRemoto()->Activo());
+    QVERIFY(!m_entornoServidor.Ajustes().DoRemoteServer);
+    // The server object stays, so a later open does not try again.
+    modulo.AbrirBaseDatos();
+    QVERIFY(!modulo.ServidorRemoto()->Activo());
+    QVERIFY(m_entornoServidor.errores().isEmpty());
+}
+
+void TestRemoto::cuentaDelCliente_data()
+{
+    QTest::addColumn<int>("servidor");
+    QTest::addColumn<int>("cliente");
+    QTest::addColumn<QString>("cuenta");   // the account part of the path, empty when they do not meet
+
+    QTest::newRow("sin cuenta") << 0 << 0 << "0";
+    QTest::newRow("bajo 10001 ambos son 0") << 10000 << 5 << "0";
+    QTest::newRow("10001") << 10001 << 10001 << "10001";
+    QTest::newRow("siete cifras, mismas cinco primeras") << 1234567 << 1234599 << "12345";
+    QTest::newRow("otra cuenta") << 1234567 << 2345678 << "";
+}
+
+void TestRemoto::cuentaDelCliente()
+{
+    QFETCH(int, servidor);
+    QFETCH(int, cliente);
+    QFETCH(QString, cuenta);
+    abreServidor(servidor);
+    abreCliente(cliente);
+    if (cuenta.isEmpty()) {
+        QVERIFY(!m_cliente->LastError().isEmpty());
+        QVERIFY(!m_cliente->IsDBConnected());
+        return;
+    }
+    QCOMPARE(m_cliente->LastError(), QString());
+    QCOMPARE(m_servidor->ServidorRemoto()->Direccion(), direccionBase() + cuenta + QLatin1Char('/'));
+    QVERIFY(m_cliente->IsDBConnected());
+}
+
+void TestRemoto::claveRemotaIncorrecta()
+{
+    abreServidor();
+    abreCliente(1234567, QStringLiteral("otra"));
+    QVERIFY(m_cliente->LastError().contains(QStringLiteral("contraseña")));
+    QVERIFY(!m_cliente->IsDBConnected());
+}
+
+void TestRemoto::operacionesAtravesDelServidor()
+{
+    abreServidor();
+    abreCliente();
+    QCOMPARE(m_cliente->LastError(), QString());
+    QVERIFY(m_cliente->IsDBConnected());
+    // Remote mode never touches the file: no direct connection, no listings, no documents to back up.
+    QVERIFY_THROWS_EXCEPTION(qbx::Error, m_cliente->BeginTransaction2());
+    QStringList lineas;
+    QVERIFY_THROWS_EXCEPTION(qbx::Error, m_cliente->ExtractTableMetaData(QStringLiteral("GLOBALES"), lineas));
+    QVERIFY(!m_cliente->ExistenDatos());
+    QVERIFY(!m_cliente->RealizaBackUp(m_dir.filePath(QStringLiteral("remoto.fbk"))));
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("remoto.fbk"))));
+    QCOMPARE(m_entornoCliente.errores().size(), 1);
+    m_entornoCliente.limpiaErrores();
+
+    m_cliente->ActualizaDatoGlobal(QStringLiteral("frmdec.cbPlacaG"), QStringLiteral("T"), QStringLiteral("ABC123"), true);
+    m_cliente->ActualizaDatoGlobal(QStringLiteral("frmdec.cbPlacaG"), QStringLiteral("T"), QStringLiteral("XYZ9"), true);
+    QCOMPARE(m_servidor->ObtieneDatoGlobal(QStringLiteral("frmdec.cbPlacaG"), QStringLiteral("T")),
+             QStringLiteral("ABC123\r\nXYZ9"));
+
+    TDatosCliente cliente;
+    cliente.RTN = QStringLiteral("08019000555555");
+    cliente.Nombre = QStringLiteral("Remoto");
+    cliente.Clave = QStringLiteral("portal");
+    m_cliente->AgregaDatosCliente(cliente);
+    QCOMPARE(m_servidor->BuscaDatosCliente(cliente.RTN)->Clave, QStringLiteral("portal"));
+    QCOMPARE(m_cliente->BuscaDatosCliente(cliente.RTN)->Nombre, QStringLiteral("Remoto"));
+
+    TImpresora impresora;
+    impresora.Nombre = QStringLiteral("Remota");
+    impresora.Campos << TCampoImpresora{QStringLiteral("RTN"), 1, 2, 3};
+    QVERIFY(m_cliente->GuardaImpresora(impresora));
+    QCOMPARE(m_servidor->LeeImpresora(impresora.PrinterId), std::optional<TImpresora>(impresora));
+    QCOMPARE(m_cliente->EjecutaQueryCampo(QStringLiteral("UPDATE IMPRESORAS SET NOMBRE = :VALUE"), QStringLiteral("Otra")), 1);
+    QCOMPARE(m_servidor->LeeImpresora(impresora.PrinterId)->Nombre, QStringLiteral("Otra"));
+    QVERIFY(!m_cliente->InTransaction());
+    QVERIFY(m_entornoCliente.errores().isEmpty());
+}
+
+void TestRemoto::muchasFilasYDatosBinarios()
+{
+    abreServidor();
+    qbxtest::ejecuta(*m_servidor, QStringLiteral("CREATE TABLE MUCHAS (ID INTEGER, DATOS BLOB SUB_TYPE 0)"));
+    QVERIFY(m_servidor->BeginTransaction());
+    auto inserta = m_servidor->CreateQuery(QStringLiteral("INSERT INTO MUCHAS (ID) VALUES (:ID)"));
+    for (int i = 1; i <= 1234; ++i) {
+        inserta->ParamByName(QStringLiteral("ID")).setAsInteger(i);
+        inserta->ExecSQL();
+    }
+    m_servidor->EndTransaction();
+    abreCliente();
+
+    QByteArray binario(300 * 1024, '\0');
+    for (qsizetype i = 0; i < binario.size(); ++i)
+        binario[i] = char(i * 7 % 256);
+    QVERIFY(m_cliente->BeginTransaction());
+    auto q = m_cliente->CreateQuery(QStringLiteral("UPDATE MUCHAS SET DATOS = :DATOS WHERE ID = 1000"));
+    q->ParamByName(QStringLiteral("DATOS")).setAsBlob(binario);
+    q->ExecSQL();
+    QCOMPARE(q->RowsAffected(), 1);
+    // More rows than one answer carries: the rest come as the reader moves on.
+    q->setSQL(QStringLiteral("SELECT ID, DATOS FROM MUCHAS ORDER BY ID"));
+    q->Open();
+    int esperado = 1;
+    while (!q->Eof()) {
+        QCOMPARE(q->FieldByName(QStringLiteral("ID")).AsInteger(), esperado);
+        if (esperado == 1000)
+            QCOMPARE(q->FieldByName(QStringLiteral("DATOS")).AsBytes(), binario);
+        else
+            QVERIFY(q->FieldByName(QStringLiteral("DATOS")).IsNull());
+        ++esperado;
+        q->Next();
+    }
+    QCOMPARE(esperado, 1235);
+    // A query closed before its end leaves nothing behind.
+    q->Open();
+    q->Close();
+    m_cliente->EndTransaction();
+}
+
+void TestRemoto::segundaTransaccionRemota()
+{
+    abreServidor();
+    abreCliente();
+    QVERIFY(m_cliente->BeginTransaction());
+    QVERIFY(!m_cliente->BeginTransaction());
+    QCOMPARE(m_entornoCliente.errores(), QStringList{QStringLiteral("Ya existe transacción.")});
+    QVERIFY(m_cliente->InTransaction());
+    m_cliente->BackoutTransaction();
+    QVERIFY(!m_cliente->InTransaction());
+    m_cliente->EndTransaction();
+    m_cliente->BackoutTransaction();
+    QCOMPARE(m_entornoCliente.errores().size(), 1);
+}
+
+void TestRemoto::clientesConcurrentes()
+{
+    abreServidor();
+    qbxtest::ejecuta(*m_servidor, QStringLiteral("CREATE TABLE CONCURRENTES (HILO INTEGER, N INTEGER)"));
+    abreCliente();
+    QCOMPARE(m_cliente->LastError(), QString());
+    constexpr int kHilos = 4;
+    constexpr int kFilas = 15;
+    std::vector<std::thread> hilos;
+    std::atomic<int> fallos{0};
+    for (int h = 0; h < kHilos; ++h) {
+        hilos.emplace_back([&, h] {
+            try {
+                for (int n = 0; n < kFilas; ++n) {
+                    if (!m_cliente->BeginTransaction()) {
+                        ++fallos;
+                        continue;
+                    }
+                    auto q = m_cliente->CreateQuery(QStringLiteral("INSERT INTO CONCURRENTES VALUES (:H, :N)"));
+                    q->ParamByName(QStringLiteral("H")).setAsInteger(h);
+                    q->ParamByName(QStringLiteral("N")).setAsInteger(n);
+                    q->ExecSQL();
+                    m_cliente->EndTransaction();
+                }
+            } catch (const std::exception&) {
+                ++fallos;
+            }
+        });
+    }
+    for (std::thread& t : hilos)
+        t.join();
+    QCOMPARE(fallos.load(), 0);
+    QCOMPARE(qbxtest::consulta(*m_servidor, QStringLiteral("SELECT COUNT(*) FROM CONCURRENTES")),
+             QString::number(kHilos * kFilas));
+    QCOMPARE(qbxtest::consulta(*m_servidor, QStringLiteral("SELECT COUNT(DISTINCT HILO) FROM CONCURRENTES")),
+             QString::number(kHilos));
+    // Each thread of the client worked on an instance of its own.
+    QVERIFY(m_servidor->ServidorRemoto()->NumInstancias() >= kHilos);
+}
+
+void TestRemoto::clienteQueDesapareceConTransaccionAbierta()
+{
+    abreServidor();
+    const QString modulo = direccionBase() + QStringLiteral("12345/");
+    const RespuestaCruda abierta = pide(modulo + "open", "{}", "12345", "clave-servidor");
+    QCOMPARE(abierta.estado, 200);
+    const QString instancia = abierta.cuerpo.value("instance").toString();
+    QVERIFY(!instancia.isEmpty());
+    QCOMPARE(pide(modulo + "begin", json({{"instance", instancia}}), "12345", "clave-servidor").estado, 200);
+    const RespuestaCruda insercion = pide(
+        modulo + "execute",
+        json({{"instance", instancia},
+              {"sql", "INSERT INTO IMPORTADORES (RTN, NOMBRE) VALUES (:RTN, :NOMBRE)"},
+              {"params", QJsonObject{{"RTN", QJsonArray{"s", "99999999999999"}}, {"NOMBRE", QJsonArray{"s", "Fantasma"}}}}}),
+        "12345", "clave-servidor");
+    QCOMPARE(insercion.estado, 200);
+    QVERIFY(!insercion.cuerpo.contains("error"));
+    QCOMPARE(insercion.cuerpo.value("affected").toInt(), 1);
+    // The client goes away without a word. Until its instance times out its work is invisible...
+    QVERIFY(!m_servidor->BuscaDatosCliente(QStringLiteral("99999999999999")).has_value());
+    TRemoteDBServer* servidor = m_servidor->ServidorRemoto();
+    QCOMPARE(servidor->DescartaInactivas(TRemoteDBServer::Reloj()), 0);
+    // ...then it is rolled back and dropped, and the row's key is free again.
+    QCOMPARE(servidor->DescartaInactivas(TRemoteDBServer::Reloj() + 241000), 1);
+    QCOMPARE(servidor->NumInstancias(), 0);
+    QCOMPARE(pide(modulo + "commit", json({{"instance", instancia}}), "12345", "clave-servidor").estado, 410);
+    TDatosCliente cliente;
+    cliente.RTN = QStringLiteral("99999999999999");
+    cliente.Nombre = QStringLiteral("Real");
+    m_servidor->AgregaDatosCliente(cliente);
+    QVERIFY(m_entornoServidor.errores().isEmpty());
+    QCOMPARE(m_servidor->BuscaDatosCliente(cliente.RTN)->Nombre, QStringLiteral("Real"));
+}
+
+void TestRemoto::instanciaVencida()
+{
+    abreServidor();
+    abreCliente();
+    TRemoteDBServer* servidor = m_servidor->ServidorRemoto();
+    // Idle without a transaction: the next request gets a new instance and nobody notices.
+    QCOMPARE(servidor->DescartaInactivas(TRemoteDBServer::Reloj() + 241000), 1);
+    QCOMPARE(m_cliente->ObtieneNroProveedor(), 1);
+
+    // Idle inside a transaction: its work is gone, and the client is told.
+    QVERIFY(m_cliente->BeginTransaction());
+    m_cliente->CreateQuery(QStringLiteral("INSERT INTO PROVEEDORES (NUMERO, NOMBRE) VALUES (7, 'Perdido')"))->ExecSQL();
+    QCOMPARE(servidor->DescartaInactivas(TRemoteDBServer::Reloj() + 241000), 1);
+    QVERIFY_THROWS_EXCEPTION(qbx::Error, m_cliente->CreateQuery(QStringLiteral("SELECT 1 FROM RDB$DATABASE"))->Open());
+    QVERIFY(!m_cliente->InTransaction());
+    QCOMPARE(qbxtest::consulta(*m_servidor, QStringLiteral("SELECT COUNT(*) FROM PROVEEDORES")), QStringLiteral("0"));
+}
+
+void TestRemoto::confirmacionRemotaFallidaSeInforma()
+{
+    abreServidor();
+    abreCliente();
+    QVERIFY(m_cliente->BeginTransaction());
+    m_cliente->CreateQuery(QStringLiteral("INSERT INTO PROVEEDORES (NUMERO, NOMBRE) VALUES (8, 'Sin confirmar')"))->ExecSQL();
+    m_servidor->ServidorRemoto()->Detiene();
+    try {
+        m_cliente->EndTransaction();
+        QFAIL("a commit that did not reach the server must not pass for a success");
+    } catch (const qbx::Error& e) {
+        QVERIFY2(e.message().startsWith(QStringLiteral("Error al finalizar transacción.")), qPrintable(e.message()));
+    }
+    QVERIFY(!m_cliente->InTransaction());
+    QCOMPARE(qbxtest::consulta(*m_servidor, QStringLiteral("SELECT COUNT(*) FROM PROVEEDORES")), QStringLiteral("0"));
+
+    // The own-transaction operations report it as any other failure.
+    QCOMPARE(m_cliente->AgregaDatosAdicProveedor(0, "P", "", "", "", "", "", "", "", ""), 0);
+    QCOMPARE(m_entornoCliente.errores().size(), 2);   // "Error al iniciar transacción." and the failure
+}
+
+void TestRemoto::peticionesRechazadas_data()
+{
+    QTest::addColumn<QString>("ruta");
+    QTest::addColumn<QByteArray>("metodo");
+    QTest::addColumn<QByteArray>("usuario");
+    QTest::addColumn<QByteArray>("clave");
+    QTest::addColumn<QByteArray>("cuerpo");
+    QTest::addColumn<int>("estado");
+
+    QTest::newRow("abre con todo bien") << "12345/open" << QByteArray("POST") << QByteArray("12345")
+                                        << QByteArray("clave-servidor") << QByteArray("{}") << 200;
+    QTest::newRow("clave incorrecta") << "12345/open" << QByteArray("POST") << QByteArray("12345") << QByteArray("clave")
+                                      << QByteArray("{}") << 401;
+    QTest::newRow("usuario que no es la cuenta") << "12345/open" << QByteArray("POST") << QByteArray("0")
+                                                 << QByteArray("clave-servidor") << QByteArray("{}") << 401;
+    QTest::newRow("sin credenciales") << "12345/open" << QByteArray("POST") << QByteArray() << QByteArray()
+                                      << QByteArray("{}") << 401;
+    QTest::newRow("otra cuenta") << "23456/open" << QByteArray("POST") << QByteArray("23456")
+                                 << QByteArray("clave-servidor") << QByteArray("{}") << 404;
+    QTest::newRow("operación desconocida") << "12345/drop" << QByteArray("POST") << QByteArray("12345")
+                                           << QByteArray("clave-servidor") << QByteArray("{}") << 404;
+    QTest::newRow("otro método") << "12345/open" << QByteArray("GET") << QByteArray("12345")
+                                 << QByteArray("clave-servidor") << QByteArray() << 405;
+    QTest::newRow("cuerpo que no es JSON") << "12345/open" << QByteArray("POST") << QByteArray("12345")
+                                           << QByteArray("clave-servidor") << QByteArray("{no") << 400;
+    QTest::newRow("instancia desconocida") << "12345/execute" << QByteArray("POST") << QByteArray("12345")
+                                           << QByteArray("clave-servidor") << QByteArray(R"({"instance":"x","sql":"SELECT 1 FROM RDB$DATABASE"})")
+                                           << 410;
+}
+
+void TestRemoto::peticionesRechazadas()
+{
+    QFETCH(QString, ruta);
+    QFETCH(QByteArray, metodo);
+    QFETCH(QByteArray, usuario);
+    QFETCH(QByteArray, clave);
+    QFETCH(QByteArray, cuerpo);
+    QFETCH(int, estado);
+    abreServidor();
+    QCOMPARE(pide(direccionBase() + ruta, cuerpo, usuario, clave, metodo).estado, estado);
+}
+
+void TestRemoto::cuerpoDemasiadoGrande()
+{
+    TFireDacFirebirdConnection conexion(QString(), m_base, QStringLiteral("SYSDBA"), QStringLiteral("clave-admin"), 0);
+    TRemoteDBServerOpciones opciones;
+    opciones.Puerto = 0;
+    opciones.Cuenta = QStringLiteral("0");
+    opciones.Clave = QStringLiteral("clave");
+    opciones.MaxCuerpo = 1024;
+    TRemoteDBServer servidor(conexion.CreateFactory(), opciones);
+    QVERIFY(servidor.Inicia(nullptr));
+    const QString open = servidor.Direccion() + QStringLiteral("open");
+    QCOMPARE(pide(open, QByteArray(1000, ' ') + "{}", "0", "clave").estado, 200);
+    QCOMPARE(pide(open, QByteArray(2000, ' ') + "{}", "0", "clave").estado, 413);
+    // Far beyond the cap the connection is cut before the body is kept.
+    QCOMPARE(pide(open, QByteArray(512 * 1024, ' ') + "{}", "0", "clave").estado, 0);
+    QCOMPARE(pide(open, "{}", "0", "clave").estado, 200);
+}
+
+void TestRemoto::limiteDeInstancias()
+{
+    TFireDacFirebirdConnection conexion(QString(), m_base, QStringLiteral("SYSDBA"), QStringLiteral("clave-admin"), 0);
+    TRemoteDBServerOpciones opciones;
+    opciones.Puerto = 0;
+    opciones.Cuenta = QStringLiteral("0");
+    opciones.Clave = QStringLiteral("clave");
+    opciones.MaxInstancias = 2;
+    TRemoteDBServer servidor(conexion.CreateFactory(), opciones);
+    QVERIFY(servidor.Inicia(nullptr));
+    const QString open = servidor.Direccion() + QStringLiteral("open");
+    QCOMPARE(pide(open, "{}", "0", "clave").estado, 200);
+    const QString segunda = pide(open, "{}", "0", "clave").cuerpo.value("instance").toString();
+    QVERIFY(!segunda.isEmpty());
+    QCOMPARE(pide(open, "{}", "0", "clave").estado, 503);
+    QCOMPARE(pide(servidor.Direccion() + "close", json({{"instance", segunda}}), "0", "clave").estado, 200);
+    QCOMPARE(pide(open, "{}", "0", "clave").estado, 200);
+    // A database that does not open with the server's credentials is refused when the server is made.
+    QVERIFY_THROWS_EXCEPTION(qbx::Error, TFireDacFirebirdConnection(QString(), m_base + "x", "SYSDBA", "clave-admin", 0));
+}
+
+QTEST_GUILESS_MAIN(TestRemoto)
+#include "test_localdb_remoto.moc"
