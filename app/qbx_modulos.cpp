@@ -1,40 +1,48 @@
 #include "qbx_modulos.h"
 
+#include "PluvexDatEntorno.h"
 #include "dm_Globales.h"
+#include "dm_PluvexDat.h"
 #include "Referencias_Ajustes.h"
 #include "dm_Referencias.h"
 #include "frm_Intro.h"
 #include "qbx_logger.h"
+#include "qbx_machinefolder.h"
 #include "qbx_mensajes.h"
 #include "qbx_platformerror.h"
 #include "qbx_registry.h"
 
 TdmReferencias* dmReferencias = nullptr;
+TdmPluvexDat* dmPluvexDat = nullptr;
 
 namespace qbx::app {
 
 namespace {
+
+// The first start settles a database's path; it is kept at once, since the settings saved at the
+// end of the run do not include the database paths.
+void guardaRutaBaseDatos(const char* nombre, const QString& valor) {
+    platform::Registry registro(platform::RegistryRoot::LocalMachine);
+    if (!registro.openKey(platform::kQbxRegistryKey, true)) {
+        platform::logError("TdmGlobales", nombre, registro.errorString());
+        return;
+    }
+    try {
+        registro.writeString(QString::fromLatin1(nombre), valor);
+        registro.closeKey();
+    } catch (const platform::PlatformError& e) {
+        platform::logError("TdmGlobales", nombre, e.message());
+    }
+}
 
 // The catalog module's view of the settings.
 class TAjustesReferenciasGlobales : public IAjustesReferencias {
 public:
     QString RefDatabase() const override { return dmGlobales->RefDatabase; }
 
-    // The first start settles the catalog's path; it is kept at once, since the
-    // settings saved at the end of the run do not include it.
     void SetRefDatabase(const QString& valor) override {
         dmGlobales->RefDatabase = valor;
-        platform::Registry registro(platform::RegistryRoot::LocalMachine);
-        if (!registro.openKey(platform::kQbxRegistryKey, true)) {
-            platform::logError("TdmReferencias", "SetRefDatabase", registro.errorString());
-            return;
-        }
-        try {
-            registro.writeString(QStringLiteral("RefDatabase"), valor);
-            registro.closeKey();
-        } catch (const platform::PlatformError& e) {
-            platform::logError("TdmReferencias", "SetRefDatabase", e.message());
-        }
+        guardaRutaBaseDatos("RefDatabase", valor);
     }
 
     QString ClaveAdminDB() const override { return dmGlobales->ClaveAdminDB; }
@@ -62,7 +70,73 @@ public:
     }
 };
 
+
+// The document database module's view of the settings and of the user.
+class TEntornoPluvexDat : public IPluvexDatEntorno {
+public:
+    TPluvexDatAjustes Ajustes() const override {
+        TPluvexDatAjustes a;
+        a.DatDatabase = dmGlobales->DatDatabase;
+        a.RemoteDBUri = dmGlobales->RemoteDBUri;
+        a.ClaveRemoteDB = dmGlobales->ClaveRemoteDB;
+        a.DoRemoteServer = dmGlobales->DoRemoteServer;
+        a.UserIdQorvix = dmGlobales->UserIdQorvix;
+        a.ClaveAdminDB = dmGlobales->ClaveAdminDB;
+        a.ClaveRespaldoDB = dmGlobales->ClaveRespaldoDB;
+        a.ClaveServidorDB = dmGlobales->ClaveServidorDB;
+        a.ClaveCifradoDB = dmGlobales->ClaveCifradoDB;
+        a.AnioActual = dmGlobales->AnioActual;
+        a.CarpetaDatos = platform::machineFolder();
+        return a;
+    }
+    void GuardaDatDatabase(const QString& DatDatabase) override {
+        dmGlobales->DatDatabase = DatDatabase;
+        guardaRutaBaseDatos("DatDatabase", DatDatabase);
+    }
+    void GuardaAnioActual(int AnioActual) override {
+        dmGlobales->AnioActual = quint16(AnioActual);
+        dmGlobales->SaveRegistry(false);
+    }
+    void ApagaServidorRemoto() override { dmGlobales->DoRemoteServer = false; }
+    QString BuscaDescExportador(const QString& Rtn, const QString& Clase) override {
+        return dmReferencias ? dmReferencias->BuscaDescExportador(Rtn, Clase) : QStringLiteral("NO DEFINIDO");
+    }
+    void MuestraError(const QString& Texto) override { qbx::MuestraError(Texto); }
+    void MuestraProgreso(const QString& Texto) override { ReportaPasoInicio(Texto); }
+    void AbreCatalogo() override {
+        if (dmReferencias)
+            dmReferencias->AbrirBaseDatos();
+    }
+    void CierraCatalogo() override {
+        if (dmReferencias)
+            dmReferencias->CerrarBaseDatos();
+    }
+};
+
+// Holds the document database module for the start-up, which owns its modules as objects.
+class TModuloPluvexDat : public QObject {
+public:
+    TModuloPluvexDat() : m_modulo(m_entorno) {
+        setObjectName(QStringLiteral("dmPluvexDat"));
+        dmPluvexDat = &m_modulo;
+    }
+    ~TModuloPluvexDat() override {
+        if (dmPluvexDat == &m_modulo)
+            dmPluvexDat = nullptr;
+    }
+
+private:
+    TEntornoPluvexDat m_entorno;
+    TdmPluvexDat m_modulo;
+};
+
 } // namespace
+
+std::unique_ptr<QObject> CreaModuloPluvexDat() {
+    // The module reports its own step on the splash window.
+    return std::make_unique<TModuloPluvexDat>();
+}
+
 
 std::unique_ptr<QObject> CreaModuloReferencias() {
     auto modulo = std::make_unique<TModuloReferencias>(ajustesReferencias());

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class TdmPluvexDat;
 class TdmReferencias;
 
 namespace qbx::app {
@@ -14,7 +15,11 @@ namespace qbx::app {
 // The catalog module, wired to the settings, the splash window and the "ERROR" box.
 std::unique_ptr<QObject> CreaModuloReferencias();
 
+// The document database module, likewise; it stays closed until the main window's first load.
+std::unique_ptr<QObject> CreaModuloPluvexDat();
+
 } // namespace qbx::app
 
-// The catalog module while the program runs; null before its creation and after its end.
+// The modules while the program runs; null before their creation and after their end.
 extern TdmReferencias* dmReferencias;
+extern TdmPluvexDat* dmPluvexDat;

@@ -5,6 +5,7 @@
 #include "frm_Main.h"
 #include "qbx_mensajes.h"
 #include "qbx_modulos.h"
+#include "dm_PluvexDat.h"
 #include "qbx_singleinstance.h"
 
 #include <QtCore/QTimer>
@@ -44,6 +45,14 @@ void CargaDatos(QWidget* ventana) {
     ReportaPasoInicio(QStringLiteral("Inciando base de datos"));
     if (fallo())
         return;
+    // The document database opens with the first load; its lists come with the main window.
+    if (dmPluvexDat) {
+        dmPluvexDat->AbrirBaseDatos();
+        if (!dmPluvexDat->LastError().isEmpty())
+            dmGlobales->setLastError(dmPluvexDat->LastError());
+        if (fallo())
+            return;
+    }
     ReportaPasoInicio(QStringLiteral("Cargando datos..."));
     if (fallo())
         return;
@@ -67,7 +76,7 @@ QList<TArranque::Modulo> ModulosDelPrograma() {
              ReportaPasoInicio(QStringLiteral("Creando pantalla principal"));
              return std::make_unique<TfrmMain>();
          }},
-        pendiente(QStringLiteral("dmPluvexDat"), QStringLiteral("Creando modulo general de datos")),
+        {QStringLiteral("dmPluvexDat"), CreaModuloPluvexDat},
         {QStringLiteral("dmReferencias"), CreaModuloReferencias},
         pendiente(QStringLiteral("dmPluvexDec"), QStringLiteral("Creando modulo datos declaraciones")),
         pendiente(QStringLiteral("dmPluvexMan"), QStringLiteral("Creando modulo datos manifiestos")),

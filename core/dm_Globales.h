@@ -188,6 +188,8 @@ public:
     QString ClaveAdminDB;    // database administrator "sysdba" of the local document database
     QString ClaveRespaldoDB; // given with "sysdba" to the backup and restore services
     QString ClaveServidorDB; // what other workstations present to this workstation's sharing server
+    QString ClaveCifradoDB;  // key of the clients' portal passwords in the document database; the same
+                             // on every workstation that shares the database
     TCuentaAlmacenamiento AmazonConnectionInfo1;
     QString UriServicioReportes; // customs printout service ("invoke" address)
     int UsuarioServicioReportes = 0;

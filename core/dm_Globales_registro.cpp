@@ -142,6 +142,7 @@ const QList<Ajuste>& ajustes() {
         QBX_AJUSTE(ClaveAdminDB, "ClaveAdminDB", Secreto, Lee | Guarda, QString()),
         QBX_AJUSTE(ClaveRespaldoDB, "ClaveRespaldoDB", Secreto, Lee | Guarda, QString()),
         QBX_AJUSTE(ClaveServidorDB, "ClaveServidorDB", Secreto, Lee | Guarda, QString()),
+        QBX_AJUSTE(ClaveCifradoDB, "ClaveCifradoDB", Secreto, Lee | Guarda, QString()),
         QBX_AJUSTE(AmazonConnectionInfo1.Endpoint, "AlmacenEndpoint", Texto, Lee | Guarda | Recorta, QString()),
         QBX_AJUSTE(AmazonConnectionInfo1.AccountName, "AlmacenCuenta", Texto, Lee | Guarda | Recorta, QString()),
         QBX_AJUSTE(AmazonConnectionInfo1.AccountKey, "AlmacenClave", Secreto, Lee | Guarda | Recorta, QString()),

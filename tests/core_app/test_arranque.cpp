@@ -14,6 +14,7 @@
 #include "qbx_registry.h"
 #include "qbx_singleinstance.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
@@ -131,7 +132,14 @@ void TestArranque::initTestCase() {
 void TestArranque::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    qputenv("QBX_MACHINE_DIR", QFile::encodeName(m_dir->path() + QStringLiteral("/maquina")));
+    // The embedded database engine takes its lock folder (under the machine folder) once per
+    // process, so the machine folder stays; each test starts from an empty one all the same.
+    QDir maquina(m_home.path() + QStringLiteral("/maquina"));
+    QVERIFY(maquina.mkpath(QStringLiteral(".")));
+    for (const QFileInfo& f : maquina.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+        if (f.fileName() != QLatin1String("firebird-lock"))
+            QVERIFY(f.isDir() ? QDir(f.filePath()).removeRecursively() : QFile::remove(f.filePath()));
+    qputenv("QBX_MACHINE_DIR", QFile::encodeName(maquina.path()));
     m_guion = std::make_unique<MessageScript>();
 }
 
