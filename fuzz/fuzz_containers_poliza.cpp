@@ -5,6 +5,7 @@
 
 #include "qbx_poliza_stream.h"
 
+#include "fuzz_plaindevice.h"
 #include "qbx_error.h"
 
 #include <QtCore/QBuffer>
@@ -16,27 +17,6 @@
 #include <cstring>
 
 namespace {
-
-// Read-only bytes behind a device that is not a QBuffer.
-class PlainDevice : public QIODevice {
-public:
-    explicit PlainDevice(const QByteArray& bytes) : m_bytes(bytes) { open(QIODevice::ReadOnly); }
-    bool isSequential() const override { return false; }
-    qint64 size() const override { return m_bytes.size(); }
-
-protected:
-    qint64 readData(char* to, qint64 max) override {
-        const qint64 n = qMin(max, qint64(m_bytes.size()) - pos());
-        if (n <= 0)
-            return 0;
-        std::memcpy(to, m_bytes.constData() + pos(), size_t(n));
-        return n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray m_bytes;
-};
 
 struct Outcome {
     std::optional<TPoliza> value;

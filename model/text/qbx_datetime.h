@@ -5,7 +5,7 @@
 //
 // The conversions below never shift time zones: a TDateTime is a wall-clock value, it becomes a
 // QDateTime in UTC with the same clock reading, and a QDateTime gives its own date and time as they
-// stand in its own time spec. Only QtCore is needed, so any layer may include this header.
+// stand in its own timeSpec(). Only QtCore is needed, so any layer may include this header.
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
@@ -84,7 +84,7 @@ inline TDateTime fromDateAndTime(QDate date, QTime time)
 
 inline TDateTime fromQDate(QDate date) { return fromDateAndTime(date, QTime(0, 0)); }
 
-// The clock reading of the QDateTime in its own time spec; 0 for an invalid QDateTime.
+// The clock reading of the QDateTime in its own timeSpec(); 0 for an invalid QDateTime.
 inline TDateTime fromQDateTime(const QDateTime &dateTime)
 {
     if (!dateTime.isValid())
