@@ -1,5 +1,6 @@
 #include "qbx_binio.h"
 
+#include "IDuxelWS.h"
 #include "qbx_binstream.h"
 #include "qbx_error.h"
 #include "qbx_windows1252.h"
@@ -261,6 +262,26 @@ void escribeContenedor(QIODevice& device, QByteArray bytes, qsizetype crcAt) {
 
 void escribeBytesEnPosicion(QIODevice& device, const QByteArray& bytes) {
     writeAll(device, bytes.constData(), bytes.size());
+}
+
+void writeInfoComp(StreamWriter& w, const QList<TInfoComp>& info) {
+    w.cuenta(info.size());
+    for (const TInfoComp& i : info) {
+        w.texto(i.codDatoComp);
+        w.texto(i.valor);
+    }
+}
+
+QList<TInfoComp> readInfoComp(StreamReader& r) {
+    // Each entry holds at least its two texts' lengths.
+    QList<TInfoComp> info;
+    const qint32 n = r.cuenta(4 * 2);
+    for (qint32 i = 0; i < n; ++i) {
+        TInfoComp& c = info.emplace_back();
+        c.codDatoComp = r.texto();
+        c.valor = r.texto();
+    }
+    return info;
 }
 
 } // namespace qbx

@@ -5,6 +5,8 @@
 
 #include "qbx_record.h"
 
+struct TInfoComp;
+
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QStringView>
@@ -96,5 +98,10 @@ void escribeContenedor(QIODevice& device, QByteArray bytes, qsizetype crcAt);
 
 // Writes the bytes at the device's current position, as they are.
 void escribeBytesEnPosicion(QIODevice& device, const QByteArray& bytes);
+
+// Complementary data as the declaration and manifest containers hold them: a count, then
+// code and value of each entry.
+void writeInfoComp(StreamWriter& w, const QList<TInfoComp>& info);
+QList<TInfoComp> readInfoComp(StreamReader& r);
 
 } // namespace qbx

@@ -38,14 +38,6 @@ void writeDocumentos(StreamWriter& w, const QList<TDocumento>& documentos) {
     }
 }
 
-void writeInfoComp(StreamWriter& w, const QList<TInfoComp>& info) {
-    w.cuenta(info.size());
-    for (const TInfoComp& i : info) {
-        w.texto(i.codDatoComp);
-        w.texto(i.valor);
-    }
-}
-
 void writeCaratula(StreamWriter& w, const TCaratulaDec& c) {
     w.texto(c.regimen);
     w.texto(c.aduana);
@@ -262,17 +254,6 @@ QList<TDocumento> readDocumentos(StreamReader& r, qint32 v) {
         }
     }
     return documentos;
-}
-
-QList<TInfoComp> readInfoComp(StreamReader& r) {
-    QList<TInfoComp> info;
-    const qint32 n = r.cuenta(kMinElement * 2);
-    for (qint32 i = 0; i < n; ++i) {
-        TInfoComp& c = info.emplace_back();
-        c.codDatoComp = r.texto();
-        c.valor = r.texto();
-    }
-    return info;
 }
 
 void readCaratula(StreamReader& r, qint32 v, TCaratulaDec& c) {

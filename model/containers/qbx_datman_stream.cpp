@@ -17,14 +17,6 @@ constexpr qint64 kMinContenedor = 20;
 
 // ---- writing ----
 
-void writeInfoComp(StreamWriter& w, const QList<TInfoComp>& info) {
-    w.cuenta(info.size());
-    for (const TInfoComp& i : info) {
-        w.texto(i.codDatoComp);
-        w.texto(i.valor);
-    }
-}
-
 void writeTitulo(StreamWriter& w, const TTitulo& t) {
     w.texto(t.prefijo);
     w.texto(t.nroTitulo);
@@ -75,17 +67,6 @@ void writeRegistro(StreamWriter& w, const std::optional<TRegistroMan>& registro)
 }
 
 // ---- reading ----
-
-QList<TInfoComp> readInfoComp(StreamReader& r) {
-    QList<TInfoComp> info;
-    const qint32 n = r.cuenta(kMinElement * 2);
-    for (qint32 i = 0; i < n; ++i) {
-        TInfoComp& c = info.emplace_back();
-        c.codDatoComp = r.texto();
-        c.valor = r.texto();
-    }
-    return info;
-}
 
 void readTitulo(StreamReader& r, qint32 v, TTitulo& t) {
     t.prefijo = r.texto();
