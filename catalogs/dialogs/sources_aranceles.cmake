@@ -1,0 +1,2 @@
+# Tariff search, relative to catalogs/.
+list(APPEND QBX_CATALOGS_SOURCES)

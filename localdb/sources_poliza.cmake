@@ -1,0 +1,4 @@
+# TdmPluvexDecPoliza, relative to localdb/.
+list(APPEND QBX_LOCALDB_SOURCES
+  dm_PluvexDec_Poliza.h dm_PluvexDec_Poliza.cpp
+)

@@ -1,0 +1,1 @@
+# Tests of: Client list, tax-id search and client editor.

@@ -1,0 +1,1 @@
+# Tests of: Table choice, catalog maintenance grid and reference-data package download.

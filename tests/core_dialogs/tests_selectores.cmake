@@ -1,0 +1,1 @@
+# Tests of the item import and trade-agreement pickers.
