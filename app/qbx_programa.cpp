@@ -5,6 +5,7 @@
 #include "frm_Main.h"
 #include "qbx_mensajes.h"
 #include "qbx_modulos.h"
+#include "qbx_vinculos.h"
 #include "dm_PluvexDat.h"
 #include "qbx_singleinstance.h"
 
@@ -85,6 +86,7 @@ QList<TArranque::Modulo> ModulosDelPrograma() {
 
 int EjecutaPrograma(QApplication& app, const OpcionesPrograma& opciones) {
     CargaTraduccionesQt();
+    EnlazaDialogos();
 
     platform::SingleInstance instancia(opciones.carpetaInstancia);
     if (ObtieneInstanciaUnica(instancia, app.arguments(), opciones.instancia) == ResultadoInstancia::Entregada)
