@@ -32,6 +32,9 @@ void EnlazaDialogos() {
     v.BuscaDescVentaja = [](const QString& codigo) {
         return dmReferencias ? dmReferencias->BuscaDescVentaja(codigo) : qbx::dialogos::kNoDefinido.toString();
     };
+    v.LlenaTratadosArancel = [](const QString& posArancelaria, const QString& paisOrigen) {
+        return dmReferencias ? dmReferencias->LlenaTratadosArancel(posArancelaria, paisOrigen) : QStringList();
+    };
 }
 
 } // namespace qbx::app

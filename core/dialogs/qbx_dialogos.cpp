@@ -32,6 +32,17 @@ QString BuscaDescVentaja(const QString& Codigo) {
     return vinculos().BuscaDescVentaja ? vinculos().BuscaDescVentaja(Codigo) : kNoDefinido.toString();
 }
 
+QStringList LlenaTratadosArancel(const QString& posArancelaria, const QString& paisOrigen) {
+    return vinculos().LlenaTratadosArancel ? vinculos().LlenaTratadosArancel(posArancelaria, paisOrigen)
+                                           : QStringList();
+}
+
+void ConsultaItemDec(QWidget* AOwner, const TItemDec& AItemDec, const TDefDatDec* ADefDec, const QString& ARegimen,
+                     const QString& ATipoImpExp) {
+    if (vinculos().ConsultaItemDec)
+        vinculos().ConsultaItemDec(AOwner, AItemDec, ADefDec, ARegimen, ATipoImpExp);
+}
+
 bool AbreEnlace(const QUrl& Enlace) {
     return vinculos().AbreEnlace ? vinculos().AbreEnlace(Enlace) : QDesktopServices::openUrl(Enlace);
 }

@@ -2,11 +2,12 @@
 // What the common dialogs share: their look, the Enter key that moves on, and what they ask of
 // higher layers. The catalog, the document files and the installation's configuration sit above
 // core; whoever builds those sets the hooks below at start-up. While a hook is unset the dialogs do
-// without it (empty code lists, "NO DEFINIDO", no XML copy).
+// without it (empty code lists, "NO DEFINIDO", no XML copy, no agreement codes, no item editor).
 
 #include "qbx_combocodigos.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <functional>
 
@@ -16,6 +17,8 @@ class QUrl;
 class QValidator;
 class QWidget;
 struct TDatDec;
+struct TDefDatDec;
+struct TItemDec;
 
 namespace qbx::dialogos {
 
@@ -27,6 +30,14 @@ struct Vinculos {
     std::function<TListaCodigoDesc()> ListaVentajas;                 // advantage codes
     // Description of an advantage code; "NO DEFINIDO" when it is not in its table.
     std::function<QString(const QString& Codigo)> BuscaDescVentaja;
+    // Advantage codes of the trade agreements that hold treaty rates for a tariff position and an
+    // origin country; empty for none.
+    std::function<QStringList(const QString& posArancelaria, const QString& paisOrigen)> LlenaTratadosArancel;
+    // Shows the declaration item editor, in consult mode, on an item (the editor lives with the
+    // declarations). Unset: nothing is shown.
+    std::function<void(QWidget* AOwner, const TItemDec& AItemDec, const TDefDatDec* ADefDec, const QString& ARegimen,
+                       const QString& ATipoImpExp)>
+        ConsultaItemDec;
     // The declaration's own XML document (root "DAT-DEC").
     std::function<QString(const TDatDec& DatDec)> GuardaDecXML;
     // Hands a link to the system (the mail program composes the message). Unset: the desktop's
@@ -43,6 +54,9 @@ Vinculos& vinculos();
 TListaCodigoDesc ListaDatosSup(bool Manifiesto);
 TListaCodigoDesc ListaVentajas();
 QString BuscaDescVentaja(const QString& Codigo);
+QStringList LlenaTratadosArancel(const QString& posArancelaria, const QString& paisOrigen);
+void ConsultaItemDec(QWidget* AOwner, const TItemDec& AItemDec, const TDefDatDec* ADefDec, const QString& ARegimen,
+                     const QString& ATipoImpExp);
 bool AbreEnlace(const QUrl& Enlace);
 
 // Panel colour of the dialog body; a fixed dialog keeps the size its layout gives it.
