@@ -2,7 +2,7 @@
 
 #include "Referencias_Ajustes.h"
 #include "Referencias_Esquema.h"
-#include "qbx_columncombobox.h"
+#include "qbx_combocodigos.h"
 #include "qbx_error.h"
 #include "qbx_firebird.h"
 #include "qbx_logger.h"
@@ -494,7 +494,7 @@ QString TdmReferencias::ObtienePaisPuerto(const QString& APuerto) {
 
 // ---- combo helpers ----
 
-int TdmReferencias::ObtieneIndice(const TColumnComboBox* ColumnComboBox, const QString& Texto, bool IgnoreEnabled) {
+int TdmReferencias::ObtieneIndice(const TComboCodigos* ColumnComboBox, const QString& Texto, bool IgnoreEnabled) {
     if (!ColumnComboBox || qbx::trimBlanks(Texto).isEmpty())
         return -1;
     if (!IgnoreEnabled && !ColumnComboBox->isEnabled())
@@ -514,7 +514,7 @@ int TdmReferencias::ObtieneIndice(const QComboBox* AComboBox, const QString& Tex
     return -1;
 }
 
-QString TdmReferencias::ObtieneTexto(const TColumnComboBox* ColumnComboBox, bool IgnoreEnabled) {
+QString TdmReferencias::ObtieneTexto(const TComboCodigos* ColumnComboBox, bool IgnoreEnabled) {
     if (!ColumnComboBox || ColumnComboBox->currentIndex() < 0)
         return {};
     if (!IgnoreEnabled && !ColumnComboBox->isEnabled())
@@ -522,7 +522,7 @@ QString TdmReferencias::ObtieneTexto(const TColumnComboBox* ColumnComboBox, bool
     return qbx::trimBlanks(ColumnComboBox->Codigo(ColumnComboBox->currentIndex()));
 }
 
-QString TdmReferencias::ObtieneTexto2(const TColumnComboBox* ColumnComboBox, bool IgnoreEnabled) {
+QString TdmReferencias::ObtieneTexto2(const TComboCodigos* ColumnComboBox, bool IgnoreEnabled) {
     if (!ColumnComboBox || ColumnComboBox->currentIndex() < 0)
         return {};
     if (!IgnoreEnabled && !ColumnComboBox->isEnabled())

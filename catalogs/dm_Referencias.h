@@ -57,7 +57,7 @@ class QComboBox;
 class QLabel;
 class QThread;
 class QWidget;
-class TColumnComboBox;
+class TComboCodigos;
 
 // An entry of a code list: the code (or, in a plain list, the whole text) and, in a list of
 // codes with descriptions, the description it owns.
@@ -109,10 +109,10 @@ public:
     // ---- vehicles, ports and combo helpers ----
     void ActualizaMTT(const TItemMedioTransporte& AMedio);
     QString ObtienePaisPuerto(const QString& APuerto);
-    static int ObtieneIndice(const TColumnComboBox* ColumnComboBox, const QString& Texto, bool IgnoreEnabled);
+    static int ObtieneIndice(const TComboCodigos* ColumnComboBox, const QString& Texto, bool IgnoreEnabled);
     static int ObtieneIndice(const QComboBox* AComboBox, const QString& Texto);
-    static QString ObtieneTexto(const TColumnComboBox* ColumnComboBox, bool IgnoreEnabled);
-    static QString ObtieneTexto2(const TColumnComboBox* ColumnComboBox, bool IgnoreEnabled);
+    static QString ObtieneTexto(const TComboCodigos* ColumnComboBox, bool IgnoreEnabled);
+    static QString ObtieneTexto2(const TComboCodigos* ColumnComboBox, bool IgnoreEnabled);
 
     // ---- code lookups ----
     QString BuscaDescPais(const QString& Value);
@@ -208,27 +208,27 @@ public:
     const TListaCodigos& LUPartidas() const { return m_luPartidas; }
 
     // ---- list fillers ----
-    static void LlenaColumnCombo(const TListaCodigos& Lista, TColumnComboBox* ColumnComboBox, bool AddTodos);
-    static void LlenaListaDivisas2(TColumnComboBox* ColumnComboBox, bool AAddUsD);
+    static void LlenaColumnCombo(const TListaCodigos& Lista, TComboCodigos* ColumnComboBox, bool AddTodos);
+    static void LlenaListaDivisas2(TComboCodigos* ColumnComboBox, bool AAddUsD);
     static void LimpiaObjetosLista(TListaCodigos& Lista);
     void LimpiaListasReferenciaMan();
     void LimpiaListasReferenciaDec();
-    void LlenaListaDepositos(const QString& AAduana, TColumnComboBox* ColumnComboBox);
+    void LlenaListaDepositos(const QString& AAduana, TComboCodigos* ColumnComboBox);
     void LlenaListaDepositos(TListaCodigos& Temp);
-    void LlenaListaDepositosTransitos(const QString& AAduana, TColumnComboBox* ColumnComboBox);
+    void LlenaListaDepositosTransitos(const QString& AAduana, TComboCodigos* ColumnComboBox);
     void LlenaListaDepositosTransitos(TListaCodigos& Temp);
-    void LlenaListaAduanasFrontera(const QString& AAduana, TColumnComboBox* ColumnComboBox);
-    void LlenaListaMediosTransportista(const QString& ACodTransportista, TColumnComboBox* ColumnComboBox);
+    void LlenaListaAduanasFrontera(const QString& AAduana, TComboCodigos* ColumnComboBox);
+    void LlenaListaMediosTransportista(const QString& ACodTransportista, TComboCodigos* ColumnComboBox);
     void LlenaListaMediosTransportista(const QString& ACodTransportista, QComboBox* ComboBox);
-    void LlenaListaPuertosxPais(const QString& ACodPais, TColumnComboBox* ColumnComboBox);
+    void LlenaListaPuertosxPais(const QString& ACodPais, TComboCodigos* ColumnComboBox);
     void LlenaListaPuertosxPais(const QString& ACodPais, QComboBox* AComboBox, bool ASinObj, bool AReverse);
-    void LlenaListaCuotasArancel(const QString& Tipo, TColumnComboBox* ColumnComboBox);
+    void LlenaListaCuotasArancel(const QString& Tipo, TComboCodigos* ColumnComboBox);
     void LlenaListaTiposManifiesto(const QString& Tipo, QStringList& Lista);
     void LlenaListaDescTiposManifiesto(const QString& ATipo, QStringList& Lista);
     void LlenaListaTiposDeclaracion(const QString& Tipo, QStringList& Lista);
     void LlenaListaDescTiposDeclaracion(const QString& ATipo, QStringList& Lista);
     void LlenaListaRutasTransitos(const QString& AAduanaSalida, const QString& AAduanaTransDestino,
-                                  const QString& AduanaRegistro, TColumnComboBox* ColumnComboBox);
+                                  const QString& AduanaRegistro, TComboCodigos* ColumnComboBox);
     void LlenaListaRutasTransitos2(const QString& AAduanaSalida, const QString& AAduanaTransDestino,
                                    const QString& AduanaRegistro, QComboBox* AComboBox);
     void LlenaListaExportadores();
@@ -305,7 +305,7 @@ private:
     const TListaCodigos& ListaCacheada(TListaCodigos& lista, const char* sql, bool conDescripcion);
     void LlenaListaTexto(const QString& sql, const QVariantList& valores, QStringList& Lista);
     void LlenaListaCodigos(const QString& sql, const QVariantList& valores, TListaCodigos& Lista, bool AConcat);
-    void LlenaComboTemporal(const QString& sql, const QVariantList& valores, TColumnComboBox* ColumnComboBox);
+    void LlenaComboTemporal(const QString& sql, const QVariantList& valores, TComboCodigos* ColumnComboBox);
 
     IAjustesReferencias& m_ajustes;
     const int m_id;

@@ -5,7 +5,7 @@
 #include "dm_Referencias.h"
 
 #include "Referencias_Divisas.h"
-#include "qbx_columncombobox.h"
+#include "qbx_combocodigos.h"
 #include "qbx_logger.h"
 #include "qbx_trim.h"
 
@@ -227,7 +227,7 @@ void TdmReferencias::CargaLUPartidas() {
 
 // ---- fillers ----
 
-void TdmReferencias::LlenaColumnCombo(const TListaCodigos& Lista, TColumnComboBox* ColumnComboBox, bool AddTodos) {
+void TdmReferencias::LlenaColumnCombo(const TListaCodigos& Lista, TComboCodigos* ColumnComboBox, bool AddTodos) {
     if (!ColumnComboBox)
         return;
     BloqueActualizacion bloque(ColumnComboBox);
@@ -240,7 +240,7 @@ void TdmReferencias::LlenaColumnCombo(const TListaCodigos& Lista, TColumnComboBo
         ColumnComboBox->AgregaFila(entrada.Texto, entrada.Descripcion.value_or(QString()));
 }
 
-void TdmReferencias::LlenaListaDivisas2(TColumnComboBox* ColumnComboBox, bool AAddUsD) {
+void TdmReferencias::LlenaListaDivisas2(TComboCodigos* ColumnComboBox, bool AAddUsD) {
     if (!ColumnComboBox)
         return;
     BloqueActualizacion bloque(ColumnComboBox);
@@ -282,13 +282,13 @@ void TdmReferencias::LimpiaListasReferenciaDec() {
 }
 
 void TdmReferencias::LlenaComboTemporal(const QString& sql, const QVariantList& valores,
-                                        TColumnComboBox* ColumnComboBox) {
+                                        TComboCodigos* ColumnComboBox) {
     TListaCodigos temporal;
     LlenaListaCodigos(sql, valores, temporal, false);
     LlenaColumnCombo(temporal, ColumnComboBox, false);
 }
 
-void TdmReferencias::LlenaListaDepositos(const QString& AAduana, TColumnComboBox* ColumnComboBox) {
+void TdmReferencias::LlenaListaDepositos(const QString& AAduana, TComboCodigos* ColumnComboBox) {
     Q_UNUSED(AAduana) // every office shares the private deposits
     LlenaComboTemporal(QStringLiteral("SELECT DISTINCT CETPCODETP,LETPDESETP FROM ETP ORDER BY CETPCODETP"), {},
                        ColumnComboBox);
@@ -299,7 +299,7 @@ void TdmReferencias::LlenaListaDepositos(TListaCodigos& Temp) {
                       false);
 }
 
-void TdmReferencias::LlenaListaDepositosTransitos(const QString& AAduana, TColumnComboBox* ColumnComboBox) {
+void TdmReferencias::LlenaListaDepositosTransitos(const QString& AAduana, TComboCodigos* ColumnComboBox) {
     Q_UNUSED(AAduana)
     LlenaComboTemporal(QStringLiteral("SELECT CMAG,LMAG FROM MAG ORDER BY CMAG"), {}, ColumnComboBox);
 }
@@ -308,7 +308,7 @@ void TdmReferencias::LlenaListaDepositosTransitos(TListaCodigos& Temp) {
     LlenaListaCodigos(QStringLiteral("SELECT CMAG,LMAG FROM MAG ORDER BY CMAG"), {}, Temp, false);
 }
 
-void TdmReferencias::LlenaListaAduanasFrontera(const QString& AAduana, TColumnComboBox* ColumnComboBox) {
+void TdmReferencias::LlenaListaAduanasFrontera(const QString& AAduana, TComboCodigos* ColumnComboBox) {
     if (AAduana == QLatin1String("XX"))
         LlenaComboTemporal(QStringLiteral("SELECT CDOU,LDOU FROM DOU WHERE CDOUPAY <> 'HN' ORDER BY CDOU"), {},
                            ColumnComboBox);
@@ -317,7 +317,7 @@ void TdmReferencias::LlenaListaAduanasFrontera(const QString& AAduana, TColumnCo
                            {AAduana}, ColumnComboBox);
 }
 
-void TdmReferencias::LlenaListaMediosTransportista(const QString& ACodTransportista, TColumnComboBox* ColumnComboBox) {
+void TdmReferencias::LlenaListaMediosTransportista(const QString& ACodTransportista, TComboCodigos* ColumnComboBox) {
     if (ACodTransportista.isEmpty())
         LlenaComboTemporal(QStringLiteral("SELECT CMTTPLC,CMTTMRC FROM MTT ORDER BY CMTTPLC"), {}, ColumnComboBox);
     else
@@ -339,7 +339,7 @@ void TdmReferencias::LlenaListaMediosTransportista(const QString& ACodTransporti
     ComboBox->addItems(placas);
 }
 
-void TdmReferencias::LlenaListaPuertosxPais(const QString& ACodPais, TColumnComboBox* ColumnComboBox) {
+void TdmReferencias::LlenaListaPuertosxPais(const QString& ACodPais, TComboCodigos* ColumnComboBox) {
     LlenaComboTemporal(QStringLiteral("SELECT CPOR,LPOR FROM POR WHERE CPORPAY = :CPORPAY ORDER BY CPOR"), {ACodPais},
                        ColumnComboBox);
 }
@@ -358,7 +358,7 @@ void TdmReferencias::LlenaListaPuertosxPais(const QString& ACodPais, QComboBox* 
         AComboBox->addItem(entrada.Texto);
 }
 
-void TdmReferencias::LlenaListaCuotasArancel(const QString& Tipo, TColumnComboBox* ColumnComboBox) {
+void TdmReferencias::LlenaListaCuotasArancel(const QString& Tipo, TComboCodigos* ColumnComboBox) {
     LlenaComboTemporal(QStringLiteral("SELECT ICUO,LCUO FROM CUO WHERE CCUOREG = :CCUOREG ORDER BY ICUO"), {Tipo},
                        ColumnComboBox);
 }
@@ -390,7 +390,7 @@ void TdmReferencias::LlenaListaDescTiposDeclaracion(const QString& ATipo, QStrin
 }
 
 void TdmReferencias::LlenaListaRutasTransitos(const QString& AAduanaSalida, const QString& AAduanaTransDestino,
-                                              const QString& AduanaRegistro, TColumnComboBox* ColumnComboBox) {
+                                              const QString& AduanaRegistro, TComboCodigos* ColumnComboBox) {
     Q_UNUSED(AAduanaSalida)
     Q_UNUSED(AAduanaTransDestino)
     LlenaComboTemporal(QStringLiteral("SELECT CROU,LROU FROM ROU WHERE LROU LIKE :LROU ORDER BY CROU"),

@@ -4,7 +4,7 @@
 
 #include "dm_Referencias.h"
 
-#include "qbx_columncombobox.h"
+#include "qbx_combocodigos.h"
 #include "qbx_logger.h"
 
 #include <QtSql/QSqlError>
@@ -341,7 +341,7 @@ void prohibe(QWidget* Control, QWidget* AEdit, QLabel* ALabel, bool AClearValue)
         grisDeshabilitado(edit);
         if (AClearValue)
             edit->clear();
-    } else if (auto* columnas = qobject_cast<TColumnComboBox*>(Control)) {
+    } else if (auto* columnas = qobject_cast<TComboCodigos*>(Control)) {
         grisDeshabilitado(columnas);
         columnas->setCurrentIndex(-1);
         if (columnas->isEditable())
@@ -384,7 +384,7 @@ void marcaObligatorio(QWidget* Control, QLabel* ALabel) {
     const QString obligatorio = QStringLiteral("OBLIGATORIO");
     if (auto* edit = qobject_cast<QLineEdit*>(Control)) {
         edit->setPlaceholderText(obligatorio);
-    } else if (qobject_cast<TColumnComboBox*>(Control)) {
+    } else if (qobject_cast<TComboCodigos*>(Control)) {
         if (ALabel)
             ALabel->show();
     } else if (auto* combo = qobject_cast<QComboBox*>(Control)) {

@@ -2,7 +2,7 @@
 // upgrade of older catalogs, the data test and the vehicle memory.
 
 #include "catalog_fixture.h"
-#include "qbx_columncombobox.h"
+#include "qbx_combocodigos.h"
 #include "qbx_error.h"
 #include "qbx_machinefolder.h"
 
@@ -312,7 +312,7 @@ void TestCatalogDatabase::workerThreadHasItsOwnConnection() {
 }
 
 void TestCatalogDatabase::comboHelpers() {
-    TColumnComboBox columns;
+    TComboCodigos columns;
     columns.AgregaFila(QString(), QString());
     columns.AgregaFila(QStringLiteral("HN "), QStringLiteral(" HONDURAS "));
     columns.AgregaFila(QStringLiteral("GT"), QStringLiteral("GUATEMALA"));

@@ -1,7 +1,7 @@
 // Code lookups, cached lists and fillers, and the word index, on a small real catalog.
 
 #include "catalog_fixture.h"
-#include "qbx_columncombobox.h"
+#include "qbx_combocodigos.h"
 
 #include <QtTest/QtTest>
 #include <QtWidgets/QComboBox>
@@ -68,7 +68,7 @@ QStringList codes(const TListaCodigos& list) {
     return out;
 }
 
-QStringList rows(const TColumnComboBox& combo) {
+QStringList rows(const TComboCodigos& combo) {
     QStringList out;
     for (int i = 0; i < combo.count(); ++i)
         out << combo.Codigo(i) + QLatin1Char('|') + combo.Descripcion(i);
@@ -291,16 +291,27 @@ void TestCatalogLookups::failingListReportsAndRetries() {
 
 void TestCatalogLookups::columnComboFill() {
     const TListaCodigos list{{"A", QStringLiteral("UNO")}, {"B", std::nullopt}};
-    TColumnComboBox withAll;
+    TComboCodigos withAll;
     TdmReferencias::LlenaColumnCombo(list, &withAll, true);
     QCOMPARE(rows(withAll), QStringList({"|TODOS", "A|UNO", "B|"}));
 
-    TColumnComboBox empty;
+    TComboCodigos empty;
     TdmReferencias::LlenaColumnCombo(list, &empty, false);
     QCOMPARE(rows(empty), QStringList({"|", "A|UNO", "B|"}));
     // A second fill appends, without another blank row.
     TdmReferencias::LlenaColumnCombo(list, &empty, false);
     QCOMPARE(rows(empty), QStringList({"|", "A|UNO", "B|", "A|UNO", "B|"}));
+
+    // The combo's own choice and the catalog's helpers read the same rows.
+    TComboCodigos countries;
+    TdmReferencias::LlenaColumnCombo(m_ref->ListaPaises(), &countries, false);
+    QVERIFY(countries.SeleccionaCodigo(QStringLiteral("hn")));
+    QCOMPARE(TdmReferencias::ObtieneTexto(&countries, false), QStringLiteral("HN"));
+    QCOMPARE(TdmReferencias::ObtieneTexto2(&countries, false), QStringLiteral("HONDURAS"));
+    QCOMPARE(TdmReferencias::ObtieneIndice(&countries, QStringLiteral("HN"), false), countries.currentIndex());
+    countries.setCurrentIndex(0);
+    QCOMPARE(countries.CodigoSeleccionado(), QString());
+    QCOMPARE(TdmReferencias::ObtieneTexto(&countries, false), QString());
 
     TListaCodigos released = list;
     TdmReferencias::LimpiaObjetosLista(released);
@@ -309,10 +320,10 @@ void TestCatalogLookups::columnComboFill() {
 }
 
 void TestCatalogLookups::filteredFillers() {
-    TColumnComboBox frontier;
+    TComboCodigos frontier;
     m_ref->LlenaListaAduanasFrontera(QStringLiteral("XX"), &frontier);
     QCOMPARE(rows(frontier), QStringList({"|", "GT001|AGUA CALIENTE GT", "SV001|EL POY SV"}));
-    TColumnComboBox honduras;
+    TComboCodigos honduras;
     m_ref->LlenaListaAduanasFrontera(QStringLiteral("HN"), &honduras);
     QCOMPARE(rows(honduras), QStringList({"|", "HN001|EL AMATILLO HN", "HN002|LAS MANOS HN"}));
 
@@ -323,7 +334,7 @@ void TestCatalogLookups::filteredFillers() {
     m_ref->LlenaListaPuertosxPais(QStringLiteral("HN"), &ports, false, false);
     QCOMPARE(items(ports), QStringList({"HNPCR", "HNSLO"}));
 
-    TColumnComboBox vehicles;
+    TComboCodigos vehicles;
     m_ref->LlenaListaMediosTransportista(QStringLiteral("T0001"), &vehicles);
     QCOMPARE(rows(vehicles), QStringList({"|", "PCA1234|VOLVO"}));
     QComboBox plates;
@@ -337,7 +348,7 @@ void TestCatalogLookups::filteredFillers() {
     m_ref->LlenaListaDescTiposManifiesto(QStringLiteral("I"), described);
     QCOMPARE(described, QStringList({"IMA - IMPORTACION MARITIMA", "ITE - IMPORTACION TERRESTRE"}));
 
-    TColumnComboBox routes;
+    TComboCodigos routes;
     m_ref->LlenaListaRutasTransitos(QString(), QString(), QStringLiteral("AMATILLO"), &routes);
     QCOMPARE(rows(routes), QStringList({"|", "R01|TONCONTIN - EL AMATILLO", "R02|EL AMATILLO - TONCONTIN"}));
     QComboBox both;
@@ -347,17 +358,17 @@ void TestCatalogLookups::filteredFillers() {
     m_ref->LlenaListaRutasTransitos2(QStringLiteral("0101"), QString(), QStringLiteral("0303"), &departing);
     QCOMPARE(items(departing), QStringList({"R01 - TONCONTIN - EL AMATILLO", "R03 - TONCONTIN - LAS MANOS"}));
 
-    TColumnComboBox quotas;
+    TComboCodigos quotas;
     m_ref->LlenaListaCuotasArancel(QStringLiteral("I"), &quotas);
     QCOMPARE(rows(quotas), QStringList({"|", "Q01|CUOTA DE ARROZ"}));
 }
 
 void TestCatalogLookups::currencies() {
-    TColumnComboBox without;
+    TComboCodigos without;
     TdmReferencias::LlenaListaDivisas2(&without, false);
     QCOMPARE(without.count(), 185);
     QCOMPARE(TdmReferencias::ObtieneIndice(&without, QStringLiteral("USD"), true), -1);
-    TColumnComboBox with;
+    TComboCodigos with;
     TdmReferencias::LlenaListaDivisas2(&with, true);
     QCOMPARE(with.count(), 186);
     const int usd = TdmReferencias::ObtieneIndice(&with, QStringLiteral("USD"), true);

@@ -2,7 +2,7 @@
 // rule marks an editor's control.
 
 #include "catalog_fixture.h"
-#include "qbx_columncombobox.h"
+#include "qbx_combocodigos.h"
 
 #include <QtTest/QtTest>
 #include <QtWidgets/QDoubleSpinBox>
@@ -238,7 +238,7 @@ void TestCatalogRules::verificaControl() {
     QVERIFY(!amount->isEnabled());
     QCOMPARE(amount->value(), 12.5);
 
-    auto* combo = new TColumnComboBox(&form);
+    auto* combo = new TComboCodigos(&form);
     combo->AgregaFila(QStringLiteral("HN"), QStringLiteral("HONDURAS"));
     combo->setCurrentIndex(0);
     auto* companion = new QLineEdit(&form);
@@ -258,7 +258,7 @@ void TestCatalogRules::verificaControl() {
     auto* memo = new QPlainTextEdit(&form);
     TdmReferencias::VerificaControl(memo, nullptr, QStringLiteral("O"), 2, nullptr, nullptr, false);
     QCOMPARE(memo->placeholderText(), QStringLiteral("OBLIGATORIO"));
-    auto* mandatoryCombo = new TColumnComboBox(&form);
+    auto* mandatoryCombo = new TComboCodigos(&form);
     auto* star = new QLabel(QStringLiteral("*"), &form);
     star->hide();
     TdmReferencias::VerificaControl(mandatoryCombo, nullptr, QStringLiteral("O"), 2, nullptr, star, false);
