@@ -3,6 +3,7 @@
 #include "PluvexDatEntorno.h"
 #include "dm_Globales.h"
 #include "dm_PluvexDat.h"
+#include "dm_PluvexDec.h"
 #include "Referencias_Ajustes.h"
 #include "dm_Referencias.h"
 #include "frm_Intro.h"
@@ -14,6 +15,7 @@
 
 TdmReferencias* dmReferencias = nullptr;
 TdmPluvexDat* dmPluvexDat = nullptr;
+TdmPluvexDec* dmPluvexDec = nullptr;
 
 namespace qbx::app {
 
@@ -130,7 +132,28 @@ private:
     TdmPluvexDat m_modulo;
 };
 
+// Holds the declaration store for the start-up.
+class TModuloPluvexDec : public QObject {
+public:
+    TModuloPluvexDec() : m_modulo(*dmPluvexDat, *dmReferencias) {
+        setObjectName(QStringLiteral("dmPluvexDec"));
+        dmPluvexDec = &m_modulo;
+    }
+    ~TModuloPluvexDec() override {
+        if (dmPluvexDec == &m_modulo)
+            dmPluvexDec = nullptr;
+    }
+
+private:
+    TdmPluvexDec m_modulo;
+};
+
 } // namespace
+
+std::unique_ptr<QObject> CreaModuloPluvexDec() {
+    ReportaPasoInicio(QStringLiteral("Creando modulo datos declaraciones"));
+    return std::make_unique<TModuloPluvexDec>();
+}
 
 std::unique_ptr<QObject> CreaModuloPluvexDat() {
     // The module reports its own step on the splash window.

@@ -8,6 +8,7 @@
 #include <memory>
 
 class TdmPluvexDat;
+class TdmPluvexDec;
 class TdmReferencias;
 
 namespace qbx::app {
@@ -18,8 +19,12 @@ std::unique_ptr<QObject> CreaModuloReferencias();
 // The document database module, likewise; it stays closed until the main window's first load.
 std::unique_ptr<QObject> CreaModuloPluvexDat();
 
+// The declaration store, on the two modules above (created before it).
+std::unique_ptr<QObject> CreaModuloPluvexDec();
+
 } // namespace qbx::app
 
 // The modules while the program runs; null before their creation and after their end.
 extern TdmReferencias* dmReferencias;
 extern TdmPluvexDat* dmPluvexDat;
+extern TdmPluvexDec* dmPluvexDec;

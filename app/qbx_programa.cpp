@@ -7,6 +7,7 @@
 #include "qbx_modulos.h"
 #include "qbx_vinculos.h"
 #include "dm_PluvexDat.h"
+#include "dm_PluvexDec.h"
 #include "qbx_singleinstance.h"
 
 #include <QtCore/QTimer>
@@ -53,6 +54,12 @@ void CargaDatos(QWidget* ventana) {
             dmGlobales->setLastError(dmPluvexDat->LastError());
         if (fallo())
             return;
+        // The store brings its tables up to date; it does nothing through a sharing server.
+        if (dmPluvexDec) {
+            dmPluvexDec->ActualizaBaseDatos();
+            if (fallo())
+                return;
+        }
     }
     ReportaPasoInicio(QStringLiteral("Cargando datos..."));
     if (fallo())
@@ -79,7 +86,7 @@ QList<TArranque::Modulo> ModulosDelPrograma() {
          }},
         {QStringLiteral("dmPluvexDat"), CreaModuloPluvexDat},
         {QStringLiteral("dmReferencias"), CreaModuloReferencias},
-        pendiente(QStringLiteral("dmPluvexDec"), QStringLiteral("Creando modulo datos declaraciones")),
+        {QStringLiteral("dmPluvexDec"), CreaModuloPluvexDec},
         pendiente(QStringLiteral("dmPluvexMan"), QStringLiteral("Creando modulo datos manifiestos")),
     };
 }

@@ -1,13 +1,219 @@
 #pragma once
 // TdmPluvexDec: the declaration store. It keeps customs declarations and value declarations in the
 // document database, whose connection and transactions belong to TdmPluvexDat.
+//
+// A declaration is one DATDEC row per version (ANIOID, NROID, IDSOLICITUD; "0" is the current one)
+// with its child rows in DATDECL, DATDECB, DATDECD, DATDECI, DATDECV, DATDECMT, DATDECLIQ, DATDECT,
+// DATDECLIQMSJS and DATDECP. Rows of the header carry NROLINEA 0, rows of an item its number.
+// Absent amounts are stored as -1 and read back absent; a stored NULL reads as a present 0.
+//
+// Transactions (one per connection, judged on the calling thread's connection):
+// - own: always begins and ends one; on an error rolls back, shows "ERROR" and returns false/none;
+// - join-or-own: begins one only when none is open and ends only that one; on an error the owner
+//   rolls back and shows "ERROR", a call inside the caller's transaction throws qbx::Error with the
+//   same text (no box), so the caller rolls the whole work back and shows it once;
+// - caller's: no transaction and no handler; errors pass on as qbx::Error.
 
 #include "dm_PluvexDec_DecVal.h"
 #include "dm_PluvexDec_Poliza.h"
 #include "dm_PluvexDec_Valida.h"
 
+#include "Comunes.h"
+#include "IDuxelWS.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <memory>
+#include <optional>
+
+class TQBXQuery;
+
 class TdmPluvexDec : public TdmPluvexDecVal, public TdmPluvexDecValida, public TdmPluvexDecPoliza {
 public:
     TdmPluvexDec(TdmPluvexDat& Dat, TdmReferencias& Refs);
     ~TdmPluvexDec() override;
+
+    // ---- tables and their upgrade ----
+
+    // The declaration tables, their indexes and GEN_NROIDDEC in their current form, for a database
+    // that has none of them (the value-declaration tables come with TdmPluvexDecVal).
+    static QStringList SentenciasTablas();
+    // Brings the store's tables up to date (local database only). The first failing step leaves
+    // its text in the global module's LastError and stops the rest.
+    void ActualizaBaseDatos();
+    // The user's notes of a declaration version. Own transaction; errors are dropped.
+    void ActualizaObsDatDec(const QString& Observaciones, int AnioId, int NroId, const QString& IdSolicitud);
+
+    // ---- reading (own transaction; "ERROR" box and none on a failure) ----
+
+    // The version; with SoloHeader the header row alone. Full adds the printable form, the
+    // liquidation with its messages, the payments and each item's liquidation.
+    std::optional<TDatDec> LeeDeclaracion(int AnioId, int NroId, bool Full, const QString& IdSolicitud,
+                                          bool SoloHeader);
+    // The current version of the declaration registered under that number.
+    std::optional<TDatDec> LeeDeclaracion(const QString& ANroregistro);
+    // One stored document with its image (the document viewer); none unless AnioId and NroId are set.
+    std::optional<TDocumento> LeeDocumento(const TDocumento& ADoc);
+
+    // Child readers of one version (caller's transaction; errors pass on).
+    QList<TItemDec> LeeItems(int AnioId, int NroId, const QString& IdSolicitud, bool ConLiquidacion);
+    QList<TLineaBultoDec> LeeBultos(int AnioId, int NroId, const QString& IdSolicitud);
+    QList<TDocumento> LeeDocumentos(int AnioId, int NroId, const QString& IdSolicitud, int NroLinea);
+    QList<TInfoComp> LeeInfoComp(int AnioId, int NroId, const QString& IdSolicitud, int NroLinea);
+    QList<TVentaja> LeeVentajas(int AnioId, int NroId, const QString& IdSolicitud, int NroLinea);
+    QList<TItemMedioTransporte> LeeMediosTransporte(int AnioId, int NroId, const QString& IdSolicitud);
+    QList<TPagoDec> LeePagos(int AnioId, int NroId, const QString& IdSolicitud);
+
+    // ---- writing ----
+
+    // Inserts a version (join-or-own). AnioId 0: a new declaration of this year with the next
+    // number, keeping the record's status and date, and its list row is returned; a registration
+    // number already stored makes the record (the caller's too) an unregistered copy. AnioId given:
+    // stored under that key and version with status 0, no header liquidation, no list row.
+    std::optional<TItemListaDec> GuardaDeclaracion(TDatDec& DatDec, const QString& IdSolicitud, int AnioId, int NroId);
+    // One child row each (caller's transaction).
+    void GuardaItemDec(int AnioId, int NroId, const TItemDec& Item, const QString& IdSolicitud);
+    void GuardaLineaBultoDec(int AnioId, int NroId, const QString& IdSolicitud, const TLineaBultoDec& Linea);
+    void GuardaDocumento(int AnioId, int NroId, int NroLinea, int DocId, const QString& IdSolicitud,
+                         const TDocumento* Documento);
+    void GuardaInfoComp(int AnioId, int NroId, int NroLinea, int InfId, const QString& IdSolicitud,
+                        const TInfoComp& InfoComp);
+    void GuardaVentaja(int AnioId, int NroId, int NroLinea, int VenId, const QString& IdSolicitud,
+                       const TVentaja& Ventaja);
+    void GuardaMedioTransporte(int AnioId, int NroId, int MedioId, const QString& IdSolicitud,
+                               const TItemMedioTransporte& Medio);
+    // Stores or clears a stored document's image, or adds the document when its DocId is 0 (its new
+    // DocId is written back). Own transaction; a failure is rolled back silently.
+    void ActualizaImagenDocumento(TDocumento& Documento);
+    // Labels are written with the whole document row only.
+    void ActualizaEtiquetaDocumento(int AAnioId, int ANroId, int ANroItem, const QString& ANroSolicitud,
+                                    const QString& AEtiquetas);
+
+    // ---- liquidation ----
+
+    // Join-or-own; errors pass to the caller.
+    void BorraLiquidacion(int AnioId, int NroId, const QString& IdSolicitud, bool AFull);
+    // The liquidation of a customs answer replaces the version's whole liquidation (join-or-own).
+    // Also makes the answer's exchange rate the default of new declarations (CotDivisa).
+    bool GuardaLiquidacion(int AnioId, int NroId, const TDatDecResp* DatDecResp, const QString& IdSolicitud,
+                           bool GenPagoTotal, bool CambiaEstatus, bool LiqLocal);
+    // The declaration's own liquidation and taxes (line 0); join-or-own.
+    void GuardaLiquidacion(int AnioId, int NroId, const std::optional<TLiqDec>& Liquidacion,
+                           const QString& IdSolicitud);
+    // The same inside the caller's transaction.
+    void GuardaLiquidacionM(int AnioId, int NroId, const std::optional<TLiqDec>& Liquidacion,
+                            const QString& IdSolicitud);
+    void GuardaLiqItem(int AnioId, int NroId, const QString& IdSolicitud, const TItemDec& Item);
+    void GuardaTributo(int AnioId, int NroId, int TribId, const QString& IdSolicitud, const TTribDec& Tributo);
+    void GuardaTributoItem(int AnioId, int NroId, int NroLinea, int TribId, const QString& IdSolicitud,
+                           const TItemTribDec& Tributo);
+    void GuardaMensajesLiquidacion(int AnioId, int NroId, const QString& IdSolicitud,
+                                   const QList<TMensajeDec>& Mensajes);
+    void GuardaPago(int AnioId, int NroId, int NroLinea, const QString& IdSolicitud, const TPagoDec& Pago);
+    // Readers that show their own "ERROR" box and return what they had built.
+    std::optional<TLiqDec> LeeLiquidacion(int AnioId, int NroId, const QString& IdSolicitud);
+    std::optional<TLiqItemDec> LeeLiquidacionItem(int AnioId, int NroId, const QString& IdSolicitud, int NroLinea);
+    QList<TTribDec> LeeTributos(int AnioId, int NroId, const QString& IdSolicitud);
+    QList<TItemTribDec> LeeTributosItem(int AnioId, int NroId, const QString& IdSolicitud, int NroLinea);
+    QList<TMensajeDec> LeeMensajesLiquidacion(int AnioId, int NroId, const QString& IdSolicitud);
+    QString ObtieneIdLiquidacion(int AnioId, int NroId, const QString& IdSolicitud);
+    double ObtieneValorLiquidacion(int AnioId, int NroId, const QString& IdSolicitud);
+
+    // ---- status, registration and channel ----
+
+    void ActualizaEstatus(int AAnioId, int ANroId, int AEstatus, const QString& IdSolicitud);
+    void ActualizaEstatusVal(int AAnioId, int ANroId, int AEstatus, const QString& IdSolicitud);
+    bool GuardaRegistro(int AnioId, int NroId, const TDatDecResp* DatDecResp, const QString& IdSolicitud);
+    QString ObtieneRegistro(int AnioId, int NroId, const QString& IdSolicitud);
+    // 0 when the version does not exist.
+    TDateTime ObtieneFRegistro(int AnioId, int NroId, const QString& IdSolicitud);
+    // Own transaction, never nested; errors pass on.
+    void ObtieneAnioIdNroId(const QString& IdRegistro, int& AnioId, int& NroId);
+    bool ExisteRegistroDatDec(const QString& AIdregistro);
+    bool GuardaCanalAsignado(int AnioId, int NroId, const QString& CanalAsignado, const QString& NombreAforador,
+                             const QString& IdSolicitud);
+    QString ObtieneCanalAsignado(int AnioId, int NroId, QString& Aforador, const QString& IdSolicitud);
+    int ObtieneNroIdDec();
+    void ObtieneUltimoLugarDeclaranteDecVal(QString& Lugar, QString& Declarante);
+
+    // ---- rewriting and deleting ----
+
+    // Rewrites a stored version: the header and the child tables the options name (join-or-own).
+    bool ModificaDeclaracion(int AnioId, int NroId, const TDatDec& DatDec, const QString& IdSolicitud,
+                             TSaveOptionsSet ASaveOptions);
+    // Deletes the version's rows of the tables the options name, and always its payments.
+    void BorraDeclaracion(int AnioId, int NroId, const QString& IdSolicitud, TSaveOptionsSet ASaveOptions);
+    // The extra-data texts, kept in Windows-1252 (join-or-own; the owner shows "ERROR").
+    void ModificaDatosExtra(int AnioId, int NroId, const QString& IdSolicitud, const QString& ANroGuia,
+                            const QString& ANroFactura, const QString& DatosExtra);
+    void ModificaGuia(int AnioId, int NroId, const QString& IdSolicitud, const QString& NroGuia,
+                      const QString& DatosGuia);
+    void ModificaFactura(int AnioId, int NroId, const QString& IdSolicitud, const QString& NroFactura,
+                         const QString& DatosFactura);
+    // Every version, history and request of a declaration (own transaction).
+    bool EliminaDeclaracion(int AnioId, int NroId);
+    void BorraDeclaracionFull(int AnioId, int NroId);
+    bool EliminaPoliza(int AnioId, int NroId);
+
+private:
+    // Each base keeps the same two modules; the store reaches them through one of them.
+    TdmPluvexDat& dat() const { return TdmPluvexDecVal::m_dat; }
+    TdmReferencias& refs() const { return TdmPluvexDecVal::m_refs; }
+
+    struct Escritura;
+    struct HijosVersion;
+
+    void escribeDeclaracion(Escritura& e, const TDatDec& DatDec, const QString& IdSolicitud, int AnioId, int NroId,
+                            TDateTime stamp, int estatus);
+    void escribeItem(Escritura& e, int AnioId, int NroId, const TItemDec& Item, const QString& IdSolicitud);
+    void escribeDocumento(Escritura& e, int AnioId, int NroId, int NroLinea, int DocId, const QString& IdSolicitud,
+                          const TDocumento& Documento);
+    void escribeInfoComp(Escritura& e, int AnioId, int NroId, int NroLinea, int InfId, const QString& IdSolicitud,
+                         const TInfoComp& InfoComp);
+    void escribeVentaja(Escritura& e, int AnioId, int NroId, int NroLinea, int VenId, const QString& IdSolicitud,
+                        const TVentaja& Ventaja);
+    void escribeLineaBulto(Escritura& e, int AnioId, int NroId, const QString& IdSolicitud,
+                           const TLineaBultoDec& Linea);
+    void escribeMedioTransporte(Escritura& e, int AnioId, int NroId, int MedioId, const QString& IdSolicitud,
+                                const TItemMedioTransporte& Medio);
+    void escribeLiqItem(Escritura& e, int AnioId, int NroId, const QString& IdSolicitud, const TItemDec& Item);
+    void escribeTributo(Escritura& e, int AnioId, int NroId, int TribId, const QString& IdSolicitud,
+                        const TTribDec& Tributo);
+    void escribeTributoItem(Escritura& e, int AnioId, int NroId, int NroLinea, int TribId,
+                            const QString& IdSolicitud, const TItemTribDec& Tributo);
+    void escribeMensajes(Escritura& e, int AnioId, int NroId, const QString& IdSolicitud,
+                         const QList<TMensajeDec>& Mensajes);
+    void escribePago(Escritura& e, int AnioId, int NroId, int NroLinea, const QString& IdSolicitud,
+                     const TPagoDec& Pago);
+    void escribeLiquidacionCabecera(Escritura& e, int AnioId, int NroId, const TLiqDec& Liquidacion,
+                                    const QString& IdSolicitud);
+    void escribeLiquidacionM(Escritura& e, int AnioId, int NroId, const std::optional<TLiqDec>& Liquidacion,
+                             const QString& IdSolicitud);
+    void escribeLiquidacionRespuesta(Escritura& e, int AnioId, int NroId, const TDatDecResp& DatDecResp,
+                                     const QString& IdSolicitud, bool CambiaEstatus, bool LiqLocal);
+    void actualizaCabecera(int AnioId, int NroId, const TDatDec& DatDec, const QString& IdSolicitud);
+    void actualizaEstatus(int AnioId, int NroId, int AEstatus, const QString& IdSolicitud);
+    void modificaTextos(const char* metodo, const QString& sql, int AnioId, int NroId, const QString& IdSolicitud,
+                        const QString& numero, const QString& paramNumero, const QString& texto,
+                        const QString& paramTexto, const QString& otroNumero, const QString& paramOtro);
+
+    // Reading: one query per child table for the whole version, grouped by line.
+    std::optional<TDatDec> leeVersion(TQBXQuery& cabecera, int AnioId, int NroId, const QString& IdSolicitud,
+                                      bool Full, bool SoloHeader, bool conMensajes, bool conPoliza);
+    HijosVersion leeHijos(int AnioId, int NroId, const QString& IdSolicitud, bool conLiquidacion);
+    QList<TItemDec> leeItems(int AnioId, int NroId, const QString& IdSolicitud, HijosVersion& hijos,
+                             bool ConLiquidacion);
+    QString idLiquidacion(int AnioId, int NroId, const QString& IdSolicitud);
+    int siguienteNroIdDec();
+
+    // Upgrade steps; each returns false when it failed (LastError is set).
+    bool creaTablasFaltantes();
+    bool verificaNroId(const QString& tabla, const QString& generador);
+    bool verificaTablas();
+    bool verificaTablaDATDECD();
+    bool verificaTablaDATDECL();
+    bool verificaTablasDECVAL();
 };
