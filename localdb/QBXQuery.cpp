@@ -146,36 +146,52 @@ void TQBXQuery::setSQL(const QString& ASQL)
 {
     Close();
     m_sql = ASQL;
+    m_peticion = {};
+    m_peticion.sql = ASQL;
+    m_peticion.sentencia = qbx::localdb::analizaSentencia(ASQL);
     m_params.clear();
-    for (const QString& name : qbx::localdb::analizaSentencia(ASQL).nombresUnicos())
+    m_indiceParams.clear();
+    // The names come upper-cased from the text.
+    for (const QString& name : m_peticion.sentencia.nombresUnicos()) {
+        m_indiceParams.insert(name, m_params.size());
         m_params.append(TQBXParam(name));
+    }
 }
 
 TQBXParam& TQBXQuery::ParamByName(const QString& name)
 {
-    const QString key = name.toUpper();
-    for (TQBXParam& p : m_params)
-        if (p.Name() == key)
-            return p;
-    throw qbx::Error(QStringLiteral("Parámetro '%1' no encontrado.").arg(name));
+    const auto it = m_indiceParams.constFind(name.toUpper());
+    if (it == m_indiceParams.constEnd())
+        throw qbx::Error(QStringLiteral("Parámetro '%1' no encontrado.").arg(name));
+    return m_params[*it];
 }
 
 void TQBXQuery::run(bool filas)
 {
     Close();
-    qbx::localdb::PeticionSql peticion;
-    peticion.sql = m_sql;
-    peticion.sentencia = qbx::localdb::analizaSentencia(m_sql);
-    peticion.filas = filas;
-    for (const TQBXParam& p : m_params)
+    m_peticion.filas = filas;
+    // The same keys at every run: the values are replaced in place. A parameter not set (or no
+    // longer set) travels without a value, which the connection reports by name.
+    for (const TQBXParam& p : m_params) {
         if (p.IsAssigned())
-            peticion.valores.insert(p.Name(), p.Value());
+            m_peticion.valores.insert(p.Name(), p.Value());
+        else
+            m_peticion.valores.remove(p.Name());
+    }
     std::shared_ptr<ConexionSql> conexion = m_conexion();
     if (!conexion)
         throw qbx::Error(QStringLiteral("La base de datos no está abierta."));
-    m_cursor = conexion->ejecuta(peticion);
+    m_cursor = conexion->ejecuta(m_peticion);
     m_enUso = std::move(conexion);
     m_rowsAffected = m_cursor->filasAfectadas();
+    const int columnas = m_cursor->numColumnas();
+    m_columnas.reserve(columnas);
+    for (int i = 0; i < columnas; ++i) {
+        m_columnas << m_cursor->nombreColumna(i);
+        const QString clave = m_columnas.last().toUpper();
+        if (!m_indices.contains(clave))
+            m_indices.insert(clave, i);
+    }
 }
 
 void TQBXQuery::Open() { run(true); }
@@ -183,14 +199,15 @@ void TQBXQuery::Open() { run(true); }
 void TQBXQuery::ExecSQL()
 {
     run(false);
-    m_cursor.reset();
-    m_enUso.reset();
+    Close();
 }
 
 void TQBXQuery::Close()
 {
     m_cursor.reset();
     m_enUso.reset();
+    m_columnas.clear();
+    m_indices.clear();
 }
 
 bool TQBXQuery::Active() const { return m_cursor != nullptr; }
@@ -218,16 +235,16 @@ TQBXField TQBXQuery::Fields(int index) const
     const CursorSql& c = cursor();
     if (index < 0 || index >= c.numColumnas())
         throw qbx::Error(QStringLiteral("No existe el campo número %1.").arg(index));
-    return TQBXField(c.nombreColumna(index), c.eof() ? QVariant(c.tipoColumna(index)) : c.valor(index));
+    return TQBXField(m_columnas.at(index), c.eof() ? QVariant(c.tipoColumna(index)) : c.valor(index));
 }
 
 TQBXField TQBXQuery::FieldByName(const QString& name) const
 {
-    const CursorSql& c = cursor();
-    for (int i = 0; i < c.numColumnas(); ++i)
-        if (c.nombreColumna(i).compare(name, Qt::CaseInsensitive) == 0)
-            return Fields(i);
-    throw qbx::Error(QStringLiteral("Campo '%1' no encontrado.").arg(name));
+    cursor();
+    const auto it = m_indices.constFind(name.toUpper());
+    if (it == m_indices.constEnd())
+        throw qbx::Error(QStringLiteral("Campo '%1' no encontrado.").arg(name));
+    return Fields(*it);
 }
 
 int TQBXQuery::RowsAffected() const { return m_rowsAffected; }

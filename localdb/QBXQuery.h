@@ -4,9 +4,16 @@
 // (the local file, or another workstation's sharing server). Parameters are written in the text
 // as ":NAME" and set by name; every value travels as a bound parameter, never as SQL text.
 // Failures throw qbx::Error with the database's message.
+//
+// A query is meant to be created once and run many times with new values: the text is read for
+// its parameters once (when it is set), the connection keeps the statement prepared for the rest
+// of the transaction, and each run only binds the values again.
+
+#include "qbx_conexionsql.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
@@ -15,11 +22,6 @@
 #include <memory>
 
 class QIODevice;
-
-namespace qbx::localdb {
-class ConexionSql;
-class CursorSql;
-}
 
 class TQBXParam {
 public:
@@ -121,7 +123,14 @@ private:
     Conexion m_conexion;
     QString m_sql;
     QList<TQBXParam> m_params;
+    QHash<QString, qsizetype> m_indiceParams;   // upper-cased name -> position in m_params
+    // The text with its parameters found once; only the values change from one run to the next.
+    qbx::localdb::PeticionSql m_peticion;
     std::shared_ptr<qbx::localdb::ConexionSql> m_enUso;
     std::unique_ptr<qbx::localdb::CursorSql> m_cursor;
+    // The open result's column names, and each upper-cased name's first column, read once per run
+    // rather than from the driver's record at every field read.
+    QStringList m_columnas;
+    QHash<QString, int> m_indices;
     int m_rowsAffected = -1;
 };

@@ -6,6 +6,7 @@
 #include "qbx_logger.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QRegularExpression>
 
 using namespace qbx::localdb::dec;
 
@@ -92,7 +93,124 @@ public:
         m_dat.BeginTransaction2();
     }
 
+    // Gives a numeric column of the table the type NUMERIC(precision,escala) when its declared
+    // type (as listed in def) differs. The engine changes such a type in place only when the new
+    // one keeps at least as many integer digits; otherwise the column is rebuilt with its values.
+    void cambiaNumerico(const QString& tabla, const QStringList& def, const QString& columna, int precision, int escala)
+    {
+        const QString tipo = QStringLiteral("NUMERIC(%1,%2)").arg(precision).arg(escala);
+        if (!difiere(columna, def, QStringLiteral("NUMERIC(%1, %2)").arg(precision).arg(escala)))
+            return;
+        if (pierdeEnteros(tipoColumna(columna, def), precision, escala))
+            reconstruye(tabla, columna, tipo, precision - escala);
+        else
+            ejecuta(QStringLiteral("ALTER TABLE %1 ALTER %2 TYPE %3").arg(tabla, columna, tipo));
+    }
+
+    // Before any column of a step is touched: every stored value of the columns the step rebuilds
+    // fits its new type, or the step stops here having changed nothing.
+    void compruebaQueCaben(const QString& tabla, const QStringList& def, const QStringList& columnas, int precision,
+                           int escala)
+    {
+        for (const QString& columna : columnas) {
+            if (!difiere(columna, def, QStringLiteral("NUMERIC(%1, %2)").arg(precision).arg(escala))
+                || !pierdeEnteros(tipoColumna(columna, def), precision, escala))
+                continue;
+            // Names are fixed by the caller, never taken from data.
+            auto q = m_dat.CreateQuery2(QStringLiteral("SELECT COUNT(*), MAX(ABS(%2)) FROM %1 WHERE ABS(%2) >= :LIMITE")
+                                            .arg(tabla, columna));
+            q->ParamByName(QStringLiteral("LIMITE")).setAsInteger(limite(precision - escala));
+            q->Open();
+            const int cuantos = q->Fields(0).AsInteger();
+            if (cuantos > 0)
+                throw qbx::Error(QStringLiteral("No se pudo actualizar la columna %1.%2 a NUMERIC(%3,%4): %5 valor(es) "
+                                                "guardado(s) tienen más de %6 dígitos enteros (el mayor: %7). "
+                                                "La tabla no se modificó.")
+                                     .arg(tabla, columna)
+                                     .arg(precision)
+                                     .arg(escala)
+                                     .arg(cuantos)
+                                     .arg(precision - escala)
+                                     .arg(q->Fields(1).AsString()));
+            q->Close();
+        }
+    }
+
 private:
+    static qint64 limite(int enteros)
+    {
+        qint64 l = 1;
+        for (int i = 0; i < enteros; ++i)
+            l *= 10;
+        return l;
+    }
+
+    // True when the listed type is NUMERIC or DECIMAL with more integer digits than the target.
+    static bool pierdeEnteros(const QString& actual, int precision, int escala)
+    {
+        static const QRegularExpression numerico(QStringLiteral(R"(^(?:NUMERIC|DECIMAL)\((\d+),\s*(\d+)\)$)"));
+        const QRegularExpressionMatch m = numerico.match(actual);
+        return m.hasMatch() && m.captured(1).toInt() - m.captured(2).toInt() > precision - escala;
+    }
+
+    int posicion(const QString& tabla, const QString& columna)
+    {
+        auto q = m_dat.CreateQuery2(QStringLiteral("SELECT RDB$FIELD_POSITION FROM RDB$RELATION_FIELDS "
+                                                   "WHERE RDB$RELATION_NAME = :TABLA AND RDB$FIELD_NAME = :COLUMNA"));
+        q->ParamByName(QStringLiteral("TABLA")).setAsString(tabla);
+        q->ParamByName(QStringLiteral("COLUMNA")).setAsString(columna);
+        q->Open();
+        const int p = q->Eof() ? -1 : q->Fields(0).AsInteger();
+        q->Close();
+        return p;
+    }
+
+    // The column is made again under its own name and at its own place: a new column of the
+    // target type (committed, so that the copy sees it), then the copy, the drop of the old column,
+    // the rename and the move in one transaction. Until that commit the old column stays whole; a
+    // failure there takes the new column away again. The values were checked to fit beforehand,
+    // and are checked again here in case the caller did not.
+    void reconstruye(const QString& tabla, const QString& columna, const QString& tipo, int enteros)
+    {
+        const QString nueva = columna + QStringLiteral("_QBXN");
+        // A copy column left by a run that stopped half way holds nothing the old column lacks.
+        if (posicion(tabla, nueva) >= 0) {
+            ejecuta(QStringLiteral("ALTER TABLE %1 DROP %2").arg(tabla, nueva));
+            confirmaYSigue();
+        }
+        auto fuera = m_dat.CreateQuery2(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ABS(%2) >= :LIMITE").arg(tabla, columna));
+        fuera->ParamByName(QStringLiteral("LIMITE")).setAsInteger(limite(enteros));
+        fuera->Open();
+        if (fuera->Fields(0).AsInteger() > 0)
+            throw qbx::Error(QStringLiteral("No se pudo actualizar la columna %1.%2 a %3: hay valores guardados con más de "
+                                            "%4 dígitos enteros. La tabla no se modificó.")
+                                 .arg(tabla, columna, tipo)
+                                 .arg(enteros));
+        fuera->Close();
+        const int lugar = posicion(tabla, columna);
+
+        ejecuta(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(tabla, nueva, tipo));
+        confirmaYSigue();
+        try {
+            ejecuta(QStringLiteral("UPDATE %1 SET %2 = %3").arg(tabla, nueva, columna));
+            ejecuta(QStringLiteral("ALTER TABLE %1 DROP %2").arg(tabla, columna));
+            ejecuta(QStringLiteral("ALTER TABLE %1 ALTER %2 TO %3").arg(tabla, nueva, columna));
+            if (lugar >= 0)
+                ejecuta(QStringLiteral("ALTER TABLE %1 ALTER %2 POSITION %3").arg(tabla, columna).arg(lugar + 1));
+            confirmaYSigue();
+        } catch (const std::exception&) {
+            try {
+                m_dat.BackoutTransaction2();
+                m_dat.BeginTransaction2();
+                ejecuta(QStringLiteral("ALTER TABLE %1 DROP %2").arg(tabla, nueva));
+                confirmaYSigue();
+            } catch (const std::exception& e) {
+                qbx::platform::logError(kClase, "ActualizaBaseDatos", mensaje(e));
+            }
+            throw;
+        }
+    }
+
     TdmPluvexDat& m_dat;
 };
 
@@ -551,19 +669,27 @@ bool TdmPluvexDec::verificaTablaDATDECL()
         const QString datdeclNombre = QStringLiteral("DATDECL");
         const QStringList datdecl = p.tabla(datdeclNombre);
         const QString n154 = QStringLiteral("NUMERIC(15, 4)");
-        const QString n154ddl = QStringLiteral("NUMERIC(15,4)");
+        const QStringList cantidades{QStringLiteral("CANTBULTOS"), QStringLiteral("CANTCOMERCIAL"),
+                                     QStringLiteral("CANTESTADISTICA"), QStringLiteral("PESONETO"),
+                                     QStringLiteral("PESOBRUTO")};
+        const QStringList datdecmt = p.tabla(QStringLiteral("DATDECMT"));
+        p.compruebaQueCaben(datdeclNombre, datdecl, cantidades, 15, 4);
+        p.compruebaQueCaben(QStringLiteral("DATDECMT"), datdecmt, {QStringLiteral("CANTBULTOS")}, 15, 4);
         ensancha(datdeclNombre, datdecl, QStringLiteral("PAISADQUISICION"), QStringLiteral("VARCHAR(3)"),
                  QStringLiteral("VARCHAR(3)"));
         ensancha(datdeclNombre, datdecl, QStringLiteral("POSARANCELARIA"), QStringLiteral("VARCHAR(26)"),
                  QStringLiteral("VARCHAR(26)"));
-        ensancha(datdeclNombre, datdecl, QStringLiteral("CANTBULTOS"), n154, n154ddl);
+        p.cambiaNumerico(datdeclNombre, datdecl, QStringLiteral("CANTBULTOS"), 15, 4);
         ensancha(datdeclNombre, datdecl, QStringLiteral("NRORESOLUCION"), QStringLiteral("VARCHAR(50)"),
                  QStringLiteral("VARCHAR(50)"));
         ensancha(datdeclNombre, datdecl, QStringLiteral("NROEXONERACIONADU"), QStringLiteral("VARCHAR(50)"),
                  QStringLiteral("VARCHAR(50)"));
-        if (difiere(QStringLiteral("CANTCOMERCIAL"), datdecl, n154))
+        // The quantities change together, as one decision taken on CANTCOMERCIAL; each is listed
+        // again first, as CANTBULTOS may have just been rebuilt.
+        if (difiere(QStringLiteral("CANTCOMERCIAL"), datdecl, n154)) {
             for (const char* columna : {"CANTCOMERCIAL", "CANTESTADISTICA", "PESONETO", "PESOBRUTO", "CANTBULTOS"})
-                p.ejecuta(QStringLiteral("ALTER TABLE DATDECL ALTER %1 TYPE NUMERIC(15,4)").arg(QLatin1String(columna)));
+                p.cambiaNumerico(datdeclNombre, p.tabla(datdeclNombre), QLatin1String(columna), 15, 4);
+        }
         ensancha(datdeclNombre, datdecl, QStringLiteral("DESCRIPCION"), QStringLiteral("VARCHAR(500)"),
                  QStringLiteral("VARCHAR(500)"));
         for (const char* columna : {"EMBARQUE", "STOCK"})
@@ -576,8 +702,7 @@ bool TdmPluvexDec::verificaTablaDATDECL()
                                         "IMPORTEALMACENAJEEXT", "AJUSTEAINCLUIREXT", "AJUSTEADEDUCIREXT"})
                 p.ejecuta(QStringLiteral("ALTER TABLE DATDECL ADD %1 NUMERIC(15,6)").arg(QLatin1String(columna)));
 
-        const QStringList datdecmt = p.tabla(QStringLiteral("DATDECMT"));
-        ensancha(QStringLiteral("DATDECMT"), datdecmt, QStringLiteral("CANTBULTOS"), n154, n154ddl);
+        p.cambiaNumerico(QStringLiteral("DATDECMT"), datdecmt, QStringLiteral("CANTBULTOS"), 15, 4);
         ensancha(QStringLiteral("DATDECMT"), datdecmt, QStringLiteral("NROMARCHAMO"), QStringLiteral("VARCHAR(40)"),
                  QStringLiteral("VARCHAR(40)"));
         const QStringList datdecp = p.tabla(QStringLiteral("DATDECP"));
@@ -600,8 +725,10 @@ bool TdmPluvexDec::verificaTablasDECVAL()
             if (difiere(columna, def, tipoLeido))
                 p.ejecuta(QStringLiteral("ALTER TABLE %1 ALTER %2 TYPE %3").arg(tabla, columna, tipo));
         };
-        const QString n186 = QStringLiteral("NUMERIC(18, 6)");
-        const QString n186ddl = QStringLiteral("NUMERIC(18,6)");
+        // Amounts and rates that an older file holds with more integer digits than their new type.
+        p.compruebaQueCaben(QStringLiteral("DECVALF"), p.tabla(QStringLiteral("DECVALF")), {QStringLiteral("COTDIVISA")}, 18, 6);
+        p.compruebaQueCaben(QStringLiteral("DECVALL"), p.tabla(QStringLiteral("DECVALL")),
+                            {QStringLiteral("PRECIOUNITARIO"), QStringLiteral("TOTALFOBUNITARIO")}, 18, 6);
 
         const QString decvalpN = QStringLiteral("DECVALP");
         const QStringList decvalp = p.tabla(decvalpN);
@@ -657,7 +784,7 @@ bool TdmPluvexDec::verificaTablasDECVAL()
             agrega(decvalfN, decvalf, QStringLiteral("NRODVA"), QStringLiteral("NRODVA VARCHAR(20)"));
             agrega(decvalfN, decvalf, QStringLiteral("DATOSADICIONALES"), QStringLiteral("DATOSADICIONALES VARCHAR(8191)"));
             ensancha(decvalfN, decvalf, QStringLiteral("NROFACTURA"), QStringLiteral("VARCHAR(50)"), QStringLiteral("VARCHAR(50)"));
-            ensancha(decvalfN, decvalf, QStringLiteral("COTDIVISA"), n186, n186ddl);
+            p.cambiaNumerico(decvalfN, decvalf, QStringLiteral("COTDIVISA"), 18, 6);
             agrega(decvalfN, decvalf, QStringLiteral("INCOTERMSEXT"), QStringLiteral("INCOTERMSEXT VARCHAR(30)"));
         }
 
@@ -675,8 +802,8 @@ bool TdmPluvexDec::verificaTablasDECVAL()
                                         "TOTALFOBUNITARIOEXT"})
                 agrega(decvallN, decvall, QLatin1String(columna),
                        QStringLiteral("%1 NUMERIC(18,6)").arg(QLatin1String(columna)));
-            ensancha(decvallN, decvall, QStringLiteral("PRECIOUNITARIO"), n186, n186ddl);
-            ensancha(decvallN, decvall, QStringLiteral("TOTALFOBUNITARIO"), n186, n186ddl);
+            p.cambiaNumerico(decvallN, decvall, QStringLiteral("PRECIOUNITARIO"), 18, 6);
+            p.cambiaNumerico(decvallN, decvall, QStringLiteral("TOTALFOBUNITARIO"), 18, 6);
             agrega(decvallN, decvall, QStringLiteral("PESONETO"), QStringLiteral("PESONETO NUMERIC(18,6)"));
             agrega(decvallN, decvall, QStringLiteral("PESOBRUTO"), QStringLiteral("PESOBRUTO NUMERIC(18,6)"));
         }

@@ -39,6 +39,24 @@ struct BaseInstalacion {
                 return BuscaCampo(columna, {linea});
         return {};
     }
+    // The table's column names in their order.
+    QStringList columnas(const QString& tabla)
+    {
+        dat->BeginTransaction2();
+        QStringList def;
+        dat->ExtractTableMetaData(tabla, def);
+        dat->EndTransaction2();
+        QStringList nombres;
+        for (qsizetype i = 1; i < def.size(); ++i)
+            nombres << def.at(i).trimmed().section(QLatin1Char(' '), 0, 0);
+        return nombres;
+    }
+    // A stored number exactly as the engine writes it.
+    QString valor(const QString& tabla, const QString& columna, const QString& donde)
+    {
+        return consulta(QStringLiteral("SELECT COALESCE(CAST(%2 AS VARCHAR(40)), 'NULL') FROM %1 WHERE %3")
+                            .arg(tabla, columna, donde));
+    }
     QString actualiza()
     {
         dec->ActualizaBaseDatos();
@@ -52,8 +70,9 @@ struct BaseInstalacion {
     std::unique_ptr<TdmPluvexDec> dec;
 };
 
-// Tables as an older version of the program left them. (The engine changes a column's precision but
-// never its scale, so the older numeric columns here differ from the new ones in precision only.)
+// Tables as an older version of the program left them, with the numeric types whose new form
+// holds fewer integer digits (DECIMAL(15,2) quantities and prices), which the engine cannot change
+// in place.
 void creaTablasAntiguas(BaseInstalacion& b)
 {
     b.ejecuta(QStringLiteral("CREATE TABLE DATDEC (ANIOID INTEGER, NROID INTEGER, IDSOLICITUD VARCHAR(17), "
@@ -61,8 +80,8 @@ void creaTablasAntiguas(BaseInstalacion& b)
                              "IDREGISTRADA VARCHAR(30))"));
     b.ejecuta(QStringLiteral("CREATE TABLE DATDECL (ANIOID INTEGER, NROID INTEGER, IDSOLICITUD VARCHAR(17), "
                              "NROITEM INTEGER, PAISADQUISICION VARCHAR(2), POSARANCELARIA VARCHAR(13), "
-                             "CANTBULTOS NUMERIC(9,4), CANTCOMERCIAL NUMERIC(9,4), CANTESTADISTICA NUMERIC(9,4), "
-                             "PESONETO NUMERIC(9,4), PESOBRUTO NUMERIC(9,4), DESCRIPCION VARCHAR(250), "
+                             "CANTBULTOS DECIMAL(15,2), CANTCOMERCIAL DECIMAL(15,2), CANTESTADISTICA DECIMAL(15,2), "
+                             "PESONETO DECIMAL(15,2), PESOBRUTO DECIMAL(15,2), DESCRIPCION VARCHAR(250), "
                              "NRORESOLUCION VARCHAR(20), NROEXONERACIONADU VARCHAR(20))"));
     b.ejecuta(QStringLiteral("CREATE TABLE DATDECD (ANIOID INTEGER, NROID INTEGER, IDSOLICITUD VARCHAR(17), "
                              "NROLINEA INTEGER, DOCID INTEGER, REFERENCIA VARCHAR(30), REFERENCIAN VARCHAR(30))"));
@@ -72,13 +91,25 @@ void creaTablasAntiguas(BaseInstalacion& b)
     b.ejecuta(QStringLiteral("CREATE TABLE DECVAL (ANIOID INTEGER, NROID INTEGER, DOMAGENTE VARCHAR(100))"));
     b.ejecuta(QStringLiteral("CREATE GENERATOR GEN_NROIDDECVAL"));
     b.ejecuta(QStringLiteral("CREATE TABLE DECVALF (ANIOID INTEGER, NROID INTEGER, PROVID INTEGER, FACTID INTEGER, "
-                             "NROFACTURA VARCHAR(20), COTDIVISA NUMERIC(9,6))"));
+                             "NROFACTURA VARCHAR(20), COTDIVISA DECIMAL(15,4))"));
     b.ejecuta(QStringLiteral("CREATE TABLE DECVALL (ANIOID INTEGER, NROID INTEGER, PROVID INTEGER, FACTID INTEGER, "
                              "NROITEM INTEGER, MARCAMERCANCIAS VARCHAR(30), MODELOMERCANCIAS VARCHAR(30), "
-                             "ESTADOMERCANCIAS VARCHAR(2), POSARANCELARIA VARCHAR(13), PRECIOUNITARIO NUMERIC(9,6), "
-                             "TOTALFOBUNITARIO NUMERIC(9,6))"));
+                             "ESTADOMERCANCIAS VARCHAR(2), POSARANCELARIA VARCHAR(13), PRECIOUNITARIO DECIMAL(15,2), "
+                             "TOTALFOBUNITARIO DECIMAL(15,2))"));
+    b.ejecuta(QStringLiteral("CREATE TABLE DATDECMT (ANIOID INTEGER, NROID INTEGER, IDSOLICITUD VARCHAR(17), "
+                             "MEDIOID INTEGER, NOMBRECONDUCTOR VARCHAR(50), NROMARCHAMO VARCHAR(20), "
+                             "CANTBULTOS DECIMAL(15,2), PESOBULTOS DECIMAL(15,2))"));
     for (int n = 1; n <= 3; ++n)
         b.ejecuta(QStringLiteral("INSERT INTO DECVALP (ANIOID, NROID, PROVID, NOMBRE) VALUES (2020, 1, %1, 'P')").arg(n));
+    // Values at the edge of what the new types hold, a negative one and a null.
+    b.ejecuta(QStringLiteral("INSERT INTO DATDECL (ANIOID, NROID, IDSOLICITUD, NROITEM, CANTBULTOS, CANTCOMERCIAL, "
+                             "CANTESTADISTICA, PESONETO, PESOBRUTO, DESCRIPCION) VALUES (2020, 1, '0', 1, 12, "
+                             "99999999999.99, -99999999999.99, 0.01, NULL, 'TORNILLOS')"));
+    b.ejecuta(QStringLiteral("INSERT INTO DATDECMT (ANIOID, NROID, IDSOLICITUD, MEDIOID, CANTBULTOS, PESOBULTOS) "
+                             "VALUES (2020, 1, '0', 1, 345.5, 1200.75)"));
+    b.ejecuta(QStringLiteral("INSERT INTO DECVALF (ANIOID, NROID, PROVID, FACTID, COTDIVISA) VALUES (2020, 1, 1, 1, 24.6789)"));
+    b.ejecuta(QStringLiteral("INSERT INTO DECVALL (ANIOID, NROID, PROVID, FACTID, NROITEM, PRECIOUNITARIO, "
+                             "TOTALFOBUNITARIO) VALUES (2020, 1, 1, 1, 1, 999999999999.99, -0.05)"));
 }
 
 } // namespace
@@ -135,6 +166,8 @@ private slots:
     {
         BaseInstalacion b;
         creaTablasAntiguas(b);
+        const QStringList columnasDATDECL = b.columnas(QStringLiteral("DATDECL"));
+        const QStringList columnasDECVALL = b.columnas(QStringLiteral("DECVALL"));
         QCOMPARE(b.actualiza(), QString());
         QCOMPARE(b.tipo(QStringLiteral("DATDEC"), QStringLiteral("TITULOTRANSPORTE")), QStringLiteral("VARCHAR(23)"));
         QCOMPARE(b.tipo(QStringLiteral("DATDEC"), QStringLiteral("DOMDESTPROV")), QStringLiteral("VARCHAR(200)"));
@@ -162,8 +195,99 @@ private slots:
         QCOMPARE(b.consulta(QStringLiteral("SELECT COUNT(DISTINCT NUMID) FROM DECVALP")), QStringLiteral("3"));
         QVERIFY(b.consulta(QStringLiteral("SELECT GEN_ID(GEN_PROVNUMID, 1) FROM RDB$DATABASE")).toInt()
                 > b.consulta(QStringLiteral("SELECT MAX(NUMID) FROM DECVALP")).toInt());
+
+        // Rebuilt columns keep their values, names and places; the new columns follow the old ones.
+        for (const char* columna : {"CANTBULTOS", "CANTCOMERCIAL", "CANTESTADISTICA", "PESONETO", "PESOBRUTO"})
+            QCOMPARE(b.tipo(QStringLiteral("DATDECL"), QLatin1String(columna)), QStringLiteral("NUMERIC(15, 4)"));
+        QCOMPARE(b.tipo(QStringLiteral("DATDECMT"), QStringLiteral("CANTBULTOS")), QStringLiteral("NUMERIC(15, 4)"));
+        QCOMPARE(b.tipo(QStringLiteral("DECVALL"), QStringLiteral("TOTALFOBUNITARIO")), QStringLiteral("NUMERIC(18, 6)"));
+        const QString item = QStringLiteral("NROITEM = 1");
+        QCOMPARE(b.valor(QStringLiteral("DATDECL"), QStringLiteral("CANTBULTOS"), item), QStringLiteral("12.0000"));
+        QCOMPARE(b.valor(QStringLiteral("DATDECL"), QStringLiteral("CANTCOMERCIAL"), item), QStringLiteral("99999999999.9900"));
+        QCOMPARE(b.valor(QStringLiteral("DATDECL"), QStringLiteral("CANTESTADISTICA"), item),
+                 QStringLiteral("-99999999999.9900"));
+        QCOMPARE(b.valor(QStringLiteral("DATDECL"), QStringLiteral("PESONETO"), item), QStringLiteral("0.0100"));
+        QCOMPARE(b.valor(QStringLiteral("DATDECL"), QStringLiteral("PESOBRUTO"), item), QStringLiteral("NULL"));
+        QCOMPARE(b.valor(QStringLiteral("DATDECL"), QStringLiteral("DESCRIPCION"), item), QStringLiteral("TORNILLOS"));
+        QCOMPARE(b.valor(QStringLiteral("DATDECMT"), QStringLiteral("CANTBULTOS"), QStringLiteral("MEDIOID = 1")),
+                 QStringLiteral("345.5000"));
+        QCOMPARE(b.valor(QStringLiteral("DECVALF"), QStringLiteral("COTDIVISA"), QStringLiteral("FACTID = 1")),
+                 QStringLiteral("24.678900"));
+        QCOMPARE(b.valor(QStringLiteral("DECVALL"), QStringLiteral("PRECIOUNITARIO"), item),
+                 QStringLiteral("999999999999.990000"));
+        QCOMPARE(b.valor(QStringLiteral("DECVALL"), QStringLiteral("TOTALFOBUNITARIO"), item), QStringLiteral("-0.050000"));
+        QCOMPARE(b.columnas(QStringLiteral("DATDECL")).mid(0, columnasDATDECL.size()), columnasDATDECL);
+        QCOMPARE(b.columnas(QStringLiteral("DECVALL")).mid(0, columnasDECVALL.size()), columnasDECVALL);
+        QCOMPARE(b.columnas(QStringLiteral("DATDECMT")).indexOf(QStringLiteral("CANTBULTOS")), 6);
+
+        // A second start finds nothing to do.
+        const QStringList despues = b.columnas(QStringLiteral("DATDECL"));
         QCOMPARE(b.actualiza(), QString());
         QCOMPARE(b.tipo(QStringLiteral("DECVALL"), QStringLiteral("PRECIOUNITARIO")), QStringLiteral("NUMERIC(18, 6)"));
+        QCOMPARE(b.columnas(QStringLiteral("DATDECL")), despues);
+        QCOMPARE(b.valor(QStringLiteral("DATDECL"), QStringLiteral("CANTCOMERCIAL"), item), QStringLiteral("99999999999.9900"));
+    }
+
+    // A stored value with more integer digits than the new type holds stops the step with a clear
+    // error before any of its columns changes; once the value is corrected the upgrade goes through.
+    void valorQueNoCabe_data()
+    {
+        QTest::addColumn<QString>("tabla");
+        QTest::addColumn<QString>("columna");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("tipoAntiguo");
+        QTest::newRow("cantidad de 12 enteros") << "DATDECL" << "PESONETO" << "100000000000.00" << "DECIMAL(15, 2)";
+        QTest::newRow("cantidad negativa") << "DATDECL" << "CANTBULTOS" << "-123456789012.5" << "DECIMAL(15, 2)";
+        QTest::newRow("bultos del transporte") << "DATDECMT" << "CANTBULTOS" << "100000000000" << "DECIMAL(15, 2)";
+        QTest::newRow("precio de 13 enteros") << "DECVALL" << "TOTALFOBUNITARIO" << "1234567890123.45" << "DECIMAL(15, 2)";
+    }
+    void valorQueNoCabe()
+    {
+        QFETCH(QString, tabla);
+        QFETCH(QString, columna);
+        QFETCH(QString, valor);
+        QFETCH(QString, tipoAntiguo);
+        BaseInstalacion b;
+        creaTablasAntiguas(b);
+        const QString donde = tabla == u"DATDECMT" ? QStringLiteral("MEDIOID = 1") : QStringLiteral("NROITEM = 1");
+        b.ejecuta(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4").arg(tabla, columna, valor, donde));
+        const QStringList columnasAntes = b.columnas(tabla);
+        const QString guardado = b.valor(tabla, columna, donde);
+
+        const QString error = b.actualiza();
+        QVERIFY2(error.contains(QStringLiteral("%1.%2").arg(tabla, columna)), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("no se modificó")), qPrintable(error));
+        // No column of the step was rebuilt or moved (earlier steps may have added some at the end),
+        // and no copy column is left behind.
+        const QStringList columnasDespues = b.columnas(tabla);
+        QCOMPARE(columnasDespues.mid(0, columnasAntes.size()), columnasAntes);
+        QVERIFY(columnasDespues.filter(QStringLiteral("_QBXN")).isEmpty());
+        QCOMPARE(b.tipo(tabla, columna), tipoAntiguo);
+        QCOMPARE(b.valor(tabla, columna, donde), guardado);
+        if (tabla != u"DECVALL") {
+            QCOMPARE(b.tipo(QStringLiteral("DATDECL"), QStringLiteral("CANTCOMERCIAL")), QStringLiteral("DECIMAL(15, 2)"));
+            QCOMPARE(b.tipo(QStringLiteral("DATDECMT"), QStringLiteral("CANTBULTOS")), QStringLiteral("DECIMAL(15, 2)"));
+        }
+        QCOMPARE(b.tipo(QStringLiteral("DECVALL"), QStringLiteral("PRECIOUNITARIO")), QStringLiteral("DECIMAL(15, 2)"));
+
+        b.ejecuta(QStringLiteral("UPDATE %1 SET %2 = 7 WHERE %3").arg(tabla, columna, donde));
+        QCOMPARE(b.actualiza(), QString());
+        QVERIFY(b.tipo(tabla, columna).startsWith(QStringLiteral("NUMERIC(1")));
+        QCOMPARE(b.valor(tabla, columna, donde).toDouble(), 7.0);
+    }
+
+    // A run that stopped after adding the copy column (the old column still whole) is finished by
+    // the next start.
+    void copiaInterrumpidaSeRehace()
+    {
+        BaseInstalacion b;
+        creaTablasAntiguas(b);
+        b.ejecuta(QStringLiteral("ALTER TABLE DATDECL ADD CANTCOMERCIAL_QBXN NUMERIC(15,4)"));
+        QCOMPARE(b.actualiza(), QString());
+        QVERIFY(!b.columnas(QStringLiteral("DATDECL")).contains(QStringLiteral("CANTCOMERCIAL_QBXN")));
+        QCOMPARE(b.tipo(QStringLiteral("DATDECL"), QStringLiteral("CANTCOMERCIAL")), QStringLiteral("NUMERIC(15, 4)"));
+        QCOMPARE(b.valor(QStringLiteral("DATDECL"), QStringLiteral("CANTCOMERCIAL"), QStringLiteral("NROITEM = 1")),
+                 QStringLiteral("99999999999.9900"));
     }
 
     // The first failing step becomes the last error and the later steps do not run.
@@ -175,7 +299,7 @@ private slots:
         b.ejecuta(QStringLiteral("ALTER TABLE DATDECL ALTER PAISADQUISICION TYPE VARCHAR(10)"));
         QVERIFY(!b.actualiza().isEmpty());
         QCOMPARE(b.tipo(QStringLiteral("DATDEC"), QStringLiteral("TITULOTRANSPORTE")), QStringLiteral("VARCHAR(23)"));
-        QCOMPARE(b.tipo(QStringLiteral("DECVALL"), QStringLiteral("PRECIOUNITARIO")), QStringLiteral("NUMERIC(9, 6)"));
+        QCOMPARE(b.tipo(QStringLiteral("DECVALL"), QStringLiteral("PRECIOUNITARIO")), QStringLiteral("DECIMAL(15, 2)"));
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "catalog_fixture.h"
 #include "localdb_fixture.h"
+#include "pluvexdec_fixture.h"
 
 #include "dm_Globales.h"
 #include "dm_PluvexDec_Poliza.h"
@@ -13,7 +14,6 @@
 #include "qbx_poliza_stream.h"
 
 #include <QtCore/QBuffer>
-#include <QtCore/QStandardPaths>
 #include <QtTest/QtTest>
 
 #include <zip.h>
@@ -36,12 +36,6 @@ INSERT INTO UMM (CUMMUNTMSR, LUMMUNTMSR, LUMMABR) VALUES ('KGM', 'KILOGRAMO', 'k
 INSERT INTO BUR (CBUR, LBUR) VALUES ('0303', 'ADUANA-CORINTO');
 INSERT INTO BUR (CBUR, LBUR) VALUES ('0404', 'ADUANA EL AMATILLO');
 )";
-
-// Stands in for the declaration store's own DATDEC until its schema creates the table.
-void creaTablaDatDecMinima(TdmPluvexDat& dat) {
-    qbxtest::ejecuta(dat, QStringLiteral("CREATE TABLE DATDEC (ANIOID INTEGER, NROID INTEGER, IDSOLICITUD VARCHAR(17), "
-                                         "TIPODEC VARCHAR(1), POLIZA BLOB SUB_TYPE 0 SEGMENT SIZE 80)"));
-}
 
 TItemDec partida(int nro, const QString& descripcion, const QString& posicion = kPosCaballo) {
     TItemDec i;
@@ -215,7 +209,7 @@ private:
 };
 
 void TestPoliza::initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
+    qbxtest::usaCarpetaMaquinaPrivada();
     m_catalogo = std::make_unique<qbxtest::CatalogFixture>();
     const QString catalogo = m_catalogo->createCatalog(QStringLiteral("ref.fdb"), {QStringLiteral("catalogo.sql")});
     m_catalogo->runSql(catalogo, QString::fromUtf8(kCatalogoPoliza));
@@ -223,12 +217,12 @@ void TestPoliza::initTestCase() {
     QCOMPARE(m_refs->ErrorCreacion(), QString());
 
     m_entorno = std::make_unique<EntornoPrueba>();
-    const QString base = qbxtest::creaBase(m_dir);
+    // The declaration store's own tables, so the stored forms live where the store keeps them.
+    const QString base = qbxtest::copiaBaseDeclaraciones(m_dir);
     m_entorno->modifica([&](TPluvexDatAjustes& a) { a = qbxtest::ajustesLocales(base); });
     m_dat = std::make_unique<TdmPluvexDat>(*m_entorno);
     m_dat->AbrirBaseDatos();
     QCOMPARE(m_dat->LastError(), QString());
-    creaTablaDatDecMinima(*m_dat);
 
     TDatosCliente importador;
     importador.RTN = kImportador;
