@@ -31,6 +31,15 @@
 
 class TQBXQuery;
 
+// ---- history snapshots ----
+namespace qbx {
+// A declaration as the bytes of a history snapshot: its "TDATDEC" container (standalone); with
+// ZipData packed as the one entry "ARCHIVO.XML" of a zip archive, or, with NewZipFormat too,
+// compressed with zlib. Empty when it could not be written or packed.
+QByteArray SaveDatDecToDynArray(const TDatDec& DatDec, bool ZipData, bool NewZipFormat);
+} // namespace qbx
+// ---- end of history snapshots ----
+
 class TdmPluvexDec : public TdmPluvexDecVal, public TdmPluvexDecValida, public TdmPluvexDecPoliza {
 public:
     TdmPluvexDec(TdmPluvexDat& Dat, TdmReferencias& Refs);
@@ -157,6 +166,72 @@ public:
     bool EliminaDeclaracion(int AnioId, int NroId);
     void BorraDeclaracionFull(int AnioId, int NroId);
     bool EliminaPoliza(int AnioId, int NroId);
+
+    // ---- requests, versions, history and events ----
+    // Versions: "0" the current content, "-2" the pending rectification copy, "-1" the pending
+    // association copy, a request id the content filed under that request. DATDECM keeps one row
+    // per request: TIPO 11 association, 12/13/14 rectification before payment, after payment,
+    // after release; ACEPTADA P prepared, R pending at the authority, S accepted, N denied,
+    // C annulled.
+
+    // Saves the rectification being edited as version "-2" (stored the first time, rewritten by
+    // the options afterwards) and its request row in state P. Own transaction.
+    bool GuardaRectificacion(int AnioId, int NroId, int Tipo, const TDatDec& DatDec, const QString& Motivo,
+                             TSaveOptionsSet ASaveOptions);
+    // Stores the association copy "-1" afresh and its request row. Own transaction.
+    bool GuardaAsocDeclaracion(int AnioId, int NroId, const TDatDec& DatDec, const QString& Motivo);
+    // Replaces the request row of (Tipo, IdSolicitud) by a new one in state P (caller's transaction).
+    void AgregaMovimiento(int AnioId, int NroId, int Tipo, const QString& IdSolicitud, const QString& Motivo);
+    // The customs system took the pending rectification under IdSolicitud: it moves there, state R.
+    bool GuardaSolicitudRectificacion(int AnioId, int NroId, int Tipo, const QString& IdSolicitud,
+                                      const QString& NroTrans, const QString& FechaTrans, const QString& Texto);
+    // Moves the request row (Tipo, InitId) and the whole version InitId to IdSolicitud, with the
+    // answer's data and state (caller's transaction).
+    void ActualizaMovimiento(int AnioId, int NroId, int Tipo, const QString& IdSolicitud, const QString& NroTrans,
+                             const QString& FechaTrans, const QString& Texto, const QString& InitId,
+                             const QString& Aceptada);
+    // Deletes a request not yet presented and its pending copy. Own transaction.
+    bool CancelaMovimiento(int AnioId, int NroId, int Tipo, const QString& IdSolicitud);
+    // One line per request but the pending rectification copy: type - id - time - state. None
+    // without requests. Own transaction; errors pass on after it is ended.
+    std::optional<QStringList> ObtieneRectificaciones(int AnioId, int NroId);
+    // The transport means of the current version replaced by an accepted correction. Own transaction.
+    void RectificaMediosTransporte(int AnioId, int NroId, const QList<TItemMedioTransporte>& MediosTransporte);
+    // The version's modification time becomes now (join-or-own).
+    void ActualizaModificacion(int AAnioId, int ANroId, const QString& IdSolicitud);
+    // The version's documents rewritten from the record, header and items. Own transaction.
+    bool ActualizaDocumentosDeclaracion(int AnioId, int NroId, const TDatDec& DatDec, const QString& IdSolicitud);
+    // Time of the first notification of the last 15 days whose subject contains ASubject and
+    // whose text contains ANroRegistro; 0 when none or on an error (shown). Catalog transaction.
+    TDateTime BuscaNroRegistroEnNotificaciones(const QString& ASubject, const QString& ANroRegistro);
+    // Looks through the notifications for the resolution of each request pending at the
+    // authority; records nothing. False only when the search failed (shown).
+    bool AutoBuscaResoluciones();
+
+    // One history row; the snapshot bytes are stored when there are any. NroTrans must be empty
+    // or a whole number. Join-or-own.
+    void AgregaHistorico(int AAnioId, int ANroId, const QString& ATipoAccion, const QString& ADescripcion,
+                         const QString& Errores, const QString& FechaHoraTrans, const QString& NroTrans,
+                         const QByteArray& DynArray = {});
+    // The declaration's events replaced by those of the answer. Own transaction.
+    void GuardaEventosDec(int AnioId, int NroId, const TEvtDuaResp& EvtDua);
+    // The stored events with the current version's registration; none without events.
+    std::optional<TEvtDuaResp> LeeEventosDec(int AnioId, int NroId);
+    // Applies the customs answer to the rectification request (Tipo, IdSolicitud; "0" while the
+    // copy is still "-2"). Accepted ("S"): version "0" gets DatDec, the request's version gets
+    // DatDecOrg, their printable forms swap, and the history keeps a snapshot of DatDecOrg.
+    // Otherwise only the request's state and a history row. Own transaction.
+    bool AplicaRectificacion(int AnioId, int NroId, TDatDec& DatDec, const TDatDec& DatDecOrg, int Tipo,
+                             const QString& FechaTrans, const QString& NroTrans, const QString& Texto,
+                             const TDatDecResp* DatDecResp, const QString& Aceptada, const QString& IdSolicitud);
+    // Merges the documents of an accepted association into DatDec and rewrites version "0".
+    bool AplicaAsocDocumentos(int AnioId, int NroId, TDatDec& DatDec, const TAsocDoc& AsocDoc,
+                              const QString& FechaTrans, const QString& NroTrans, const QString& Texto);
+    // The reason typed for the request; empty when there is none. Join-or-own.
+    QString ObtieneCorrecion(int AnioId, int NroId, int Tipo, const QString& IdSolicitud);
+    // The references of the version's DVA documents (code "002") joined with ",".
+    QString ObtieneDVASDeclaracion(int AnioId, int NroId, const QString& IdSolicitud);
+    // ---- end of requests, versions, history and events ----
 
 private:
     // Each base keeps the same two modules; the store reaches them through one of them.

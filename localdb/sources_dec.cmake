@@ -8,3 +8,9 @@ list(APPEND QBX_LOCALDB_SOURCES
   dm_PluvexDec_Estatus.cpp
   dm_PluvexDec_Modifica.cpp
 )
+# Requests, versions, history and events of a declaration; the zip archives in memory.
+list(APPEND QBX_LOCALDB_SOURCES
+  dm_PluvexDec_Solicitudes.cpp
+  dm_PluvexDec_Historico.cpp
+  qbx_zip.h qbx_zip.cpp
+)

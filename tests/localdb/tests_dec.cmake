@@ -7,3 +7,5 @@ qbx_test(test_pluvexdec_escritura SOURCES test_pluvexdec_escritura.cpp LIBS qbx_
 qbx_test(test_pluvexdec_modifica SOURCES test_pluvexdec_modifica.cpp LIBS qbx_pluvexdec_fixture)
 qbx_test(test_pluvexdec_liquidacion SOURCES test_pluvexdec_liquidacion.cpp LIBS qbx_pluvexdec_fixture)
 qbx_test(test_pluvexdec_esquema SOURCES test_pluvexdec_esquema.cpp LIBS qbx_pluvexdec_fixture)
+qbx_test(test_pluvexdec_solicitudes SOURCES test_pluvexdec_solicitudes.cpp LIBS qbx_pluvexdec_fixture)
+qbx_test(test_pluvexdec_historico SOURCES test_pluvexdec_historico.cpp LIBS qbx_pluvexdec_fixture)
