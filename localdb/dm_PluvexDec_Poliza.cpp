@@ -1,4 +1,5 @@
 #include "dm_PluvexDec_Poliza.h"
+#include "dm_PluvexDec_p.h"
 
 #include "dm_Globales.h"
 #include "dm_PluvexDat.h"
@@ -447,43 +448,25 @@ bool TdmPluvexDecPoliza::CreaTPoliza(int AnioId, int NroId, TDatDec& DatDec, std
 
 std::optional<TPoliza> TdmPluvexDecPoliza::LeePoliza(int AnioId, int NroId, const QString& IdSolicitud) {
     QBX_TRACE("TdmPluvexDecPoliza", "LeePoliza");
-    const bool propia = !m_dat.InTransaction() && m_dat.BeginTransaction();
-    try {
-        std::optional<TPoliza> poliza;
+    return qbx::localdb::dec::leeProtegido(m_dat, std::optional<TPoliza>(), [&]() -> std::optional<TPoliza> {
         auto q = m_dat.CreateQuery(QStringLiteral(
             "SELECT POLIZA FROM DATDEC WHERE ANIOID = :ANIOID AND NROID = :NROID AND IDSOLICITUD = :IDSOLICITUD"));
-        q->ParamByName(QStringLiteral("ANIOID")).setAsInteger(AnioId);
-        q->ParamByName(QStringLiteral("NROID")).setAsInteger(NroId);
-        q->ParamByName(QStringLiteral("IDSOLICITUD")).setAsString(IdSolicitud);
+        qbx::localdb::dec::clave(*q, AnioId, NroId, IdSolicitud);
         q->Open();
-        if (!q->Eof()) {
-            const TQBXField campo = q->FieldByName(QStringLiteral("POLIZA"));
-            if (!campo.IsNull()) {
-                const QByteArray datos = campo.AsBytes();
-                if (!datos.isEmpty()) {
-                    poliza = qbx::LeePolizaFromStream(datos);
-                    if (poliza) {
-                        poliza->AnioId = AnioId;
-                        poliza->NroId = NroId;
-                    }
-                }
-            }
-        }
+        if (q->Eof())
+            return std::nullopt;
+        const TQBXField campo = q->FieldByName(QStringLiteral("POLIZA"));
+        const QByteArray datos = campo.IsNull() ? QByteArray() : campo.AsBytes();
         q->Close();
-        if (propia)
-            m_dat.EndTransaction();
-        return poliza;
-    } catch (const std::exception& e) {
-        if (propia && m_dat.InTransaction()) {
-            try {
-                m_dat.BackoutTransaction();
-            } catch (const std::exception&) {
-            }
+        if (datos.isEmpty())
+            return std::nullopt;
+        std::optional<TPoliza> poliza = qbx::LeePolizaFromStream(datos);
+        if (poliza) {
+            poliza->AnioId = AnioId;
+            poliza->NroId = NroId;
         }
-        const auto* error = dynamic_cast<const qbx::Error*>(&e);
-        qbx::MuestraError(error ? error->message() : QString::fromUtf8(e.what()));
-    }
-    return std::nullopt;
+        return poliza;
+    });
 }
 
 std::optional<TPoliza> TdmPluvexDecPoliza::LeePoliza(const TDatDec& DatDec) {
@@ -506,32 +489,18 @@ bool TdmPluvexDecPoliza::ModificaPoliza(int AnioId, int NroId, const TPoliza* Po
         if (datos.isEmpty())
             return false;
     }
-    const bool propia = !m_dat.InTransaction() && m_dat.BeginTransaction();
-    try {
+    // Its failure is shown here even inside a caller's transaction, and answered false.
+    return qbx::localdb::dec::leeProtegido(m_dat, false, [&] {
         auto q = m_dat.CreateQuery(QStringLiteral("UPDATE DATDEC SET POLIZA = :POLIZA WHERE ANIOID = :ANIOID AND "
                                                   "NROID = :NROID AND IDSOLICITUD = :IDSOLICITUD"));
         if (Poliza)
             q->ParamByName(QStringLiteral("POLIZA")).setAsBlob(datos);
         else
             q->ParamByName(QStringLiteral("POLIZA")).Clear();
-        q->ParamByName(QStringLiteral("ANIOID")).setAsInteger(AnioId);
-        q->ParamByName(QStringLiteral("NROID")).setAsInteger(NroId);
-        q->ParamByName(QStringLiteral("IDSOLICITUD")).setAsString(IdSolicitud);
+        qbx::localdb::dec::clave(*q, AnioId, NroId, IdSolicitud);
         q->ExecSQL();
-        if (propia)
-            m_dat.EndTransaction();
         return true;
-    } catch (const std::exception& e) {
-        if (propia && m_dat.InTransaction()) {
-            try {
-                m_dat.BackoutTransaction();
-            } catch (const std::exception&) {
-            }
-        }
-        const auto* error = dynamic_cast<const qbx::Error*>(&e);
-        qbx::MuestraError(error ? error->message() : QString::fromUtf8(e.what()));
-    }
-    return false;
+    });
 }
 
 bool TdmPluvexDecPoliza::BorraPoliza(int AnioId, int NroId, const QString& IdSolicitud) {
