@@ -3,6 +3,7 @@
 // Every value is a bound parameter; statements that repeat per row are made once and bound anew.
 
 #include "dm_PluvexDec_DecVal.h"
+#include "dm_PluvexDec_p.h"
 
 #include "Globales_Clonas.h"
 #include "dm_PluvexDat.h"
@@ -20,6 +21,8 @@
 #include <QtCore/QSet>
 
 #include <memory>
+
+namespace dec = qbx::localdb::dec;
 
 namespace {
 
@@ -758,8 +761,7 @@ bool TdmPluvexDecVal::ActualizaAsociacion(const QString& AIdregistro, const QLis
 {
     QBX_TRACE(kClase, "ActualizaAsociacion");
     const QDateTime ahora = QDateTime::currentDateTime();
-    m_dat.BeginTransaction();
-    try {
+    return dec::propia(m_dat, [&] {
         auto q = m_dat.CreateQuery(QStringLiteral(
             "UPDATE DECVALP SET IDDECASOC = :IDDECASOC, FDECASOC = :FDECASOC  WHERE IDDVA = :IDDVA"));
         ponTexto(*q, "IDDECASOC", AIdregistro);
@@ -772,14 +774,7 @@ bool TdmPluvexDecVal::ActualizaAsociacion(const QString& AIdregistro, const QLis
             ponTexto(*q, "IDDVA", p.idDva);
             q->ExecSQL();
         }
-        m_dat.EndTransaction();
-        return true;
-    } catch (const std::exception& e) {
-        qbx::platform::logError(kClase, "ActualizaAsociacion", mensaje(e));
-        revierte(m_dat);
-        qbx::MuestraError(mensaje(e));
-        return false;
-    }
+    });
 }
 
 int TdmPluvexDecVal::ObtieneNumIdProveedor()
@@ -816,20 +811,14 @@ int TdmPluvexDecVal::ObtieneNroIdDecVal()
 void TdmPluvexDecVal::ActualizaEstatusDEVA(int AAnioId, int ANroId, int AProvId, int AEstatus)
 {
     QBX_TRACE(kClase, "ActualizaEstatusDEVA");
-    m_dat.BeginTransaction();
-    try {
+    dec::propia(m_dat, [&] {
         auto q = m_dat.CreateQuery(QStringLiteral(
             "UPDATE DECVALP SET ESTATUS = :ESTATUS WHERE ANIOID = :ANIOID AND NROID = :NROID AND NUMID = :NUMID"));
         ponEntero(*q, "ESTATUS", AEstatus);
         ponClave(*q, AAnioId, ANroId);
         ponEntero(*q, "NUMID", AProvId);
         q->ExecSQL();
-        m_dat.EndTransaction();
-    } catch (const std::exception& e) {
-        qbx::platform::logError(kClase, "ActualizaEstatusDEVA", mensaje(e));
-        revierte(m_dat);
-        qbx::MuestraError(mensaje(e));
-    }
+    });
 }
 
 bool TdmPluvexDecVal::GuardaRegistroDEVA(int AAnioId, int ANroId, int AProvId, const QString& AIdRegistro)
@@ -837,8 +826,7 @@ bool TdmPluvexDecVal::GuardaRegistroDEVA(int AAnioId, int ANroId, int AProvId, c
     QBX_TRACE(kClase, "GuardaRegistroVal");
     if (AIdRegistro.isEmpty())
         return false;
-    m_dat.BeginTransaction();
-    try {
+    return dec::propia(m_dat, [&] {
         auto q = m_dat.CreateQuery(QStringLiteral(
             "UPDATE DECVALP SET IDDVA = :IDDVA, FREGISTRO = :FREGISTRO, ESTATUS = 2 WHERE ANIOID = :ANIOID AND "
             "NROID = :NROID AND NUMID = :NUMID"));
@@ -847,14 +835,7 @@ bool TdmPluvexDecVal::GuardaRegistroDEVA(int AAnioId, int ANroId, int AProvId, c
         ponClave(*q, AAnioId, ANroId);
         ponEntero(*q, "NUMID", AProvId);
         q->ExecSQL();
-        m_dat.EndTransaction();
-        return true;
-    } catch (const std::exception& e) {
-        qbx::platform::logError(kClase, "GuardaRegistroVal", mensaje(e));
-        revierte(m_dat);
-        qbx::MuestraError(mensaje(e));
-        return false;
-    }
+    });
 }
 
 // ---- rewrite and deletion ----
@@ -862,10 +843,7 @@ bool TdmPluvexDecVal::GuardaRegistroDEVA(int AAnioId, int ANroId, int AProvId, c
 bool TdmPluvexDecVal::ModificaDeclaracionValor(int AnioId, int NroId, TDecVal& DecVal)
 {
     QBX_TRACE(kClase, "ModificaDeclaracionValor");
-    const bool propia = !m_dat.InTransaction();
-    if (propia)
-        m_dat.BeginTransaction();
-    try {
+    return dec::uneOPropia(m_dat, [&] {
         BorraDeclaracionValor(AnioId, NroId, false);
 
         QStringList asignaciones;
@@ -890,18 +868,7 @@ bool TdmPluvexDecVal::ModificaDeclaracionValor(int AnioId, int NroId, TDecVal& D
             escritor.proveedor(AnioId, NroId, static_cast<int>(i + 1), DecVal.Provedores[i]);
 
         escribeCliente(DecVal);
-
-        if (propia)
-            m_dat.EndTransaction();
-        return true;
-    } catch (const std::exception& e) {
-        qbx::platform::logError(kClase, "ModificaDeclaracionValor", mensaje(e));
-        if (!propia)
-            throw qbx::Error(mensaje(e));
-        revierte(m_dat);
-        qbx::MuestraError(mensaje(e));
-        return false;
-    }
+    });
 }
 
 void TdmPluvexDecVal::BorraDeclaracionValor(int AnioId, int NroId, bool ConEncabezado)
@@ -920,15 +887,7 @@ void TdmPluvexDecVal::BorraDeclaracionValor(int AnioId, int NroId, bool ConEncab
 bool TdmPluvexDecVal::EliminaDeclaracionValor(int AnioId, int NroId)
 {
     QBX_TRACE(kClase, "EliminaDeclaracionValor");
-    m_dat.BeginTransaction();
-    try {
+    return dec::propia(m_dat, [&] {
         BorraDeclaracionValor(AnioId, NroId, true);
-        m_dat.EndTransaction();
-        return true;
-    } catch (const std::exception& e) {
-        qbx::platform::logError(kClase, "EliminaDeclaracionValor", mensaje(e));
-        revierte(m_dat);
-        qbx::MuestraError(mensaje(e));
-        return false;
-    }
+    });
 }
