@@ -1,32 +1,57 @@
 # Small helpers so that each library, test and benchmark is declared in a few lines.
 
-set(QBX_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+set(QBX_WARNINGS -Wall -Wextra -Wshadow -Wno-unused-parameter)
+if(QBX_WERROR)
+  list(APPEND QBX_WARNINGS -Werror)
+endif()
 
 # qbx_library(name SOURCES ... [DEPS ...] [PCH ...])
+# Sources are relative to the calling folder, which (with any INCLUDES folders) is on the include path.
 function(qbx_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PCH;INCLUDES" ${ARGN})
+  list(TRANSFORM ARG_INCLUDES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
   if(NOT ARG_SOURCES)
     # A layer with no code yet still exists as a target, so the layering holds from the start.
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_INCLUDES})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
     return()
   endif()
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_INCLUDES})
   target_compile_options(${name} PRIVATE ${QBX_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  # A precompiled header pays for itself only over several translation units.
+  set(units ${ARG_SOURCES})
+  list(FILTER units INCLUDE REGEX "\\.cpp$")
+  list(LENGTH units unit_count)
   if(ARG_PCH)
     target_precompile_headers(${name} PRIVATE ${ARG_PCH})
-  else()
+  elseif(unit_count GREATER_EQUAL 4)
     target_precompile_headers(${name} PRIVATE <QtCore/QString> <QtCore/QList> <QtCore/QByteArray> <optional>)
   endif()
 endfunction()
 
-# qbx_test(name SOURCES ... LIBS ... [GUI])
+# qbx_program(name SOURCES ... LIBS ...): an executable of the product.
+function(qbx_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_compile_options(${name} PRIVATE ${QBX_WARNINGS})
+endfunction()
+
+# qbx_test_library(name SOURCES ... LIBS ...): helpers that several tests share. Like a test,
+# it finds its fixture files in the data/ folder beside it.
+function(qbx_test_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  qbx_library(${name} SOURCES ${ARG_SOURCES} DEPS Qt6::Test ${ARG_LIBS})
+  target_compile_definitions(${name} PRIVATE QBX_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
+endfunction()
+
+# qbx_test(name SOURCES ... LIBS ... [TIMEOUT seconds])
 # Every test runs headless and never touches the user's real settings.
 function(qbx_test name)
-  cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS;DATA" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test qbx_testsupport ${ARG_LIBS})
   target_compile_options(${name} PRIVATE ${QBX_WARNINGS})
@@ -50,4 +75,22 @@ function(qbx_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_compile_options(${name} PRIVATE ${QBX_WARNINGS})
+endfunction()
+
+# qbx_fuzz(name): fuzz_<name>.cpp over the model. A fuzzing build makes the libFuzzer program;
+# any other build makes a program that replays the seed corpus in corpus/<name>/ as a test.
+function(qbx_fuzz name)
+  if(QBX_FUZZ)
+    add_executable(fuzz_${name} fuzz_${name}.cpp)
+    target_compile_options(fuzz_${name} PRIVATE ${QBX_WARNINGS} -fsanitize=fuzzer,address)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address)
+    target_link_libraries(fuzz_${name} PRIVATE qbx_model)
+  else()
+    add_executable(fuzz_replay_${name} fuzz_${name}.cpp replay_main.cpp)
+    target_compile_options(fuzz_replay_${name} PRIVATE ${QBX_WARNINGS})
+    target_link_libraries(fuzz_replay_${name} PRIVATE qbx_model)
+    add_test(NAME fuzz_replay_${name} COMMAND fuzz_replay_${name} ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
+    set_tests_properties(fuzz_replay_${name} PROPERTIES TIMEOUT 120)
+  endif()
 endfunction()

@@ -33,17 +33,17 @@ bool TPoliza::operator==(const TPoliza& other) const {
            std::memcmp(ArrayLiquidacion, other.ArrayLiquidacion, sizeof ArrayLiquidacion) == 0;
 }
 
-const TCampoImpresora* TImpresora::BuscaCampo(const QString& Nombre) const {
+const TCampoImpresora* TImpresora::BuscaCampo(const QString& ANombre) const {
     const TCampoImpresora* found = nullptr;
     for (const TCampoImpresora& c : Campos)
-        if (c.Nombre == Nombre)
+        if (c.Nombre == ANombre)
             found = &c;
     return found;
 }
 
-TCampoImpresora* TImpresora::BuscaCampo(const QString& Nombre) {
+TCampoImpresora* TImpresora::BuscaCampo(const QString& ANombre) {
     Campos.detach();
-    return const_cast<TCampoImpresora*>(std::as_const(*this).BuscaCampo(Nombre));
+    return const_cast<TCampoImpresora*>(std::as_const(*this).BuscaCampo(ANombre));
 }
 
 int ObtieneVersionWindows() { return 0; }

@@ -63,8 +63,8 @@ struct TCampoImpresora {
 struct TImpresora {
     QBX_FIELDS_TImpresora(QBX_DECLARE_FIELD)
     // The field of that exact name; the last one wins when two share it.
-    const TCampoImpresora* BuscaCampo(const QString& Nombre) const;
-    TCampoImpresora* BuscaCampo(const QString& Nombre);
+    const TCampoImpresora* BuscaCampo(const QString& ANombre) const;
+    TCampoImpresora* BuscaCampo(const QString& ANombre);
     QBX_RECORD(TImpresora)
 };
 

@@ -209,7 +209,7 @@ private slots:
         // The pending copy's row is never listed.
         QVERIFY(!f.dec->ObtieneRectificaciones(anio, nro).has_value());
 
-        const auto fila = [&](int tipo, const QString& id, const QString& estado) {
+        const auto fila = [&f, anio = anio, nro = nro](int tipo, const QString& id, const QString& estado) {
             f.ejecuta(QStringLiteral("INSERT INTO DATDECM (ANIOID, NROID, TIPO, IDSOLICITUD, ACEPTADA, FECHAHORATRANS) "
                                      "VALUES (%1, %2, %3, '%4', '%5', 'F%4')")
                           .arg(anio)
