@@ -1,4 +1,4 @@
-// The JSON reader must never crash or hang on any text: it either fills a record or
+// The JSON reader must never crash, hang or over-allocate on any text: it either fills a record or
 // throws qbx::Error. The input bytes are read as UTF-8 and fed to the two largest records.
 
 #include "IDuxelWS.h"

@@ -10,6 +10,7 @@
 #include <QReadWriteLock>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -56,27 +57,6 @@ const Layout& layoutOf(const RecordInfo& info) {
     return it->second;
 }
 
-const char* unsupportedText(FieldKind k) {
-    switch (k) {
-    case FieldKind::S:
-        return "Unsupported String deserialization type";
-    case FieldKind::I:
-        return "Unsupported Int32 deserialization type";
-    case FieldKind::L:
-        return "Unsupported Int64 deserialization type";
-    case FieldKind::D:
-        return "Unsupported Double deserialization type";
-    case FieldKind::B:
-        return "Unsupported Boolean deserialization type";
-    case FieldKind::T:
-        return "Unsupported TDateTime deserialization type";
-    case FieldKind::Y:
-        return "Unsupported TBytes deserialization type";
-    default:
-        return "Unsupported Object deserialization type";
-    }
-}
-
 // Days from 1 January 0001 to 30 December 1899, the zero of a date-time.
 constexpr double kDaysFromYear1 = 693593.0;
 
@@ -93,14 +73,20 @@ enum class Tok { String, Number, True, False, Null, Object, Array, NaN, Inf, Neg
 class Reader {
 public:
     explicit Reader(QStringView text)
-        : m_begin(reinterpret_cast<const char16_t*>(text.data())), m_p(m_begin), m_end(m_begin + text.size()) {}
+        : m_begin(reinterpret_cast<const char16_t*>(text.data())), m_p(m_begin), m_end(m_begin + text.size()),
+          m_recordBytesAllowed(std::min<qint64>(jsonlimits::kRecordBytesCap,
+                                                jsonlimits::kRecordBytesFloor +
+                                                    jsonlimits::kRecordBytesPerChar * qint64(text.size()))),
+          m_elementsAllowed(std::min<qint64>(jsonlimits::kArrayElementsCap,
+                                             jsonlimits::kArrayElementsFloor +
+                                                 qint64(text.size()) / jsonlimits::kCharsPerArrayElement)) {}
 
     void readTop(const RecordInfo& info, void* rec) {
         ws();
         if (m_p == m_end)
             syntax("texto vacío");
         if (*m_p != u'{')
-            throw Error(QString::fromLatin1(unsupportedText(FieldKind::R)));
+            throw Error(unsupportedDeserializationText(FieldKind::R));
         readRecord(info, rec, 0);
         ws();
         if (m_p != m_end)
@@ -570,7 +556,18 @@ private:
         });
     }
 
-    [[noreturn]] void unsupported(FieldKind k) { throw Error(QString::fromLatin1(unsupportedText(k))); }
+    // Every list element is a new record of its full size, however short its text ("{}" or
+    // "null"). The budget is checked before the element is added, so a hostile text fails
+    // long before its records outgrow memory.
+    void chargeElement(const RecordInfo& sub, qint64 elementsInList) {
+        if (elementsInList > m_elementsAllowed)
+            syntax("demasiados elementos en una lista para el tamaño del texto");
+        m_recordBytes += qint64(sub.size);
+        if (m_recordBytes > m_recordBytesAllowed)
+            syntax("demasiados registros para el tamaño del texto");
+    }
+
+    [[noreturn]] void unsupported(FieldKind k) { throw Error(unsupportedDeserializationText(k)); }
 
     void readField(const FieldInfo& f, void* rec, int depth) {
         void* m = f.member(rec);
@@ -669,12 +666,15 @@ private:
             if (t == Tok::Null) {
                 consumeWord("null");
             } else if (t == Tok::Array) {
+                qint64 elements = 0;
                 arrayElements(depth, [&] {
                     const Tok et = peekToken();
-                    if (et == Tok::Object)
+                    if (et == Tok::Object) {
+                        chargeElement(sub, ++elements);
                         readRecord(sub, sub.listAppend(m), depth + 1);
-                    else if (et == Tok::Null) {
+                    } else if (et == Tok::Null) {
                         // A missing element becomes an empty one, so later elements keep their place.
+                        chargeElement(sub, ++elements);
                         consumeWord("null");
                         sub.listAppend(m);
                     } else
@@ -693,6 +693,9 @@ private:
     const char16_t* m_begin;
     const char16_t* m_p;
     const char16_t* m_end;
+    const qint64 m_recordBytesAllowed;
+    const qint64 m_elementsAllowed;
+    qint64 m_recordBytes = 0;
 };
 
 } // namespace

@@ -5,7 +5,9 @@
 // their requests and the answers. Each class lists its fields once (QBX_FIELDS_...),
 // in the order of its JSON form.
 
+#include "qbx_error.h"
 #include "qbx_record.h"
+#include "qbx_record_ops.h"
 
 struct TDatDecResp;
 
@@ -967,7 +969,58 @@ struct TAsoDecTitResp {
 struct TBaseJSON {
     QBX_FIELDS_TBaseJSON(QBX_DECLARE_FIELD)
     QBX_RECORD(TBaseJSON)
+
+    // Property names of a class, base first.
+    static QStringList GetProperties(const qbx::RecordInfo& classInfo) { return qbx::propertyNames(classInfo); }
+    // No field of this system carries an element name of its own, so a property's field
+    // name is its own name.
+    static QString GetFieldName(const qbx::RecordInfo&, const QString& property) { return property; }
+    // Whether the property of `self`, a record of class `classInfo`, holds something.
+    static bool HasValue(const qbx::RecordInfo& classInfo, const void* self, QStringView property) {
+        return qbx::hasValue(classInfo, self, property);
+    }
+    // Sets the field named "F" + property name in `self` or, depth first, in its children.
+    static void AsignaValorACampo(const qbx::RecordInfo& classInfo, void* self, QStringView campo,
+                                  const QVariant& value) {
+        qbx::assignFieldValue(classInfo, self, campo, value);
+    }
 };
+
+namespace qbx {
+
+// What TBaseJSON gives a descendant T, on T's own description. T declares its record with
+// QBX_RECORD_COMMON and takes FromJSON from here.
+template <class T> struct BaseJSONOf : TBaseJSON {
+    T Clona() const { return self(); }
+    void Assign(const T& other) { assignRecord(T::RecordInfo(), &self(), &other); }
+    void ResetValues(bool complete) { resetValues(T::RecordInfo(), &self(), complete); }
+    void TrimStrings() { trimStrings(T::RecordInfo(), &self()); }
+    QVariant GetValue(QStringView property) const { return fieldValue(T::RecordInfo(), &self(), property); }
+    void SaveToFile(const QString& fileName) const { saveRecordToFile(T::RecordInfo(), &self(), fileName); }
+    QJsonObject ToJSONObject() const { return recordToJsonObject(T::RecordInfo(), &self()); }
+    void FromJSONObject(const QJsonObject& object) { recordFromJsonObject(T::RecordInfo(), &self(), object); }
+
+    // An empty text gives an empty record.
+    static T FromJSON(QStringView json) {
+        T record;
+        if (!json.isEmpty())
+            recordFromJson(T::RecordInfo(), &record, json);
+        return record;
+    }
+    static T FromJSONO(const QJsonValue& object) {
+        if (!object.isObject())
+            throw Error(QStringLiteral("JSON Invalido"));
+        T record;
+        record.FromJSONObject(object.toObject());
+        return record;
+    }
+
+private:
+    T& self() { return static_cast<T&>(*this); }
+    const T& self() const { return static_cast<const T&>(*this); }
+};
+
+} // namespace qbx
 
 #define QBX_FIELDS_TItemEtiquetaCargaDocImagenes(X) \
     X(S, codEtiqueta, PUBL) \
@@ -1014,9 +1067,9 @@ struct TItemDocCargaDocImagenes {
     X(I, cantidadImaEtiqTotales, PUBL) \
     X(I, cantidadImaEtiqFaltantes, PUBL) \
     X(A, Documentos, PUBL, TItemDocCargaDocImagenes)
-struct TConsCargaDocImagenesResp : TBaseJSON {
+struct TConsCargaDocImagenesResp : qbx::BaseJSONOf<TConsCargaDocImagenesResp> {
     QBX_FIELDS_TConsCargaDocImagenesResp(QBX_DECLARE_FIELD)
-    QBX_RECORD(TConsCargaDocImagenesResp)
+    QBX_RECORD_COMMON(TConsCargaDocImagenesResp)
 };
 
 #define QBX_FIELDS_TCargaDocAsociaEtiquetasResp(X) \
@@ -1498,9 +1551,9 @@ struct TRetLdsResp {
     X(I, cantidadImaDocsTotales, PUBL) \
     X(I, cantidadImaDocsFaltantes, PUBL) \
     X(A, Documentos, PUBL, TItemDocCargaDocImagenes)
-struct TConsCargaManImagenesResp : TBaseJSON {
+struct TConsCargaManImagenesResp : qbx::BaseJSONOf<TConsCargaManImagenesResp> {
     QBX_FIELDS_TConsCargaManImagenesResp(QBX_DECLARE_FIELD)
-    QBX_RECORD(TConsCargaManImagenesResp)
+    QBX_RECORD_COMMON(TConsCargaManImagenesResp)
 };
 
 #define QBX_FIELDS_TRespuestaMan(X) \
@@ -2153,7 +2206,7 @@ struct TRetLbsResp {
     X(R, SalDeaResp, FLAG, TSalDeaResp) \
     X(R, SolTDepResp, FLAG, TSolTDepResp) \
     X(R, RetLbsResp, FLAG, TRetLbsResp)
-struct TRespuestaDep {
+struct TRespuestaDep : TRespuestaBase {
     QBX_FIELDS_TRespuestaDep(QBX_DECLARE_FIELD)
     QBX_RECORD(TRespuestaDep)
 };

@@ -56,6 +56,27 @@ bool fieldEquals(const FieldInfo& f, void* a, void* b) {
 
 } // namespace
 
+QString unsupportedDeserializationText(FieldKind kind) {
+    switch (kind) {
+    case FieldKind::S:
+        return QStringLiteral("Unsupported String deserialization type");
+    case FieldKind::I:
+        return QStringLiteral("Unsupported Int32 deserialization type");
+    case FieldKind::L:
+        return QStringLiteral("Unsupported Int64 deserialization type");
+    case FieldKind::D:
+        return QStringLiteral("Unsupported Double deserialization type");
+    case FieldKind::B:
+        return QStringLiteral("Unsupported Boolean deserialization type");
+    case FieldKind::T:
+        return QStringLiteral("Unsupported TDateTime deserialization type");
+    case FieldKind::Y:
+        return QStringLiteral("Unsupported TBytes deserialization type");
+    default:
+        return QStringLiteral("Unsupported Object deserialization type");
+    }
+}
+
 bool recordEquals(const RecordInfo& info, const void* a, const void* b) {
     // The accessors take mutable pointers; nothing below writes through them, and lists
     // are read through listCAt so that a shared list is never detached.

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <cstddef>
 #include <optional>
 
 // Days since 30 December 1899; the time of day is the fraction; 0 is "no date".
@@ -54,6 +55,7 @@ struct FieldInfo {
 
 struct RecordInfo {
     const char* name;
+    std::size_t size;                 // sizeof the record, for the JSON reader's budget
     const RecordInfo* base;           // its fields come first
     void* (*toBase)(void* record);    // this record seen as its base
     const FieldInfo* fields;          // ends with a field whose name is null
@@ -74,6 +76,9 @@ struct RecordInfo {
 QString recordToJson(const RecordInfo& info, const void* record);
 void recordFromJson(const RecordInfo& info, void* record, QStringView json);
 
+// The error text for a JSON value of a form that a field of this kind does not take.
+QString unsupportedDeserializationText(FieldKind kind);
+
 // Field-by-field equality of two records of the same class; presence flags do not count.
 bool recordEquals(const RecordInfo& info, const void* a, const void* b);
 
@@ -83,6 +88,7 @@ template <class T> RecordInfo makeRecordInfo(const char* name, const RecordInfo*
     using List = QList<T>;
     RecordInfo ri{};
     ri.name = name;
+    ri.size = sizeof(T);
     ri.base = base;
     ri.toBase = toBase;
     ri.fields = fields;
@@ -145,13 +151,17 @@ template <class T> RecordInfo makeRecordInfo(const char* name, const RecordInfo*
 
 // Declares what every record class has besides its fields.
 #define QBX_RECORD(T)                                                                                                  \
-    static const qbx::RecordInfo& RecordInfo();                                                                        \
-    QString ToJSON() const { return qbx::recordToJson(RecordInfo(), this); }                                           \
+    QBX_RECORD_COMMON(T)                                                                                               \
     static T FromJSON(QStringView json) {                                                                              \
         T record;                                                                                                      \
         qbx::recordFromJson(RecordInfo(), &record, json);                                                              \
         return record;                                                                                                 \
-    }                                                                                                                  \
+    }
+
+// The same without FromJSON, for the descendants of TBaseJSON, which take theirs from it.
+#define QBX_RECORD_COMMON(T)                                                                                           \
+    static const qbx::RecordInfo& RecordInfo();                                                                        \
+    QString ToJSON() const { return qbx::recordToJson(RecordInfo(), this); }                                           \
     bool operator==(const T& other) const { return qbx::recordEquals(RecordInfo(), this, &other); }
 
 // ---- run-time description (used in one source file) ----

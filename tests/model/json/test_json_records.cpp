@@ -3,6 +3,7 @@
 #include "qbx_error.h"
 #include "qbx_json.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <cmath>
@@ -85,6 +86,12 @@ private slots:
     void aplicaRespuesta();
     void manifestTitles();
     void respuestaVariasConstructor();
+    void handWrittenTexts_data();
+    void handWrittenTexts();
+    void warehouseAnswerKeepsItsCommonPart();
+    void readerBudget_data();
+    void readerBudget();
+    void readerBudgetKeepsWrittenDocuments();
 };
 
 void TestJsonRecords::doubles_data() {
@@ -434,6 +441,425 @@ void TestJsonRecords::respuestaVariasConstructor() {
         QStringLiteral(R"({ "DatErr" : { "Mensages" : [{ "codError" : "1", "descripcion" : "x" }] } })"));
     QVERIFY(!only.DatDecResp && !only.RetDecResp && !only.SolCanResp);
     QCOMPARE(only.DatErr->Mensages.size(), 1);
+}
+
+// ---- Texts written by hand from the record tables ----
+// The round trip above compares the writer with the reader, which walk the same field
+// lists; these texts do not come from those lists, so a property that is misnamed,
+// missing, of the wrong kind or out of order fails here.
+
+static QString fixtureText(const QString& name) {
+    QFile f(QStringLiteral(QBX_TEST_DATA "/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+static TDatDti builtTransit() {
+    TDatDti t;
+    t.SetidentificadorTransito(QStringLiteral("TRN-1"));
+    t.idDeclarante = 1234;
+    t.SettipoTransito(QStringLiteral("DTIE"));
+    t.SetidentificadorDTI(QStringLiteral("DTI-77"));
+    t.SetaduanaPar(QStringLiteral("0101"));
+    t.SetaduanaDst(QStringLiteral("0202"));
+    t.SetpaisProc(QStringLiteral("GT"));
+    t.SetpaisDst(QStringLiteral("HN"));
+    t.SetidExportador(QStringLiteral("08019999123456"));
+    t.Setexportador(QStringLiteral("Exportadora España"));
+    t.SetdireccionExp(QStringLiteral("Calle 1\r\nZona 4"));
+    t.SettelFaxExp(QStringLiteral("2222-0000"));
+    t.Setconsignatario(QStringLiteral("Consignataria \"La Ceiba\""));
+    t.SetdireccionCgt(QStringLiteral("Col. Centro"));
+    t.SettelFaxCgt(QStringLiteral("2233-1111"));
+    t.Settransportista(QStringLiteral("Transportes del Norte"));
+    t.SetdireccionTrn(QStringLiteral("Km 5"));
+    t.SettelFaxTrn(QStringLiteral("2244-2222"));
+    t.fechaAduPar = 45366;             // 15 March 2024
+    t.paginasDTI = 2;
+    t.fechaSalidaTransito = 45366.5;   // the same day at noon
+    t.SethoraSalidaTransito(QStringLiteral("12:00"));
+    t.plazoTransito = 72;
+    t.SetreferenciaExt(QStringLiteral("EXT-9"));
+    t.SetnroContenedor(QStringLiteral("MSCU1234565"));
+    t.SetmatriculaTransporte(QStringLiteral("C123ABC"));
+    t.SetpaisRegistroTransporte(QStringLiteral("GT"));
+    t.SetmatriculaRemolque(QStringLiteral("TC-456"));
+    t.SetpaisRegistroRemolque(QStringLiteral("SV"));
+    t.nroEjesTransporte = 3;
+    t.SetnroPrecinto(QStringLiteral("P-0001"));
+    t.pesoTransporteKg = 8500.5;
+    t.SetmarcaTransporte(QStringLiteral("Volvo"));
+    t.SetmotorTransporte(QStringLiteral("M-1"));
+    t.SetchasisTransporte(QStringLiteral("CH-1"));
+    t.nroEjesRemolque = 2;
+    t.pesoRemolqueKg = 4000;
+    t.SetregistroTransportista(QStringLiteral("RT-55"));
+    t.SetnombreConductor(QStringLiteral("Juan Pérez"));
+    t.SetdocConductor(QStringLiteral("0801-1980-00001"));
+    t.SetpaisConductor(QStringLiteral("HN"));
+    t.SetlicenciaConductor(QStringLiteral("L-12"));
+    t.SetpaisLicConductor(QStringLiteral("NI"));
+    t.SetmarcasBultos(QStringLiteral("S/M"));
+    t.SetidManifiesto(QStringLiteral("MAN-3"));
+    TItemDti cancels;
+    cancels.nroItem = 1;
+    cancels.cantBultos = 10;
+    cancels.SetclaseBultos(QStringLiteral("CJ"));
+    cancels.Setdescripcion(QStringLiteral("Café en grano"));
+    cancels.SetpartidaAraSAC(QStringLiteral("0901.11.00"));
+    cancels.pesoBrutoKg = 690.25;
+    cancels.valorDeclarado = 15000;
+    cancels.SetdecACancelar(QStringLiteral("DEC-1"));
+    cancels.nroItemACancelar = 3;
+    cancels.SetuniCancelar(QStringLiteral("KG"));
+    cancels.SetcantCancelar(TDouble{690});
+    TItemDti plain; // no cancellation data: no amount is written for it
+    plain.nroItem = 2;
+    plain.valorDeclarado = 0.00001;
+    t.SetItems({cancels, plain});
+    TBultoDti b;
+    b.Setmanifiesto(QStringLiteral("MAN-3"));
+    b.SettituloTransporte(QStringLiteral("BL-1"));
+    b.SetcancelaGlobal(QStringLiteral("N"));
+    TLineaBultoDti l;
+    l.nroLinea = 1;
+    l.cantAfectada = 10;
+    l.pesoAfectado = 690.25;
+    b.SetLineas({l});
+    t.SetBultos(b);
+    return t;
+}
+
+static TRespuestaDti builtTransitAnswer() {
+    TRespuestaDti r;
+    r.FechaHoraTrans = 45366.4375; // 10:30
+    r.NroTrans = 7;
+    r.SetfechaHoraTrn(QStringLiteral("2024-03-15 10:30:00"));
+    r.SetnroTransaccion(QStringLiteral("TX-42"));
+    r.Settexto(QStringLiteral("Consulta exitosa"));
+    r.SetXMLSol(QStringLiteral("<sol/>"));
+    r.SetXMLResp(QStringLiteral("<resp/>"));
+    TTrnPend p;
+    p.SetnroTransaccion(QStringLiteral("TX-41"));
+    r.SetTrnPend(p);
+    TDatDtiResp d;
+    d.SetidentificadorDTI(QStringLiteral("DTI-77"));
+    d.SetidentificadorTransito(QStringLiteral("TRN-1"));
+    r.SetDatDtiResp(d);
+    TSolTrasResp s;
+    s.SetidTrasbordoRegistrado(QStringLiteral("TB-5"));
+    s.SetidManifiesto(QStringLiteral("MAN-3"));
+    r.SetSolTrasResp(s);
+    TRcieDtiResp rc;
+    rc.SetNO_DTI(QStringLiteral("D1"));
+    rc.SetNO_DUT(QStringLiteral("U1"));
+    rc.SetINDICADOR(QStringLiteral("S"));
+    r.SetRcieDtiResp(rc);
+    TItemMedioTransporteDTI m;
+    m.AnioId = 2024;
+    m.NroId = 17;
+    m.MedioId = 1;
+    m.IdSolicitud = QStringLiteral("0");
+    m.nomtransportista = QStringLiteral("Transportes del Norte");
+    m.SetmatriculaTransporte(QStringLiteral("C123ABC"));
+    m.Settransportista(QStringLiteral("08019999123456"));
+    m.SetnroContenedor(QStringLiteral("MSCU1234565"));
+    m.SetmatriculaRemolque(QStringLiteral("TC-456"));
+    m.nroEjesTransporte = 3;
+    m.SetnroPrecinto(QStringLiteral("P-0001"));
+    m.pesoTransporteKg = 8500.5;
+    m.SetmarcaTransporte(QStringLiteral("Volvo"));
+    m.SetmotorTransporte(QStringLiteral("M-1"));
+    m.SetchasisTransporte(QStringLiteral("CH-1"));
+    m.nroEjesRemolque = 2;
+    m.pesoRemolqueKg = 4000;
+    m.SetnombreConductor(QStringLiteral("Juan"));
+    m.SetdocConductor(QStringLiteral("0801"));
+    m.SetpaisConductor(QStringLiteral("HN"));
+    m.SetlicenciaConductor(QStringLiteral("L-12"));
+    m.cantidadBultos = 10;
+    m.pesoBultos = 690.25;
+    m.SetidTransito(QStringLiteral("TRN-1"));
+    TRetMTraResp mt;
+    mt.idDeclarante = 1234;
+    mt.Setdeclaracion(QStringLiteral("DEC-1"));
+    mt.SetMediosTransporte({m});
+    r.SetRetMTraResp(mt);
+    TCorMTraResp c;
+    c.Setdeclaracion(QStringLiteral("DEC-1"));
+    c.Settexto(QStringLiteral("Corregido"));
+    r.SetCorMTraResp(c);
+    TRetMTDtiResp v;
+    v.idDeclarante = 1234;
+    v.SetregistroTransportista(QStringLiteral("RT-55"));
+    v.SetmatriculaTransporte(QStringLiteral("C123ABC"));
+    v.nroEjesTransporte = 3;
+    v.SetmarcaTransporte(QStringLiteral("Volvo"));
+    v.SetmotorTransporte(QStringLiteral("M-1"));
+    v.SetchasisTransporte(QStringLiteral("CH-1"));
+    r.SetRetMTDtiResp(v);
+    TRetNTraResp n;
+    n.SetidentificadorTransito(QStringLiteral("TRN-1"));
+    r.SetRetNTraResp(n);
+    TGenSttResp g;
+    g.Setdeclaracion(QStringLiteral("DEC-1"));
+    g.SetnroRecibo(QStringLiteral("R-9"));
+    g.SetidLiqExterno(QStringLiteral("LIQ-3"));
+    g.importeAPagar = 1234.5;
+    r.SetGenSttResp(g);
+    return r;
+}
+
+static TSolTras builtTranshipment() {
+    TSolTras s;
+    s.idDeclarante = 1234;
+    s.Setaduana(QStringLiteral("0101"));
+    s.Settransportista(QStringLiteral("TR-1"));
+    s.SetmedioTrn(QStringLiteral("4"));
+    s.SetpaisDestinoTrn(QStringLiteral("SV"));
+    s.SetnomMedioTrn(QStringLiteral("Camión"));
+    s.SetmanifiestoImpo(QStringLiteral("MAN-3"));
+    s.fechaPartida = 45366;
+    TItemTras first;
+    first.nroLinea = 1;
+    first.Setmarcas(QStringLiteral("S/M"));
+    first.cantidad = 5;
+    first.pesoBruto = 100.5;
+    TItemTras second;
+    second.nroLinea = 2;
+    TTituloTras t;
+    t.SettituloTransporte(QStringLiteral("BL-1"));
+    t.SetLineas({first, second});
+    s.SetTitulo(t);
+    return s;
+}
+
+static TSalDep builtWarehouseExit() {
+    TSalDep s;
+    s.idDeclarante = 1234;
+    s.Setaduana(QStringLiteral("0101"));
+    s.SetcodDeposito(QStringLiteral("DEP-7"));
+    s.fechaDeSalida = 45366.5;
+    s.SetTipoSalida(QStringLiteral("T"));
+    TLineaSalDep l;
+    l.nroLinea = 1;
+    l.cantSalida = 4;
+    l.pesoBruto = 80.125;
+    l.Setcomentario(QStringLiteral("parcial"));
+    TDocumentoSalDep d;
+    d.SetdocSalida(QStringLiteral("DS-1"));
+    d.SettituloTransporte(QStringLiteral("BL-1"));
+    d.SetLineas({l});
+    s.SetDocumento(d);
+    TTransportista t;
+    t.SettipoTransporte(QStringLiteral("C"));
+    t.SetmatriculaTransporte(QStringLiteral("C123ABC"));
+    t.SetindicadorTransporte(QStringLiteral("1"));
+    t.SetnombreConductor(QStringLiteral("Juan"));
+    t.SetidentidadConductor(QStringLiteral("0801"));
+    t.SetnacionalidadConductor(QStringLiteral("HN"));
+    t.Setobservaciones(QString());
+    s.SetTransportista(t);
+    return s;
+}
+
+static TRespuestaDep builtWarehouseAnswer() {
+    TRespuestaDep r;
+    r.SetfechaHoraTrn(QStringLiteral("2024-03-15 10:30:00"));
+    r.SetnroTransaccion(QStringLiteral("TX-43"));
+    TMensajeError e1;
+    e1.SetcodError(QStringLiteral("E101"));
+    e1.Setdescripcion(QStringLiteral("Depósito no autorizado"));
+    e1.SetrefAdicional(QStringLiteral("DEP-7"));
+    TMensajeError e2;
+    e2.SetcodError(QStringLiteral("E102"));
+    e2.Setdescripcion(QStringLiteral("Línea 2 sin saldo"));
+    TDatErr err;
+    err.SetMensages({e1, e2});
+    r.SetDatErr(err);
+    TTrnPend p;
+    p.SetnroTransaccion(QStringLiteral("TX-40"));
+    r.SetTrnPend(p);
+    TLineaIngDepResp il;
+    il.nroLinea = 1;
+    il.SetclaseBulto(QStringLiteral("CJ"));
+    il.cantManifestada = 10;
+    il.cantIngresada = 9;
+    il.cantSobFal = -1;
+    il.pesoManifestado = 690.25;
+    il.pesoIngresado = 621;
+    il.pesoSobFal = -69.25;
+    TIngDepResp in;
+    in.Setmanifiesto(QStringLiteral("MAN-3"));
+    in.SettituloTransporte(QStringLiteral("BL-1"));
+    in.SetidIrregularidad(QStringLiteral("IRR-1"));
+    in.SetLineas({il});
+    r.SetIngDepResp(in);
+    TSalDepResp out;
+    out.SetnroSalida(QStringLiteral("S-1"));
+    out.SetdocSalida(QStringLiteral("DS-1"));
+    r.SetSalDepResp(out);
+    TLineaAvFalDepResp al;
+    al.nroLinea = 2;
+    al.cantDeposito = 5;
+    al.cantSobFal = 1;
+    al.cantAveriada = 2;
+    al.pesoDeposito = 50;
+    al.pesoSobFal = 10;
+    TAvFalDepResp av;
+    av.Setmanifiesto(QStringLiteral("MAN-3"));
+    av.SettituloTransporte(QStringLiteral("BL-1"));
+    av.SetidIrregularidad(QStringLiteral("IRR-2"));
+    av.SetLineas({al});
+    r.SetAvFalDepResp(av);
+    TSalDeaResp dea;
+    dea.SetdocSalida(QStringLiteral("DS-2"));
+    r.SetSalDeaResp(dea);
+    TSolTDepResp tr;
+    tr.SetidSolicitudTraslado(QStringLiteral("ST-1"));
+    tr.SetidManifiesto(QStringLiteral("MAN-3"));
+    r.SetSolTDepResp(tr);
+    TLineaRetLbs ll;
+    ll.nroLinea = 1;
+    ll.cantSalida = 4;
+    ll.pesoBruto = 80.125;
+    TTituloRetLbs lt;
+    lt.SettituloTransporte(QStringLiteral("BL-1"));
+    lt.SetLineas({ll});
+    TRetLbsResp lbs;
+    lbs.SetdocSalida(QStringLiteral("DS-1"));
+    lbs.SetTitulos({lt});
+    r.SetRetLbsResp(lbs);
+    return r;
+}
+
+// Both directions for one class: the record built in code writes the text, and the text
+// read and written again gives itself back.
+template <class T> static void checkText(const T& built, const QString& text) {
+    QVERIFY2(!text.isEmpty(), "fixture missing");
+    QCOMPARE(built.ToJSON(), text);
+    const T read = T::FromJSON(text);
+    QCOMPARE(read.ToJSON(), text);
+    QVERIFY(read == built);
+}
+
+void TestJsonRecords::handWrittenTexts_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("transit") << "transito.json";
+    QTest::newRow("transit answer") << "respuesta_transito.json";
+    QTest::newRow("transhipment request") << "trasbordo.json";
+    QTest::newRow("warehouse exit request") << "salida_deposito.json";
+    QTest::newRow("warehouse answer with errors") << "respuesta_deposito.json";
+}
+
+void TestJsonRecords::handWrittenTexts() {
+    QFETCH(QString, file);
+    const QString text = fixtureText(file);
+    if (file == QLatin1String("transito.json"))
+        checkText(builtTransit(), text);
+    else if (file == QLatin1String("respuesta_transito.json"))
+        checkText(builtTransitAnswer(), text);
+    else if (file == QLatin1String("trasbordo.json"))
+        checkText(builtTranshipment(), text);
+    else if (file == QLatin1String("salida_deposito.json"))
+        checkText(builtWarehouseExit(), text);
+    else
+        checkText(builtWarehouseAnswer(), text);
+}
+
+void TestJsonRecords::warehouseAnswerKeepsItsCommonPart() {
+    // The error block and the transaction of a warehouse answer are what tells a failure.
+    const TRespuestaDep r = TRespuestaDep::FromJSON(fixtureText(QStringLiteral("respuesta_deposito.json")));
+    QVERIFY(r.DatErr_Specified());
+    QVERIFY(r.DatErr);
+    QCOMPARE(r.DatErr->Mensages.size(), 2);
+    QCOMPARE(r.DatErr->Mensages[0].codError, QStringLiteral("E101"));
+    QCOMPARE(r.DatErr->Mensages[0].descripcion, QStringLiteral("Depósito no autorizado"));
+    QCOMPARE(r.nroTransaccion, QStringLiteral("TX-43"));
+    QCOMPARE(r.TrnPend->nroTransaccion, QStringLiteral("TX-40"));
+    QVERIFY(!r.SolReenvResp && !r.IngDeaResp);
+    QCOMPARE(r.SalDepResp->nroSalida, QStringLiteral("S-1"));
+}
+
+// ---- What a text may make the reader allocate ----
+
+// { "<padding member>" : "xxx…", "<list>" : [e, e, …] }: the padding, a member that no
+// class has, only lengthens the text.
+static QString listText(const QString& list, const QString& element, int count, int padding) {
+    QString text;
+    text.reserve(padding + count * (element.size() + 1) + 64);
+    text += QStringLiteral("{ ");
+    if (padding > 0)
+        text += QStringLiteral("\"relleno\" : \"") + QString(padding, u'x') + QStringLiteral("\", ");
+    text += QLatin1Char('"') + list + QStringLiteral("\" : [");
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            text += QLatin1Char(',');
+        text += element;
+    }
+    text += QStringLiteral("] }");
+    return text;
+}
+
+void TestJsonRecords::readerBudget_data() {
+    QTest::addColumn<QString>("record"); // the class read
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("padding");
+    QTest::addColumn<QString>("error"); // empty: the text is read
+    const QString records = QStringLiteral("demasiados registros para el tamaño del texto");
+    const QString elements = QStringLiteral("demasiados elementos en una lista para el tamaño del texto");
+    // 6 MB of "{}" items once took 4 GB of empty items.
+    QTest::newRow("6 MB of empty items") << "TDatDec" << "Items" << "{}" << 2000000 << 0 << records;
+    QTest::newRow("null items") << "TDatDec" << "Items" << "null" << 500000 << 0 << records;
+    QTest::newRow("null documents") << "TDatDec" << "Documentos" << "null" << 500000 << 0 << records;
+    // A short text of small records is held by the number of elements instead.
+    QTest::newRow("small records, many") << "TDVAAsoDUA" << "DVAS" << "{}" << 100000 << 0 << elements;
+    QTest::newRow("small records within the floor") << "TDVAAsoDUA" << "DVAS" << "{}" << 4096 << 0 << QString();
+    // A long text allows many elements, up to the absolute cap and no further.
+    const int cap = int(qbx::jsonlimits::kArrayElementsCap);
+    QTest::newRow("at the element cap") << "TDVAAsoDUA" << "DVAS" << "{}" << cap << 6000000 << QString();
+    QTest::newRow("over the element cap") << "TDVAAsoDUA" << "DVAS" << "{}" << cap + 1 << 6000000 << elements;
+}
+
+void TestJsonRecords::readerBudget() {
+    QFETCH(QString, record);
+    QFETCH(QString, list);
+    QFETCH(QString, element);
+    QFETCH(int, count);
+    QFETCH(int, padding);
+    QFETCH(QString, error);
+    const QString text = listText(list, element, count, padding);
+    try {
+        if (record == QLatin1String("TDatDec")) {
+            const TDatDec d = TDatDec::FromJSON(text);
+            QCOMPARE(d.Items.size() + d.Documentos.size(), count);
+        } else {
+            const TDVAAsoDUA d = TDVAAsoDUA::FromJSON(text);
+            QCOMPARE(d.DVAS.size(), count);
+        }
+        QVERIFY2(error.isEmpty(), "read a text over the budget");
+    } catch (const qbx::Error& e) {
+        QVERIFY2(!error.isEmpty(), qPrintable(e.message()));
+        QVERIFY2(e.message().startsWith(QStringLiteral("JSON no válido en la posición ")), qPrintable(e.message()));
+        QVERIFY2(e.message().endsWith(error), qPrintable(e.message()));
+        // The reading stopped where the budget ran out, not at the end of the text: what
+        // it had allocated by then is bounded by the budget.
+        const qint64 at = e.message().section(QLatin1Char(' '), 5, 5).chopped(1).toLongLong();
+        if (error.contains(QLatin1String("registros")))
+            QVERIFY2(at < text.size() / 4, qPrintable(e.message()));
+    }
+}
+
+void TestJsonRecords::readerBudgetKeepsWrittenDocuments() {
+    // A declaration of 3,000 items with every member written is well inside the budget,
+    // and its text alone (without the floor) would pay for its items.
+    const TDatDec d = filledDeclaration(3000);
+    const QString text = d.ToJSON();
+    QVERIFY(qint64(d.Items.size()) * qint64(sizeof(TItemDec)) < qbx::jsonlimits::kRecordBytesPerChar * text.size());
+    QVERIFY(TDatDec::FromJSON(text) == d);
 }
 
 QTEST_GUILESS_MAIN(TestJsonRecords)
