@@ -9,6 +9,7 @@
 #include <cstring>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -103,6 +104,20 @@ bool TerminationSignals::reinstall()
             ok = installHandler(signalNumber) && ok;
     }
     return ok;
+}
+
+void TerminationSignals::takeBackAfter(const std::function<void()>& load)
+{
+    sigset_t held;
+    sigset_t previous;
+    sigemptyset(&held);
+    for (const int signalNumber : kSignals)
+        sigaddset(&held, signalNumber);
+    // Threads the component starts meanwhile inherit the mask, so they hold the signals too.
+    pthread_sigmask(SIG_BLOCK, &held, &previous);
+    load();
+    reinstall();
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 void TerminationSignals::readPending()

@@ -6,9 +6,11 @@
 //
 // The embedded Firebird engine installs handlers of its own for both signals when it first loads
 // in a process (its first attachment, even a failed one; later attachments leave them alone), so
-// the program loads the engine first and installs this afterwards.
+// the program loads the engine through takeBackAfter().
 
 #include <QtCore/QObject>
+
+#include <functional>
 
 class QSocketNotifier;
 
@@ -28,6 +30,10 @@ public:
     // Takes both signals back when another component has replaced the handlers. False when this
     // object could not install them at all.
     bool reinstall();
+    // Runs load (which lets a component such as the database engine install handlers of its own)
+    // with both signals held back in the calling thread, takes them back, then lets a signal that
+    // came meanwhile through: to this object's handler, not to the component's.
+    void takeBackAfter(const std::function<void()>& load);
 
 signals:
     void terminationRequested(int signalNumber);
