@@ -8,7 +8,11 @@
 #include "qbx_vinculos.h"
 #include "dm_PluvexDat.h"
 #include "dm_PluvexDec.h"
+#include "qbx_firebird.h"
+#include "qbx_logger.h"
+#include "qbx_machinefolder.h"
 #include "qbx_singleinstance.h"
+#include "qbx_terminationsignals.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -68,6 +72,29 @@ void CargaDatos(QWidget* ventana) {
     frmIntro = nullptr;
 }
 
+// A logout, a shutdown or kill: the main window closes as if the user closed it, so the program
+// ends in its usual order. A modal dialog would hold that back until somebody answered it, so open
+// dialogs are closed first (as with their close button). The loop is ended explicitly: during the
+// start-up the splash window is still open, and the main window is then not the last one.
+void cierraModales(QWidget* ventana) {
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (modal == ventana || !modal->close())
+            break;
+    }
+}
+
+void cierraPorSenal(QWidget* ventana) {
+    cierraModales(ventana);
+    if (!ventana->close())
+        return;
+    QCoreApplication::quit();
+    // Code that was waiting on a closed dialog may open another before control is back in the
+    // main loop (the next error of a start-up that fails): close those too.
+    auto* vigia = new QTimer(ventana);
+    QObject::connect(vigia, &QTimer::timeout, ventana, [ventana] { cierraModales(ventana); });
+    vigia->start(100);
+}
+
 void traeAlFrente(QWidget* ventana) {
     ventana->setWindowState(ventana->windowState() & ~Qt::WindowMinimized);
     ventana->show();
@@ -99,6 +126,19 @@ int EjecutaPrograma(QApplication& app, const OpcionesPrograma& opciones) {
     if (ObtieneInstanciaUnica(instancia, app.arguments(), opciones.instancia) == ResultadoInstancia::Entregada)
         return 0;
 
+    // A user outside the workstation's group, or a machine folder open to every account, is told
+    // why before anything reads the settings.
+    if (const QString problema = platform::machineFolderProblem(); !problema.isEmpty()) {
+        platform::logError("QBX", "EjecutaPrograma", problema);
+        MuestraError(problema, kTituloError.toString());
+        instancia.release();
+        return 1;
+    }
+
+    // The engine takes SIGTERM and SIGINT over when it loads: load it now, then take them back.
+    platform::TerminationSignals senales;
+    senales.takeBackAfter([] { platform::loadFirebirdEngine(); });
+
     TArranque arranque(ModulosDelPrograma());
     arranque.PasoEsperaMs = opciones.pasoEsperaMs;
     arranque.Crea();
@@ -106,6 +146,8 @@ int EjecutaPrograma(QApplication& app, const OpcionesPrograma& opciones) {
     auto* ventana = qobject_cast<QWidget*>(arranque.Objeto(QStringLiteral("frmMain")));
     QObject::connect(&instancia, &platform::SingleInstance::appMessageReceived, ventana,
                      [ventana] { traeAlFrente(ventana); });
+    QObject::connect(&senales, &platform::TerminationSignals::terminationRequested, ventana,
+                     [ventana] { cierraPorSenal(ventana); });
     ventana->show();
     QTimer::singleShot(0, ventana, [ventana, &opciones] {
         if (opciones.alMostrarVentanaPrincipal)

@@ -48,6 +48,9 @@ void TdmReferencias::LlenaListaCodigos(const QString& sql, const QVariantList& v
                 else
                     Lista.append({primera, segunda});
             }
+            // A row that cannot be read ends the walk like the last row does; only the error tells.
+            if (q.lastError().isValid())
+                reportaError(q.lastError().text());
         }
     }
     if (propia)
@@ -70,6 +73,8 @@ void TdmReferencias::LlenaListaTexto(const QString& sql, const QVariantList& val
                 else
                     Lista.append(q.value(0).toString());
             }
+            if (q.lastError().isValid())
+                reportaError(q.lastError().text());
         }
     }
     if (propia)

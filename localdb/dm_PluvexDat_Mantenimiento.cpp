@@ -307,14 +307,24 @@ bool TdmPluvexDat::ExistenDatos()
     bool hay = false;
     BeginTransaction();
     try {
-        auto q = CreateQuery(QStringLiteral("SELECT COUNT(*) FROM DATDEC"));
-        q->Open();
-        const qint64 declaraciones = q->Fields(0).AsLargeInt();
-        q->setSQL(QStringLiteral("SELECT COUNT(*) FROM DATMAN"));
-        q->Open();
-        const qint64 manifiestos = q->Fields(0).AsLargeInt();
-        q->Close();
-        hay = declaraciones > 0 || manifiestos > 0;
+        auto q = CreateQuery();
+        // A database made before one of the stores existed lacks its table: that store holds no
+        // documents, which must not hide those of the other.
+        const auto filas = [&q](const QString& tabla) -> qint64 {
+            q->setSQL(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :TABLA"));
+            q->ParamByName(QStringLiteral("TABLA")).setAsString(tabla);
+            q->Open();
+            const bool existe = q->Fields(0).AsLargeInt() > 0;
+            q->Close();
+            if (!existe)
+                return 0;
+            q->setSQL(QStringLiteral("SELECT COUNT(*) FROM ") + tabla);
+            q->Open();
+            const qint64 n = q->Fields(0).AsLargeInt();
+            q->Close();
+            return n;
+        };
+        hay = filas(QStringLiteral("DATDEC")) > 0 || filas(QStringLiteral("DATMAN")) > 0;
     } catch (const std::exception& e) {
         qbx::platform::logError(kClase, "ExistenDatos", mensaje(e));
         hay = false;

@@ -3,6 +3,7 @@
 #include "qbx_machinefolder.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 
 #include <ibase.h>
@@ -35,7 +36,7 @@ QString firebirdLockFolder() {
 
 bool prepareFirebirdEnvironment() {
     const QString folder = firebirdLockFolder();
-    if (!ensureFolder(folder))
+    if (!ensureSharedFolder(machineFolder()) || !ensureSharedFolder(folder))
         return false;
     const QByteArray value = QDir::toNativeSeparators(folder).toLocal8Bit();
     // The engine reads the variable once; writing the environment again while other threads
@@ -43,6 +44,16 @@ bool prepareFirebirdEnvironment() {
     if (qgetenv("FIREBIRD_LOCK") == value)
         return true;
     return qputenv("FIREBIRD_LOCK", value);
+}
+
+void loadFirebirdEngine() {
+    prepareFirebirdEnvironment();
+    // An attachment loads the engine even when it fails; a file below /dev/null can never exist,
+    // so this one fails at once and touches nothing.
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    if (isc_attach_database(status, 0, "/dev/null/qbx.fdb", &db, 0, nullptr) == 0 && db)
+        isc_detach_database(status, &db);
 }
 
 void createFirebirdDatabase(const FirebirdDatabaseParams& params) {
@@ -72,6 +83,10 @@ void createFirebirdDatabase(const FirebirdDatabaseParams& params) {
     if (isc_detach_database(status, &db))
         throw PlatformError(
             QStringLiteral("No se pudo cerrar la base de datos %1: %2").arg(params.database, statusText(status)));
+    // The engine picks the new file's owner and mode itself (run as root it hands the file to its
+    // own account); the workstation's users share it through the group.
+    if (QFileInfo(params.database).isAbsolute() && QFileInfo::exists(params.database))
+        restrictMachineFileMode(params.database, kSharedFileMode);
 }
 
 } // namespace qbx::platform

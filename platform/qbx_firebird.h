@@ -18,6 +18,12 @@ QString firebirdLockFolder();
 // the folder cannot be created (the engine would then fall back to its own folder).
 bool prepareFirebirdEnvironment();
 
+// Loads the embedded engine into this process now rather than at the first database the program
+// opens. The engine takes over SIGTERM and SIGINT when it loads (once per process), so a program
+// that handles those signals itself calls this first and installs its handling afterwards.
+// Calls prepareFirebirdEnvironment() first.
+void loadFirebirdEngine();
+
 struct FirebirdDatabaseParams {
     // A local file path, or a server name "host:/path" or "host/port:/path".
     QString database;
@@ -28,7 +34,8 @@ struct FirebirdDatabaseParams {
 };
 
 // Creates the database and detaches from it. Throws PlatformError with the engine's text when
-// it fails (an existing file is never overwritten: the engine refuses it).
+// it fails (an existing file is never overwritten: the engine refuses it). A local file is left
+// readable and writable by its owner and group only (see restrictMachineFileMode()).
 void createFirebirdDatabase(const FirebirdDatabaseParams& params);
 
 } // namespace qbx::platform

@@ -11,7 +11,9 @@ namespace qbx::platform {
 // The program's executable file name, matched as matchesExecutable() says.
 inline constexpr QLatin1StringView kQbxExeName{"DuxelClt.exe"};
 
-inline constexpr int kTerminateGraceMs = 3000;   // TerminaOtrasCopias, KillTask
+// A copy of the program ends on SIGTERM through its orderly shutdown (databases closed, a backup at
+// close where the settings ask for one), which can take a few seconds.
+inline constexpr int kTerminateGraceMs = 10000;  // TerminaOtrasCopias, KillTask
 inline constexpr int kCloseRequestWaitMs = 5000; // KillProcess
 inline constexpr int kKillWaitMs = 2000;         // after SIGKILL
 

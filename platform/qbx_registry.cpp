@@ -216,11 +216,19 @@ std::optional<Store> parse(const QByteArray& bytes)
 }
 
 // A missing file is an empty store.
-std::optional<Store> loadStore(const QString& fileName, QString* error)
+std::optional<Store> loadStore(RegistryRoot root, const QString& fileName, QString* error)
 {
     QFile file(fileName);
     if (!file.exists())
         return Store{};
+    // Shared settings that any account may rewrite could point the program anywhere.
+    if (root == RegistryRoot::LocalMachine) {
+        const QString refusal = settingsFileRefusal(fileName);
+        if (!refusal.isEmpty()) {
+            *error = refusal;
+            return std::nullopt;
+        }
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("No se puede leer la configuración '%1': %2").arg(fileName, file.errorString());
         return std::nullopt;
@@ -302,12 +310,18 @@ struct Registry::Impl {
         record(Change{Change::SetValue, path, value});
     }
 
+    bool ensureStoreFolder() const
+    {
+        const QString folder = QFileInfo(fileName).absolutePath();
+        return root == RegistryRoot::LocalMachine ? ensureSharedFolder(folder) : ensureFolder(folder);
+    }
+
     // Whether this process may replace the store file: its folder exists or can be made, a lock
     // file can be created in it, and an existing store file is writable.
     bool canWrite()
     {
         const QString folder = QFileInfo(fileName).absolutePath();
-        if (!ensureFolder(folder)) {
+        if (!ensureStoreFolder()) {
             error = QStringLiteral("No se puede crear la carpeta de configuración '%1'").arg(folder);
             return false;
         }
@@ -334,7 +348,7 @@ struct Registry::Impl {
         const auto fail = [this](const QString& why) {
             throw PlatformError(QStringLiteral("No se pudo guardar la configuración en '%1': %2").arg(fileName, why));
         };
-        if (!ensureFolder(QFileInfo(fileName).absolutePath()))
+        if (!ensureStoreFolder())
             fail(QStringLiteral("no se puede crear la carpeta"));
         QLockFile lock(lockFileName(fileName));
         lock.setStaleLockTime(kStaleLockMs);
@@ -342,7 +356,7 @@ struct Registry::Impl {
             fail(QStringLiteral("no se puede bloquear el archivo"));
         // Apply this object's changes to what other processes may have written meanwhile.
         QString readError;
-        std::optional<Store> fresh = loadStore(fileName, &readError);
+        std::optional<Store> fresh = loadStore(root, fileName, &readError);
         if (!fresh)
             fail(readError);
         for (const Change& change : std::as_const(changes))
@@ -351,11 +365,10 @@ struct Registry::Impl {
         QSaveFile out(fileName);
         if (!out.open(QIODevice::WriteOnly))
             fail(out.errorString());
-        // Every user of the workstation rewrites the machine store.
+        // Every user of the workstation rewrites the machine store: they share it through the group.
         QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
         if (root == RegistryRoot::LocalMachine)
-            permissions |= QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
-                | QFileDevice::WriteOther;
+            permissions |= QFileDevice::ReadGroup | QFileDevice::WriteGroup;
         out.setPermissions(permissions);
         const QByteArray bytes = serialize(*fresh);
         if (out.write(bytes) != bytes.size())
@@ -403,7 +416,7 @@ bool Registry::openKeyReadOnly(const QString& keyPath)
     const QString path = d->resolve(keyPath);
     closeKey();
     d->error.clear();
-    std::optional<Store> store = loadStore(d->fileName, &d->error);
+    std::optional<Store> store = loadStore(d->root, d->fileName, &d->error);
     if (!store)
         return false;
     if (path.isEmpty() || !store->contains(fold(path))) {
@@ -426,7 +439,7 @@ bool Registry::openKey(const QString& keyPath, bool canCreate)
         d->error = QStringLiteral("La clave de configuración no tiene nombre");
         return false;
     }
-    std::optional<Store> store = loadStore(d->fileName, &d->error);
+    std::optional<Store> store = loadStore(d->root, d->fileName, &d->error);
     if (!store)
         return false;
     const bool exists = store->contains(fold(path));
@@ -470,7 +483,7 @@ bool Registry::keyExists(const QString& keyPath) const
     if (d->keyOpen)
         return d->store.contains(fold(path));
     QString ignored;
-    const std::optional<Store> store = loadStore(d->fileName, &ignored);
+    const std::optional<Store> store = loadStore(d->root, d->fileName, &ignored);
     return store && store->contains(fold(path));
 }
 

@@ -2,7 +2,8 @@
 // The settings store: a small registry with two scopes.
 //
 // LocalMachine is one file shared by every user of the workstation, in the machine folder
-// (qbx_machinefolder.h). CurrentUser is a file of the user's own, under the user's configuration
+// (qbx_machinefolder.h), readable and writable by the workstation's group only (mode 0660); a file
+// that other accounts may write is refused, for reading too. CurrentUser is a file of the user's own, under the user's configuration
 // folder (GenericConfigLocation + "/Qorvix/QBX"). Both hold keys named by paths such as
 // "\Software\Qorvix\QBX\1.0\lvDeclaraciones"; a key holds typed values. Key paths and value names are
 // matched without regard to case and keep the case they were first written with.

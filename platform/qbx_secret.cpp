@@ -44,6 +44,10 @@ bool readKey(KeyBytes& key)
     QFile file(workstationKeyFile());
     if (!file.exists())
         return false;
+    // A key that any account can read protects nothing: refuse it rather than spread its use.
+    const QString refusal = keyFileRefusal(file.fileName());
+    if (!refusal.isEmpty())
+        throw PlatformError(refusal);
     if (!file.open(QIODevice::ReadOnly))
         throw keyError(file.errorString());
     QByteArray bytes = file.read(kKeySize + 1);
@@ -59,7 +63,7 @@ bool readKey(KeyBytes& key)
 void createKey(KeyBytes& key)
 {
     const QString folder = machineFolder();
-    if (!ensureFolder(folder))
+    if (!ensureSharedFolder(folder))
         throw keyError(QStringLiteral("no se puede crear la carpeta '%1'").arg(folder));
     QLockFile lock(workstationKeyFile() + QStringLiteral(".lock"));
     if (!lock.tryLock(10000))
@@ -72,9 +76,9 @@ void createKey(KeyBytes& key)
     QSaveFile file(workstationKeyFile());
     if (!file.open(QIODevice::WriteOnly))
         throw keyError(file.errorString());
-    // Every user of the workstation reads the machine-wide settings, so every user reads the key.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                        | QFileDevice::ReadOther);
+    // Every user of the workstation reads the machine-wide settings, so every member of the
+    // workstation's group reads the key; no other account may.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
     if (file.write(reinterpret_cast<const char*>(key.data), kKeySize) != kKeySize || !file.commit())
         throw keyError(file.errorString());
 }

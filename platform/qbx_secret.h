@@ -2,8 +2,9 @@
 // Protection of secrets kept in the settings (passwords, account keys). A protected value is
 // "QBXP1:" followed by Base64 of a 12-byte nonce, the AES-256-GCM ciphertext of the UTF-8 text and
 // its 16-byte tag. The key belongs to the workstation: 32 random bytes in the machine folder
-// (qbx_machinefolder.h), readable by every user of the workstation, so every user reads the
-// machine-wide settings. It is made on first use. A value without the prefix is clear text written
+// (qbx_machinefolder.h), readable by the workstation's group (mode 0640), so every user of the
+// program reads the machine-wide settings; a key file that other accounts can read is refused. It
+// is made on first use. A value without the prefix is clear text written
 // by an older installation and reads as it stands.
 
 #include "qbx_platformerror.h"

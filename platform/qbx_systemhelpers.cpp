@@ -102,21 +102,31 @@ qint64 Get_File_Size(const QString& name)
     return found.isEmpty() ? 0 : found.constFirst().size();
 }
 
+bool IsAdministratorAccount(qint64 uid, const QStringList& groupNames)
+{
+    if (uid == 0)
+        return true;
+    static const QStringList administrators{QStringLiteral("sudo"), QStringLiteral("wheel"), QStringLiteral("admin")};
+    return std::any_of(groupNames.begin(), groupNames.end(),
+                       [](const QString& name) { return administrators.contains(name); });
+}
+
 bool IsAdministrator()
 {
-    if (geteuid() == 0)
-        return true;
-    const struct group* sudo = getgrnam("sudo");
-    if (!sudo)
-        return false;
-    if (getegid() == sudo->gr_gid)
-        return true;
+    std::vector<gid_t> groups{getegid()};
     const int count = getgroups(0, nullptr);
-    if (count <= 0)
-        return false;
-    std::vector<gid_t> groups(static_cast<size_t>(count));
-    const int read = getgroups(count, groups.data());
-    return read > 0 && std::find(groups.begin(), groups.begin() + read, sudo->gr_gid) != groups.begin() + read;
+    if (count > 0) {
+        std::vector<gid_t> more(static_cast<size_t>(count));
+        const int read = getgroups(count, more.data());
+        if (read > 0)
+            groups.insert(groups.end(), more.begin(), more.begin() + read);
+    }
+    QStringList names;
+    for (const gid_t gid : groups) {
+        if (const struct group* g = getgrgid(gid))
+            names << QString::fromLocal8Bit(g->gr_name);
+    }
+    return IsAdministratorAccount(geteuid(), names);
 }
 
 bool CreateDesktopShellLink(const QString& ATargetName, const QString& ADescripcion)

@@ -5,6 +5,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 namespace qbx::platform {
 
@@ -28,8 +29,11 @@ qint64 GetFileSize(const QString& AFilename);
 // wildcards * and ?; 0 when none matches.
 qint64 Get_File_Size(const QString& name);
 
-// Whether the user running the program is root or a member of the group "sudo".
+// Whether the user running the program is root or a member of one of the groups that administer a
+// Linux system: "sudo" (Debian, Ubuntu), "wheel" (Fedora, Arch and others) or "admin" (older Ubuntu).
 bool IsAdministrator();
+// The same rule for a user id and the names of the user's groups.
+bool IsAdministratorAccount(qint64 uid, const QStringList& groupNames);
 
 // Writes ADescripcion + ".desktop" in the user's desktop folder: a launcher of ATargetName, with the
 // target's folder as working folder and ADescripcion as name and comment; a file of that name is

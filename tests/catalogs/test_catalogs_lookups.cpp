@@ -97,6 +97,7 @@ private slots:
     void codeAndDescription();
     void cachedLists();
     void failingListReportsAndRetries();
+    void rowThatCannotBeReadIsReported();
     void columnComboFill();
     void filteredFillers();
     void currencies();
@@ -286,6 +287,37 @@ void TestCatalogLookups::failingListReportsAndRetries() {
     QCOMPARE(errors.count(), 2); // an empty list is read again, and fails again
     ref->AbrirBaseDatos();
     QCOMPARE(codes(ref->ListaAduanas()), QStringList({"0101", "0202"}));
+    QCOMPARE(errors.count(), 2);
+}
+
+void TestCatalogLookups::rowThatCannotBeReadIsReported() {
+    // The statements run; a later row fails while it is read (a division by zero in a computed
+    // column, read row by row through the key's index).
+    const QString catalog = m_fx->copyCatalog(m_catalog, QStringLiteral("fila_mala.fdb"));
+    m_fx->runSql(catalog, QStringLiteral("DROP TABLE MAG;\n"
+                                         "CREATE TABLE MAG (CMAGCODBUR VARCHAR(10), CMAG VARCHAR(20) NOT NULL PRIMARY KEY, "
+                                         "DIVISOR INTEGER, LMAG COMPUTED BY (CAST(10 / DIVISOR AS VARCHAR(200))));\n"
+                                         "DROP TABLE SSA;\n"
+                                         "CREATE TABLE SSA (ISSA VARCHAR(10) NOT NULL PRIMARY KEY, CSSAIMPEXP VARCHAR(5), "
+                                         "CSSAMOYTRA VARCHAR(5), DIVISOR INTEGER, "
+                                         "LSSA COMPUTED BY (CAST(10 / DIVISOR AS VARCHAR(200))));\n"));
+    m_fx->runSql(catalog, QStringLiteral("INSERT INTO MAG (CMAG, DIVISOR) VALUES ('A1', 1);\n"
+                                         "INSERT INTO MAG (CMAG, DIVISOR) VALUES ('B2', 0);\n"
+                                         "INSERT INTO MAG (CMAG, DIVISOR) VALUES ('C3', 1);\n"
+                                         "INSERT INTO SSA (ISSA, CSSAIMPEXP, DIVISOR) VALUES ('EMA', 'E', 1);\n"
+                                         "INSERT INTO SSA (ISSA, CSSAIMPEXP, DIVISOR) VALUES ('EXP', 'E', 0);\n"));
+    auto ref = m_fx->open(catalog);
+    QSignalSpy errors(ref.get(), &TdmReferencias::MensajeError);
+
+    TListaCodigos codigos;
+    ref->LlenaListaDepositosTransitos(codigos);
+    QCOMPARE(codes(codigos), QStringList({"A1"})); // the rows read before the failure stay
+    QCOMPARE(errors.count(), 1);
+    QVERIFY(!errors.at(0).at(0).toString().isEmpty());
+
+    QStringList tipos;
+    ref->LlenaListaDescTiposManifiesto(QStringLiteral("E"), tipos);
+    QCOMPARE(tipos, QStringList({"EMA - 10"}));
     QCOMPARE(errors.count(), 2);
 }
 

@@ -485,14 +485,17 @@ void TestGlobales::idsDeUsuarioSoloConSaveUsr() {
 }
 
 void TestGlobales::ambitoMaquinaSinPermisoNoEscribeNada_data() {
-    QTest::addColumn<bool>("carpetaImposible");
-    QTest::newRow("carpeta que no se puede crear") << true;
-    QTest::newRow("carpeta de solo lectura") << false;
+    QTest::addColumn<QString>("como");
+    QTest::newRow("carpeta que no se puede crear") << QStringLiteral("imposible");
+    QTest::newRow("almacen que no se puede bloquear") << QStringLiteral("bloqueado");
+    QTest::newRow("carpeta de solo lectura") << QStringLiteral("soloLectura");
 }
 
 void TestGlobales::ambitoMaquinaSinPermisoNoEscribeNada() {
-    QFETCH(bool, carpetaImposible);
+    QFETCH(QString, como);
+    const bool carpetaImposible = como == QLatin1String("imposible");
     QByteArray antes;
+    QStringList archivosAntes;
     if (carpetaImposible) {
         // A folder below a plain file can be made by nobody, whoever runs the test.
         QFile archivo(m_dir->path() + QStringLiteral("/archivo"));
@@ -500,15 +503,22 @@ void TestGlobales::ambitoMaquinaSinPermisoNoEscribeNada() {
         archivo.close();
         qputenv("QBX_MACHINE_DIR", QFile::encodeName(archivo.fileName() + QStringLiteral("/maquina")));
     } else {
-        if (::geteuid() == 0)
-            QSKIP("the superuser writes into read-only folders");
+        if (como == QLatin1String("soloLectura") && ::geteuid() == 0)
+            QSKIP("the superuser writes into read-only folders; the locked store stands for it");
         QVERIFY(guardaMaquina([](Registry& r) { r.writeString(QStringLiteral("UserName"), QStringLiteral("ana")); }));
+        protectSecret(QStringLiteral("clave ya hecha"));
         QFile almacen(almacenMaquina());
         QVERIFY(almacen.open(QIODevice::ReadOnly));
         antes = almacen.readAll();
         almacen.close();
-        QVERIFY(almacen.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        QVERIFY(QFile::setPermissions(carpetaMaquina(), QFile::ReadOwner | QFile::ExeOwner));
+        archivosAntes = QDir(carpetaMaquina()).entryList(QDir::Files);
+        if (como == QLatin1String("bloqueado")) {
+            // A folder where the store's lock file goes: no process, root included, can lock it.
+            QVERIFY(QDir().mkpath(almacenMaquina() + QStringLiteral(".lock/ocupado")));
+        } else {
+            QVERIFY(almacen.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+            QVERIFY(QFile::setPermissions(carpetaMaquina(), QFile::ReadOwner | QFile::ExeOwner));
+        }
     }
 
     {
@@ -527,7 +537,7 @@ void TestGlobales::ambitoMaquinaSinPermisoNoEscribeNada() {
         QFile almacen(almacenMaquina());
         QVERIFY(almacen.open(QIODevice::ReadOnly));
         QCOMPARE(almacen.readAll(), antes);
-        QVERIFY(QDir(carpetaMaquina()).entryList(QDir::Files).size() == 1);
+        QCOMPARE(QDir(carpetaMaquina()).entryList(QDir::Files), archivosAntes);
     }
     QVERIFY2(m_guion->shown().isEmpty(), "a store that cannot be written is not an error to show");
 }

@@ -221,6 +221,14 @@ void TestMantenimiento::existenDatos()
     qbxtest::ejecuta(*m_modulo, QStringLiteral("DELETE FROM DATMAN"));
     qbxtest::ejecuta(*m_modulo, QStringLiteral("INSERT INTO DATDEC (ANIOID, NROID) VALUES (2025, 1)"));
     QVERIFY(m_modulo->ExistenDatos());
+    // A database without the manifest table (older ones, or no manifest store yet) still shows its
+    // declarations, and without them it holds no data.
+    QVERIFY(m_modulo->BeginTransaction2());
+    m_modulo->CreateQuery2(QStringLiteral("DROP TABLE DATMAN"))->ExecSQL();
+    m_modulo->EndTransaction2();
+    QVERIFY(m_modulo->ExistenDatos());
+    qbxtest::ejecuta(*m_modulo, QStringLiteral("DELETE FROM DATDEC"));
+    QVERIFY(!m_modulo->ExistenDatos());
     QVERIFY(!m_modulo->InTransaction());
     m_modulo->CerrarBaseDatos();
     QVERIFY(!m_modulo->ExistenDatos());

@@ -69,7 +69,7 @@ private slots:
     void damagedStoreIsNeitherReadNorOverwritten();
     void writersKeepEachOthersChanges();
     void writersInSeveralProcessesLoseNothing();
-    void machineStoreIsWritableByEveryUser();
+    void machineStoreIsSharedWithTheGroupOnly();
 
 private:
     QTemporaryDir m_root;
@@ -315,9 +315,6 @@ void TestRegistry::unwritableMachineFolderWritesNothing()
     }
     QCOMPARE(fileBytes(blocker), QByteArray("x"));
 
-    // A machine folder that exists but that this user may not write.
-    if (::geteuid() == 0)
-        QSKIP("root writes into any folder");
     qputenv("QBX_MACHINE_DIR", m_machineDir.toLocal8Bit());
     {
         Registry registry(RegistryRoot::LocalMachine);
@@ -327,6 +324,24 @@ void TestRegistry::unwritableMachineFolderWritesNothing()
     }
     const QString store = Registry::storeFilePath(RegistryRoot::LocalMachine);
     const QByteArray before = fileBytes(store);
+
+    // A store whose lock cannot be made, whoever runs the test: a folder stands at its name.
+    const QString lockPath = store + QStringLiteral(".lock");
+    QVERIFY(QDir().mkpath(lockPath + QStringLiteral("/held")));
+    {
+        Registry registry(RegistryRoot::LocalMachine);
+        QVERIFY(!registry.openKey(kKey, true));
+        QVERIFY(!registry.errorString().isEmpty());
+        QVERIFY(registry.openKeyReadOnly(kKey));   // reading still works
+        QCOMPARE(registry.readString(QStringLiteral("UserName")), QStringLiteral("antes"));
+    }
+    QCOMPARE(fileBytes(store), before);
+    QCOMPARE(QDir(m_machineDir).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    QVERIFY(QDir(lockPath).removeRecursively());
+
+    // A machine folder that exists but that this user may not write (root writes into any folder).
+    if (::geteuid() == 0)
+        return;
     QVERIFY(QFile::setPermissions(m_machineDir, QFile::ReadOwner | QFile::ExeOwner));
     {
         Registry registry(RegistryRoot::LocalMachine);
@@ -404,14 +419,15 @@ void TestRegistry::writersInSeveralProcessesLoseNothing()
         QCOMPARE(registry.readInteger(QStringLiteral("P%1_%2").arg(p).arg(kValues - 1)), kValues - 1);
 }
 
-void TestRegistry::machineStoreIsWritableByEveryUser()
+void TestRegistry::machineStoreIsSharedWithTheGroupOnly()
 {
     Registry registry(RegistryRoot::LocalMachine);
     QVERIFY(registry.openKey(kKey, true));
     registry.writeInteger(QStringLiteral("UserId"), 1);
     registry.closeKey();
     const QFile::Permissions permissions = QFile::permissions(Registry::storeFilePath(RegistryRoot::LocalMachine));
-    QVERIFY(permissions.testFlags(QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup));
+    QCOMPARE(permissions, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup
+                              | QFile::WriteGroup);
 }
 
 int main(int argc, char** argv)

@@ -43,7 +43,7 @@ private slots:
     void protectedValuesReadBack();
     void clearTextFromOlderSettingsReadsAsIs_data();
     void clearTextFromOlderSettingsReadsAsIs();
-    void keyIsMadeOnceAndReadableByEveryUser();
+    void keyIsMadeOnceAndReadByTheGroup();
     void damagedValuesFail_data();
     void damagedValuesFail();
     void anotherWorkstationsKeyFails();
@@ -109,7 +109,7 @@ void TestSecret::clearTextFromOlderSettingsReadsAsIs()
     QVERIFY(!QFile::exists(workstationKeyFile())); // reading clear text needs no key
 }
 
-void TestSecret::keyIsMadeOnceAndReadableByEveryUser()
+void TestSecret::keyIsMadeOnceAndReadByTheGroup()
 {
     QCOMPARE(protectSecret(QString()), QString()); // an empty secret needs no key
     QVERIFY(!QFile::exists(workstationKeyFile()));
@@ -118,8 +118,7 @@ void TestSecret::keyIsMadeOnceAndReadableByEveryUser()
     const QByteArray key = fileBytes(workstationKeyFile());
     QCOMPARE(key.size(), 32);
     const QFile::Permissions permissions = QFile::permissions(workstationKeyFile());
-    QVERIFY(permissions.testFlags(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    QVERIFY(!permissions.testFlag(QFile::WriteOther));
+    QCOMPARE(permissions, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
 
     protectSecret(QStringLiteral("dos"));
     QCOMPARE(fileBytes(workstationKeyFile()), key);

@@ -54,6 +54,8 @@ private slots:
     void scaleDimensionRoundsLikeMulDiv();
     void temporaryFiles();
     void specialFoldersAndUser();
+    void administratorGroups_data();
+    void administratorGroups();
     void memoryUsedFollowsAllocations();
     void desktopLauncher();
     void desktopLauncherEscapesTheTarget();
@@ -237,6 +239,28 @@ void TestSystemHelpers::specialFoldersAndUser()
         QVERIFY(IsAdministrator());
     }
     QVERIFY(!GetSysLocalLanguageName().isEmpty());
+}
+
+void TestSystemHelpers::administratorGroups_data()
+{
+    QTest::addColumn<qint64>("uid");
+    QTest::addColumn<QStringList>("groups");
+    QTest::addColumn<bool>("administrator");
+    QTest::newRow("root, no group") << qint64(0) << QStringList() << true;
+    QTest::newRow("sudo") << qint64(1000) << QStringList{"users", "sudo"} << true;
+    QTest::newRow("wheel") << qint64(1000) << QStringList{"wheel"} << true;
+    QTest::newRow("admin") << qint64(1000) << QStringList{"qbx", "admin"} << true;
+    QTest::newRow("ordinary groups") << qint64(1000) << QStringList{"users", "qbx", "adm"} << false;
+    QTest::newRow("names only alike") << qint64(1000) << QStringList{"wheels", "Sudo", "administrators"} << false;
+    QTest::newRow("no group") << qint64(1000) << QStringList() << false;
+}
+
+void TestSystemHelpers::administratorGroups()
+{
+    QFETCH(qint64, uid);
+    QFETCH(QStringList, groups);
+    QFETCH(bool, administrator);
+    QCOMPARE(IsAdministratorAccount(uid, groups), administrator);
 }
 
 void TestSystemHelpers::memoryUsedFollowsAllocations()
