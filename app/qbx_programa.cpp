@@ -81,6 +81,9 @@ QList<TArranque::Modulo> ModulosDelPrograma() {
     return {
         {QStringLiteral("frmMain"),
          [] {
+             // The global module exists now; every layer gets what it asks of the layers above
+             // before any window or data module can ask.
+             EnlazaCapas();
              ReportaPasoInicio(QStringLiteral("Creando pantalla principal"));
              return std::make_unique<TfrmMain>();
          }},
@@ -93,7 +96,6 @@ QList<TArranque::Modulo> ModulosDelPrograma() {
 
 int EjecutaPrograma(QApplication& app, const OpcionesPrograma& opciones) {
     CargaTraduccionesQt();
-    EnlazaDialogos();
 
     platform::SingleInstance instancia(opciones.carpetaInstancia);
     if (ObtieneInstanciaUnica(instancia, app.arguments(), opciones.instancia) == ResultadoInstancia::Entregada)
