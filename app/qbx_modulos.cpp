@@ -9,6 +9,7 @@
 #include "frm_Intro.h"
 #include "qbx_logger.h"
 #include "qbx_machinefolder.h"
+#include "qbx_almacenclientes_dat.h"
 #include "qbx_mensajes.h"
 #include "qbx_platformerror.h"
 #include "qbx_registry.h"
@@ -115,14 +116,20 @@ public:
     }
 };
 
-// Holds the document database module for the start-up, which owns its modules as objects.
+IAlmacenClientes* g_almacenClientes = nullptr;
+
+// Holds the document database module, and the client table on it, for the start-up, which owns
+// its modules as objects.
 class TModuloPluvexDat : public QObject {
 public:
-    TModuloPluvexDat() : m_modulo(m_entorno) {
+    TModuloPluvexDat() : m_modulo(m_entorno), m_clientes(m_modulo) {
         setObjectName(QStringLiteral("dmPluvexDat"));
         dmPluvexDat = &m_modulo;
+        g_almacenClientes = &m_clientes;
     }
     ~TModuloPluvexDat() override {
+        if (g_almacenClientes == &m_clientes)
+            g_almacenClientes = nullptr;
         if (dmPluvexDat == &m_modulo)
             dmPluvexDat = nullptr;
     }
@@ -130,6 +137,7 @@ public:
 private:
     TEntornoPluvexDat m_entorno;
     TdmPluvexDat m_modulo;
+    TAlmacenClientesDat m_clientes;
 };
 
 // Holds the declaration store for the start-up.
@@ -149,6 +157,10 @@ private:
 };
 
 } // namespace
+
+IAlmacenClientes* AlmacenClientes() {
+    return g_almacenClientes;
+}
 
 std::unique_ptr<QObject> CreaModuloPluvexDec() {
     ReportaPasoInicio(QStringLiteral("Creando modulo datos declaraciones"));

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class IAlmacenClientes;
 class TdmPluvexDat;
 class TdmPluvexDec;
 class TdmReferencias;
@@ -21,6 +22,9 @@ std::unique_ptr<QObject> CreaModuloPluvexDat();
 
 // The declaration store, on the two modules above (created before it).
 std::unique_ptr<QObject> CreaModuloPluvexDec();
+
+// The broker's client table, on the document database module; null while that module does not exist.
+IAlmacenClientes* AlmacenClientes();
 
 } // namespace qbx::app
 

@@ -108,6 +108,9 @@ QList<TArranque::Modulo> ModulosDelPrograma() {
     return {
         {QStringLiteral("frmMain"),
          [] {
+             // The global module exists now; every layer gets what it asks of the layers above
+             // before any window or data module can ask.
+             EnlazaCapas();
              ReportaPasoInicio(QStringLiteral("Creando pantalla principal"));
              return std::make_unique<TfrmMain>();
          }},
@@ -120,7 +123,6 @@ QList<TArranque::Modulo> ModulosDelPrograma() {
 
 int EjecutaPrograma(QApplication& app, const OpcionesPrograma& opciones) {
     CargaTraduccionesQt();
-    EnlazaDialogos();
 
     platform::SingleInstance instancia(opciones.carpetaInstancia);
     if (ObtieneInstanciaUnica(instancia, app.arguments(), opciones.instancia) == ResultadoInstancia::Entregada)

@@ -1,9 +1,14 @@
 #include "qbx_vinculos.h"
 
+#include "dm_Globales.h"
+#include "dm_Referencias.h"
+#include "qbx_busquedaarancel_servicio.h"
 #include "qbx_dialogos.h"
 #include "qbx_modulos.h"
+#include "qbx_replicatablas.h"
 
-#include "dm_Referencias.h"
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
 
 namespace qbx::app {
 
@@ -17,24 +22,149 @@ TListaCodigoDesc aCodigoDesc(const TListaCodigos& lista) {
     return salida;
 }
 
+// The catalog as the global module's rules and the common dialogs see it. The catalog module is
+// created again after every code-table download, so each call reads the one in use; while there is
+// none, codes are not found.
+class TCatalogoEnUso : public ICatalogoReglas, public qbx::dialogos::ICatalogoDialogos {
+public:
+    QString BuscaUnidadEstadistica(const QString& Codigo) override {
+        return dmReferencias ? dmReferencias->ObtieneUnidadEstadistica(Codigo) : QString();
+    }
+    QString BuscaCasillaConceptoTax(const QString& Value, const QString& CodArancel, int tazaImpuesto,
+                                    const QString& medioTransporte) override {
+        return dmReferencias ? dmReferencias->BuscaCasillaConceptoTax(Value, CodArancel, tazaImpuesto, medioTransporte)
+                             : QString();
+    }
+
+    TListaCodigoDesc ListaDatosSup(bool Manifiesto) override {
+        if (!dmReferencias)
+            return {};
+        return aCodigoDesc(Manifiesto ? dmReferencias->ListaDatosSupMan() : dmReferencias->ListaDatosSupDec());
+    }
+    TListaCodigoDesc ListaVentajas() override {
+        return dmReferencias ? aCodigoDesc(dmReferencias->ListaVentajas()) : TListaCodigoDesc();
+    }
+    QString BuscaDescVentaja(const QString& Codigo) override {
+        return dmReferencias ? dmReferencias->BuscaDescVentaja(Codigo) : qbx::dialogos::kNoDefinido.toString();
+    }
+    QStringList LlenaTratadosArancel(const QString& posArancelaria, const QString& paisOrigen) override {
+        return dmReferencias ? dmReferencias->LlenaTratadosArancel(posArancelaria, paisOrigen) : QStringList();
+    }
+};
+
+// The maker's data service as the program has it: this build carries no client of it, so it
+// answers as a service that cannot be reached: no session, an empty tariff answer, no rows
+// downloaded (the dialogs then say that the data was not found).
+class TSinServicioDatos : public TSesionServicio,
+                          public qbx::aranceles::IServicioArancel,
+                          public IReplicaTablas {
+public:
+    void AgregaSession() override {}
+    void CierraSession() override {}
+    qbx::aranceles::TRespuestaArancelQORVA BuscaArancelQORVA(QWidget*, const QString&, const QString&,
+                                                             bool) override {
+        return {};
+    }
+    TResultadoReplica Replica(QWidget*, const QStringList&, const QStringList&, const QStringList&, bool) override {
+        return {};
+    }
+};
+
+// The document editors and files as the common dialogs see them: this build carries no item
+// editor and no XML writer of declarations, so a consulted item shows nothing and "Informar"
+// copies no XML.
+class TSinEditoresDocumentos : public qbx::dialogos::IDocumentosDialogos {
+public:
+    void ConsultaItemDec(QWidget*, const TItemDec&, const TDefDatDec*, const QString&, const QString&) override {}
+    QString GuardaDecXML(const TDatDec&) override { return {}; }
+};
+
+// The support desks: the installation names none, so the mail program opens without addresses;
+// links go to the desktop's own handler.
+class TSoporteEscritorio : public qbx::dialogos::ISoporteDialogos {
+public:
+    QString CorreoSoporteAduana() const override { return {}; }
+    QString CorreoSoporteFabricante() const override { return {}; }
+    bool AbreEnlace(const QUrl& Enlace) override { return QDesktopServices::openUrl(Enlace); }
+};
+
+// The implementations live as long as the program: the global module may reach them until its end.
+TCatalogoEnUso& catalogoEnUso() {
+    static TCatalogoEnUso catalogo;
+    return catalogo;
+}
+TSinServicioDatos& servicioDatos() {
+    static TSinServicioDatos servicio;
+    return servicio;
+}
+TSinEditoresDocumentos& documentos() {
+    static TSinEditoresDocumentos documentos;
+    return documentos;
+}
+TSoporteEscritorio& soporte() {
+    static TSoporteEscritorio soporte;
+    return soporte;
+}
+
+qbx::aranceles::IServicioArancel* g_servicioArancel = nullptr;
+IReplicaTablas* g_replicaTablas = nullptr;
+
+// One seam of the list: how the program fills it (none: handed to a module's constructor when the
+// module is created) and how to tell that it is filled.
+struct Enlace {
+    const char* nombre;
+    void (*llena)();
+    bool (*lleno)();
+};
+
+const Enlace kEnlaces[] = {
+    {"ICatalogoReglas (TdmGlobales: casillas de tributos, unidad estadistica)",
+     [] { dmGlobales->setCatalogoReglas(&catalogoEnUso()); },
+     [] { return dmGlobales && dmGlobales->CatalogoReglas(); }},
+    {"TSesionServicio (TdmGlobales: sesion del servicio de datos)",
+     [] { dmGlobales->setSesionServicio(&servicioDatos()); },
+     [] { return dmGlobales && dmGlobales->SesionServicio(); }},
+    {"ICatalogoDialogos (dialogos comunes: listas y descripciones del catalogo)",
+     [] { qbx::dialogos::EstableceCatalogo(&catalogoEnUso()); },
+     [] { return qbx::dialogos::CatalogoEstablecido() != nullptr; }},
+    {"IDocumentosDialogos (dialogos comunes: editor de items, XML de la declaracion)",
+     [] { qbx::dialogos::EstableceDocumentos(&documentos()); },
+     [] { return qbx::dialogos::DocumentosEstablecidos() != nullptr; }},
+    {"ISoporteDialogos (dialogos comunes: correos de soporte, enlaces)",
+     [] { qbx::dialogos::EstableceSoporte(&soporte()); },
+     [] { return qbx::dialogos::SoporteEstablecido() != nullptr; }},
+    {"IServicioArancel (busqueda de aranceles: busqueda del servicio de datos)",
+     [] { g_servicioArancel = &servicioDatos(); }, [] { return g_servicioArancel != nullptr; }},
+    {"IReplicaTablas (busquedas de clientes y de aranceles: descarga de tablas)",
+     [] { g_replicaTablas = &servicioDatos(); }, [] { return g_replicaTablas != nullptr; }},
+    {"IAjustesReferencias (TdmReferencias, al crearlo)", nullptr, [] { return dmReferencias != nullptr; }},
+    {"IPluvexDatEntorno (TdmPluvexDat, al crearlo)", nullptr, [] { return dmPluvexDat != nullptr; }},
+    {"IAlmacenClientes (busqueda de clientes, con TdmPluvexDat)", nullptr,
+     [] { return AlmacenClientes() != nullptr; }},
+};
+
 } // namespace
 
-void EnlazaDialogos() {
-    auto& v = qbx::dialogos::vinculos();
-    v.ListaDatosSup = [](bool manifiesto) {
-        if (!dmReferencias)
-            return TListaCodigoDesc();
-        return aCodigoDesc(manifiesto ? dmReferencias->ListaDatosSupMan() : dmReferencias->ListaDatosSupDec());
-    };
-    v.ListaVentajas = [] {
-        return dmReferencias ? aCodigoDesc(dmReferencias->ListaVentajas()) : TListaCodigoDesc();
-    };
-    v.BuscaDescVentaja = [](const QString& codigo) {
-        return dmReferencias ? dmReferencias->BuscaDescVentaja(codigo) : qbx::dialogos::kNoDefinido.toString();
-    };
-    v.LlenaTratadosArancel = [](const QString& posArancelaria, const QString& paisOrigen) {
-        return dmReferencias ? dmReferencias->LlenaTratadosArancel(posArancelaria, paisOrigen) : QStringList();
-    };
+void EnlazaCapas() {
+    for (const Enlace& enlace : kEnlaces) {
+        if (enlace.llena)
+            enlace.llena();
+    }
+}
+
+QList<TEnlace> EnlacesDelPrograma() {
+    QList<TEnlace> lista;
+    for (const Enlace& enlace : kEnlaces)
+        lista.append({QString::fromUtf8(enlace.nombre), enlace.lleno()});
+    return lista;
+}
+
+qbx::aranceles::IServicioArancel* ServicioArancel() {
+    return g_servicioArancel;
+}
+
+IReplicaTablas* ReplicaTablas() {
+    return g_replicaTablas;
 }
 
 } // namespace qbx::app

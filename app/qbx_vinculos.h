@@ -1,10 +1,37 @@
 #pragma once
-// What the common dialogs of the core ask of the layers above it, answered by the modules the
-// program creates. The hooks read the modules when they are called, so they may be set before the
-// modules exist and keep working after a module is recreated.
+// The seams: every small interface a lower layer declares for a higher one to fill, and where the
+// program hands each over. This list is the only place that knows them all; a seam added to a
+// lower layer is added here, with how it is filled and how to tell that it is, or the program and
+// its composition test do not know it exists.
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+class IReplicaTablas;
+namespace qbx::aranceles {
+class IServicioArancel;
+}
 
 namespace qbx::app {
 
-void EnlazaDialogos();
+// One seam: the interface and the layer that asks for it, and whether it is filled now.
+struct TEnlace {
+    QString nombre;
+    bool lleno = false;
+};
+
+// Hands every seam that is filled at start-up to its lower layer. The global module must exist;
+// called once, before the main window is created. The seams handed to a module's constructor are
+// filled when the module is created (qbx_modulos.h).
+void EnlazaCapas();
+
+// Every seam of the program, in the list's order, with whether it is filled now.
+QList<TEnlace> EnlacesDelPrograma();
+
+// What the dialogs that take their seams in their constructors are given (the tariff search and
+// the client search; the client table comes with its module, qbx_modulos.h). Null before
+// EnlazaCapas.
+qbx::aranceles::IServicioArancel* ServicioArancel();
+IReplicaTablas* ReplicaTablas();
 
 } // namespace qbx::app

@@ -26,6 +26,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QMutex>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtSql/QSqlDatabase>
@@ -66,6 +67,27 @@ struct TEntradaLista {
     std::optional<QString> Descripcion;
 };
 using TListaCodigos = QList<TEntradaLista>;
+
+// What the reference download tells its window while it stores rows.
+class IProgresoReplica {
+public:
+    virtual ~IProgresoReplica() = default;
+    // Row Actual (from 0) of Total is about to be stored.
+    virtual void ActualizaProgreso(int Actual, int Total) = 0;
+};
+
+// Hands each report to the thread of AContexto (a window) and waits until it is taken, so that
+// a download on a worker thread moves the window's bar row by row. Once AContexto is gone the
+// reports are dropped.
+class TProgresoEnHilo : public IProgresoReplica {
+public:
+    TProgresoEnHilo(QObject& AContexto, IProgresoReplica& ADestino);
+    void ActualizaProgreso(int Actual, int Total) override;
+
+private:
+    QPointer<QObject> m_contexto;
+    IProgresoReplica& m_destino;
+};
 
 class TdmReferencias : public QObject, public IFuenteLiquidacion {
     Q_OBJECT
@@ -260,10 +282,10 @@ public:
     bool EsVentajaValida(const QString& regimen, const QString& codVentaja) override;
 
     // ---- reference-table replication ----
-    // AfrmReplica: the progress window, or none; its slot ActualizaProgreso(int, int) is
-    // called on its own thread, and this call waits for it.
-    QString ProcesaXMLTablaRef(const QString& ATabla, const QString& AXML, QObject* AfrmReplica, const QString& AFiltro,
-                               int& ANumRegistros);
+    // AProgreso: the download window's progress, or none; told of each row on the calling thread
+    // (a window on another thread hands it over with TProgresoEnHilo).
+    QString ProcesaXMLTablaRef(const QString& ATabla, const QString& AXML, IProgresoReplica* AProgreso,
+                               const QString& AFiltro, int& ANumRegistros);
     int ActualizaArancel(const TRetNomencResp& ARetNomencResp);
     static QString ObtieneNombreListadodeTabla(const QString& ATabla);
     bool LimpiaTabla(const QString& Query);

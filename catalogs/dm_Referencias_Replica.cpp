@@ -214,15 +214,105 @@ void ejecuta(CatalogQuery& q) {
         throw qbx::Error(q.lastError().text());
 }
 
-void informaProgreso(QObject* ventana, int actual, int total) {
-    if (!ventana)
-        return;
-    const Qt::ConnectionType tipo =
-        ventana->thread() == QThread::currentThread() ? Qt::DirectConnection : Qt::BlockingQueuedConnection;
-    QMetaObject::invokeMethod(ventana, "ActualizaProgreso", tipo, Q_ARG(int, actual), Q_ARG(int, total));
+// The statements of one load, prepared once for all its rows.
+struct ConsultasCarga {
+    CatalogQuery& inserta;
+    CatalogQuery& selecciona;
+    CatalogQuery& actualiza;
+    bool conInfo; // the insert of a plain table also takes the additional information
+};
+
+// Stores one row of the answer by its table's rule; how many rows it stored (0 or 1). orden is
+// the row's place in the answer, from 1. Throws qbx::Error when a statement fails.
+int guardaFila(const ReglaCarga& regla, ConsultasCarga& q, const QString& tabla, const QString& filtro, int orden,
+               const QString& codigo, const QString& descripcion, const QString& info) {
+    switch (regla.forma) {
+    case Forma::Sociedad:
+    case Forma::Arancel: {
+        q.selecciona.bindValue(0, codigo);
+        ejecuta(q.selecciona);
+        const bool existe = q.selecciona.next();
+        q.selecciona.finish();
+        if (existe && regla.forma == Forma::Sociedad) {
+            q.actualiza.bindValue(0, descripcion);
+            q.actualiza.bindValue(1, codigo);
+            ejecuta(q.actualiza);
+            return 1;
+        }
+        if (!existe) {
+            q.inserta.bindValue(0, codigo);
+            q.inserta.bindValue(1, descripcion);
+            ejecuta(q.inserta);
+            return 1;
+        }
+        return 0;
+    }
+    case Forma::Vehiculo: {
+        q.selecciona.bindValue(0, codigo);
+        ejecuta(q.selecciona);
+        const QStringList partes = descripcion.split(QLatin1Char('|'));
+        if (partes.size() < 3)
+            return 0;
+        q.inserta.bindValue(0, codigo);
+        q.inserta.bindValue(1, qbx::trimBlanks(partes.at(1)));
+        q.inserta.bindValue(2, qbx::trimBlanks(partes.at(2)));
+        q.inserta.bindValue(3, qbx::trimBlanks(partes.at(0)));
+        q.inserta.bindValue(4, QVariant(QMetaType::fromType<QString>()));
+        ejecuta(q.inserta);
+        return 1;
+    }
+    case Forma::Presencia:
+        q.inserta.bindValue(0, codigo);
+        q.inserta.bindValue(1, descripcion);
+        q.inserta.bindValue(2, info);
+        ejecuta(q.inserta);
+        return 1;
+    case Forma::Ptr:
+        q.inserta.bindValue(0, tabla);
+        q.inserta.bindValue(1, orden);
+        q.inserta.bindValue(2, codigo);
+        q.inserta.bindValue(3, descripcion);
+        ejecuta(q.inserta);
+        return 1;
+    case Forma::Puerto:
+        q.inserta.bindValue(0, codigo);
+        q.inserta.bindValue(1, descripcion);
+        q.inserta.bindValue(2, filtro);
+        ejecuta(q.inserta);
+        return 1;
+    case Forma::Cuota:
+        q.inserta.bindValue(0, codigo);
+        q.inserta.bindValue(1, descripcion);
+        q.inserta.bindValue(2, orden);
+        ejecuta(q.inserta);
+        return 1;
+    case Forma::Simple:
+        q.inserta.bindValue(0, codigo);
+        q.inserta.bindValue(1, descripcion);
+        if (q.conInfo)
+            q.inserta.bindValue(2, info);
+        ejecuta(q.inserta);
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
+
+TProgresoEnHilo::TProgresoEnHilo(QObject& AContexto, IProgresoReplica& ADestino)
+    : m_contexto(&AContexto), m_destino(ADestino) {}
+
+void TProgresoEnHilo::ActualizaProgreso(int Actual, int Total) {
+    if (!m_contexto)
+        return;
+    if (m_contexto->thread() == QThread::currentThread()) {
+        m_destino.ActualizaProgreso(Actual, Total);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        m_contexto.data(), [this, Actual, Total] { m_destino.ActualizaProgreso(Actual, Total); },
+        Qt::BlockingQueuedConnection);
+}
 
 QString TdmReferencias::ObtieneNombreListadodeTabla(const QString& ATabla) {
     static const QHash<QString, QString> kListas{
@@ -282,7 +372,7 @@ void TdmReferencias::VerificaTabla(const QString& tabla, const QString& columna)
     }
 }
 
-QString TdmReferencias::ProcesaXMLTablaRef(const QString& ATabla, const QString& AXML, QObject* AfrmReplica,
+QString TdmReferencias::ProcesaXMLTablaRef(const QString& ATabla, const QString& AXML, IProgresoReplica* AProgreso,
                                            const QString& AFiltro, int& ANumRegistros) {
     QBX_TRACE(kClase, "ProcesaXMLTablaRef");
     ANumRegistros = 0;
@@ -333,11 +423,11 @@ QString TdmReferencias::ProcesaXMLTablaRef(const QString& ATabla, const QString&
             }
         }
 
+        ConsultasCarga consultas{inserta, selecciona, actualiza, conInfo};
         const int total = int(filas.size());
-        int contador = 0;
         for (int i = 0; i < total; ++i) {
-            ++contador;
-            informaProgreso(AfrmReplica, i, total);
+            if (AProgreso)
+                AProgreso->ActualizaProgreso(i, total);
             const FilaRef& fila = filas.at(i);
             QString codigo = qbx::trimBlanks(fila.codigo);
             if (regla->forma == Forma::Arancel)
@@ -350,79 +440,7 @@ QString TdmReferencias::ProcesaXMLTablaRef(const QString& ATabla, const QString&
             if (codigo.isEmpty())
                 continue;
             try {
-                switch (regla->forma) {
-                case Forma::Sociedad:
-                case Forma::Arancel: {
-                    selecciona.bindValue(0, codigo);
-                    ejecuta(selecciona);
-                    const bool existe = selecciona.next();
-                    selecciona.finish();
-                    if (existe && regla->forma == Forma::Sociedad) {
-                        actualiza.bindValue(0, descripcion);
-                        actualiza.bindValue(1, codigo);
-                        ejecuta(actualiza);
-                        ++ANumRegistros;
-                    } else if (!existe) {
-                        inserta.bindValue(0, codigo);
-                        inserta.bindValue(1, descripcion);
-                        ejecuta(inserta);
-                        ++ANumRegistros;
-                    }
-                    break;
-                }
-                case Forma::Vehiculo: {
-                    selecciona.bindValue(0, codigo);
-                    ejecuta(selecciona);
-                    const QStringList partes = descripcion.split(QLatin1Char('|'));
-                    if (partes.size() >= 3) {
-                        inserta.bindValue(0, codigo);
-                        inserta.bindValue(1, qbx::trimBlanks(partes.at(1)));
-                        inserta.bindValue(2, qbx::trimBlanks(partes.at(2)));
-                        inserta.bindValue(3, qbx::trimBlanks(partes.at(0)));
-                        inserta.bindValue(4, QVariant(QMetaType::fromType<QString>()));
-                        ejecuta(inserta);
-                        ++ANumRegistros;
-                    }
-                    break;
-                }
-                case Forma::Presencia:
-                    inserta.bindValue(0, codigo);
-                    inserta.bindValue(1, descripcion);
-                    inserta.bindValue(2, info);
-                    ejecuta(inserta);
-                    ++ANumRegistros;
-                    break;
-                case Forma::Ptr:
-                    inserta.bindValue(0, ATabla);
-                    inserta.bindValue(1, i + 1);
-                    inserta.bindValue(2, codigo);
-                    inserta.bindValue(3, descripcion);
-                    ejecuta(inserta);
-                    ++ANumRegistros;
-                    break;
-                case Forma::Puerto:
-                    inserta.bindValue(0, codigo);
-                    inserta.bindValue(1, descripcion);
-                    inserta.bindValue(2, AFiltro);
-                    ejecuta(inserta);
-                    ++ANumRegistros;
-                    break;
-                case Forma::Cuota:
-                    inserta.bindValue(0, codigo);
-                    inserta.bindValue(1, descripcion);
-                    inserta.bindValue(2, contador);
-                    ejecuta(inserta);
-                    ++ANumRegistros;
-                    break;
-                case Forma::Simple:
-                    inserta.bindValue(0, codigo);
-                    inserta.bindValue(1, descripcion);
-                    if (conInfo)
-                        inserta.bindValue(2, info);
-                    ejecuta(inserta);
-                    ++ANumRegistros;
-                    break;
-                }
+                ANumRegistros += guardaFila(*regla, consultas, ATabla, AFiltro, i + 1, codigo, descripcion, info);
             } catch (const qbx::Error& e) {
                 // One bad row does not spoil the table: it is skipped.
                 qbx::platform::logError(kClase, "ProcesaXMLTablaRef", e.message());

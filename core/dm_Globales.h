@@ -274,6 +274,7 @@ public:
     void setVentanaPrincipal(TVentanaPrincipal* ventana) { FVentana = ventana; }
     TVentanaPrincipal* VentanaPrincipal() const { return FVentana; }
     void setSesionServicio(TSesionServicio* sesion) { FSesion = sesion; }
+    TSesionServicio* SesionServicio() const { return FSesion; }
 
     // ---- running request threads (any thread) -------------------------------------------------------
     void AgregaThreadId(quint32 AThreadId);
@@ -396,11 +397,10 @@ public:
     QString ObtieneDescripcionEstatus(int Estatus) const;
 
     // ---- customs rules and copies of records -------------------------------------------------------
-    // Lookups of the catalog the rules need; the catalog module sets them. Unset, a lookup finds nothing.
-    std::function<QString(const QString& Codigo)> BuscaUnidadEstadistica;
-    std::function<QString(const QString& Value, const QString& CodArancel, int tazaImpuesto,
-                          const QString& medioTransporte)>
-        BuscaCasillaConceptoTax;
+    // The catalog the rules look codes up in (not owned). The rules that need it end the program
+    // when none was handed over: a wiring fault, not a state to work around.
+    void setCatalogoReglas(ICatalogoReglas* catalogo) { FCatalogoReglas = catalogo; }
+    ICatalogoReglas* CatalogoReglas() const { return FCatalogoReglas; }
 
     bool EsCondEntregaConFleteYSeguro(const QString& ACondicion) const;
     bool EsCondEntregaConFlete(const QString& ACondicion) const;
@@ -474,6 +474,8 @@ private:
     QList<quint32> FThreads;
     TVentanaPrincipal* FVentana = nullptr;
     TSesionServicio* FSesion = nullptr;
+    ICatalogoReglas* FCatalogoReglas = nullptr;
+    ICatalogoReglas& catalogoReglas() const;
     // Settings left at their defaults because reading stopped early, with those defaults: a save
     // does not overwrite what the store holds for them unless they were changed since.
     QHash<QString, QVariant> FNoLeidos;

@@ -27,10 +27,16 @@ qbx::DerivedDocSettings TdmGlobales::AjustesDocumentosDerivados() const {
     ajustes.TxtCILIN = TxtCILIN;
     ajustes.IncluirCOMB = IncluirCOMB;
     ajustes.TxtCOMB = TxtCOMB;
-    ajustes.ObtieneUnidadEstadistica = [busca = BuscaUnidadEstadistica](const QString& codigo) {
-        return busca ? busca(codigo) : QString();
+    ajustes.ObtieneUnidadEstadistica = [this](const QString& codigo) {
+        return catalogoReglas().BuscaUnidadEstadistica(codigo);
     };
     return ajustes;
+}
+
+ICatalogoReglas& TdmGlobales::catalogoReglas() const {
+    if (!FCatalogoReglas)
+        qFatal("TdmGlobales: ICatalogoReglas no fue entregado al arrancar el programa");
+    return *FCatalogoReglas;
 }
 
 bool TdmGlobales::EsCondEntregaConFleteYSeguro(const QString& ACondicion) const {
@@ -64,9 +70,9 @@ void TdmGlobales::SumaTItemDec(TItemDec& Destino, const TItemDec& Fuente, bool A
 void TdmGlobales::RodendeaValoresTributos(QList<TTribDec>& Tributos, double TotPagar) const {
     CasillasTributo casillas;
     casillas.TipoMan = FTipoMan;
-    casillas.BuscaCasillaConceptoTax = [busca = BuscaCasillaConceptoTax](const QString& value, const QString& arancel,
-                                                                         int tasa, const QString& medio) {
-        return busca ? busca(value, arancel, tasa, medio) : QString();
+    casillas.BuscaCasillaConceptoTax = [this](const QString& value, const QString& arancel, int tasa,
+                                              const QString& medio) {
+        return catalogoReglas().BuscaCasillaConceptoTax(value, arancel, tasa, medio);
     };
     qbx::RodendeaValoresTributos(Tributos, TotPagar, casillas);
 }

@@ -1,6 +1,22 @@
 #pragma once
 // What the global module asks of objects of higher layers. Each is implemented above core and
-// handed to TdmGlobales at start-up; while none is set, the module does without it.
+// handed to TdmGlobales by the program. The catalog and the data-service session are handed over
+// at start-up, before the main window; the main window hands itself over while it lives, and the
+// module works without it before and after (no layout to save or restore).
+
+#include <QtCore/QString>
+
+// The catalog lookups the shared customs rules need.
+class ICatalogoReglas {
+public:
+    virtual ~ICatalogoReglas() = default;
+    // The statistical unit of a tariff position; empty when the catalog does not know it.
+    virtual QString BuscaUnidadEstadistica(const QString& Codigo) = 0;
+    // The form box of a tax concept (three digits and a check digit) for a tariff position, a rate
+    // in whole percent and a transport mode ("M", "T" or "A"); empty for a concept without a box.
+    virtual QString BuscaCasillaConceptoTax(const QString& Value, const QString& CodArancel, int tazaImpuesto,
+                                            const QString& medioTransporte) = 0;
+};
 
 // The main window as the global module sees it: the controls whose state it saves and restores,
 // and the handlers it runs when it lays the window out.
@@ -32,7 +48,8 @@ public:
     virtual void SetUpForma() = 0;
 };
 
-// The session with the maker's data service.
+// The session with the maker's data service. A module that was handed none (one created outside
+// the program) opens and closes no session.
 class TSesionServicio {
 public:
     virtual ~TSesionServicio() = default;

@@ -7,6 +7,7 @@
 #include "qbx_estilos.h"
 #include "qbx_logger.h"
 #include "qbx_mensajes.h"
+#include "qbx_replicatablas.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QGuiApplication>
@@ -99,8 +100,9 @@ private:
 
 } // namespace
 
-TfrmBusquedaArancel::TfrmBusquedaArancel(TdmReferencias& AReferencias, QWidget* AOwner)
-    : QDialog(AOwner), FReferencias(AReferencias) {
+TfrmBusquedaArancel::TfrmBusquedaArancel(TdmReferencias& AReferencias, IServicioArancel& AServicio,
+                                         IReplicaTablas& AReplica, QWidget* AOwner)
+    : QDialog(AOwner), FReferencias(AReferencias), FServicio(AServicio), FReplica(AReplica) {
     setWindowTitle(QStringLiteral("Busqueda en Arancel"));
 
     gbNombre = new QGroupBox(QStringLiteral("Por Descripción"), this);
@@ -320,7 +322,7 @@ void TfrmBusquedaArancel::btnBuscarQORVAClick() {
     QBX_TRACE(kClase, "btnBuscarQORVAClick");
     LimpiaEncabezado(kDescripcionDUXEL);
     const TRespuestaArancelQORVA respuesta =
-        ServicioArancel().BuscaArancelQORVA(this, QString(), edNombre->text().trimmed(), true);
+        FServicio.BuscaArancelQORVA(this, QString(), edNombre->text().trimmed(), true);
     GradientLabel1->clear();
     lvNombres->clear();
     lvImptos->clear();
@@ -345,7 +347,7 @@ void TfrmBusquedaArancel::btnBuscarCodigoQORVAClick() {
     QBX_TRACE(kClase, "btnBuscarCodigoQORVAClick");
     LimpiaEncabezado(QStringLiteral("Terminos usados"));
     const TRespuestaArancelQORVA respuesta =
-        ServicioArancel().BuscaArancelQORVA(this, edCodigo->text().trimmed(), QString(), true);
+        FServicio.BuscaArancelQORVA(this, edCodigo->text().trimmed(), QString(), true);
     lvImptos->clear();
     Memo1->clear();
     lvNombres->clear();
@@ -361,9 +363,14 @@ void TfrmBusquedaArancel::btnActualizarClick() {
     if (!qbx::Confirma(QStringLiteral("¿Está seguro(a) de actualizar el arancel?"), qbx::kTituloConfirmar.toString(),
                        this))
         return;
-    const TResultadoReplica replica =
-        ServicioArancel().ReplicaTablas(this, {QStringLiteral("KESP")}, {QStringLiteral("Arancel")},
-                                        {edCodigo->text().trimmed()}, true);
+    TResultadoReplica replica;
+    try {
+        replica = FReplica.Replica(this, {QStringLiteral("KESP")}, {QStringLiteral("Arancel")},
+                                   {edCodigo->text().trimmed()}, true);
+    } catch (const std::exception& e) {
+        qbx::MuestraError(QString::fromUtf8(e.what()), qbx::kTituloError.toString(), this);
+        return;
+    }
     if (replica.Cancelado)
         return;
     if (replica.NumRegistros > 0)

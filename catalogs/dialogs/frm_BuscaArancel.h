@@ -14,16 +14,20 @@ class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class IReplicaTablas;
 class TdmReferencias;
 namespace qbx::aranceles {
+class IServicioArancel;
 struct TResultadoBusqueda;
 }
 
 class TfrmBusquedaArancel : public QDialog {
     Q_OBJECT
 public:
-    // The catalog must outlive the dialog. A caller may put a code into edCodigo before showing it.
-    explicit TfrmBusquedaArancel(TdmReferencias& AReferencias, QWidget* AOwner = nullptr);
+    // The catalog, the data service's tariff search and the table-download window must outlive the
+    // dialog. A caller may put a code into edCodigo before showing it.
+    TfrmBusquedaArancel(TdmReferencias& AReferencias, qbx::aranceles::IServicioArancel& AServicio,
+                        IReplicaTablas& AReplica, QWidget* AOwner = nullptr);
     ~TfrmBusquedaArancel() override;
 
     // The code of the selected result row; empty when no row is selected.
@@ -66,4 +70,6 @@ private:
     void LlenaImpuestos(const QString& ACodigo);
 
     TdmReferencias& FReferencias;
+    qbx::aranceles::IServicioArancel& FServicio;
+    IReplicaTablas& FReplica;
 };

@@ -200,7 +200,7 @@ void seleccionaYMuestra(QTreeWidget* lista, QTreeWidgetItem* item) {
 } // namespace
 
 TfrmBuscaImpoExpo::TfrmBuscaImpoExpo(QWidget* AOwner, IAlmacenClientes& Almacen, TdmReferencias& Referencias,
-                                     IReplicaTablas* Replica)
+                                     IReplicaTablas& Replica)
     : QDialog(AOwner), FAlmacen(Almacen), FReferencias(Referencias), FReplica(Replica) {
     QBX_TRACE(kClase, "Create");
     construye();
@@ -554,20 +554,21 @@ void TfrmBuscaImpoExpo::btnReplicarClick() {
         qbx::MuestraError(QStringLiteral("RTN ya existe en base de clientes."), qbx::kTituloError.toString(), this);
         return;
     }
-    IReplicaTablas::Resultado resultado;
+    TResultadoReplica resultado;
+    bool fallo = false;
     if (dmGlobales)
         dmGlobales->Filtro1 = rtn;
     try {
-        if (FReplica)
-            resultado = FReplica->Replica(this, {QStringLiteral("SOC")},
-                                          {QStringLiteral("Exportador/Importador especifico")}, {}, false);
+        resultado = FReplica.Replica(this, {QStringLiteral("SOC")},
+                                     {QStringLiteral("Exportador/Importador especifico")}, {}, false);
     } catch (const std::exception& e) {
-        resultado = {};
+        fallo = true;
         qbx::MuestraError(QString::fromUtf8(e.what()), qbx::kTituloError.toString(), this);
     }
     if (dmGlobales)
         dmGlobales->Filtro1.clear();
-    if (resultado.Cancelado)
+    // A window that could not run has said why; a cancelled download says nothing.
+    if (fallo || resultado.Cancelado)
         return;
     if (resultado.NumRegistros == 0)
         qbx::MuestraError(QStringLiteral("RTN no existe en base de datos DUXEL."), qbx::kTituloError.toString(), this);

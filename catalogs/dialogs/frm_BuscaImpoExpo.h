@@ -62,9 +62,9 @@ QList<TFilaSociedad> BuscaSociedadesPorRTN(TdmReferencias& Referencias, const QS
 class TfrmBuscaImpoExpo : public QDialog {
     Q_OBJECT
 public:
-    // Replica: the table-download window behind "Buscar DUXEL"; without it nothing is downloaded.
+    // Replica: the table-download window behind "Buscar DUXEL". The three must outlive the dialog.
     TfrmBuscaImpoExpo(QWidget* AOwner, IAlmacenClientes& Almacen, TdmReferencias& Referencias,
-                      IReplicaTablas* Replica = nullptr);
+                      IReplicaTablas& Replica);
 
     // Only the tax-id search: a double-click on a company ends the dialog with OK.
     void SetListaSoloRTN();
@@ -121,7 +121,7 @@ private:
 
     IAlmacenClientes& FAlmacen;
     TdmReferencias& FReferencias;
-    IReplicaTablas* FReplica;
+    IReplicaTablas& FReplica;
     int FColumnaOrden = 2;
     bool FAscendente = true;
     QString FUltimaBusqueda;

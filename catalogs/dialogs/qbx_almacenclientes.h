@@ -1,14 +1,14 @@
 #pragma once
-// What the client dialogs ask of layers above the catalogs: the broker's client table, which lives
-// in the document database, and the table-download window of the service layer, which fetches one
-// company of the customs register into the catalog. Both are implemented above and handed to the
-// dialogs by whoever opens them.
+// What the client dialogs ask of the layers above the catalogs: the broker's client table, which
+// lives in the document database, and the table-download window (qbx_replicatablas.h), which
+// fetches one company of the customs register into the catalog. Both are implemented above and
+// handed to the dialogs by whoever opens them.
 
 #include "Comunes.h"
+#include "qbx_replicatablas.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
-#include <QtCore/QStringList>
 
 #include <optional>
 
@@ -36,20 +36,4 @@ public:
     virtual bool AgregaDatosCliente(const TDatosCliente& Cliente) = 0;
     // False when it could not be deleted; the store has then shown why.
     virtual bool EliminaImportador(const QString& Rtn) = 0;
-};
-
-// The modal table-download window: it asks the customs service for the listed catalog tables
-// (filtered by the global filter Filtro1 when no filter list is given) and stores what comes back.
-class IReplicaTablas {
-public:
-    struct Resultado {
-        bool Cancelado = true;
-        int NumRegistros = 0;
-    };
-
-    virtual ~IReplicaTablas() = default;
-    // Shows the window over AOwner until the download ends. Throws qbx::Error when the window
-    // cannot run.
-    virtual Resultado Replica(QWidget* AOwner, const QStringList& AListaTablas, const QStringList& ANombreTablas,
-                              const QStringList& AFiltros, bool AShowMessage) = 0;
 };

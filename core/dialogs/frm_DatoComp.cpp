@@ -53,14 +53,14 @@ std::optional<bool> ValorValido(const QString& Codigo, const QString& Valor) {
 
 TfrmDatoComp::TfrmDatoComp(QWidget* AOwner, bool AManifiesto) : TDialogoDetalle(AOwner), FManifiesto(AManifiesto) {
     construye();
-    cbCodigoDato->Llena(qbx::dialogos::ListaDatosSup(FManifiesto));
+    cbCodigoDato->Llena(qbx::dialogos::Catalogo().ListaDatosSup(FManifiesto));
     terminaConstruccion();
 }
 
 TfrmDatoComp::TfrmDatoComp(QWidget* AOwner, bool AManifiesto, int ATipo, const TInfoComp& AInfoComp)
     : TDialogoDetalle(AOwner), FTipo(ATipo), FManifiesto(AManifiesto) {
     construye();
-    cbCodigoDato->Llena(qbx::dialogos::ListaDatosSup(FManifiesto));
+    cbCodigoDato->Llena(qbx::dialogos::Catalogo().ListaDatosSup(FManifiesto));
     if (FTipo == 3) {
         cbCodigoDato->setEnabled(false);
         btnCancelar->hide();

@@ -315,17 +315,20 @@ void TfrmErrores::btnVerTextoClick() {
 void TfrmErrores::btnInformarClick() {
     if (!FDatDec)
         return;
-    const auto& vinculos = qbx::dialogos::vinculos();
+    qbx::dialogos::ISoporteDialogos& soporte = qbx::dialogos::Soporte();
     const QString ahora = qbx::FormateaFechaHora(qbx::fromQDateTime(QDateTime::currentDateTime()));
-    const QString enlace = qbx::errores::EnlaceInforme(vinculos.CorreoSoporteAduana, vinculos.CorreoSoporteFabricante,
+    const QString enlace = qbx::errores::EnlaceInforme(soporte.CorreoSoporteAduana(), soporte.CorreoSoporteFabricante(),
                                                        ahora, Errores(), FFechaTrans, FNroTrans);
-    if (FDatDec->Caratula && vinculos.GuardaDecXML) {
-        if (QClipboard* portapapeles = QGuiApplication::clipboard())
-            portapapeles->setText(vinculos.GuardaDecXML(*FDatDec));
+    if (FDatDec->Caratula) {
+        // Nothing written leaves the clipboard as the clerk had it.
+        const QString xml = qbx::dialogos::Documentos().GuardaDecXML(*FDatDec);
+        QClipboard* portapapeles = QGuiApplication::clipboard();
+        if (portapapeles && !xml.isEmpty())
+            portapapeles->setText(xml);
     }
     qbx::MuestraInformacion(QStringLiteral("Adjunte al correo el archivo XML de la declaración(Puede usar Ctrl+V para "
                                            "pegar el texto XML al correo) y agregue cualquier información adicional "
                                            "que ayude a identificar la causa del problema."),
                             qbx::kTituloInformacion.toString(), this);
-    qbx::dialogos::AbreEnlace(QUrl(enlace, QUrl::TolerantMode));
+    soporte.AbreEnlace(QUrl(enlace, QUrl::TolerantMode));
 }

@@ -187,7 +187,7 @@ void TfrmImportaItems::lvItemsDblClick(QTreeWidgetItem* fila) {
     const FilaItem* propia = filaPropia(fila);
     if (!propia || !propia->item())
         return;
-    qbx::dialogos::ConsultaItemDec(this, *propia->item(), FDefDec, FRegimen, FTipoImpExp);
+    qbx::dialogos::Documentos().ConsultaItemDec(this, *propia->item(), FDefDec, FRegimen, FTipoImpExp);
 }
 
 void TfrmImportaItems::btnEliminarClick() {

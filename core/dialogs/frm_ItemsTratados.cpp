@@ -118,7 +118,7 @@ void TfrmItemsTratados::muestraVentajas(QTreeWidgetItem* fila) {
     for (const TVentaja& ventaja : item.Ventajas)
         agregaVentaja(ventaja.codVentaja, true);
     // A code can come back once per treaty row of the position; the clerk sees it once.
-    for (const QString& codigo : qbx::dialogos::LlenaTratadosArancel(item.posArancelaria, item.paisOrigen))
+    for (const QString& codigo : qbx::dialogos::Catalogo().LlenaTratadosArancel(item.posArancelaria, item.paisOrigen))
         if (!hayFila(codigo))
             agregaVentaja(codigo, false);
 }
@@ -137,7 +137,7 @@ void TfrmItemsTratados::aplicaFilas(TItemDec& item) const {
 }
 
 void TfrmItemsTratados::agregaVentaja(const QString& codigo, bool marcada) {
-    auto* fila = new QTreeWidgetItem(QStringList{codigo, qbx::dialogos::BuscaDescVentaja(codigo)});
+    auto* fila = new QTreeWidgetItem(QStringList{codigo, qbx::dialogos::Catalogo().BuscaDescVentaja(codigo)});
     fila->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     fila->setCheckState(0, marcada ? Qt::Checked : Qt::Unchecked);
     lvVentajas->addTopLevelItem(fila);

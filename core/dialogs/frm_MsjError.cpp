@@ -63,7 +63,7 @@ bool TfrmMsjError::eventFilter(QObject* objeto, QEvent* evento) {
 
 void TfrmMsjError::btnInformarClick() {
     const QString ahora = qbx::FormateaFechaHora(qbx::fromQDateTime(QDateTime::currentDateTime()));
-    const QString enlace = qbx::errores::EnlaceInformeMensaje(qbx::dialogos::vinculos().CorreoSoporteFabricante, ahora,
+    const QString enlace = qbx::errores::EnlaceInformeMensaje(qbx::dialogos::Soporte().CorreoSoporteFabricante(), ahora,
                                                               memError->toPlainText());
-    qbx::dialogos::AbreEnlace(QUrl(enlace, QUrl::TolerantMode));
+    qbx::dialogos::Soporte().AbreEnlace(QUrl(enlace, QUrl::TolerantMode));
 }

@@ -31,7 +31,7 @@ TfrmVentaja::TfrmVentaja(QWidget* AOwner, int ATipo, const TVentaja*) : TDialogo
         btnAceptar->setEnabled(true);
         setWindowTitle(QStringLiteral("Consulta de ventaja"));
     } else {
-        cbCodVentaja->Llena(qbx::dialogos::ListaVentajas());
+        cbCodVentaja->Llena(qbx::dialogos::Catalogo().ListaVentajas());
         setWindowTitle(FTipo == 1 ? QStringLiteral("Nueva ventaja") : QStringLiteral("Modificación de ventaja"));
     }
     if (dmGlobales)
@@ -59,7 +59,7 @@ void TfrmVentaja::codigoCambio() {
         return;
     }
     btnAceptar->setEnabled(true);
-    const QString descripcion = qbx::dialogos::BuscaDescVentaja(CodigoVentaja());
+    const QString descripcion = qbx::dialogos::Catalogo().BuscaDescVentaja(CodigoVentaja());
     lblDescCodVentaja->setText(descripcion);
     lblDescCodVentaja->setToolTip(descripcion);
 }

@@ -3,8 +3,6 @@
 #include "qbx_estilos.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QUrl>
-#include <QtGui/QDesktopServices>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
 #include <QtGui/QValidator>
@@ -15,36 +13,54 @@
 
 namespace qbx::dialogos {
 
-Vinculos& vinculos() {
-    static Vinculos instancia;
-    return instancia;
+namespace {
+
+ICatalogoDialogos* g_catalogo = nullptr;
+IDocumentosDialogos* g_documentos = nullptr;
+ISoporteDialogos* g_soporte = nullptr;
+
+template <class I> I& establecido(I* interfaz, const char* nombre) {
+    if (!interfaz)
+        qFatal("qbx::dialogos: %s no fue entregado al arrancar el programa", nombre);
+    return *interfaz;
 }
 
-TListaCodigoDesc ListaDatosSup(bool Manifiesto) {
-    return vinculos().ListaDatosSup ? vinculos().ListaDatosSup(Manifiesto) : TListaCodigoDesc();
+} // namespace
+
+void EstableceCatalogo(ICatalogoDialogos* catalogo) {
+    g_catalogo = catalogo;
 }
 
-TListaCodigoDesc ListaVentajas() {
-    return vinculos().ListaVentajas ? vinculos().ListaVentajas() : TListaCodigoDesc();
+void EstableceDocumentos(IDocumentosDialogos* documentos) {
+    g_documentos = documentos;
 }
 
-QString BuscaDescVentaja(const QString& Codigo) {
-    return vinculos().BuscaDescVentaja ? vinculos().BuscaDescVentaja(Codigo) : kNoDefinido.toString();
+void EstableceSoporte(ISoporteDialogos* soporte) {
+    g_soporte = soporte;
 }
 
-QStringList LlenaTratadosArancel(const QString& posArancelaria, const QString& paisOrigen) {
-    return vinculos().LlenaTratadosArancel ? vinculos().LlenaTratadosArancel(posArancelaria, paisOrigen)
-                                           : QStringList();
+ICatalogoDialogos* CatalogoEstablecido() {
+    return g_catalogo;
 }
 
-void ConsultaItemDec(QWidget* AOwner, const TItemDec& AItemDec, const TDefDatDec* ADefDec, const QString& ARegimen,
-                     const QString& ATipoImpExp) {
-    if (vinculos().ConsultaItemDec)
-        vinculos().ConsultaItemDec(AOwner, AItemDec, ADefDec, ARegimen, ATipoImpExp);
+IDocumentosDialogos* DocumentosEstablecidos() {
+    return g_documentos;
 }
 
-bool AbreEnlace(const QUrl& Enlace) {
-    return vinculos().AbreEnlace ? vinculos().AbreEnlace(Enlace) : QDesktopServices::openUrl(Enlace);
+ISoporteDialogos* SoporteEstablecido() {
+    return g_soporte;
+}
+
+ICatalogoDialogos& Catalogo() {
+    return establecido(g_catalogo, "ICatalogoDialogos");
+}
+
+IDocumentosDialogos& Documentos() {
+    return establecido(g_documentos, "IDocumentosDialogos");
+}
+
+ISoporteDialogos& Soporte() {
+    return establecido(g_soporte, "ISoporteDialogos");
 }
 
 void AplicaAspecto(QDialog* dialogo, bool fijo) {

@@ -1,15 +1,14 @@
 #pragma once
 // What the common dialogs share: their look, the Enter key that moves on, and what they ask of
-// higher layers. The catalog, the document files and the installation's configuration sit above
-// core; whoever builds those sets the hooks below at start-up. While a hook is unset the dialogs do
-// without it (empty code lists, "NO DEFINIDO", no XML copy, no agreement codes, no item editor).
+// higher layers. The catalog, the document editors and files, and the support desks sit above
+// core: each is a small interface below, implemented above and handed over once by the program at
+// start-up. A dialog that reaches one that was never handed over ends the program with the
+// interface's name: that is a wiring fault, not a state to work around.
 
 #include "qbx_combocodigos.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
-
-#include <functional>
 
 class QDialog;
 class QLabel;
@@ -24,40 +23,56 @@ namespace qbx::dialogos {
 
 inline constexpr QStringView kNoDefinido = u"NO DEFINIDO";
 
-struct Vinculos {
-    // Code lists of the catalog, without the blank row.
-    std::function<TListaCodigoDesc(bool Manifiesto)> ListaDatosSup; // complementary-data codes
-    std::function<TListaCodigoDesc()> ListaVentajas;                 // advantage codes
+// The catalog's code lists and descriptions.
+class ICatalogoDialogos {
+public:
+    virtual ~ICatalogoDialogos() = default;
+    // Complementary-data codes of manifests or of declarations, without the blank row.
+    virtual TListaCodigoDesc ListaDatosSup(bool Manifiesto) = 0;
+    // Advantage codes, without the blank row.
+    virtual TListaCodigoDesc ListaVentajas() = 0;
     // Description of an advantage code; "NO DEFINIDO" when it is not in its table.
-    std::function<QString(const QString& Codigo)> BuscaDescVentaja;
+    virtual QString BuscaDescVentaja(const QString& Codigo) = 0;
     // Advantage codes of the trade agreements that hold treaty rates for a tariff position and an
     // origin country; empty for none.
-    std::function<QStringList(const QString& posArancelaria, const QString& paisOrigen)> LlenaTratadosArancel;
-    // Shows the declaration item editor, in consult mode, on an item (the editor lives with the
-    // declarations). Unset: nothing is shown.
-    std::function<void(QWidget* AOwner, const TItemDec& AItemDec, const TDefDatDec* ADefDec, const QString& ARegimen,
-                       const QString& ATipoImpExp)>
-        ConsultaItemDec;
-    // The declaration's own XML document (root "DAT-DEC").
-    std::function<QString(const TDatDec& DatDec)> GuardaDecXML;
-    // Hands a link to the system (the mail program composes the message). Unset: the desktop's
-    // own handler.
-    std::function<bool(const QUrl& Enlace)> AbreEnlace;
-    // Support desks that "Informar" writes to: the customs authority's and the maker's.
-    QString CorreoSoporteAduana;
-    QString CorreoSoporteFabricante;
+    virtual QStringList LlenaTratadosArancel(const QString& posArancelaria, const QString& paisOrigen) = 0;
 };
 
-Vinculos& vinculos();
+// What the dialogs ask of the document editors and the document files.
+class IDocumentosDialogos {
+public:
+    virtual ~IDocumentosDialogos() = default;
+    // Shows the declaration item editor, in consult mode, on an item.
+    virtual void ConsultaItemDec(QWidget* AOwner, const TItemDec& AItemDec, const TDefDatDec* ADefDec,
+                                 const QString& ARegimen, const QString& ATipoImpExp) = 0;
+    // The declaration's own XML document (root "DAT-DEC"); empty when none can be written.
+    virtual QString GuardaDecXML(const TDatDec& DatDec) = 0;
+};
 
-// Calls the hooks, with their stand-ins when unset.
-TListaCodigoDesc ListaDatosSup(bool Manifiesto);
-TListaCodigoDesc ListaVentajas();
-QString BuscaDescVentaja(const QString& Codigo);
-QStringList LlenaTratadosArancel(const QString& posArancelaria, const QString& paisOrigen);
-void ConsultaItemDec(QWidget* AOwner, const TItemDec& AItemDec, const TDefDatDec* ADefDec, const QString& ARegimen,
-                     const QString& ATipoImpExp);
-bool AbreEnlace(const QUrl& Enlace);
+// The support desks that "Informar" writes to, and the system's handler of links.
+class ISoporteDialogos {
+public:
+    virtual ~ISoporteDialogos() = default;
+    virtual QString CorreoSoporteAduana() const = 0;     // the customs authority's desk
+    virtual QString CorreoSoporteFabricante() const = 0; // the maker's desk
+    // Hands a link to the system (the mail program composes the message).
+    virtual bool AbreEnlace(const QUrl& Enlace) = 0;
+};
+
+// Hand-over (not owned; each must outlive the dialogs' use). Null takes one back.
+void EstableceCatalogo(ICatalogoDialogos* catalogo);
+void EstableceDocumentos(IDocumentosDialogos* documentos);
+void EstableceSoporte(ISoporteDialogos* soporte);
+
+// What was handed over, or null.
+ICatalogoDialogos* CatalogoEstablecido();
+IDocumentosDialogos* DocumentosEstablecidos();
+ISoporteDialogos* SoporteEstablecido();
+
+// What the dialogs call; each ends the program when its interface was never handed over.
+ICatalogoDialogos& Catalogo();
+IDocumentosDialogos& Documentos();
+ISoporteDialogos& Soporte();
 
 // Panel colour of the dialog body; a fixed dialog keeps the size its layout gives it.
 void AplicaAspecto(QDialog* dialogo, bool fijo);

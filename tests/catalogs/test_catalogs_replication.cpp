@@ -46,13 +46,12 @@ QByteArray zipWith(const char* member, const QByteArray& content) {
 } // namespace
 
 // Stands in for the progress window: records what it is told, on its own thread.
-class ProgressRecorder : public QObject {
+class ProgressRecorder : public QObject, public IProgresoReplica {
     Q_OBJECT
 public:
     QList<QPair<int, int>> calls;
     QList<bool> onOwnThread;
-public slots:
-    void ActualizaProgreso(int leidos, int total) {
+    void ActualizaProgreso(int leidos, int total) override {
         calls.append({leidos, total});
         onOwnThread.append(QThread::currentThread() == thread());
     }
@@ -273,11 +272,12 @@ void TestCatalogReplication::progressFromWorkerThread() {
     // The download runs on a worker: each report waits for the window's own thread.
     window.calls.clear();
     window.onOwnThread.clear();
+    TProgresoEnHilo progress(window, window);
     QString result = QStringLiteral("pendiente");
     QThread* worker = QThread::create([&] {
         int n = 0;
         result = m_ref->ProcesaXMLTablaRef(QStringLiteral("SMA"), tablaRef({{"1", "x"}, {"2", "y"}, {"3", "z"}}),
-                                           &window, QString(), n);
+                                           &progress, QString(), n);
         m_ref->CierraConexionHilo();
     });
     worker->start();

@@ -6,6 +6,8 @@
 #include "catalog_fixture.h"
 #include "frm_BuscaArancel.h"
 #include "qbx_busquedaarancel_servicio.h"
+#include "qbx_error.h"
+#include "qbx_replicatablas.h"
 #include "qbx_formatsettings.h"
 #include "qbx_mensajes.h"
 
@@ -34,11 +36,12 @@ INSERT INTO TRI (CTRICOD, CTRIDESC) VALUES ('ISV', 'IMPUESTO SOBRE VENTAS');
 INSERT INTO TRI (CTRICOD, CTRIDESC) VALUES ('SEL', 'SELECTIVO AL CONSUMO');
 )";
 
-class ServicioFalso : public IServicioArancel {
+class ServicioFalso : public IServicioArancel, public IReplicaTablas {
 public:
     TRespuestaArancelQORVA respuesta;
     TResultadoReplica replica;
     std::function<void()> alReplicar;
+    QString falla; // the download window cannot run: it throws this text
     QStringList llamadas;
 
     TRespuestaArancelQORVA BuscaArancelQORVA(QWidget* AOwner, const QString& APosArancel, const QString& ATexto,
@@ -49,11 +52,13 @@ public:
         Q_ASSERT(qobject_cast<TfrmBusquedaArancel*>(AOwner));
         return respuesta;
     }
-    TResultadoReplica ReplicaTablas(QWidget*, const QStringList& AListaTablas, const QStringList& ANombreTablas,
-                                    const QStringList& AFiltros, bool AShowMessage) override {
+    TResultadoReplica Replica(QWidget*, const QStringList& AListaTablas, const QStringList& ANombreTablas,
+                              const QStringList& AFiltros, bool AShowMessage) override {
         llamadas << QStringList{QStringLiteral("ReplicaTablas"), AListaTablas.join(u','), ANombreTablas.join(u','),
                                 AFiltros.join(u','), AShowMessage ? QStringLiteral("avisa") : QStringLiteral("calla")}
                         .join(u'|');
+        if (!falla.isEmpty())
+            throw qbx::Error(falla);
         if (alReplicar)
             alReplicar();
         return replica;
@@ -130,6 +135,7 @@ private slots:
     void actualizaUnCodigo_data();
     void actualizaUnCodigo();
     void sinServicioNoHayRespuesta();
+    void ventanaDeDescargaQueNoCorre();
     void captura();
 
 private:
@@ -148,18 +154,20 @@ void TestAranceles::initTestCase() {
 }
 
 void TestAranceles::init() {
-    m_servicio = ServicioFalso();
-    EstableceServicioArancel(&m_servicio);
+    m_servicio.respuesta = {};
+    m_servicio.replica = {};
+    m_servicio.alReplicar = nullptr;
+    m_servicio.falla.clear();
+    m_servicio.llamadas.clear();
 }
 
 void TestAranceles::cleanup() {
-    EstableceServicioArancel(nullptr);
     qbx::setFormatSettings(qbx::FormatSettings());
     QVERIFY(!m_ref->ActiveTransaction());
 }
 
 void TestAranceles::estadoInicial() {
-    TfrmBusquedaArancel dialogo(*m_ref);
+    TfrmBusquedaArancel dialogo(*m_ref, m_servicio, m_servicio);
     dialogo.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialogo));
     QCOMPARE(dialogo.windowTitle(), QStringLiteral("Busqueda en Arancel"));
@@ -173,7 +181,7 @@ void TestAranceles::estadoInicial() {
     QCOMPARE(dialogo.GetSelected(), QString());
 
     // An item editor puts the item's code in before showing the dialog.
-    TfrmBusquedaArancel desdeItem(*m_ref);
+    TfrmBusquedaArancel desdeItem(*m_ref, m_servicio, m_servicio);
     desdeItem.edCodigo->setText(QStringLiteral("0101.21.00.00.00"));
     QVERIFY(desdeItem.btnBuscarCodigo->isEnabled());
     QVERIFY(desdeItem.btnActualizar->isEnabled());
@@ -199,7 +207,7 @@ void TestAranceles::habilitaBotones() {
     QFETCH(QString, texto);
     QFETCH(bool, buscar);
     QFETCH(bool, actualizar);
-    TfrmBusquedaArancel dialogo(*m_ref);
+    TfrmBusquedaArancel dialogo(*m_ref, m_servicio, m_servicio);
     if (porCodigo) {
         escribe(dialogo.edCodigo, QStringLiteral("01010"));
         escribe(dialogo.edCodigo, texto);
@@ -234,7 +242,7 @@ void TestAranceles::busquedaPorPalabras() {
     QFETCH(QString, texto);
     QFETCH(QStringList, esperados);
     qbx::MessageScript guion;
-    TfrmBusquedaArancel dialogo(*m_ref);
+    TfrmBusquedaArancel dialogo(*m_ref, m_servicio, m_servicio);
     dialogo.show();
     escribe(dialogo.edNombre, texto);
     QVERIFY(dialogo.btnBuscarNom->isEnabled());
@@ -250,7 +258,7 @@ void TestAranceles::busquedaPorPalabras() {
 
 void TestAranceles::sinPalabrasConservaFilas() {
     qbx::MessageScript guion;
-    TfrmBusquedaArancel dialogo(*m_ref);
+    TfrmBusquedaArancel dialogo(*m_ref, m_servicio, m_servicio);
     escribe(dialogo.edNombre, QStringLiteral("CABALLOS"));
     dialogo.btnBuscarNom->click();
     QCOMPARE(dialogo.lvNombres->topLevelItemCount(), 2);
@@ -277,7 +285,7 @@ void TestAranceles::busquedaPorCodigo() {
     QFETCH(QString, codigo);
     QFETCH(QStringList, esperados);
     qbx::MessageScript guion;
-    TfrmBusquedaArancel dialogo(*m_ref);
+    TfrmBusquedaArancel dialogo(*m_ref, m_servicio, m_servicio);
     dialogo.edCodigo->setText(codigo);
     QTest::mouseClick(dialogo.btnBuscarCodigo, Qt::LeftButton);
 
@@ -287,7 +295,7 @@ void TestAranceles::busquedaPorCodigo() {
 
 void TestAranceles::filaMuestraDescripcionEImpuestos() {
     qbx::MessageScript guion;
-    TfrmBusquedaArancel dialogo(*m_ref);
+    TfrmBusquedaArancel dialogo(*m_ref, m_servicio, m_servicio);
     dialogo.edCodigo->setText(QStringLiteral("8471"));
     dialogo.btnBuscarCodigo->click();
     QTreeWidgetItem* larga = filaDeCodigo(dialogo.lvNombres, QStringLiteral("8471.30.00.00.00"));
@@ -326,7 +334,7 @@ void TestAranceles::terminaConDobleClicOCierre() {
     QFETCH(int, resultado);
     QFETCH(QString, elegido);
     qbx::MessageScript guion;
-    TfrmBusquedaArancel dialogo(*m_ref);
+    TfrmBusquedaArancel dialogo(*m_ref, m_servicio, m_servicio);
     dialogo.edCodigo->setText(QStringLiteral("0101"));
     bool seguiaAbierto = false;
     QTimer::singleShot(0, &dialogo, [&] {
@@ -404,7 +412,7 @@ void TestAranceles::clasificacionesDelServicio() {
     qbx::setFormatSettings(formato);
     m_servicio.respuesta = {respuesta, 7};
     qbx::MessageScript guion;
-    TfrmBusquedaArancel dialogo(*m_ref);
+    TfrmBusquedaArancel dialogo(*m_ref, m_servicio, m_servicio);
     // Rows, taxes and text of an earlier search go.
     dialogo.edCodigo->setText(QStringLiteral("0101.21.00.00.00"));
     dialogo.btnBuscarCodigo->click();
@@ -425,7 +433,7 @@ void TestAranceles::clasificacionesDelServicio() {
 
 void TestAranceles::terminosUsadosDeUnCodigo() {
     m_servicio.respuesta = {QStringLiteral("CAJAS DE CARTON\nCAJAS PLEGABLES\n2\n"), 1};
-    TfrmBusquedaArancel dialogo(*m_ref);
+    TfrmBusquedaArancel dialogo(*m_ref, m_servicio, m_servicio);
     dialogo.edCodigo->setText(QStringLiteral("4819.10 "));
     dialogo.btnBuscarCodigoQORVA->click();
     QCOMPARE(m_servicio.llamadas, QStringList{"BuscaArancelQORVA|4819.10||contar"});
@@ -464,7 +472,7 @@ void TestAranceles::actualizaUnCodigo() {
                                                     "('3004.90.00.00.00', 'MEDICAMENTOS', 10, 'U');"));
         };
     qbx::MessageScript guion;
-    TfrmBusquedaArancel dialogo(*m_ref);
+    TfrmBusquedaArancel dialogo(*m_ref, m_servicio, m_servicio);
     dialogo.edCodigo->setText(QStringLiteral("0101"));
     dialogo.btnBuscarCodigo->click();
     guion.clear();
@@ -480,10 +488,11 @@ void TestAranceles::actualizaUnCodigo() {
 }
 
 void TestAranceles::sinServicioNoHayRespuesta() {
-    EstableceServicioArancel(nullptr);
+    // A service that cannot be reached answers nothing and downloads nothing.
+    ServicioFalso sinServicio;
     qbx::MessageScript guion;
     guion.answer(QMessageBox::Yes);
-    TfrmBusquedaArancel dialogo(*m_ref);
+    TfrmBusquedaArancel dialogo(*m_ref, sinServicio, sinServicio);
     escribe(dialogo.edNombre, QStringLiteral("CERVEZA"));
     dialogo.btnBuscarQORVA->click();
     QCOMPARE(dialogo.GradientLabel1->text(), QStringLiteral("  Total Registros Seleccionados 0 - 00:00:00"));
@@ -496,9 +505,21 @@ void TestAranceles::sinServicioNoHayRespuesta() {
                           "ERROR|Dato no existe en base de datos DUXEL."}));
 }
 
+void TestAranceles::ventanaDeDescargaQueNoCorre() {
+    m_servicio.falla = QStringLiteral("No se pudo iniciar la descarga");
+    qbx::MessageScript guion;
+    guion.answer(QMessageBox::Yes);
+    TfrmBusquedaArancel dialogo(*m_ref, m_servicio, m_servicio);
+    dialogo.edCodigo->setText(QStringLiteral("3004"));
+    dialogo.btnActualizar->click();
+    // The window's failure is shown once; nothing claims that the code is unknown.
+    QCOMPARE(textos(guion.shown()), (QStringList{"Confirmar|¿Está seguro(a) de actualizar el arancel?",
+                                                 "ERROR|No se pudo iniciar la descarga"}));
+}
+
 void TestAranceles::captura() {
     m_servicio.respuesta = {QStringLiteral("8703.23.90.00.00\n3\n0101.21.00.00.00\n1\n2203.00.00.00.00\n2\n"), 3};
-    TfrmBusquedaArancel dialogo(*m_ref);
+    TfrmBusquedaArancel dialogo(*m_ref, m_servicio, m_servicio);
     escribe(dialogo.edNombre, QStringLiteral("CABALLOS"));
     dialogo.btnBuscarQORVA->click();
     dialogo.lvNombres->setCurrentItem(dialogo.lvNombres->topLevelItem(2));

@@ -77,18 +77,18 @@ QString textoSeleccionado(const QTreeWidget* lista, int c) {
 // service would have answered.
 class ReplicaPrueba : public IReplicaTablas {
 public:
-    std::function<Resultado()> respuesta;
+    std::function<TResultadoReplica()> respuesta; // none: nothing downloaded
     QStringList tablas, nombres;
     QString filtroDuranteDescarga;
     int llamadas = 0;
 
-    Resultado Replica(QWidget*, const QStringList& AListaTablas, const QStringList& ANombreTablas, const QStringList&,
-                      bool) override {
+    TResultadoReplica Replica(QWidget*, const QStringList& AListaTablas, const QStringList& ANombreTablas,
+                              const QStringList&, bool) override {
         ++llamadas;
         tablas = AListaTablas;
         nombres = ANombreTablas;
         filtroDuranteDescarga = dmGlobales ? dmGlobales->Filtro1 : QString();
-        return respuesta();
+        return respuesta ? respuesta() : TResultadoReplica{};
     }
 };
 
@@ -130,6 +130,7 @@ private:
     std::unique_ptr<qbxtest::EntornoPrueba> m_entorno;
     std::unique_ptr<TdmPluvexDat> m_dat;
     std::unique_ptr<TAlmacenClientesDat> m_almacen;
+    ReplicaPrueba m_replica; // no download is asked for
 };
 
 void TestClientes::initTestCase() {
@@ -180,7 +181,7 @@ void TestClientes::clienteAgregadoBuscadoModificadoYEliminado() {
 
     // Added: a new client typed into the editor appears at the top of the list, selected.
     {
-        TfrmBuscaImpoExpo lista(nullptr, *m_almacen, *m_refs);
+        TfrmBuscaImpoExpo lista(nullptr, *m_almacen, *m_refs, m_replica);
         lista.show();
         QCOMPARE(lista.lvImportadores->topLevelItemCount(), 0);
         enModal([](QDialog* d) {
@@ -222,7 +223,7 @@ void TestClientes::clienteAgregadoBuscadoModificadoYEliminado() {
 
     // Found by tax id: part of it, put in by the caller, selects the client when the list opens.
     guardaCliente(QStringLiteral("08011999000001"), QStringLiteral("AAA PRIMERO"));
-    TfrmBuscaImpoExpo lista(nullptr, *m_almacen, *m_refs);
+    TfrmBuscaImpoExpo lista(nullptr, *m_almacen, *m_refs, m_replica);
     lista.edRUC->setText(QStringLiteral("9000123"));
     lista.show();
     QCOMPARE(textoSeleccionado(lista.lvImportadores, 0), kRtn);
@@ -377,7 +378,7 @@ void TestClientes::clienteQueNoSePudoGuardarNoSeLista() {
     // A table the store cannot write to: the editor stays open and the list gets no row.
     qbxtest::ejecuta(*m_dat, QStringLiteral("ALTER TABLE IMPORTADORES ADD CHECK (CIUDAD <> 'NINGUNA')"));
     MessageScript guion;
-    TfrmBuscaImpoExpo lista(nullptr, *m_almacen, *m_refs);
+    TfrmBuscaImpoExpo lista(nullptr, *m_almacen, *m_refs, m_replica);
     lista.show();
     bool abierto = false;
     enModal([&abierto](QDialog* d) {
@@ -406,7 +407,7 @@ void TestClientes::listaClientesNombresYOrden() {
     qbxtest::ejecuta(*m_dat, QStringLiteral("INSERT INTO IMPORTADORES (RTN, NOMBRE) VALUES ('08011999999999', '')"));
     qbxtest::ejecuta(*m_dat, QStringLiteral("INSERT INTO IMPORTADORES (RTN, NOMBRE) VALUES (' ', 'SIN RTN')"));
 
-    TfrmBuscaImpoExpo lista(nullptr, *m_almacen, *m_refs);
+    TfrmBuscaImpoExpo lista(nullptr, *m_almacen, *m_refs, m_replica);
     lista.show();
     const QStringList ascendente = {QStringLiteral("azul"), QStringLiteral("BANCO"), QStringLiteral("CAFE DEL VALLE"),
                                     QStringLiteral("CASA"), QStringLiteral("NO DEFINIDO")};
@@ -431,7 +432,7 @@ void TestClientes::buscarClienteEnLaLista() {
     guardaCliente(QStringLiteral("08011999000002"), QStringLiteral("BANCO"));
     guardaCliente(QStringLiteral("08011999000003"), QStringLiteral("CAFE SUR"));
     MessageScript guion;
-    TfrmBuscaImpoExpo lista(nullptr, *m_almacen, *m_refs);
+    TfrmBuscaImpoExpo lista(nullptr, *m_almacen, *m_refs, m_replica);
     lista.show();
     // Order by name: BANCO, CAFE NORTE, CAFE SUR.
     const auto busca = [&lista](const QString& texto, const QString& previo) {
@@ -467,7 +468,7 @@ void TestClientes::buscarClienteEnLaLista() {
 
 void TestClientes::busquedaDelRegistro() {
     MessageScript guion;
-    TfrmBuscaImpoExpo lista(nullptr, *m_almacen, *m_refs);
+    TfrmBuscaImpoExpo lista(nullptr, *m_almacen, *m_refs, m_replica);
     lista.show();
     lista.pcPaginas->setCurrentWidget(lista.tabRTNS);
 
@@ -520,7 +521,7 @@ void TestClientes::busquedaPorRTNLimitada() {
 
 void TestClientes::soloRTNDevuelveLaSociedad() {
     guardaCliente(QStringLiteral("08011999000002"), QStringLiteral("YA ES CLIENTE"), QStringLiteral("R-1"));
-    TfrmBuscaImpoExpo lista(nullptr, *m_almacen, *m_refs);
+    TfrmBuscaImpoExpo lista(nullptr, *m_almacen, *m_refs, m_replica);
     lista.SetListaSoloRTN();
     lista.show();
     QVERIFY(!lista.pcPaginas->isTabVisible(lista.pcPaginas->indexOf(lista.tabClientes)));
@@ -539,7 +540,7 @@ void TestClientes::soloRTNDevuelveLaSociedad() {
 
 void TestClientes::sociedadSeAgregaComoCliente() {
     MessageScript guion;
-    TfrmBuscaImpoExpo lista(nullptr, *m_almacen, *m_refs);
+    TfrmBuscaImpoExpo lista(nullptr, *m_almacen, *m_refs, m_replica);
     lista.show();
     lista.pcPaginas->setCurrentWidget(lista.tabRTNS);
     QTest::keyClicks(lista.edRUC, QStringLiteral("08011999000002"));
@@ -602,7 +603,7 @@ void TestClientes::buscarDuxel() {
         guardaCliente(rtn, QStringLiteral("CLIENTE"));
     TdmGlobales globales;
     ReplicaPrueba replica;
-    replica.respuesta = [&]() -> IReplicaTablas::Resultado {
+    replica.respuesta = [&]() -> TResultadoReplica {
         if (caso == QLatin1String("error"))
             throw qbx::Error(QStringLiteral("sin conexión"));
         if (caso == QLatin1String("cancelada"))
@@ -615,7 +616,7 @@ void TestClientes::buscarDuxel() {
         return {false, 1};
     };
     MessageScript guion;
-    TfrmBuscaImpoExpo lista(nullptr, *m_almacen, *m_refs, &replica);
+    TfrmBuscaImpoExpo lista(nullptr, *m_almacen, *m_refs, replica);
     lista.show();
     lista.pcPaginas->setCurrentWidget(lista.tabRTNS);
     QTest::keyClicks(lista.edRUC, rtn);

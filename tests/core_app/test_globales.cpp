@@ -248,6 +248,17 @@ public:
     }
 };
 
+// The catalog lookups of the rules, answered by the test.
+class CatalogoFalso : public ICatalogoReglas {
+public:
+    std::function<QString(const QString&, const QString&, int, const QString&)> casilla;
+    QString BuscaUnidadEstadistica(const QString&) override { return {}; }
+    QString BuscaCasillaConceptoTax(const QString& Value, const QString& CodArancel, int tazaImpuesto,
+                                    const QString& medioTransporte) override {
+        return casilla ? casilla(Value, CodArancel, tazaImpuesto, medioTransporte) : QString();
+    }
+};
+
 class LimpiaClaveFalsa : public TTareaLimpiaClave {
 public:
     explicit LimpiaClaveFalsa(std::function<void()> alDetener) : m_alDetener(std::move(alDetener)) {}
@@ -877,6 +888,8 @@ void TestGlobales::versionDelPrograma() {
 
 void TestGlobales::reglasTomanAjustesYCatalogo() {
     TdmGlobales g;
+    CatalogoFalso catalogo;
+    g.setCatalogoReglas(&catalogo);
     g.UserId = 1234;
     g.Rtn = QStringLiteral("08011999000001");
     const TDatMan manifiesto;
@@ -888,7 +901,7 @@ void TestGlobales::reglasTomanAjustesYCatalogo() {
     // The tax boxes come from the catalog, asked with the declaration's transport mode.
     QStringList medios;
     g.setTipoMan(QStringLiteral("M"));
-    g.BuscaCasillaConceptoTax = [&medios](const QString& concepto, const QString&, int, const QString& medio) {
+    catalogo.casilla = [&medios](const QString& concepto, const QString&, int, const QString& medio) {
         medios << medio;
         return concepto == QLatin1StringView("DAI") ? QStringLiteral("020") : QStringLiteral("021");
     };

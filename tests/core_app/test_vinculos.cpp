@@ -1,6 +1,7 @@
 // The common dialogs' code lists and descriptions come from the catalog module the program runs
-// with, and fall back to their empty answers while there is none.
+// with, and are empty while there is none (the module is recreated after every download).
 #include "catalog_fixture.h"
+#include "dm_Globales.h"
 #include "qbx_dialogos.h"
 #include "qbx_modulos.h"
 #include "qbx_vinculos.h"
@@ -10,19 +11,25 @@
 class TestVinculos : public QObject {
     Q_OBJECT
     qbxtest::CatalogFixture m_fixture;
+    std::unique_ptr<TdmGlobales> m_globales;
 
 private slots:
+    void initTestCase() {
+        m_globales = std::make_unique<TdmGlobales>();
+        qbx::app::EnlazaCapas();
+    }
+
     void cleanupTestCase() {
         dmReferencias = nullptr;
-        qbx::dialogos::vinculos() = {};
+        m_globales.reset();
     }
 
     void sinCatalogo() {
-        qbx::app::EnlazaDialogos();
         dmReferencias = nullptr;
-        QVERIFY(qbx::dialogos::ListaVentajas().isEmpty());
-        QVERIFY(qbx::dialogos::ListaDatosSup(false).isEmpty());
-        QCOMPARE(qbx::dialogos::BuscaDescVentaja(QStringLiteral("X1")), QStringLiteral("NO DEFINIDO"));
+        auto& catalogo = qbx::dialogos::Catalogo();
+        QVERIFY(catalogo.ListaVentajas().isEmpty());
+        QVERIFY(catalogo.ListaDatosSup(false).isEmpty());
+        QCOMPARE(catalogo.BuscaDescVentaja(QStringLiteral("X1")), QStringLiteral("NO DEFINIDO"));
     }
 
     void conCatalogo() {
@@ -31,16 +38,16 @@ private slots:
                                                  "INSERT INTO ZCP (CZCP, LZCPDESC) VALUES ('D001', 'DATO DEC');\n"
                                                  "INSERT INTO SCP (CSCP, LSCPDESC) VALUES ('M001', 'DATO MAN');\n"));
         auto modulo = m_fixture.open(archivo);
-        qbx::app::EnlazaDialogos();
         dmReferencias = modulo.get();
 
-        const auto ventajas = qbx::dialogos::ListaVentajas();
+        auto& catalogo = qbx::dialogos::Catalogo();
+        const auto ventajas = catalogo.ListaVentajas();
         QCOMPARE(ventajas.size(), 1);
         QCOMPARE(ventajas.first().Codigo, QStringLiteral("TLC01"));
         QCOMPARE(ventajas.first().Descripcion, QStringLiteral("TRATADO UNO"));
-        QCOMPARE(qbx::dialogos::ListaDatosSup(false).first().Codigo, QStringLiteral("D001"));
-        QCOMPARE(qbx::dialogos::ListaDatosSup(true).first().Codigo, QStringLiteral("M001"));
-        QCOMPARE(qbx::dialogos::BuscaDescVentaja(QStringLiteral("TLC01")), QStringLiteral("TRATADO UNO"));
+        QCOMPARE(catalogo.ListaDatosSup(false).first().Codigo, QStringLiteral("D001"));
+        QCOMPARE(catalogo.ListaDatosSup(true).first().Codigo, QStringLiteral("M001"));
+        QCOMPARE(catalogo.BuscaDescVentaja(QStringLiteral("TLC01")), QStringLiteral("TRATADO UNO"));
         dmReferencias = nullptr;
     }
 };

@@ -3,6 +3,7 @@
 
 #include "IDuxelWS.h"
 #include "MathCtrl.h"
+#include "enlaces_prueba.h"
 #include "frm_DatoComp.h"
 #include "frm_Lineabulto.h"
 #include "frm_Ventaja.h"
@@ -19,10 +20,9 @@
 
 namespace {
 
-void catalogoDePrueba() {
-    auto& v = qbx::dialogos::vinculos();
-    v = {};
-    v.ListaDatosSup = [](bool manifiesto) {
+void catalogoDePrueba(EnlacesPrueba& v) {
+    v.reinicia();
+    v.datosSup = [](bool manifiesto) {
         if (manifiesto)
             return TListaCodigoDesc{{QStringLiteral("M001"), QStringLiteral("SOLO MANIFIESTOS")}};
         return TListaCodigoDesc{{QStringLiteral("C140"), QStringLiteral("NUMERO DE VIN")},
@@ -30,11 +30,11 @@ void catalogoDePrueba() {
                                 {QStringLiteral("CM007"), QStringLiteral("MOTIVO DE DEMORA")},
                                 {QStringLiteral("X999"), QStringLiteral("NO DEFINIDO")}};
     };
-    v.ListaVentajas = [] {
+    v.ventajas = [] {
         return TListaCodigoDesc{{QStringLiteral("V01"), QStringLiteral("Franquicia")},
                                 {QStringLiteral("V02"), QStringLiteral("Tratado")}};
     };
-    v.BuscaDescVentaja = [](const QString& codigo) {
+    v.descVentaja = [](const QString& codigo) {
         return codigo == QStringLiteral("V02") ? QStringLiteral("TRATADO CA-4") : QStringLiteral("NO DEFINIDO");
     };
 }
@@ -59,8 +59,7 @@ class TestDetalles : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { catalogoDePrueba(); }
-    void cleanupTestCase() { qbx::dialogos::vinculos() = {}; }
+    void init() { catalogoDePrueba(m_enlaces); }
     void datoCompVerifica_data();
     void datoCompVerifica();
     void datoCompMotivosDeDemora();
@@ -71,6 +70,9 @@ private slots:
     void lineaBulto_data();
     void lineaBulto();
     void lineaBultoEnterPasaAlSiguiente();
+
+private:
+    EnlacesPrueba m_enlaces;
 };
 
 void TestDetalles::datoCompVerifica_data() {

@@ -4,6 +4,7 @@
 #include "IDuxelWS.h"
 #include "MathCtrl.h"
 #include "captura_dialogo.h"
+#include "enlaces_prueba.h"
 #include "frm_Errores.h"
 #include "frm_MsjError.h"
 #include "frm_TxtLicencia.h"
@@ -84,10 +85,13 @@ private slots:
     void enlaceInforme();
     void informarConDeclaracion();
     void capturaDelDialogo();
+
+private:
+    EnlacesPrueba m_enlaces;
 };
 
 void TestErrores::cleanup() {
-    qbx::dialogos::vinculos() = {};
+    m_enlaces.reinicia();
 }
 
 void TestErrores::filasDeUnaRespuesta() {
@@ -279,14 +283,10 @@ void TestErrores::enlaceInforme() {
 void TestErrores::informarConDeclaracion() {
     TDatDec declaracion;
     declaracion.Caratula.emplace();
-    QList<QUrl> abiertos;
-    qbx::dialogos::vinculos().CorreoSoporteAduana = QStringLiteral("mesa@aduana.hn");
-    qbx::dialogos::vinculos().CorreoSoporteFabricante = QStringLiteral("soporte@qbx.hn");
-    qbx::dialogos::vinculos().GuardaDecXML = [](const TDatDec&) { return QStringLiteral("<DAT-DEC/>"); };
-    qbx::dialogos::vinculos().AbreEnlace = [&abiertos](const QUrl& url) {
-        abiertos << url;
-        return true;
-    };
+    m_enlaces.correoAduana = QStringLiteral("mesa@aduana.hn");
+    m_enlaces.correoFabricante = QStringLiteral("soporte@qbx.hn");
+    m_enlaces.decXML = [](const TDatDec&) { return QStringLiteral("<DAT-DEC/>"); };
+    const QList<QUrl>& abiertos = m_enlaces.abiertos;
     qbx::MessageScript guion;
     TfrmErrores dialogo(nullptr, &declaracion);
     dialogo.AddError(QStringLiteral("E1"), QStringLiteral("uno"));

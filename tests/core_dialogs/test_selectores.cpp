@@ -5,6 +5,7 @@
 #include "Comunes.h"
 #include "IDuxelWS.h"
 #include "captura_dialogo.h"
+#include "enlaces_prueba.h"
 #include "frm_ImportaItems.h"
 #include "frm_ItemsTratados.h"
 #include "qbx_dialogos.h"
@@ -120,23 +121,24 @@ private:
     // Treaty codes per tariff position, as the catalog would give them.
     QHash<QString, QStringList> m_tratados;
     QStringList m_consultas;
+    EnlacesPrueba m_enlaces;
 };
 
 void TestSelectores::init() {
     m_tratados = {{QStringLiteral("8471.30.00"), {QStringLiteral("022"), QStringLiteral("024"), QStringLiteral("024")}},
                   {QStringLiteral("8528.72.00"), {QStringLiteral("031")}}};
     m_consultas.clear();
-    qbx::dialogos::vinculos().LlenaTratadosArancel = [this](const QString& posicion, const QString& pais) {
+    m_enlaces.tratados = [this](const QString& posicion, const QString& pais) {
         m_consultas << posicion + QLatin1Char('/') + pais;
         return m_tratados.value(posicion);
     };
-    qbx::dialogos::vinculos().BuscaDescVentaja = [](const QString& codigo) {
+    m_enlaces.descVentaja = [](const QString& codigo) {
         return QStringLiteral("Tratado ") + codigo;
     };
 }
 
 void TestSelectores::cleanup() {
-    qbx::dialogos::vinculos() = {};
+    m_enlaces.reinicia();
 }
 
 void TestSelectores::filaDeUnItem_data() {
@@ -352,9 +354,8 @@ void TestSelectores::dobleClicConsultaElItem() {
         QWidget* owner = nullptr;
     };
     QList<Consulta> consultas;
-    qbx::dialogos::vinculos().ConsultaItemDec = [&consultas](QWidget* owner, const TItemDec& i,
-                                                             const TDefDatDec* reglas, const QString& regimen,
-                                                             const QString& tipo) {
+    m_enlaces.consultaItem = [&consultas](QWidget* owner, const TItemDec& i, const TDefDatDec* reglas,
+                                          const QString& regimen, const QString& tipo) {
         consultas << Consulta{i.posArancelaria, i.nroItem, reglas, regimen, tipo, owner};
     };
     TDefDatDec reglas;

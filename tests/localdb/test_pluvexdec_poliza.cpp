@@ -37,6 +37,20 @@ INSERT INTO BUR (CBUR, LBUR) VALUES ('0303', 'ADUANA-CORINTO');
 INSERT INTO BUR (CBUR, LBUR) VALUES ('0404', 'ADUANA EL AMATILLO');
 )";
 
+// The global module's rules look codes up in the test's catalog.
+class CatalogoReglas : public ICatalogoReglas {
+public:
+    explicit CatalogoReglas(TdmReferencias& refs) : m_refs(refs) {}
+    QString BuscaUnidadEstadistica(const QString& Codigo) override { return m_refs.ObtieneUnidadEstadistica(Codigo); }
+    QString BuscaCasillaConceptoTax(const QString& Value, const QString& CodArancel, int tazaImpuesto,
+                                    const QString& medioTransporte) override {
+        return m_refs.BuscaCasillaConceptoTax(Value, CodArancel, tazaImpuesto, medioTransporte);
+    }
+
+private:
+    TdmReferencias& m_refs;
+};
+
 TItemDec partida(int nro, const QString& descripcion, const QString& posicion = kPosCaballo) {
     TItemDec i;
     i.nroItem = nro;
@@ -204,6 +218,7 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<EntornoPrueba> m_entorno;
     std::unique_ptr<TdmPluvexDat> m_dat;
+    std::unique_ptr<CatalogoReglas> m_catalogoReglas;
     std::unique_ptr<TdmGlobales> m_globales;
     std::unique_ptr<TdmPluvexDecPoliza> m_poliza;
 };
@@ -236,6 +251,8 @@ void TestPoliza::initTestCase() {
     m_dat->AgregaDatosCliente(empresa);
 
     m_globales = std::make_unique<TdmGlobales>();
+    m_catalogoReglas = std::make_unique<CatalogoReglas>(*m_refs);
+    m_globales->setCatalogoReglas(m_catalogoReglas.get());
     m_poliza = std::make_unique<TdmPluvexDecPoliza>(*m_dat, *m_refs);
 }
 
