@@ -153,6 +153,7 @@ int EjecutaPrograma(QApplication& app, const OpcionesPrograma& opciones) {
         if (opciones.alMostrarVentanaPrincipal)
             opciones.alMostrarVentanaPrincipal(ventana);
         CargaDatos(ventana);
+        qCInfo(lcQbx) << "Inicio terminado";
     });
 
     app.exec();
