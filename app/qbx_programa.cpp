@@ -155,6 +155,7 @@ int EjecutaPrograma(QApplication& app, const OpcionesPrograma& opciones) {
         if (opciones.alMostrarVentanaPrincipal)
             opciones.alMostrarVentanaPrincipal(ventana);
         CargaDatos(ventana);
+        qCInfo(lcQbx) << "Inicio terminado";
     });
 
     app.exec();

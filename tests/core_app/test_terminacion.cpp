@@ -10,6 +10,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSet>
 #include <QtCore/QProcess>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
@@ -17,6 +18,7 @@
 #include <QtTest/QTest>
 
 #include <csignal>
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -93,11 +95,15 @@ void TestTerminacion::terminaEnOrdenConUnaSenal() {
 
     QProcess programa;
     programa.setProcessEnvironment(entorno);
-    programa.setProcessChannelMode(QProcess::ForwardedChannels);
+    programa.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    QByteArray mensajes; // what the program logs, shown again at the end
+    connect(&programa, &QProcess::readyReadStandardError, this,
+            [&programa, &mensajes] { mensajes += programa.readAllStandardError(); });
+    const auto muestraMensajes = qScopeGuard([&mensajes] { fputs(mensajes.constData(), stderr); });
     programa.start(QStringLiteral(QBX_DUXELCLT), {});
     QVERIFY(programa.waitForStarted(10000));
 
-    // Up: both databases made and open in the program.
+    // Up: the start-up has ended, with both databases made and open in the program.
     const auto bases = [this] {
         QStringList rutas;
         for (const QString& nombre : databasesIn(m_maquina))
@@ -107,9 +113,11 @@ void TestTerminacion::terminaEnOrdenConUnaSenal() {
     QElapsedTimer espera;
     espera.start();
     while (espera.elapsed() < 60000 && programa.state() == QProcess::Running &&
-           !(bases().size() == 2 && openedBy(programa.processId(), bases()) == 2))
+           !(mensajes.contains("Inicio terminado") && bases().size() == 2 &&
+             openedBy(programa.processId(), bases()) == 2))
         QTest::qWait(100);
     QCOMPARE(programa.state(), QProcess::Running);
+    QVERIFY(mensajes.contains("Inicio terminado"));
     QVERIFY2(bases().size() == 2, qPrintable(bases().join(' ')));
     QCOMPARE(openedBy(programa.processId(), bases()), 2);
 
