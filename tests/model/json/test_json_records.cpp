@@ -811,10 +811,11 @@ void TestJsonRecords::readerBudget_data() {
     QTest::addColumn<QString>("error"); // empty: the text is read
     const QString records = QStringLiteral("demasiados registros para el tamaño del texto");
     const QString elements = QStringLiteral("demasiados elementos en una lista para el tamaño del texto");
-    // 6 MB of "{}" items once took 4 GB of empty items.
-    QTest::newRow("6 MB of empty items") << "TDatDec" << "Items" << "{}" << 2000000 << 0 << records;
-    QTest::newRow("null items") << "TDatDec" << "Items" << "null" << 500000 << 0 << records;
-    QTest::newRow("null documents") << "TDatDec" << "Documentos" << "null" << 500000 << 0 << records;
+    // Lists of "{}" or "null" once took hundreds of times their text's size (6 MB of "{}"
+    // items, 4 GB); 1 MB shows the same, since the budget grows with the text.
+    QTest::newRow("empty items") << "TDatDec" << "Items" << "{}" << 350000 << 0 << records;
+    QTest::newRow("null items") << "TDatDec" << "Items" << "null" << 200000 << 0 << records;
+    QTest::newRow("null documents") << "TDatDec" << "Documentos" << "null" << 200000 << 0 << records;
     // A short text of small records is held by the number of elements instead.
     QTest::newRow("small records, many") << "TDVAAsoDUA" << "DVAS" << "{}" << 100000 << 0 << elements;
     QTest::newRow("small records within the floor") << "TDVAAsoDUA" << "DVAS" << "{}" << 4096 << 0 << QString();
