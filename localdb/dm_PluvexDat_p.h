@@ -26,8 +26,8 @@ struct ConexionesHilo {
 } // namespace qbx::localdb
 
 struct TdmPluvexDat::Impl {
-    explicit Impl(TdmPluvexDat& modulo, IPluvexDatEntorno& entorno, quint16 puerto)
-        : q(modulo), entorno(entorno), puertoServidor(puerto)
+    explicit Impl(TdmPluvexDat& modulo, IPluvexDatEntorno& env, quint16 puerto)
+        : q(modulo), entorno(env), puertoServidor(puerto)
     {
     }
 

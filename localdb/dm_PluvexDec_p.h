@@ -134,7 +134,7 @@ void asignaCabecera(TQBXQuery& q, const TDatDec& DatDec);
 // The statements of one save: each is built once and then run for every row it writes, so the
 // number of statements does not grow with the number of items.
 struct TdmPluvexDec::Escritura {
-    explicit Escritura(TdmPluvexDat& dat) : dat(dat) {}
+    explicit Escritura(TdmPluvexDat& modulo) : dat(modulo) {}
     TQBXQuery& q(const QString& sql)
     {
         auto& slot = sentencias[sql];
