@@ -8,6 +8,7 @@
 #include "qbx_error.h"
 #include "qbx_logger.h"
 #include "qbx_registry.h"
+#include "qbx_transaccion.h"
 #include "qbx_valoressql.h"
 
 #include <QtCore/QLocale>
@@ -59,16 +60,7 @@ using Inicio = TdmPluvexDat::Inicio;
 // to alFallar; the result says whether the work was committed.
 template <class F, class G> bool enTransaccionPropia(TdmPluvexDat& dat, F&& trabajo, G&& alFallar)
 {
-    TdmPluvexDat::Transaccion t(dat, Inicio::Propia);
-    try {
-        trabajo();
-        t.Confirma();
-        return true;
-    } catch (const std::exception& e) {
-        t.Revierte();
-        alFallar(mensaje(e));
-        return false;
-    }
+    return qbx::localdb::intentaEnTransaccion(dat, Inicio::Propia, std::forward<F>(trabajo), std::forward<G>(alFallar));
 }
 
 // A failure handler that only logs under the operation's name.

@@ -423,8 +423,7 @@ bool TdmPluvexDec::verificaNroId(const QString& tabla, const QString& generador)
         return false;
     if (!existe)
         return true;
-    Transaccion t(dat());
-    try {
+    return qbx::localdb::intentaEnTransaccion(dat(), Inicio::UneOPropia, [&] {
         // Table and generator names are fixed here, never taken from data.
         auto q = dat().CreateQuery(QStringLiteral("SELECT MAX(NROID) FROM %1 WHERE ANIOID = :ANIOID").arg(tabla));
         q->ParamByName(QStringLiteral("ANIOID")).setAsInteger(QDate::currentDate().year());
@@ -439,13 +438,7 @@ bool TdmPluvexDec::verificaNroId(const QString& tabla, const QString& generador)
             if (actual < maximo)
                 dat().CreateQuery(QStringLiteral("SET GENERATOR %1 TO %2").arg(generador).arg(maximo))->ExecSQL();
         }
-        t.Confirma();
-        return true;
-    } catch (const std::exception& e) {
-        t.Revierte();
-        fijaUltimoError(mensaje(e));
-        return false;
-    }
+    }, fijaUltimoError);
 }
 
 bool TdmPluvexDec::verificaTablas()

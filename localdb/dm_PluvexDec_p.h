@@ -9,6 +9,7 @@
 #include "qbx_datetime.h"
 #include "qbx_columnas.h"
 #include "qbx_error.h"
+#include "qbx_transaccion.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
@@ -94,16 +95,7 @@ template <class F> bool unidaOPropiaConAviso(TdmPluvexDat& dat, F&& trabajo)
 // A top-level operation: its own transaction, rolled back with an "ERROR" box on a failure.
 template <class F> bool propiaConAviso(TdmPluvexDat& dat, F&& trabajo)
 {
-    Transaccion t(dat, Inicio::Propia);
-    try {
-        trabajo();
-        t.Confirma();
-        return true;
-    } catch (const std::exception& e) {
-        t.Revierte();
-        muestraError(mensaje(e));
-        return false;
-    }
+    return intentaEnTransaccion(dat, Inicio::Propia, std::forward<F>(trabajo), muestraError);
 }
 
 } // namespace qbx::localdb::dec
