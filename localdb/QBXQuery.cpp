@@ -158,12 +158,14 @@ void TQBXQuery::setSQL(const QString& ASQL)
     }
 }
 
-TQBXParam& TQBXQuery::ParamByName(const QString& name)
+TQBXParam& TQBXQuery::ParamByName(const QString& name) { return m_params[IndiceParam(name)]; }
+
+qsizetype TQBXQuery::IndiceParam(const QString& name) const
 {
     const auto it = m_indiceParams.constFind(name.toUpper());
     if (it == m_indiceParams.constEnd())
         throw qbx::Error(QStringLiteral("Parámetro '%1' no encontrado.").arg(name));
-    return m_params[*it];
+    return *it;
 }
 
 void TQBXQuery::run(bool filas)

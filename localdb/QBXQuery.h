@@ -98,6 +98,9 @@ public:
 
     // The parameter of that name (without regard to case); throws when the text has none.
     TQBXParam& ParamByName(const QString& name);
+    // The position of a parameter, found once for a statement that is bound row after row.
+    qsizetype IndiceParam(const QString& name) const;
+    TQBXParam& Param(qsizetype index) { return m_params[index]; }
     const QList<TQBXParam>& Params() const { return m_params; }
 
     // Runs the statement and stands on its first row; a statement without rows opens empty.

@@ -389,6 +389,52 @@ void TdmPluvexDat::BackoutTransaction2()
     registra("ROLLBACK TRANSACCION2");
 }
 
+// ---- the transaction of one operation ----
+
+TdmPluvexDat::Transaccion::Transaccion(TdmPluvexDat& dat, Inicio inicio) : m_dat(dat)
+{
+    // The owner is decided before the start: a start refused (closed database, remote error)
+    // still leaves the ending to this operation, which then only logs.
+    m_propia = inicio == Inicio::Propia || !m_dat.InTransaction();
+    if (m_propia)
+        m_dat.BeginTransaction();
+    m_pendiente = m_propia;
+}
+
+TdmPluvexDat::Transaccion::~Transaccion()
+{
+    if (m_pendiente)
+        Revierte();
+}
+
+void TdmPluvexDat::Transaccion::Confirma()
+{
+    if (!m_pendiente)
+        return;
+    m_dat.EndTransaction();
+    m_pendiente = false;
+}
+
+void TdmPluvexDat::Transaccion::Revierte()
+{
+    if (!m_pendiente)
+        return;
+    m_pendiente = false;
+    m_dat.d->revierteSinError();
+}
+
+TdmPluvexDat::Lectura::~Lectura()
+{
+    if (!m_pendiente)
+        return;
+    try {
+        Confirma();
+    } catch (const std::exception& e) {
+        qbx::platform::logError(kClase, "EndTransaction", QString::fromUtf8(e.what()));
+        Revierte();
+    }
+}
+
 // ---- sharing server ----
 
 void TdmPluvexDat::CreaRemoteServer()

@@ -26,6 +26,7 @@
 
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 class TRemoteDBServer;
 // The small-table records (Comunes.h).
@@ -76,6 +77,20 @@ public:
     bool BeginTransaction2();
     void EndTransaction2();
     void BackoutTransaction2();
+
+    // The transaction of one operation, as a scoped guard (see Transaccion below); EnTransaccion
+    // and EnLectura run a callable inside one and give back its result.
+    class Transaccion;
+    class Lectura;
+    enum class Inicio {
+        // Joins the transaction open on the calling thread, or owns one it starts when none is.
+        UneOPropia,
+        // The operation's own: BeginTransaction whatever is open, and at the end commit (or roll
+        // back) whatever is open, a caller's transaction included.
+        Propia,
+    };
+    template <class F> decltype(auto) EnTransaccion(F&& trabajo, Inicio inicio = Inicio::UneOPropia);
+    template <class F> decltype(auto) EnLectura(F&& lectura, Inicio inicio = Inicio::UneOPropia);
 
     QString LastError() const;
     void SetLastError(const QString& texto);
@@ -145,6 +160,66 @@ private:
     std::unique_ptr<Impl> d;
     friend struct Impl;
 };
+
+// A guard over the transaction of the calling thread's main connection for one operation.
+// Owner: with Inicio::UneOPropia the guard owns the transaction when none was open as it was made
+// (and then starts one); with Inicio::Propia it always does. Only the owner ends the transaction:
+// - Confirma() commits it (a failing commit throws, and the guard then rolls back);
+// - leaving the scope without Confirma(), an exception on its way, rolls it back. A failing
+//   rollback is logged and never thrown, so the first error is the one the caller sees.
+// A joined transaction is never ended here: its owner commits or rolls back the whole work.
+//
+//     TdmPluvexDat::Transaccion t(dat);
+//     ... statements ...
+//     t.Confirma();
+class TdmPluvexDat::Transaccion {
+public:
+    explicit Transaccion(TdmPluvexDat& dat, Inicio inicio = Inicio::UneOPropia);
+    ~Transaccion();
+    Transaccion(const Transaccion&) = delete;
+    Transaccion& operator=(const Transaccion&) = delete;
+
+    bool EsPropia() const { return m_propia; }
+    void Confirma();
+    // Rolls back now what the guard owns; a failing rollback is only logged.
+    void Revierte();
+
+protected:
+    TdmPluvexDat& m_dat;
+    bool m_propia = false;
+    bool m_pendiente = false; // owned and not ended yet
+};
+
+// The read form: the same start, and at the end of its scope, whatever happened, it commits what
+// it owns (a read changes nothing, so there is nothing to undo). A failing end is logged and
+// rolled back, never thrown.
+class TdmPluvexDat::Lectura : public TdmPluvexDat::Transaccion {
+public:
+    explicit Lectura(TdmPluvexDat& dat, Inicio inicio = Inicio::UneOPropia) : Transaccion(dat, inicio) {}
+    ~Lectura();
+};
+
+// Runs trabajo inside a Transaccion and commits what it owns; an exception rolls back what it
+// owns and goes on to the caller.
+template <class F> decltype(auto) TdmPluvexDat::EnTransaccion(F&& trabajo, Inicio inicio)
+{
+    Transaccion t(*this, inicio);
+    if constexpr (std::is_void_v<decltype(trabajo())>) {
+        trabajo();
+        t.Confirma();
+    } else {
+        auto resultado = trabajo();
+        t.Confirma();
+        return resultado;
+    }
+}
+
+// Runs lectura inside a Lectura; an exception goes on to the caller once the transaction is ended.
+template <class F> decltype(auto) TdmPluvexDat::EnLectura(F&& lectura, Inicio inicio)
+{
+    Lectura l(*this, inicio);
+    return lectura();
+}
 
 // The type of a column in a table definition listed by ExtractTableMetaData: the text after the
 // first line containing NombreCampo, without the name, a trailing comma and "NOT NULL"; empty when

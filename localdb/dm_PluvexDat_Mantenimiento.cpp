@@ -345,7 +345,7 @@ namespace {
 int ejecutaQueryCampo(TdmPluvexDat& modulo, const QString& AQuery, const std::function<void(TQBXParam&)>& asigna)
 {
     auto q = modulo.CreateQuery();
-    modulo.BeginTransaction();
+    TdmPluvexDat::Transaccion t(modulo, TdmPluvexDat::Inicio::Propia);
     const QStringList sentencias = divideSentencias(AQuery);
     try {
         for (const QString& sentencia : sentencias) {
@@ -358,14 +358,10 @@ int ejecutaQueryCampo(TdmPluvexDat& modulo, const QString& AQuery, const std::fu
             q->ExecSQL();
             q->Close();
         }
-        modulo.EndTransaction();
+        t.Confirma();
     } catch (const std::exception& e) {
         qbx::platform::logError(kClase, "EjecutaQueryCampo", mensaje(e));
-        try {
-            modulo.BackoutTransaction();
-        } catch (const std::exception& e2) {
-            qbx::platform::logError(kClase, "EjecutaQueryCampo", mensaje(e2));
-        }
+        t.Revierte();
     }
     return int(sentencias.size());
 }
@@ -399,20 +395,20 @@ void TdmPluvexDat::InicializaContadorAnio()
     const int anio = QDate::currentDate().year();
     if (anio == d->ajustes().AnioActual)
         return;
-    BeginTransaction();
+    Transaccion t(*this, Inicio::Propia);
     try {
         auto q = CreateQuery();
         for (const char* generador : {"GEN_NROIDDEC", "GEN_NROIDDTI", "GEN_NROIDMAN", "GEN_NROIDDECVAL"}) {
             q->setSQL(QStringLiteral("SET GENERATOR %1 TO 0").arg(QLatin1StringView(generador)));
             q->ExecSQL();
         }
-        EndTransaction();
+        t.Confirma();
         // Only a reset that took place moves the year on; a failed one is rolled back whole and
         // tried again at the next start, so no counter is ever reset twice in one year.
         d->entorno.GuardaAnioActual(anio);
     } catch (const std::exception& e) {
         qbx::platform::logError(kClase, "InicializaContadorAnio", mensaje(e));
         d->entorno.MuestraError(mensaje(e));
-        d->revierteSinError();
+        t.Revierte();
     }
 }

@@ -8,6 +8,7 @@
 #include "qbx_error.h"
 #include "qbx_logger.h"
 #include "qbx_registry.h"
+#include "qbx_transaccion.h"
 #include "qbx_valoressql.h"
 
 #include <QtCore/QLocale>
@@ -53,6 +54,21 @@ QStringList lineasDe(const QString& texto)
     return lineas;
 }
 
+using Inicio = TdmPluvexDat::Inicio;
+
+// Runs trabajo in the operation's own transaction. A failure is rolled back and its message handed
+// to alFallar; the result says whether the work was committed.
+template <class F, class G> bool enTransaccionPropia(TdmPluvexDat& dat, F&& trabajo, G&& alFallar)
+{
+    return qbx::localdb::intentaEnTransaccion(dat, Inicio::Propia, std::forward<F>(trabajo), std::forward<G>(alFallar));
+}
+
+// A failure handler that only logs under the operation's name.
+auto registraFallo(const char* operacion)
+{
+    return [operacion](const QString& texto) { qbx::platform::logError(kClase, operacion, texto); };
+}
+
 } // namespace
 
 // ---- GLOBALES ----
@@ -62,8 +78,7 @@ void TdmPluvexDat::ActualizaDatoGlobal(const QString& ANombre, const QString& AT
 {
     if (recorta(AValor).isEmpty())
         return;
-    BeginTransaction();
-    try {
+    enTransaccionPropia(*this, [&] {
         const QString nombre = ANombre.toUpper();
         const QString tipo = ATipo.toUpper();
         auto lee = CreateQuery(QStringLiteral("SELECT * FROM GLOBALES WHERE NOMBRE = :NOMBRE AND TIPO = :TIPO"));
@@ -121,17 +136,14 @@ void TdmPluvexDat::ActualizaDatoGlobal(const QString& ANombre, const QString& AT
                 p.setAsString(valor.toString());
             escribe->ExecSQL();
         }
-        EndTransaction();
-    } catch (const std::exception& e) {
-        qbx::platform::logError(kClase, "ActualizaDatoGlobal", mensaje(e));
-        d->revierteSinError();
-    }
+    }, registraFallo("ActualizaDatoGlobal"));
 }
 
 QString TdmPluvexDat::ObtieneDatoGlobal(const QString& ANombre, const QString& ATipo)
 {
     QString resultado;
-    BeginTransaction();
+    // The read's own transaction, ended whatever the read gave.
+    Lectura lectura(*this, Inicio::Propia);
     try {
         auto lee = CreateQuery(QStringLiteral("SELECT * FROM GLOBALES WHERE NOMBRE = :NOMBRE AND TIPO = :TIPO"));
         lee->ParamByName(QStringLiteral("NOMBRE")).setAsString(ANombre.toUpper());
@@ -151,12 +163,6 @@ QString TdmPluvexDat::ObtieneDatoGlobal(const QString& ANombre, const QString& A
         qbx::platform::logError(kClase, "ObtieneDatoGlobal", mensaje(e));
         resultado.clear();
     }
-    try {
-        EndTransaction();
-    } catch (const std::exception& e) {
-        qbx::platform::logError(kClase, "ObtieneDatoGlobal", mensaje(e));
-        d->revierteSinError();
-    }
     return resultado;
 }
 
@@ -166,9 +172,8 @@ void TdmPluvexDat::AgregaDatosCliente(const TDatosCliente& DatosImportador)
 {
     if (recorta(DatosImportador.RTN).isEmpty())
         return;
-    const bool propia = !InTransaction();
-    if (propia)
-        BeginTransaction();
+    // A failure is shown here even inside a caller's transaction, which goes on.
+    Transaccion t(*this);
     try {
         auto lee = CreateQuery(QStringLiteral("SELECT * FROM IMPORTADORES WHERE RTN = :RTN"));
         lee->ParamByName(QStringLiteral("RTN")).setAsString(DatosImportador.RTN);
@@ -214,19 +219,11 @@ void TdmPluvexDat::AgregaDatosCliente(const TDatosCliente& DatosImportador)
         escribe->ParamByName(QStringLiteral("NUMREGIMPORTADOR")).setAsString(DatosImportador.numRegImportador);
         escribe->ParamByName(QStringLiteral("CLAVE")).setAsString(claveAGuardar);
         escribe->ExecSQL();
+        t.Confirma();
     } catch (const std::exception& e) {
         qbx::platform::logError(kClase, "AgregaDatosCliente", mensaje(e));
-        if (propia)
-            d->revierteSinError();
+        t.Revierte();
         d->entorno.MuestraError(mensaje(e));
-    }
-    if (propia) {
-        try {
-            EndTransaction();
-        } catch (const std::exception& e) {
-            d->revierteSinError();
-            d->entorno.MuestraError(mensaje(e));
-        }
     }
 }
 
@@ -235,9 +232,7 @@ std::optional<TDatosCliente> TdmPluvexDat::BuscaDatosCliente(const QString& RtnI
     std::optional<TDatosCliente> resultado;
     if (recorta(RtnImportador).isEmpty())
         return resultado;
-    const bool propia = !InTransaction();
-    if (propia)
-        BeginTransaction();
+    Lectura lectura(*this);
     try {
         const bool exacto = RtnImportador.size() == 14;
         auto lee = CreateQuery(exacto ? QStringLiteral("SELECT * FROM IMPORTADORES WHERE RTN = :RTN")
@@ -265,31 +260,16 @@ std::optional<TDatosCliente> TdmPluvexDat::BuscaDatosCliente(const QString& RtnI
     } catch (const std::exception& e) {
         qbx::platform::logError(kClase, "BuscaDatosCliente", mensaje(e));
     }
-    if (propia) {
-        try {
-            EndTransaction();
-        } catch (const std::exception& e) {
-            qbx::platform::logError(kClase, "BuscaDatosCliente", mensaje(e));
-            d->revierteSinError();
-        }
-    }
     return resultado;
 }
 
 bool TdmPluvexDat::EliminaImportador(const QString& RtnImportador)
 {
-    BeginTransaction();
-    try {
+    return enTransaccionPropia(*this, [&] {
         auto borra = CreateQuery(QStringLiteral("DELETE FROM IMPORTADORES WHERE RTN = :RTN"));
         borra->ParamByName(QStringLiteral("RTN")).setAsString(RtnImportador);
         borra->ExecSQL();
-        EndTransaction();
-        return true;
-    } catch (const std::exception& e) {
-        d->entorno.MuestraError(mensaje(e));
-        d->revierteSinError();
-        return false;
-    }
+    }, [this](const QString& texto) { d->entorno.MuestraError(texto); });
 }
 
 // ---- PROVEEDORES ----
@@ -307,8 +287,7 @@ int TdmPluvexDat::AgregaDatosAdicProveedor(int NumeroProv, const QString& Nombre
                                            const QString& OCond)
 {
     int numero = 0;
-    BeginTransaction();
-    try {
+    enTransaccionPropia(*this, [&] {
         auto lee = CreateQuery(QStringLiteral("SELECT * FROM PROVEEDORES WHERE NUMERO = :NUMERO"));
         lee->ParamByName(QStringLiteral("NUMERO")).setAsInteger(NumeroProv);
         lee->Open();
@@ -334,12 +313,10 @@ int TdmPluvexDat::AgregaDatosAdicProveedor(int NumeroProv, const QString& Nombre
         escribe->ParamByName(QStringLiteral("CONDCOMERCIAL")).setAsString(CondCom);
         escribe->ParamByName(QStringLiteral("OTRACONDCOMERCIAL")).setAsString(OCond);
         escribe->ExecSQL();
-        EndTransaction();
-    } catch (const std::exception& e) {
-        d->revierteSinError();
-        d->entorno.MuestraError(mensaje(e));
+    }, [&](const QString& texto) {
+        d->entorno.MuestraError(texto);
         numero = 0;
-    }
+    });
     return numero;
 }
 
@@ -349,8 +326,7 @@ void TdmPluvexDat::BuscaDatosAdicProveedor(int NumeroProv, QString& Nombre, QStr
 {
     for (QString* salida : {&Nombre, &Direccion, &Ciudad, &Pais, &Telefono, &Fax, &Email, &CondCom, &OCond})
         salida->clear();
-    BeginTransaction();
-    try {
+    enTransaccionPropia(*this, [&] {
         auto lee = CreateQuery(QStringLiteral("SELECT * FROM PROVEEDORES WHERE NUMERO = :NUMERO"));
         lee->ParamByName(QStringLiteral("NUMERO")).setAsInteger(NumeroProv);
         lee->Open();
@@ -366,27 +342,16 @@ void TdmPluvexDat::BuscaDatosAdicProveedor(int NumeroProv, QString& Nombre, QStr
             OCond = lee->FieldByName(QStringLiteral("OTRACONDCOMERCIAL")).AsString();
         }
         lee->Close();
-        EndTransaction();
-    } catch (const std::exception& e) {
-        d->revierteSinError();
-        d->entorno.MuestraError(mensaje(e));
-    }
+    }, [this](const QString& texto) { d->entorno.MuestraError(texto); });
 }
 
 bool TdmPluvexDat::EliminaAdicProveedor(int NumeroProv)
 {
-    BeginTransaction();
-    try {
+    return enTransaccionPropia(*this, [&] {
         auto borra = CreateQuery(QStringLiteral("DELETE FROM PROVEEDORES WHERE NUMERO = :NUMERO"));
         borra->ParamByName(QStringLiteral("NUMERO")).setAsInteger(NumeroProv);
         borra->ExecSQL();
-        EndTransaction();
-        return true;
-    } catch (const std::exception& e) {
-        d->revierteSinError();
-        d->entorno.MuestraError(mensaje(e));
-        return false;
-    }
+    }, [this](const QString& texto) { d->entorno.MuestraError(texto); });
 }
 
 // ---- printer profiles ----
@@ -414,8 +379,7 @@ void TdmPluvexDat::GuardaCampoImpresora(const TCampoImpresora& Campo, int Printe
 
 bool TdmPluvexDat::GuardaImpresora(TImpresora& Impresora)
 {
-    BeginTransaction();
-    try {
+    return enTransaccionPropia(*this, [&] {
         Impresora.PrinterId = ObtieneNroImpresora();
         auto q = CreateQuery(QStringLiteral("INSERT INTO IMPRESORAS (PRINTID, NOMBRE, TIPO, TIPOPRINTER, FONTNAME, "
                                             "FONTSIZE) VALUES (:PRINTID, :NOMBRE, :TIPO, :TIPOPRINTER, :FONTNAME, "
@@ -429,19 +393,12 @@ bool TdmPluvexDat::GuardaImpresora(TImpresora& Impresora)
         q->ExecSQL();
         for (int i = 0; i < Impresora.Campos.size(); ++i)
             GuardaCampoImpresora(Impresora.Campos.at(i), Impresora.PrinterId, i + 1);
-        EndTransaction();
-        return true;
-    } catch (const std::exception& e) {
-        qbx::platform::logError(kClase, "GuardaImpresora", mensaje(e));
-        d->revierteSinError();
-        return false;
-    }
+    }, registraFallo("GuardaImpresora"));
 }
 
 bool TdmPluvexDat::ModificaImpresora(const TImpresora& Impresora)
 {
-    BeginTransaction();
-    try {
+    return enTransaccionPropia(*this, [&] {
         auto borra = CreateQuery(QStringLiteral("DELETE FROM IMPRESORAS_POS WHERE PRINTID = :PRINTID"));
         borra->ParamByName(QStringLiteral("PRINTID")).setAsInteger(Impresora.PrinterId);
         borra->ExecSQL();
@@ -455,39 +412,25 @@ bool TdmPluvexDat::ModificaImpresora(const TImpresora& Impresora)
         q->ExecSQL();
         for (int i = 0; i < Impresora.Campos.size(); ++i)
             GuardaCampoImpresora(Impresora.Campos.at(i), Impresora.PrinterId, i + 1);
-        EndTransaction();
-        return true;
-    } catch (const std::exception& e) {
-        qbx::platform::logError(kClase, "ModificaImpresora", mensaje(e));
-        d->revierteSinError();
-        return false;
-    }
+    }, registraFallo("ModificaImpresora"));
 }
 
 bool TdmPluvexDat::EliminaImpresora(int PrinterID)
 {
-    BeginTransaction();
-    try {
+    return enTransaccionPropia(*this, [&] {
         for (const QString& sql : {QStringLiteral("DELETE FROM IMPRESORAS WHERE PRINTID = :PRINTID"),
                                    QStringLiteral("DELETE FROM IMPRESORAS_POS WHERE PRINTID = :PRINTID")}) {
             auto q = CreateQuery(sql);
             q->ParamByName(QStringLiteral("PRINTID")).setAsInteger(PrinterID);
             q->ExecSQL();
         }
-        EndTransaction();
-        return true;
-    } catch (const std::exception& e) {
-        qbx::platform::logError(kClase, "EliminaImpresora", mensaje(e));
-        d->revierteSinError();
-        return false;
-    }
+    }, registraFallo("EliminaImpresora"));
 }
 
 std::optional<TImpresora> TdmPluvexDat::LeeImpresora(int PrinterId)
 {
     std::optional<TImpresora> resultado;
-    BeginTransaction();
-    try {
+    enTransaccionPropia(*this, [&] {
         auto q = CreateQuery(QStringLiteral("SELECT * FROM IMPRESORAS WHERE PRINTID= :PRINTID"));
         q->ParamByName(QStringLiteral("PRINTID")).setAsInteger(PrinterId);
         q->Open();
@@ -515,11 +458,7 @@ std::optional<TImpresora> TdmPluvexDat::LeeImpresora(int PrinterId)
                 campos->Next();
             }
         }
-        EndTransaction();
-    } catch (const std::exception& e) {
-        qbx::platform::logError(kClase, "LeeImpresora", mensaje(e));
-        d->revierteSinError();
-    }
+    }, registraFallo("LeeImpresora"));
     return resultado;
 }
 

@@ -4,6 +4,7 @@
 
 #include "dm_PluvexDec_DecVal.h"
 #include "dm_PluvexDec_p.h"
+#include "qbx_columnas.h"
 
 #include "Globales_Clonas.h"
 #include "dm_PluvexDat.h"
@@ -11,6 +12,7 @@
 #include "qbx_datetime.h"
 #include "qbx_error.h"
 #include "qbx_logger.h"
+#include "qbx_montosdetalle.h"
 #include "qbx_mensajes.h"
 #include "qbx_recordfields.h"
 #include "qbx_systemhelpers.h"
@@ -20,7 +22,9 @@
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QSet>
 
+#include <array>
 #include <memory>
+#include <optional>
 
 namespace dec = qbx::localdb::dec;
 
@@ -30,157 +34,170 @@ constexpr const char* kClase = "TdmPluvexDec";
 
 QString mensaje(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
-// ---- column maps: one list per table serves both the insert and the read ----
+// ---- column maps: one list per table serves the insert, the rewrite and the read ----
 
-template <class R> struct ColTexto {
-    const char* columna;
-    QString R::*miembro;
-};
-template <class R> struct ColDoble {
-    const char* columna;
-    double R::*miembro;
-};
-template <class R> struct ColFecha {
-    const char* columna;
-    TDateTime R::*miembro;
-};
-struct ColImporte {
-    const char* columna;
-    std::optional<TDouble> TDetValorAdu::*miembro;
-};
+using enum mapa::Regla;
+template <class R> using Col = mapa::Columna<R>;
 
-// DECVAL columns written by the insert and the rewrite and read back as they are.
-const ColTexto<TDecVal> kTextosDecVal[] = {
-    {"DECLARACION", &TDecVal::declaracion},       {"PREIMPRESO", &TDecVal::PreImpreso},
-    {"ADUANAINGRESO", &TDecVal::idAduanaIngreso}, {"ADUANADESPACHO", &TDecVal::idAduanaDespacho},
-    {"RTNAGENTE", &TDecVal::rtnImportador},       {"NUMREGIMPORTADOR", &TDecVal::numRegImportador},
-    {"DOMAGENTE", &TDecVal::dirImportador},       {"CIUDADAGENTE", &TDecVal::ciuImportador},
-    {"PAISAGENTE", &TDecVal::paisImportador},     {"TELAGENTE", &TDecVal::telImportador},
-    {"FAXAGENTE", &TDecVal::faxImportador},       {"EMAILAGENTE", &TDecVal::emailImportador},
-    {"NIVELCOMERCIAL", &TDecVal::nivComImportador}, {"OTRONIVELCOMERCIAL", &TDecVal::otrNivComImportador},
-    {"LUGARDEC", &TDecVal::LugarDeclaracion},     {"DATOSADICIONALES", &TDecVal::DatosAdicionales},
+// DECVAL columns written by the insert and the rewrite and read back as they are; the table's
+// definition is the store's own (SentenciasCreacion).
+const Col<TDecVal> kColumnasDecVal[] = {
+    {"DECLARACION", nullptr, Texto, &TDecVal::declaracion},
+    {"PREIMPRESO", nullptr, Texto, &TDecVal::PreImpreso},
+    {"ADUANAINGRESO", nullptr, Texto, &TDecVal::idAduanaIngreso},
+    {"ADUANADESPACHO", nullptr, Texto, &TDecVal::idAduanaDespacho},
+    {"RTNAGENTE", nullptr, Texto, &TDecVal::rtnImportador},
+    {"NUMREGIMPORTADOR", nullptr, Texto, &TDecVal::numRegImportador},
+    {"DOMAGENTE", nullptr, Texto, &TDecVal::dirImportador},
+    {"CIUDADAGENTE", nullptr, Texto, &TDecVal::ciuImportador},
+    {"PAISAGENTE", nullptr, Texto, &TDecVal::paisImportador},
+    {"TELAGENTE", nullptr, Texto, &TDecVal::telImportador},
+    {"FAXAGENTE", nullptr, Texto, &TDecVal::faxImportador},
+    {"EMAILAGENTE", nullptr, Texto, &TDecVal::emailImportador},
+    {"NIVELCOMERCIAL", nullptr, Texto, &TDecVal::nivComImportador},
+    {"OTRONIVELCOMERCIAL", nullptr, Texto, &TDecVal::otrNivComImportador},
+    {"LUGARDEC", nullptr, Texto, &TDecVal::LugarDeclaracion},
+    {"DATOSADICIONALES", nullptr, Texto, &TDecVal::DatosAdicionales},
 };
 
 // IDDECASOC and FDECASOC are handled apart: they stay NULL while the supplier is unassociated.
-const ColTexto<TProveedor> kTextosProveedor[] = {
-    {"NOMBRE", &TProveedor::nombre},
-    {"DOMICILIO", &TProveedor::domicilio},
-    {"CONDCOMERCIAL", &TProveedor::condicionComercial},
-    {"OTRACONDICION", &TProveedor::otraCondicion},
-    {"CIUDAD", &TProveedor::Ciudad},
-    {"PAIS", &TProveedor::Pais},
-    {"TELEFONO", &TProveedor::Telefono},
-    {"FAX", &TProveedor::Fax},
-    {"EMAIL", &TProveedor::Email},
-    {"IDDVA", &TProveedor::idDva},
-    {"ADUANAINGRESO", &TProveedor::idAduanaIngreso},
-    {"ADUANASALIDA", &TProveedor::idAduanaDespacho},
-    {"DATOSADICIONALES", &TProveedor::DatosAdicionales},
-};
-const ColFecha<TProveedor> kFechasProveedor[] = {
-    {"FREGISTRO", &TProveedor::FechaRegistro},
-    {"FALTA", &TProveedor::FechaAlta},
-    {"FACEPTACION", &TProveedor::FechaAceptacion},
+const Col<TProveedor> kColumnasProveedor[] = {
+    {"NOMBRE", nullptr, Texto, &TProveedor::nombre},
+    {"DOMICILIO", nullptr, Texto, &TProveedor::domicilio},
+    {"CONDCOMERCIAL", nullptr, Texto, &TProveedor::condicionComercial},
+    {"OTRACONDICION", nullptr, Texto, &TProveedor::otraCondicion},
+    {"CIUDAD", nullptr, Texto, &TProveedor::Ciudad},
+    {"PAIS", nullptr, Texto, &TProveedor::Pais},
+    {"TELEFONO", nullptr, Texto, &TProveedor::Telefono},
+    {"FAX", nullptr, Texto, &TProveedor::Fax},
+    {"EMAIL", nullptr, Texto, &TProveedor::Email},
+    {"IDDVA", nullptr, Texto, &TProveedor::idDva},
+    {"ADUANAINGRESO", nullptr, Texto, &TProveedor::idAduanaIngreso},
+    {"ADUANASALIDA", nullptr, Texto, &TProveedor::idAduanaDespacho},
+    {"DATOSADICIONALES", nullptr, Texto, &TProveedor::DatosAdicionales},
+    {"FREGISTRO", nullptr, FechaHora, &TProveedor::FechaRegistro},
+    {"FALTA", nullptr, FechaHora, &TProveedor::FechaAlta},
+    {"FACEPTACION", nullptr, FechaHora, &TProveedor::FechaAceptacion},
 };
 
-const ColTexto<TInfoFact> kTextosInfoFact[] = {
-    {"NROFACTURA", &TInfoFact::nroFactura},
-    {"NOMINTERMEDIARIO", &TInfoFact::nomIntermediario},
-    {"DOMINTERMEDIARIO", &TInfoFact::domIntermediario},
-    {"CIUINTERMEDIARIO", &TInfoFact::ciuIntermediario},
-    {"PAISINTERMEDIARIO", &TInfoFact::paisIntermediario},
-    {"TELINTERMEDIARIO", &TInfoFact::telIntermediario},
-    {"FAXINTERMEDIARIO", &TInfoFact::faxIntermediario},
-    {"EMAILINTERMEDIARIO", &TInfoFact::emailIntermediario},
-    {"TIPOINTERMEDIARIO", &TInfoFact::tipoIntermediario},
-    {"OTROINTERMEDIARIO", &TInfoFact::otroIntermediario},
-    {"NUMEROCONTRATO", &TInfoFact::numeroContrato},
-    {"FORMAENVIO", &TInfoFact::formaEnvio},
-    {"OTRAFORMAENVIO", &TInfoFact::otraFormaEnvio},
-    {"PAGOEFECTUADO", &TInfoFact::pagoEfectuado},
-    {"FORMAPAGO", &TInfoFact::formaPago},
-    {"OTRAFORMAPAGO", &TInfoFact::otraFormaPago},
-    {"PAISEXPORTACION", &TInfoFact::paisExportacion},
-    {"RESTRICCIONES", &TInfoFact::restricciones},
-    {"DESCRESTRICCIONES", &TInfoFact::descRestricciones},
-    {"CONTRAPRESTACION", &TInfoFact::contraprestacion},
-    {"DESCCONTRAPRESTACION", &TInfoFact::descContraprestacion},
-    {"VENTACONDICIONADA", &TInfoFact::ventaCondicionada},
-    {"VINCULACIONCOMPVEND", &TInfoFact::vinculacionCompVend},
-    {"TIPOVINCULACION", &TInfoFact::tipoVinculacion},
-    {"VINCINFLUENCIAPRECIO", &TInfoFact::vincInfluenciaPrecio},
-    {"PAGODESCUENTOS", &TInfoFact::pagoDescuentos},
-    {"CONCEPTOPORPAGOSDESC", &TInfoFact::conceptoPorPagosDesc},
-    {"EXISTENCANONES", &TInfoFact::existenCanones},
-    {"RAZONPAGO", &TInfoFact::razonPago},
+const Col<TFactura> kColumnasFactura[] = {
+    {"PAISTRANSACCION", nullptr, Texto, &TFactura::PaisTrans},
+    {"INCOTERMS", nullptr, Texto, &TFactura::IncoTerms},
+    {"INCOTERMSEXT", nullptr, Texto, &TFactura::IncoTermsExtra},
+    {"LUGARENTREGA", nullptr, Texto, &TFactura::LugarEntrega},
+    {"PAISEMBARQUE", nullptr, Texto, &TFactura::PaisEmbarque},
+    {"DIVISA", nullptr, Texto, &TFactura::Divisa},
+    {"LUGAREMBARQUE", nullptr, Texto, &TFactura::LugarEmbarque},
+    {"NRODVA", nullptr, Texto, &TFactura::NroDVA},
+    {"DATOSADICIONALES", nullptr, Texto, &TFactura::DatosAdicionales},
 };
+
 // Invoice dates are kept as dates.
-const ColFecha<TInfoFact> kFechasInfoFact[] = {
-    {"FECHA", &TInfoFact::fecha},
-    {"FECHACONTRATO", &TInfoFact::fechaContrato},
-    {"FECHAEXPORTACION", &TInfoFact::fechaExportacion},
-};
-const ColImporte kImportes[] = {
-    {"IMPORTEFACTURA", &TDetValorAdu::importeFactura},
-    {"MONTOPAGOSIND", &TDetValorAdu::montoPagosInd},
-    {"IMPORTEREALPAGADO", &TDetValorAdu::importeRealPagado},
-    {"IMPORTECONTRAPRES", &TDetValorAdu::importeContraprestacion},
-    {"IMPORTEREVERSION", &TDetValorAdu::importeReversion},
-    {"GASTOSCOMISIONES", &TDetValorAdu::gastosComisiones},
-    {"GASTOSEMBALAJES", &TDetValorAdu::gastosEmbalajes},
-    {"VALORMATERIALESINC", &TDetValorAdu::valorMaterialesIncorporados},
-    {"VALORHERRAMIENTASPROD", &TDetValorAdu::valorHerramientasProd},
-    {"VALORMATERIALESCONS", &TDetValorAdu::valorMaterialesConsumidos},
-    {"VALORINGENIERIAEXT", &TDetValorAdu::valorIngenieriaExt},
-    {"VALORDERLICENCIA", &TDetValorAdu::valorDerLicencia},
-    {"IMPORTETRANSPORTE", &TDetValorAdu::importeTransporte},
-    {"IMPORTEMANIPULEO", &TDetValorAdu::importeManipuleo},
-    {"IMPORTESEGURO", &TDetValorAdu::importeSeguro},
-    {"IMPORTEAJUSTES", &TDetValorAdu::importeAjustes},
-    {"IMPORTEASISTEC", &TDetValorAdu::importeAsistenciaTecnica},
-    {"IMPORTETRANSPUERTO", &TDetValorAdu::importeTransportePuerto},
-    {"IMPORTEIMPUESTOS", &TDetValorAdu::importeImpuestos},
-    {"IMPORTEINTERESES", &TDetValorAdu::importeIntereses},
-    {"IMPORTEOTRASDED", &TDetValorAdu::importeOtrasDeducciones},
-    {"TOTALDEDUCCIONES", &TDetValorAdu::totalDeducciones},
-    {"VALORADUANA", &TDetValorAdu::valorAduana},
-};
-const ColTexto<TFactura> kTextosFactura[] = {
-    {"PAISTRANSACCION", &TFactura::PaisTrans},   {"INCOTERMS", &TFactura::IncoTerms},
-    {"INCOTERMSEXT", &TFactura::IncoTermsExtra}, {"LUGARENTREGA", &TFactura::LugarEntrega},
-    {"PAISEMBARQUE", &TFactura::PaisEmbarque},   {"DIVISA", &TFactura::Divisa},
-    {"LUGAREMBARQUE", &TFactura::LugarEmbarque}, {"NRODVA", &TFactura::NroDVA},
-    {"DATOSADICIONALES", &TFactura::DatosAdicionales},
+const Col<TInfoFact> kColumnasInfoFact[] = {
+    {"NROFACTURA", nullptr, Texto, &TInfoFact::nroFactura},
+    {"NOMINTERMEDIARIO", nullptr, Texto, &TInfoFact::nomIntermediario},
+    {"DOMINTERMEDIARIO", nullptr, Texto, &TInfoFact::domIntermediario},
+    {"CIUINTERMEDIARIO", nullptr, Texto, &TInfoFact::ciuIntermediario},
+    {"PAISINTERMEDIARIO", nullptr, Texto, &TInfoFact::paisIntermediario},
+    {"TELINTERMEDIARIO", nullptr, Texto, &TInfoFact::telIntermediario},
+    {"FAXINTERMEDIARIO", nullptr, Texto, &TInfoFact::faxIntermediario},
+    {"EMAILINTERMEDIARIO", nullptr, Texto, &TInfoFact::emailIntermediario},
+    {"TIPOINTERMEDIARIO", nullptr, Texto, &TInfoFact::tipoIntermediario},
+    {"OTROINTERMEDIARIO", nullptr, Texto, &TInfoFact::otroIntermediario},
+    {"NUMEROCONTRATO", nullptr, Texto, &TInfoFact::numeroContrato},
+    {"FORMAENVIO", nullptr, Texto, &TInfoFact::formaEnvio},
+    {"OTRAFORMAENVIO", nullptr, Texto, &TInfoFact::otraFormaEnvio},
+    {"PAGOEFECTUADO", nullptr, Texto, &TInfoFact::pagoEfectuado},
+    {"FORMAPAGO", nullptr, Texto, &TInfoFact::formaPago},
+    {"OTRAFORMAPAGO", nullptr, Texto, &TInfoFact::otraFormaPago},
+    {"PAISEXPORTACION", nullptr, Texto, &TInfoFact::paisExportacion},
+    {"RESTRICCIONES", nullptr, Texto, &TInfoFact::restricciones},
+    {"DESCRESTRICCIONES", nullptr, Texto, &TInfoFact::descRestricciones},
+    {"CONTRAPRESTACION", nullptr, Texto, &TInfoFact::contraprestacion},
+    {"DESCCONTRAPRESTACION", nullptr, Texto, &TInfoFact::descContraprestacion},
+    {"VENTACONDICIONADA", nullptr, Texto, &TInfoFact::ventaCondicionada},
+    {"VINCULACIONCOMPVEND", nullptr, Texto, &TInfoFact::vinculacionCompVend},
+    {"TIPOVINCULACION", nullptr, Texto, &TInfoFact::tipoVinculacion},
+    {"VINCINFLUENCIAPRECIO", nullptr, Texto, &TInfoFact::vincInfluenciaPrecio},
+    {"PAGODESCUENTOS", nullptr, Texto, &TInfoFact::pagoDescuentos},
+    {"CONCEPTOPORPAGOSDESC", nullptr, Texto, &TInfoFact::conceptoPorPagosDesc},
+    {"EXISTENCANONES", nullptr, Texto, &TInfoFact::existenCanones},
+    {"RAZONPAGO", nullptr, Texto, &TInfoFact::razonPago},
+    {"FECHA", nullptr, Fecha, &TInfoFact::fecha},
+    {"FECHACONTRATO", nullptr, Fecha, &TInfoFact::fechaContrato},
+    {"FECHAEXPORTACION", nullptr, Fecha, &TInfoFact::fechaExportacion},
 };
 
-const ColTexto<TItemDecValor> kTextosItem[] = {
-    {"UNICOMERCIAL", &TItemDecValor::uniComercial},
-    {"DESIGNACIONCOMERCIAL", &TItemDecValor::designacionComercial},
-    {"MARCAMERCANCIAS", &TItemDecValor::marcaMercancias},
-    {"MODELOMERCANCIAS", &TItemDecValor::modeloMercancias},
-    {"ESTADOMERCANCIAS", &TItemDecValor::estadoMercancias},
-    {"PAISORIMERCANCIAS", &TItemDecValor::paisOriMercancias},
-    {"POSARANCELARIA", &TItemDecValor::posArancelaria},
-    {"CARACTERISTICASMERCANCIAS", &TItemDecValor::caracteristicasMercancias},
-    {"EMBARQUE", &TItemDecValor::Embarque},
-    {"STOCK", &TItemDecValor::Stock},
-    {"DATOSADICIONALES", &TItemDecValor::DatosAdicionales},
+// The value detail's amounts, column by column in the order of the model's one list of them.
+constexpr const char* kColumnasImportes[] = {
+    "IMPORTEFACTURA",
+    "MONTOPAGOSIND",
+    "IMPORTEREALPAGADO",
+    "IMPORTECONTRAPRES",
+    "IMPORTEREVERSION",
+    "GASTOSCOMISIONES",
+    "GASTOSEMBALAJES",
+    "VALORMATERIALESINC",
+    "VALORHERRAMIENTASPROD",
+    "VALORMATERIALESCONS",
+    "VALORINGENIERIAEXT",
+    "VALORDERLICENCIA",
+    "IMPORTETRANSPORTE",
+    "IMPORTEMANIPULEO",
+    "IMPORTESEGURO",
+    "IMPORTEAJUSTES",
+    "IMPORTEASISTEC",
+    "IMPORTETRANSPUERTO",
+    "IMPORTEIMPUESTOS",
+    "IMPORTEINTERESES",
+    "IMPORTEOTRASDED",
+    "TOTALDEDUCCIONES",
+    "VALORADUANA",
 };
-const ColDoble<TItemDecValor> kDoblesItem[] = {
-    {"CANTCOMERCIAL", &TItemDecValor::cantComercial},
-    {"PRECIOUNITARIO", &TItemDecValor::precioUnitario},
-    {"TOTALFOBUNITARIO", &TItemDecValor::totalFOBUnitario},
-    {"PRECIOUNITARIOEXT", &TItemDecValor::PrecioUnitarioEx},
-    {"TOTALFOBUNITARIOEXT", &TItemDecValor::TotalFOBUnitarioEx},
-    {"MONTOFLETE", &TItemDecValor::Flete},
-    {"MONTOSEGURO", &TItemDecValor::Seguro},
-    {"MONTOOGASTOS", &TItemDecValor::OtrosGastos},
-    {"MONTOFLETEEXT", &TItemDecValor::FleteEx},
-    {"MONTOSEGUROEXT", &TItemDecValor::SeguroEx},
-    {"MONTOOGASTOSEXT", &TItemDecValor::OtrosGastosEx},
-    {"PESOBRUTO", &TItemDecValor::PesoBruto},
-    {"PESONETO", &TItemDecValor::PesoNeto},
+static_assert(std::size(kColumnasImportes) == qbx::kMontosDetalleValor.size());
+
+// Stored values of 0 or more are amounts; -1 (or nothing) means none was given.
+const auto kColumnasDetValorAdu = [] {
+    std::array<Col<TDetValorAdu>, std::size(kColumnasImportes)> columnas{};
+    for (size_t i = 0; i < columnas.size(); ++i)
+        columnas[i] = {kColumnasImportes[i], "DECIMAL(15,2)", ImporteONulo, qbx::kMontosDetalleValor[i]};
+    return columnas;
+}();
+
+const Col<TItemDecValor> kColumnasItem[] = {
+    {"UNICOMERCIAL", nullptr, Texto, &TItemDecValor::uniComercial},
+    {"DESIGNACIONCOMERCIAL", nullptr, Texto, &TItemDecValor::designacionComercial},
+    {"MARCAMERCANCIAS", nullptr, Texto, &TItemDecValor::marcaMercancias},
+    {"MODELOMERCANCIAS", nullptr, Texto, &TItemDecValor::modeloMercancias},
+    {"ESTADOMERCANCIAS", nullptr, Texto, &TItemDecValor::estadoMercancias},
+    {"PAISORIMERCANCIAS", nullptr, Texto, &TItemDecValor::paisOriMercancias},
+    {"POSARANCELARIA", nullptr, Texto, &TItemDecValor::posArancelaria},
+    {"CARACTERISTICASMERCANCIAS", nullptr, Texto, &TItemDecValor::caracteristicasMercancias},
+    {"EMBARQUE", nullptr, Texto, &TItemDecValor::Embarque},
+    {"STOCK", nullptr, Texto, &TItemDecValor::Stock},
+    {"DATOSADICIONALES", nullptr, Texto, &TItemDecValor::DatosAdicionales},
+    {"CANTCOMERCIAL", nullptr, Doble, &TItemDecValor::cantComercial},
+    {"PRECIOUNITARIO", nullptr, Doble, &TItemDecValor::precioUnitario},
+    {"TOTALFOBUNITARIO", nullptr, Doble, &TItemDecValor::totalFOBUnitario},
+    {"PRECIOUNITARIOEXT", nullptr, Doble, &TItemDecValor::PrecioUnitarioEx},
+    {"TOTALFOBUNITARIOEXT", nullptr, Doble, &TItemDecValor::TotalFOBUnitarioEx},
+    {"MONTOFLETE", nullptr, Doble, &TItemDecValor::Flete},
+    {"MONTOSEGURO", nullptr, Doble, &TItemDecValor::Seguro},
+    {"MONTOOGASTOS", nullptr, Doble, &TItemDecValor::OtrosGastos},
+    {"MONTOFLETEEXT", nullptr, Doble, &TItemDecValor::FleteEx},
+    {"MONTOSEGUROEXT", nullptr, Doble, &TItemDecValor::SeguroEx},
+    {"MONTOOGASTOSEXT", nullptr, Doble, &TItemDecValor::OtrosGastosEx},
+    {"PESOBRUTO", nullptr, Doble, &TItemDecValor::PesoBruto},
+    {"PESONETO", nullptr, Doble, &TItemDecValor::PesoNeto},
 };
+
+const mapa::Tabla<TDecVal> kDecVal{"DECVAL", kColumnasDecVal};
+const mapa::Tabla<TProveedor> kProveedor{"DECVALP", kColumnasProveedor};
+// An invoice row holds the invoice, its data boxes and its value detail.
+const mapa::Tabla<TFactura> kFactura{"DECVALF", kColumnasFactura};
+const mapa::Tabla<TInfoFact> kInfoFact{"DECVALF", kColumnasInfoFact};
+const mapa::Tabla<TDetValorAdu> kDetValorAdu{"DECVALF", kColumnasDetValorAdu};
+const mapa::Tabla<TItemDecValor> kItem{"DECVALL", kColumnasItem};
 
 // ---- statement text ----
 
@@ -202,12 +219,6 @@ QString insercion(const char* tabla, const QStringList& columnas, const QList<QP
         valores += QStringLiteral(", ") + valor;
     }
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(QLatin1StringView(tabla), cols, valores);
-}
-
-template <class Lista> void agregaColumnas(QStringList& columnas, const Lista& lista)
-{
-    for (const auto& c : lista)
-        columnas << QLatin1StringView(c.columna);
 }
 
 // ---- binding ----
@@ -238,130 +249,64 @@ void ponFechaHora(TQBXQuery& q, const char* columna, TDateTime valor)
     q.ParamByName(QLatin1StringView(columna)).setAsDateTime(qbx::toQDateTime(valor));
 }
 
-// An absent amount is stored as -1.
-void ponImporte(TQBXQuery& q, const char* columna, const std::optional<TDouble>& valor)
+
+// ---- reading ----
+
+using mapa::Fila;
+
+// A supplier row: the list's columns, then those kept apart.
+void completaProveedor(TProveedor& p, const Fila& f)
 {
-    ponDoble(q, columna, valor ? valor->Valor : -1.0);
-}
-
-// ---- reading: the columns of a result found once by name ----
-
-class Fila {
-public:
-    explicit Fila(const TQBXQuery& q) : m_q(q)
-    {
-        for (int i = 0; i < q.FieldCount(); ++i)
-            m_indices.insert(q.Fields(i).FieldName().toUpper(), i);
-    }
-
-    TQBXField campo(const char* columna) const
-    {
-        const auto it = m_indices.constFind(QLatin1StringView(columna));
-        if (it == m_indices.constEnd())
-            throw qbx::Error(QStringLiteral("Campo '%1' no encontrado.").arg(QLatin1StringView(columna)));
-        return m_q.Fields(*it);
-    }
-    QString texto(const char* columna) const { return campo(columna).AsString(); }
-    qint32 entero(const char* columna) const { return campo(columna).AsInteger(); }
-    double doble(const char* columna) const { return campo(columna).AsFloat(); }
-    TDateTime fecha(const char* columna) const { return qbx::fromQDateTime(campo(columna).AsDateTime()); }
-    // Stored values of 0 or more are amounts; -1 (or nothing) means none was given.
-    std::optional<TDouble> importe(const char* columna) const
-    {
-        const TQBXField f = campo(columna);
-        if (f.IsNull() || f.AsFloat() < 0)
-            return std::nullopt;
-        return TDouble{f.AsFloat()};
-    }
-
-private:
-    const TQBXQuery& m_q;
-    QHash<QString, int> m_indices;
-};
-
-template <class R, class Lista> void leeTextos(const Fila& f, R& r, const Lista& lista)
-{
-    for (const auto& c : lista)
-        r.*(c.miembro) = f.texto(c.columna);
-}
-
-template <class R, class Lista> void leeFechas(const Fila& f, R& r, const Lista& lista)
-{
-    for (const auto& c : lista)
-        r.*(c.miembro) = f.fecha(c.columna);
-}
-
-template <class R, class Lista> void ponTextos(TQBXQuery& q, const R& r, const Lista& lista)
-{
-    for (const auto& c : lista)
-        ponTexto(q, c.columna, r.*(c.miembro));
-}
-
-TProveedor leeProveedor(const Fila& f)
-{
-    TProveedor p;
     p.AnioId = f.entero("ANIOID");
     p.NroId = f.entero("NROID");
     p.ProvId = f.entero("PROVID");
     p.NumId = f.entero("NUMID");
-    leeTextos(f, p, kTextosProveedor);
-    leeFechas(f, p, kFechasProveedor);
     p.IdDecAsoc = f.texto("IDDECASOC");
     p.FechaDecAsoc = f.fecha("FDECASOC");
     // A DEVA with a customs number is registered, whatever its stored status says.
     p.Estatus = qbx::trimBlanks(p.idDva).isEmpty() ? f.entero("ESTATUS") : 2;
-    return p;
 }
 
-TFactura leeFactura(const Fila& f)
-{
-    TFactura fa;
-    fa.AnioId = f.entero("ANIOID");
-    fa.NroId = f.entero("NROID");
-    fa.ProvId = f.entero("PROVID");
-    fa.FactId = f.entero("FACTID");
-    fa.AnioIdDec = f.entero("ANIOIDDEC");
-    fa.NroIdDec = f.entero("NROIDDEC");
-    leeTextos(f, fa, kTextosFactura);
-    fa.CotDivisa = f.doble("COTDIVISA");
-    TInfoFact& info = fa.InfoFact.emplace();
-    leeTextos(f, info, kTextosInfoFact);
-    leeFechas(f, info, kFechasInfoFact);
-    TDetValorAdu& det = fa.DetValorAdu.emplace();
-    for (const ColImporte& c : kImportes)
-        det.*(c.miembro) = f.importe(c.columna);
-    return fa;
-}
+// An invoice row holds the invoice, its data boxes and its value detail: three records read with
+// their own lists, whose columns are found at the first row.
+class LectorFacturas {
+public:
+    void completa(TFactura& fa, const Fila& f)
+    {
+        if (!m_info) {
+            m_info.emplace(kInfoFact, f);
+            m_detalle.emplace(kDetValorAdu, f);
+        }
+        fa.AnioId = f.entero("ANIOID");
+        fa.NroId = f.entero("NROID");
+        fa.ProvId = f.entero("PROVID");
+        fa.FactId = f.entero("FACTID");
+        fa.AnioIdDec = f.entero("ANIOIDDEC");
+        fa.NroIdDec = f.entero("NROIDDEC");
+        fa.CotDivisa = f.doble("COTDIVISA");
+        m_info->lee(fa.InfoFact.emplace());
+        m_detalle->lee(fa.DetValorAdu.emplace());
+    }
 
-TItemDecValor leeItem(const Fila& f)
+private:
+    std::optional<mapa::Lector<TInfoFact>> m_info;
+    std::optional<mapa::Lector<TDetValorAdu>> m_detalle;
+};
+
+void completaItem(TItemDecValor& it, const Fila& f)
 {
-    TItemDecValor it;
     it.AnioId = f.entero("ANIOID");
     it.NroId = f.entero("NROID");
     it.ProvId = f.entero("PROVID");
     it.FactId = f.entero("FACTID");
     it.NroItem = f.entero("NROITEM");
     it.nroItemVinculadoDec = f.entero("NROITEMVINCULADODEC");
-    leeTextos(f, it, kTextosItem);
-    for (const auto& c : kDoblesItem)
-        it.*(c.miembro) = f.doble(c.columna);
-    return it;
 }
 
 void ponClave(TQBXQuery& q, int AnioId, int NroId)
 {
     ponEntero(q, "ANIOID", AnioId);
     ponEntero(q, "NROID", NroId);
-}
-
-// Rolls back what is open on this thread's connection; a failure here adds nothing to the report.
-void revierte(TdmPluvexDat& dat)
-{
-    try {
-        dat.BackoutTransaction();
-    } catch (const std::exception& e) {
-        qbx::platform::logError(kClase, "BackoutTransaction", mensaje(e));
-    }
 }
 
 } // namespace
@@ -377,21 +322,20 @@ public:
     {
         if (p.NumId < 1)
             p.NumId = m_almacen.ObtieneNumIdProveedor();
-        TQBXQuery& q = sentencia(m_proveedor, [] {
+        if (!m_proveedor) {
             QStringList c{QStringLiteral("ANIOID"), QStringLiteral("NROID"), QStringLiteral("PROVID"),
                           QStringLiteral("NUMID"), QStringLiteral("ESTATUS"), QStringLiteral("IDDECASOC"),
                           QStringLiteral("FDECASOC")};
-            agregaColumnas(c, kTextosProveedor);
-            agregaColumnas(c, kFechasProveedor);
-            return insercion("DECVALP", c);
-        });
+            c << mapa::columnasInsert(kProveedor);
+            m_proveedor = m_almacen.m_dat.CreateQuery(insercion("DECVALP", c));
+            m_paramsProveedor.emplace(kProveedor, *m_proveedor);
+        }
+        TQBXQuery& q = *m_proveedor;
         ponClave(q, AnioId, NroId);
         ponEntero(q, "PROVID", ProvId);
         ponEntero(q, "NUMID", p.NumId);
         ponEntero(q, "ESTATUS", p.Estatus);
-        ponTextos(q, p, kTextosProveedor);
-        for (const auto& c : kFechasProveedor)
-            ponFechaHora(q, c.columna, p.*(c.miembro));
+        m_paramsProveedor->liga(p);
         if (qbx::trimBlanks(p.IdDecAsoc).isEmpty()) {
             q.ParamByName(QStringLiteral("IDDECASOC")).Clear();
             q.ParamByName(QStringLiteral("FDECASOC")).Clear();
@@ -406,28 +350,24 @@ public:
 
     void factura(int AnioId, int NroId, int ProvId, int FactId, const TFactura& fa)
     {
-        TQBXQuery& q = sentencia(m_factura, [] {
+        if (!m_factura) {
             QStringList c{QStringLiteral("ANIOID"), QStringLiteral("NROID"), QStringLiteral("PROVID"),
                           QStringLiteral("FACTID"), QStringLiteral("COTDIVISA")};
-            agregaColumnas(c, kTextosFactura);
-            agregaColumnas(c, kTextosInfoFact);
-            agregaColumnas(c, kFechasInfoFact);
-            agregaColumnas(c, kImportes);
-            return insercion("DECVALF", c);
-        });
+            c << mapa::columnasInsert(kFactura) << mapa::columnasInsert(kInfoFact) << mapa::columnasInsert(kDetValorAdu);
+            m_factura = m_almacen.m_dat.CreateQuery(insercion("DECVALF", c));
+            m_paramsFactura.emplace(kFactura, *m_factura);
+            m_paramsInfoFact.emplace(kInfoFact, *m_factura);
+            m_paramsDetalle.emplace(kDetValorAdu, *m_factura);
+        }
+        TQBXQuery& q = *m_factura;
         ponClave(q, AnioId, NroId);
         ponEntero(q, "PROVID", ProvId);
         ponEntero(q, "FACTID", FactId);
-        ponTextos(q, fa, kTextosFactura);
+        m_paramsFactura->liga(fa);
         ponDoble(q, "COTDIVISA", fa.CotDivisa);
         // An invoice without its data boxes or its value detail is stored with them empty.
-        const TInfoFact info = fa.InfoFact.value_or(TInfoFact());
-        ponTextos(q, info, kTextosInfoFact);
-        for (const auto& c : kFechasInfoFact)
-            ponFecha(q, c.columna, info.*(c.miembro));
-        const TDetValorAdu det = fa.DetValorAdu.value_or(TDetValorAdu());
-        for (const ColImporte& c : kImportes)
-            ponImporte(q, c.columna, det.*(c.miembro));
+        m_paramsInfoFact->liga(fa.InfoFact.value_or(TInfoFact()));
+        m_paramsDetalle->liga(fa.DetValorAdu.value_or(TDetValorAdu()));
         q.ExecSQL();
         for (qsizetype k = 0; k < fa.Items.size(); ++k)
             item(AnioId, NroId, ProvId, FactId, static_cast<int>(k + 1), fa.Items.at(k));
@@ -435,34 +375,31 @@ public:
 
     void item(int AnioId, int NroId, int ProvId, int FactId, int NroItem, const TItemDecValor& it)
     {
-        TQBXQuery& q = sentencia(m_item, [] {
+        if (!m_item) {
             QStringList c{QStringLiteral("ANIOID"), QStringLiteral("NROID"), QStringLiteral("PROVID"),
                           QStringLiteral("FACTID"), QStringLiteral("NROITEM"), QStringLiteral("NROITEMVINCULADODEC")};
-            agregaColumnas(c, kTextosItem);
-            agregaColumnas(c, kDoblesItem);
-            return insercion("DECVALL", c);
-        });
+            c << mapa::columnasInsert(kItem);
+            m_item = m_almacen.m_dat.CreateQuery(insercion("DECVALL", c));
+            m_paramsItem.emplace(kItem, *m_item);
+        }
+        TQBXQuery& q = *m_item;
         ponClave(q, AnioId, NroId);
         ponEntero(q, "PROVID", ProvId);
         ponEntero(q, "FACTID", FactId);
         ponEntero(q, "NROITEM", NroItem);
         ponEntero(q, "NROITEMVINCULADODEC", it.nroItemVinculadoDec);
-        ponTextos(q, it, kTextosItem);
-        for (const auto& c : kDoblesItem)
-            ponDoble(q, c.columna, it.*(c.miembro));
+        m_paramsItem->liga(it);
         q.ExecSQL();
     }
 
 private:
-    template <class Texto> TQBXQuery& sentencia(std::unique_ptr<TQBXQuery>& q, Texto texto)
-    {
-        if (!q)
-            q = m_almacen.m_dat.CreateQuery(texto());
-        return *q;
-    }
-
     TdmPluvexDecVal& m_almacen;
     std::unique_ptr<TQBXQuery> m_proveedor, m_factura, m_item;
+    std::optional<mapa::Parametros<TProveedor>> m_paramsProveedor;
+    std::optional<mapa::Parametros<TFactura>> m_paramsFactura;
+    std::optional<mapa::Parametros<TInfoFact>> m_paramsInfoFact;
+    std::optional<mapa::Parametros<TDetValorAdu>> m_paramsDetalle;
+    std::optional<mapa::Parametros<TItemDecValor>> m_paramsItem;
 };
 
 // ---- the store ----
@@ -475,9 +412,7 @@ std::optional<TDecVal> TdmPluvexDecVal::LeeDeclaracionValor(int AnioId, int NroI
 {
     QBX_TRACE(kClase, "LeeDeclaracionValor");
     std::optional<TDecVal> resultado;
-    const bool propia = !m_dat.InTransaction();
-    if (propia)
-        m_dat.BeginTransaction();
+    TdmPluvexDat::Transaccion t(m_dat);
     try {
         auto q = m_dat.CreateQuery(QStringLiteral("SELECT * FROM DECVAL WHERE ANIOID = :ANIOID AND NROID = :NROID"));
         ponClave(*q, AnioId, NroId);
@@ -494,7 +429,7 @@ std::optional<TDecVal> TdmPluvexDecVal::LeeDeclaracionValor(int AnioId, int NroI
             d.fechaAceptDecla = f.fecha("FACEPTACION");
             d.idDva = f.texto("IDREGISTRADA");
             d.FRegistro = f.fecha("FREGISTRO");
-            leeTextos(f, d, kTextosDecVal);
+            mapa::Lector<TDecVal>(kDecVal, f).lee(d);
         }
         q->Close();
 
@@ -513,11 +448,10 @@ std::optional<TDecVal> TdmPluvexDecVal::LeeDeclaracionValor(int AnioId, int NroI
                                      "ORDER BY FACEPTACION DESC, PROVID"));
             ponClave(*q, AnioId, NroId);
             q->Open();
-            {
-                const Fila f(*q);
-                for (; !q->Eof(); q->Next())
-                    d.Provedores.append(leeProveedor(f));
-            }
+            mapa::recorre(*q, kProveedor, [&](TProveedor&& p, const Fila& f) {
+                completaProveedor(p, f);
+                d.Provedores.append(std::move(p));
+            });
             q->Close();
 
             QHash<int, QList<TFactura>> facturas;
@@ -525,13 +459,11 @@ std::optional<TDecVal> TdmPluvexDecVal::LeeDeclaracionValor(int AnioId, int NroI
                                      "ORDER BY PROVID, FACTID"));
             ponClave(*q, AnioId, NroId);
             q->Open();
-            {
-                const Fila f(*q);
-                for (; !q->Eof(); q->Next()) {
-                    TFactura fa = leeFactura(f);
-                    facturas[fa.ProvId].append(std::move(fa));
-                }
-            }
+            LectorFacturas lectorFacturas;
+            mapa::recorre(*q, kFactura, [&](TFactura&& fa, const Fila& f) {
+                lectorFacturas.completa(fa, f);
+                facturas[fa.ProvId].append(std::move(fa));
+            });
             q->Close();
             for (TProveedor& p : d.Provedores)
                 p.Facturas = facturas.take(p.ProvId);
@@ -541,24 +473,19 @@ std::optional<TDecVal> TdmPluvexDecVal::LeeDeclaracionValor(int AnioId, int NroI
                                      "ORDER BY PROVID, FACTID, NROITEM"));
             ponClave(*q, AnioId, NroId);
             q->Open();
-            {
-                const Fila f(*q);
-                for (; !q->Eof(); q->Next()) {
-                    TItemDecValor it = leeItem(f);
-                    items[qMakePair(it.ProvId, it.FactId)].append(std::move(it));
-                }
-            }
+            mapa::recorre(*q, kItem, [&](TItemDecValor&& it, const Fila& f) {
+                completaItem(it, f);
+                items[qMakePair(it.ProvId, it.FactId)].append(std::move(it));
+            });
             q->Close();
             for (TProveedor& p : d.Provedores)
                 for (TFactura& fa : p.Facturas)
                     fa.Items = items.take(qMakePair(fa.ProvId, fa.FactId));
         }
-        if (propia)
-            m_dat.EndTransaction();
+        t.Confirma();
     } catch (const std::exception& e) {
         qbx::platform::logError(kClase, "LeeDeclaracionValor", mensaje(e));
-        if (propia)
-            revierte(m_dat);
+        t.Revierte();
         qbx::MuestraError(mensaje(e));
     }
     if (resultado)
@@ -569,9 +496,7 @@ std::optional<TDecVal> TdmPluvexDecVal::LeeDeclaracionValor(int AnioId, int NroI
 std::optional<TItemListaDecVal> TdmPluvexDecVal::GuardaDeclaracionValor(TDecVal& DecVal)
 {
     QBX_TRACE(kClase, "GuardaDeclaracionValor");
-    const bool propia = !m_dat.InTransaction();
-    if (propia)
-        m_dat.BeginTransaction();
+    TdmPluvexDat::Transaccion t(m_dat);
     try {
         const QDateTime ahora = QDateTime::currentDateTime();
         const QString usuario = qbx::platform::GetLoginName();
@@ -584,7 +509,7 @@ std::optional<TItemListaDecVal> TdmPluvexDecVal::GuardaDeclaracionValor(TDecVal&
                              QStringLiteral("OBSERVACIONES"), QStringLiteral("FECHAALTA"),
                              QStringLiteral("FACEPTACION"),   QStringLiteral("NOMUSRWIN"),
                              QStringLiteral("IDDECVAL")};
-        agregaColumnas(columnas, kTextosDecVal);
+        columnas << mapa::columnasInsert(kDecVal);
         // A new value declaration always starts saved (status 0).
         auto q = m_dat.CreateQuery(insercion("DECVAL", columnas, {{QStringLiteral("ESTATUS"), QStringLiteral("0")}}));
         ponClave(*q, DecVal.AnioId, DecVal.NroId);
@@ -598,7 +523,7 @@ std::optional<TItemListaDecVal> TdmPluvexDecVal::GuardaDeclaracionValor(TDecVal&
         ponTexto(*q, "NOMUSRWIN", usuario);
         // A random identifier of the stored value declaration, from -1 to 2147483645.
         ponEntero(*q, "IDDECVAL", static_cast<qint64>(QRandomGenerator::global()->bounded(2147483647)) - 1);
-        ponTextos(*q, DecVal, kTextosDecVal);
+        mapa::Parametros<TDecVal>(kDecVal, *q).liga(DecVal);
         q->ExecSQL();
 
         EscritorDecVal escritor(*this);
@@ -607,8 +532,7 @@ std::optional<TItemListaDecVal> TdmPluvexDecVal::GuardaDeclaracionValor(TDecVal&
 
         escribeCliente(DecVal);
 
-        if (propia)
-            m_dat.EndTransaction();
+        t.Confirma();
 
         TItemListaDecVal fila;
         fila.AnioId = DecVal.AnioId;
@@ -619,9 +543,9 @@ std::optional<TItemListaDecVal> TdmPluvexDecVal::GuardaDeclaracionValor(TDecVal&
         return fila;
     } catch (const std::exception& e) {
         qbx::platform::logError(kClase, "GuardaDeclaracionValor", mensaje(e));
-        if (!propia)
+        if (!t.EsPropia())
             throw qbx::Error(mensaje(e));
-        revierte(m_dat);
+        t.Revierte();
         qbx::MuestraError(mensaje(e));
         return std::nullopt;
     }
@@ -664,7 +588,7 @@ void TdmPluvexDecVal::GuardaItemFactura(int AnioId, int NroId, int ProvId, int F
 void TdmPluvexDecVal::ActualizaFacturas(const TDecVal& ADecVal, int AnioId, int NroId)
 {
     QBX_TRACE(kClase, "ActualizaFacturas");
-    m_dat.BeginTransaction();
+    TdmPluvexDat::Transaccion t(m_dat, TdmPluvexDat::Inicio::Propia);
     try {
         auto q = m_dat.CreateQuery(QStringLiteral(
             "UPDATE DECVALF SET ANIOIDDEC = :ANIOIDDEC, NROIDDEC = :NROIDDEC WHERE ANIOID = :ANIOID AND "
@@ -680,10 +604,10 @@ void TdmPluvexDecVal::ActualizaFacturas(const TDecVal& ADecVal, int AnioId, int 
                 ponEntero(*q, "FACTID", fa.FactId);
                 q->ExecSQL();
             }
-        m_dat.EndTransaction();
+        t.Confirma();
     } catch (const std::exception& e) {
         qbx::platform::logError(kClase, "ActualizaFacturas", mensaje(e));
-        revierte(m_dat);
+        t.Revierte();
     }
 }
 
@@ -692,7 +616,8 @@ QList<TDecVal> TdmPluvexDecVal::ObtieneListaDecValsSinAsociar(const QString& ARt
 {
     QBX_TRACE(kClase, "ObtieneListaDecValsSinAsociar");
     QList<TDecVal> resultado;
-    m_dat.BeginTransaction();
+    // The read's own transaction, ended whatever the read gave.
+    TdmPluvexDat::Lectura lectura(m_dat, TdmPluvexDat::Inicio::Propia);
     try {
         auto q = m_dat.CreateQuery(QStringLiteral(
             "SELECT DECVAL.ANIOID, DECVAL.NROID FROM DECVAL INNER JOIN DECVALP ON DECVALP.ANIOID = DECVAL.ANIOID "
@@ -724,15 +649,8 @@ QList<TDecVal> TdmPluvexDecVal::ObtieneListaDecValsSinAsociar(const QString& ARt
                 resultado.append(std::move(entrada));
             }
         }
-        m_dat.EndTransaction();
     } catch (const std::exception& e) {
         qbx::platform::logError(kClase, "ObtieneListaDecValsSinAsociar", mensaje(e));
-        try {
-            m_dat.EndTransaction();
-        } catch (const std::exception& fin) {
-            qbx::platform::logError(kClase, "ObtieneListaDecValsSinAsociar", mensaje(fin));
-            revierte(m_dat);
-        }
         throw qbx::Error(mensaje(e));
     }
     return resultado;
@@ -743,17 +661,17 @@ QList<TDecVal> TdmPluvexDecVal::ObtieneListaDecValsSinAsociar(const QString& ARt
 void TdmPluvexDecVal::ActualizaObsDecVal(const QString& Observaciones, int AnioId, int NroId)
 {
     QBX_TRACE(kClase, "ActualizaObsDecVal");
-    m_dat.BeginTransaction();
+    TdmPluvexDat::Transaccion t(m_dat, TdmPluvexDat::Inicio::Propia);
     try {
         auto q = m_dat.CreateQuery(
             QStringLiteral("UPDATE DECVAL SET OBSERVACIONES = :OBSERVACIONES WHERE ANIOID = :ANIOID AND NROID = :NROID"));
         ponTexto(*q, "OBSERVACIONES", Observaciones);
         ponClave(*q, AnioId, NroId);
         q->ExecSQL();
-        m_dat.EndTransaction();
+        t.Confirma();
     } catch (const std::exception& e) {
         qbx::platform::logError(kClase, "ActualizaObsDecVal", mensaje(e));
-        revierte(m_dat);
+        t.Revierte();
     }
 }
 
@@ -761,7 +679,7 @@ bool TdmPluvexDecVal::ActualizaAsociacion(const QString& AIdregistro, const QLis
 {
     QBX_TRACE(kClase, "ActualizaAsociacion");
     const QDateTime ahora = QDateTime::currentDateTime();
-    return dec::propia(m_dat, [&] {
+    return dec::propiaConAviso(m_dat, [&] {
         auto q = m_dat.CreateQuery(QStringLiteral(
             "UPDATE DECVALP SET IDDECASOC = :IDDECASOC, FDECASOC = :FDECASOC  WHERE IDDVA = :IDDVA"));
         ponTexto(*q, "IDDECASOC", AIdregistro);
@@ -779,25 +697,13 @@ bool TdmPluvexDecVal::ActualizaAsociacion(const QString& AIdregistro, const QLis
 
 int TdmPluvexDecVal::ObtieneNumIdProveedor()
 {
-    QBX_TRACE(kClase, "ObtieneNumIdProveedor");
-    const bool propia = !m_dat.InTransaction();
-    if (propia)
-        m_dat.BeginTransaction();
-    int numero = 0;
-    try {
+    return m_dat.EnTransaccion([this] {
         auto q = m_dat.CreateQuery(QStringLiteral("SELECT GEN_ID(GEN_PROVNUMID,1) FROM rdb$database"));
         q->Open();
-        if (!q->Eof())
-            numero = q->Fields(0).AsInteger();
+        const int numero = q->Eof() ? 0 : q->Fields(0).AsInteger();
         q->Close();
-    } catch (...) {
-        if (propia)
-            revierte(m_dat);
-        throw;
-    }
-    if (propia)
-        m_dat.EndTransaction();
-    return numero;
+        return numero;
+    });
 }
 
 int TdmPluvexDecVal::ObtieneNroIdDecVal()
@@ -811,7 +717,7 @@ int TdmPluvexDecVal::ObtieneNroIdDecVal()
 void TdmPluvexDecVal::ActualizaEstatusDEVA(int AAnioId, int ANroId, int AProvId, int AEstatus)
 {
     QBX_TRACE(kClase, "ActualizaEstatusDEVA");
-    dec::propia(m_dat, [&] {
+    dec::propiaConAviso(m_dat, [&] {
         auto q = m_dat.CreateQuery(QStringLiteral(
             "UPDATE DECVALP SET ESTATUS = :ESTATUS WHERE ANIOID = :ANIOID AND NROID = :NROID AND NUMID = :NUMID"));
         ponEntero(*q, "ESTATUS", AEstatus);
@@ -826,7 +732,7 @@ bool TdmPluvexDecVal::GuardaRegistroDEVA(int AAnioId, int ANroId, int AProvId, c
     QBX_TRACE(kClase, "GuardaRegistroVal");
     if (AIdRegistro.isEmpty())
         return false;
-    return dec::propia(m_dat, [&] {
+    return dec::propiaConAviso(m_dat, [&] {
         auto q = m_dat.CreateQuery(QStringLiteral(
             "UPDATE DECVALP SET IDDVA = :IDDVA, FREGISTRO = :FREGISTRO, ESTATUS = 2 WHERE ANIOID = :ANIOID AND "
             "NROID = :NROID AND NUMID = :NUMID"));
@@ -843,14 +749,14 @@ bool TdmPluvexDecVal::GuardaRegistroDEVA(int AAnioId, int ANroId, int AProvId, c
 bool TdmPluvexDecVal::ModificaDeclaracionValor(int AnioId, int NroId, TDecVal& DecVal)
 {
     QBX_TRACE(kClase, "ModificaDeclaracionValor");
-    return dec::uneOPropia(m_dat, [&] {
+    return dec::unidaOPropiaConAviso(m_dat, [&] {
         BorraDeclaracionValor(AnioId, NroId, false);
 
         QStringList asignaciones;
         for (const char* c : {"IDDECLARANTE", "COMENTARIO", "FECHAALTA", "FACEPTACION", "NOMUSRWIN", "OBSERVACIONES"})
             asignaciones << QStringLiteral("%1 = :%1").arg(QLatin1StringView(c));
-        for (const auto& c : kTextosDecVal)
-            asignaciones << QStringLiteral("%1 = :%1").arg(QLatin1StringView(c.columna));
+        for (const QString& c : mapa::columnasInsert(kDecVal))
+            asignaciones << QStringLiteral("%1 = :%1").arg(c);
         auto q = m_dat.CreateQuery(QStringLiteral("UPDATE DECVAL SET %1 WHERE ANIOID = :ANIOID AND NROID = :NROID")
                                        .arg(asignaciones.join(QStringLiteral(", "))));
         ponEntero(*q, "IDDECLARANTE", DecVal.idDeclarante);
@@ -859,7 +765,7 @@ bool TdmPluvexDecVal::ModificaDeclaracionValor(int AnioId, int NroId, TDecVal& D
         q->ParamByName(QStringLiteral("FECHAALTA")).setAsDateTime(QDateTime::currentDateTime());
         ponFecha(*q, "FACEPTACION", DecVal.fechaAceptDecla);
         ponTexto(*q, "NOMUSRWIN", qbx::platform::GetLoginName());
-        ponTextos(*q, DecVal, kTextosDecVal);
+        mapa::Parametros<TDecVal>(kDecVal, *q).liga(DecVal);
         ponClave(*q, AnioId, NroId);
         q->ExecSQL();
 
@@ -887,7 +793,7 @@ void TdmPluvexDecVal::BorraDeclaracionValor(int AnioId, int NroId, bool ConEncab
 bool TdmPluvexDecVal::EliminaDeclaracionValor(int AnioId, int NroId)
 {
     QBX_TRACE(kClase, "EliminaDeclaracionValor");
-    return dec::propia(m_dat, [&] {
+    return dec::propiaConAviso(m_dat, [&] {
         BorraDeclaracionValor(AnioId, NroId, true);
     });
 }

@@ -13,49 +13,6 @@ using namespace qbx::localdb::dec;
 
 namespace {
 
-const QString kInsertaItem = QStringLiteral(
-    "INSERT INTO DATDECL (ANIOID, NROID, NROITEM, TIPOITEM, POSARANCELARIA, IDMATRIZINSUMOS, NROITEMASOC, "
-    "DECACANCELAR, NROITEMACANCELAR, PESONETO, PESOBRUTO, CANTBULTOS, PAISORIGEN, PAISPROCDESTINO, PAISADQUISICION, "
-    "ESTADOMERCANCIA, UNICOMERCIAL, CANTCOMERCIAL, UNIESTADISTICA, CANTESTADISTICA, IMPORTEFOB, IMPORTEFLETE, "
-    "IMPORTESEGURO, IMPORTEOGASTOS, IMPORTEALMACENAJE, AJUSTEAINCLUIR, AJUSTEADEDUCIR, IMPORTEFOBEXT, "
-    "IMPORTEFLETEEXT, IMPORTESEGUROEXT, IMPORTEOGASTOSEXT, IMPORTEALMACENAJEEXT, AJUSTEAINCLUIREXT, "
-    "AJUSTEADEDUCIREXT, DESCRIPCION, COMENTARIO, CUOTAARANCELARIA, CONVENIOPERFACTIVO, NROEXONERACIONADU, "
-    "IDSOLICITUD, TITULOCOURIER, NRORESOLUCION, EMBARQUE, STOCK, MODELOMERCANCIAS, NROFACTURA, DATOSADICIONALES, "
-    "GRUPO, PRECIOUNITARIO) VALUES (:ANIOID, :NROID, :NROITEM, :TIPOITEM, :POSARANCELARIA, :IDMATRIZINSUMOS, "
-    ":NROITEMASOC, :DECACANCELAR, :NROITEMACANCELAR, :PESONETO, :PESOBRUTO, :CANTBULTOS, :PAISORIGEN, "
-    ":PAISPROCDESTINO, :PAISADQUISICION, :ESTADOMERCANCIA, :UNICOMERCIAL, :CANTCOMERCIAL, :UNIESTADISTICA, "
-    ":CANTESTADISTICA, :IMPORTEFOB, :IMPORTEFLETE, :IMPORTESEGURO, :IMPORTEOGASTOS, :IMPORTEALMACENAJE, "
-    ":AJUSTEAINCLUIR, :AJUSTEADEDUCIR, :IMPORTEFOBEXT, :IMPORTEFLETEEXT, :IMPORTESEGUROEXT, :IMPORTEOGASTOSEXT, "
-    ":IMPORTEALMACENAJEEXT, :AJUSTEAINCLUIREXT, :AJUSTEADEDUCIREXT, :DESCRIPCION, :COMENTARIO, :CUOTAARANCELARIA, "
-    ":CONVENIOPERFACTIVO, :NROEXONERACIONADU, :IDSOLICITUD, :TITULOCOURIER, :NRORESOLUCION, :EMBARQUE, :STOCK, "
-    ":MODELOMERCANCIAS, :NROFACTURA, :DATOSADICIONALES, :GRUPO, :PRECIOUNITARIO)");
-
-const QString kInsertaDocumento = QStringLiteral(
-    "INSERT INTO DATDECD (ANIOID, NROID, NROLINEA, DOCID, IDSOLICITUD, CODDOCUMENTO, REFERENCIA, REFERENCIAN, "
-    "PRESENCIA, FORMATO, REGISTRADA, ETIQUETAS) VALUES (:ANIOID, :NROID, :NROLINEA, :DOCID, :IDSOLICITUD, "
-    ":CODDOCUMENTO, :REFERENCIA, :REFERENCIAN, :PRESENCIA, :FORMATO, :REGISTRADA, :ETIQUETAS)");
-const QString kInsertaDocumentoImagen = QStringLiteral(
-    "INSERT INTO DATDECD (ANIOID, NROID, NROLINEA, DOCID, IDSOLICITUD, CODDOCUMENTO, REFERENCIA, REFERENCIAN, "
-    "PRESENCIA, FORMATO, REGISTRADA, ETIQUETAS, IMAGEN) VALUES (:ANIOID, :NROID, :NROLINEA, :DOCID, :IDSOLICITUD, "
-    ":CODDOCUMENTO, :REFERENCIA, :REFERENCIAN, :PRESENCIA, :FORMATO, :REGISTRADA, :ETIQUETAS, :IMAGEN)");
-
-const QString kInsertaInfoComp = QStringLiteral(
-    "INSERT INTO DATDECI (ANIOID, NROID, NROLINEA, INFID, IDSOLICITUD, CODDATOCOMP, VALOR) "
-    "VALUES (:ANIOID, :NROID, :NROLINEA, :INFID, :IDSOLICITUD, :CODDATOCOMP, :VALOR)");
-const QString kInsertaVentaja = QStringLiteral(
-    "INSERT INTO DATDECV (ANIOID, NROID, NROLINEA, VENID, IDSOLICITUD, CODVENTAJA) "
-    "VALUES (:ANIOID, :NROID, :NROLINEA, :VENID, :IDSOLICITUD, :CODVENTAJA)");
-const QString kInsertaBulto = QStringLiteral(
-    "INSERT INTO DATDECB (ANIOID, NROID, IDSOLICITUD, NROLINEA, CANTAFECTADA, PESOAFECTADO) "
-    "VALUES (:ANIOID, :NROID, :IDSOLICITUD, :NROLINEA, :CANTAFECTADA, :PESOAFECTADO)");
-const QString kInsertaMedio = QStringLiteral(
-    "INSERT INTO DATDECMT (ANIOID, NROID, IDSOLICITUD, MEDIOID, CODIGOTRANS, PAISCONDUCTOR, NOMBRECONDUCTOR, "
-    "DOCCONDUCTOR, LICCONDUCTOR, NROCONTENEDOR, NROMARCHAMO, CANTBULTOS, PESOBULTOS, MATRICULATRANS, NROEJESTRANS, "
-    "PESOTRANS, MARCATRANS, MOTORTRANS, CHASISTRANS, MATRICULAREM, NROEJESREM, PESOREM) VALUES (:ANIOID, :NROID, "
-    ":IDSOLICITUD, :MEDIOID, :CODIGOTRANS, :PAISCONDUCTOR, :NOMBRECONDUCTOR, :DOCCONDUCTOR, :LICCONDUCTOR, "
-    ":NROCONTENEDOR, :NROMARCHAMO, :CANTBULTOS, :PESOBULTOS, :MATRICULATRANS, :NROEJESTRANS, :PESOTRANS, "
-    ":MARCATRANS, :MOTORTRANS, :CHASISTRANS, :MATRICULAREM, :NROEJESREM, :PESOREM)");
-
 void linea(TQBXQuery& q, int AnioId, int NroId, const QString& IdSolicitud, int NroLinea)
 {
     clave(q, AnioId, NroId, IdSolicitud);
@@ -70,8 +27,8 @@ std::optional<TItemListaDec> TdmPluvexDec::GuardaDeclaracion(TDatDec& DatDec, co
                                                              int NroId)
 {
     QBX_TRACE(kClase, "GuardaDeclaracion");
-    const bool propia = !dat().InTransaction() && dat().BeginTransaction();
-    try {
+    std::optional<TItemListaDec> fila;
+    const bool guardada = unidaOPropiaConAviso(dat(), [&] {
         const bool nueva = AnioId == 0;
         const int anio = nueva ? QDate::currentDate().year() : AnioId;
         // A copy of a declaration registered here is stored as an unregistered one.
@@ -96,7 +53,6 @@ std::optional<TItemListaDec> TdmPluvexDec::GuardaDeclaracion(TDatDec& DatDec, co
         const int numero = NroId != 0 ? NroId : siguienteNroIdDec();
         Escritura e(dat());
         escribeDeclaracion(e, DatDec, IdSolicitud, anio, numero, stamp, estatus);
-        std::optional<TItemListaDec> fila;
         if (nueva) {
             fila.emplace();
             fila->AnioId = anio;
@@ -111,20 +67,8 @@ std::optional<TItemListaDec> TdmPluvexDec::GuardaDeclaracion(TDatDec& DatDec, co
                 escribeMensajes(e, anio, numero, IdSolicitud, DatDec.Liquidacion->Mensajes);
             }
         }
-        if (propia)
-            dat().EndTransaction();
-        return fila;
-    } catch (const std::exception& ex) {
-        const QString texto = mensaje(ex);
-        if (!propia)
-            throw qbx::Error(texto);
-        try {
-            dat().BackoutTransaction();
-        } catch (const std::exception&) {
-        }
-        qbx::MuestraError(texto);
-        return std::nullopt;
-    }
+    });
+    return guardada ? fila : std::nullopt;
 }
 
 void TdmPluvexDec::escribeDeclaracion(Escritura& e, const TDatDec& DatDec, const QString& IdSolicitud, int AnioId,
@@ -179,62 +123,7 @@ void TdmPluvexDec::escribeDeclaracion(Escritura& e, const TDatDec& DatDec, const
 
 void TdmPluvexDec::escribeItem(Escritura& e, int AnioId, int NroId, const TItemDec& Item, const QString& IdSolicitud)
 {
-    using qbx::localdb::dec::columnas::texto;
-    TQBXQuery& q = e.q(kInsertaItem);
-    clave(q, AnioId, NroId, IdSolicitud);
-    const auto s = [&q](const char* p, const QString& v) { q.ParamByName(QLatin1String(p)).setAsString(texto(v)); };
-    const auto i = [&q](const char* p, qint64 v) { q.ParamByName(QLatin1String(p)).setAsInteger(v); };
-    const auto d = [&q](const char* p, const std::optional<TDouble>& v) {
-        q.ParamByName(QLatin1String(p)).setAsFloat(aImporte(v));
-    };
-    i("NROITEM", Item.nroItem);
-    s("TIPOITEM", Item.tipoItem);
-    s("POSARANCELARIA", Item.posArancelaria);
-    s("IDMATRIZINSUMOS", Item.idMatrizInsumos);
-    i("NROITEMASOC", Item.nroItemAsoc);
-    s("DECACANCELAR", Item.decACancelar);
-    i("NROITEMACANCELAR", Item.nroItemACancelar);
-    d("PESONETO", Item.pesoNeto);
-    d("PESOBRUTO", Item.pesoBruto);
-    d("CANTBULTOS", Item.cantBultos);
-    s("PAISORIGEN", Item.paisOrigen);
-    s("PAISPROCDESTINO", Item.paisProcDestino);
-    s("PAISADQUISICION", Item.paisAdquisicion);
-    s("ESTADOMERCANCIA", Item.estadoMercancia);
-    s("UNICOMERCIAL", Item.uniComercial);
-    d("CANTCOMERCIAL", Item.cantComercial);
-    s("UNIESTADISTICA", Item.uniEstadistica);
-    d("CANTESTADISTICA", Item.cantEstadistica);
-    d("IMPORTEFOB", Item.importeFOB);
-    d("IMPORTEFLETE", Item.importeFlete);
-    d("IMPORTESEGURO", Item.importeSeguro);
-    d("IMPORTEOGASTOS", Item.importeOGastos);
-    d("IMPORTEALMACENAJE", Item.importeAlmacenaje);
-    d("AJUSTEAINCLUIR", Item.ajusteAIncluir);
-    d("AJUSTEADEDUCIR", Item.ajusteADeducir);
-    d("IMPORTEFOBEXT", Item.importeFOBExt);
-    d("IMPORTEFLETEEXT", Item.importeFleteExt);
-    d("IMPORTESEGUROEXT", Item.importeSeguroExt);
-    d("IMPORTEOGASTOSEXT", Item.importeOGastosExt);
-    d("IMPORTEALMACENAJEEXT", Item.importeAlmacenajeExt);
-    d("AJUSTEAINCLUIREXT", Item.ajusteAIncluirExt);
-    d("AJUSTEADEDUCIREXT", Item.ajusteADeducirExt);
-    s("DESCRIPCION", Item.descripcion);
-    s("COMENTARIO", Item.comentario);
-    s("CUOTAARANCELARIA", Item.cuotaArancelaria);
-    s("CONVENIOPERFACTIVO", Item.convenioPerfActivo);
-    s("NROEXONERACIONADU", Item.nroExoneracionAdu);
-    s("TITULOCOURIER", Item.tituloCourrier);
-    s("NRORESOLUCION", Item.nroResolucion);
-    s("EMBARQUE", Item.Embarque);
-    s("STOCK", Item.Stock);
-    s("MODELOMERCANCIAS", Item.Modelo);
-    s("NROFACTURA", Item.NroFactura);
-    s("DATOSADICIONALES", Item.DatosAdicionales);
-    s("GRUPO", Item.Grupo);
-    d("PRECIOUNITARIO", Item.precioUnitario);
-    q.ExecSQL();
-
+    e.escribe(tablas::kItems, AnioId, NroId, IdSolicitud, Item, [](const auto&) {});
     for (qsizetype n = 0; n < Item.Documentos.size(); ++n)
         escribeDocumento(e, AnioId, NroId, Item.nroItem, int(n + 1), IdSolicitud, Item.Documentos.at(n));
     for (qsizetype n = 0; n < Item.InfoComp.size(); ++n)
@@ -245,86 +134,54 @@ void TdmPluvexDec::escribeItem(Escritura& e, int AnioId, int NroId, const TItemD
         escribeLiqItem(e, AnioId, NroId, IdSolicitud, Item);
 }
 
+// The line and the row's number are the writer's, whatever the record holds; the image is written
+// only when there is one.
 void TdmPluvexDec::escribeDocumento(Escritura& e, int AnioId, int NroId, int NroLinea, int DocId,
                                     const QString& IdSolicitud, const TDocumento& Documento)
 {
-    using qbx::localdb::dec::columnas::texto;
-    const bool conImagen = !Documento.Imagen.isEmpty();
-    TQBXQuery& q = e.q(conImagen ? kInsertaDocumentoImagen : kInsertaDocumento);
-    linea(q, AnioId, NroId, IdSolicitud, NroLinea);
-    q.ParamByName(QStringLiteral("DOCID")).setAsInteger(DocId);
-    q.ParamByName(QStringLiteral("CODDOCUMENTO")).setAsString(texto(Documento.codDocumento));
-    q.ParamByName(QStringLiteral("REFERENCIA")).setAsString(texto(Documento.referencia));
-    q.ParamByName(QStringLiteral("REFERENCIAN")).setAsString(texto(Documento.referenciaNueva));
-    q.ParamByName(QStringLiteral("PRESENCIA")).setAsString(texto(Documento.presencia));
-    q.ParamByName(QStringLiteral("FORMATO")).setAsString(texto(Documento.Formato));
-    q.ParamByName(QStringLiteral("REGISTRADA")).setAsInteger(Documento.Registrada);
-    q.ParamByName(QStringLiteral("ETIQUETAS")).setAsString(texto(Documento.Etiquetas.trimmed()));
-    if (conImagen)
-        q.ParamByName(QStringLiteral("IMAGEN")).setAsBlob(Documento.Imagen);
-    q.ExecSQL();
+    const auto numeros = [&](const auto& p) {
+        p.param("NROLINEA").setAsInteger(NroLinea);
+        p.param("DOCID").setAsInteger(DocId);
+    };
+    if (Documento.Imagen.isEmpty()) {
+        e.escribe(tablas::kDocumentos, AnioId, NroId, IdSolicitud, Documento, numeros, {"IMAGEN"});
+        return;
+    }
+    e.escribe(tablas::kDocumentos, AnioId, NroId, IdSolicitud, Documento, [&](const auto& p) {
+        numeros(p);
+        p.param("IMAGEN").setAsBlob(Documento.Imagen);
+    });
 }
 
 void TdmPluvexDec::escribeInfoComp(Escritura& e, int AnioId, int NroId, int NroLinea, int InfId,
                                    const QString& IdSolicitud, const TInfoComp& InfoComp)
 {
-    using qbx::localdb::dec::columnas::texto;
-    TQBXQuery& q = e.q(kInsertaInfoComp);
-    linea(q, AnioId, NroId, IdSolicitud, NroLinea);
-    q.ParamByName(QStringLiteral("INFID")).setAsInteger(InfId);
-    q.ParamByName(QStringLiteral("CODDATOCOMP")).setAsString(texto(InfoComp.codDatoComp));
-    q.ParamByName(QStringLiteral("VALOR")).setAsString(texto(InfoComp.valor));
-    q.ExecSQL();
+    e.escribe(tablas::kInfoComp, AnioId, NroId, IdSolicitud, InfoComp, [&](const auto& p) {
+        p.param("NROLINEA").setAsInteger(NroLinea);
+        p.param("INFID").setAsInteger(InfId);
+    });
 }
 
 void TdmPluvexDec::escribeVentaja(Escritura& e, int AnioId, int NroId, int NroLinea, int VenId,
                                   const QString& IdSolicitud, const TVentaja& Ventaja)
 {
-    using qbx::localdb::dec::columnas::texto;
-    TQBXQuery& q = e.q(kInsertaVentaja);
-    linea(q, AnioId, NroId, IdSolicitud, NroLinea);
-    q.ParamByName(QStringLiteral("VENID")).setAsInteger(VenId);
-    q.ParamByName(QStringLiteral("CODVENTAJA")).setAsString(texto(Ventaja.codVentaja));
-    q.ExecSQL();
+    e.escribe(tablas::kVentajas, AnioId, NroId, IdSolicitud, Ventaja, [&](const auto& p) {
+        p.param("NROLINEA").setAsInteger(NroLinea);
+        p.param("VENID").setAsInteger(VenId);
+    });
 }
 
 void TdmPluvexDec::escribeLineaBulto(Escritura& e, int AnioId, int NroId, const QString& IdSolicitud,
                                      const TLineaBultoDec& Linea)
 {
-    TQBXQuery& q = e.q(kInsertaBulto);
-    linea(q, AnioId, NroId, IdSolicitud, Linea.nroLinea);
-    q.ParamByName(QStringLiteral("CANTAFECTADA")).setAsInteger(Linea.cantAfectada);
-    q.ParamByName(QStringLiteral("PESOAFECTADO")).setAsFloat(Linea.pesoAfectado);
-    q.ExecSQL();
+    e.escribe(tablas::kBultos, AnioId, NroId, IdSolicitud, Linea, [](const auto&) {});
 }
 
 void TdmPluvexDec::escribeMedioTransporte(Escritura& e, int AnioId, int NroId, int MedioId,
                                           const QString& IdSolicitud, const TItemMedioTransporte& Medio)
 {
-    using qbx::localdb::dec::columnas::texto;
-    TQBXQuery& q = e.q(kInsertaMedio);
-    clave(q, AnioId, NroId, IdSolicitud);
-    const auto s = [&q](const char* p, const QString& v) { q.ParamByName(QLatin1String(p)).setAsString(texto(v)); };
-    q.ParamByName(QStringLiteral("MEDIOID")).setAsInteger(MedioId);
-    s("CODIGOTRANS", Medio.transportista);
-    s("PAISCONDUCTOR", Medio.paisConductor);
-    s("NOMBRECONDUCTOR", Medio.nombreConductor);
-    s("DOCCONDUCTOR", Medio.docConductor);
-    s("LICCONDUCTOR", Medio.licenciaConductor);
-    s("NROCONTENEDOR", Medio.nroContenedor);
-    s("NROMARCHAMO", Medio.nroPrecinto);
-    q.ParamByName(QStringLiteral("CANTBULTOS")).setAsFloat(Medio.cantidadBultos);
-    q.ParamByName(QStringLiteral("PESOBULTOS")).setAsFloat(Medio.pesoBultos);
-    s("MATRICULATRANS", Medio.matriculaTransporte);
-    q.ParamByName(QStringLiteral("NROEJESTRANS")).setAsInteger(Medio.nroEjesTransporte);
-    q.ParamByName(QStringLiteral("PESOTRANS")).setAsFloat(Medio.pesoTransporteKg);
-    s("MARCATRANS", Medio.marcaTransporte);
-    s("MOTORTRANS", Medio.motorTransporte);
-    s("CHASISTRANS", Medio.chasisTransporte);
-    s("MATRICULAREM", Medio.matriculaRemolque);
-    q.ParamByName(QStringLiteral("NROEJESREM")).setAsInteger(Medio.nroEjesRemolque);
-    q.ParamByName(QStringLiteral("PESOREM")).setAsFloat(Medio.pesoRemolqueKg);
-    q.ExecSQL();
+    e.escribe(tablas::kMedios, AnioId, NroId, IdSolicitud, Medio,
+              [&](const auto& p) { p.param("MEDIOID").setAsInteger(MedioId); });
 }
 
 void TdmPluvexDec::GuardaItemDec(int AnioId, int NroId, const TItemDec& Item, const QString& IdSolicitud)
@@ -376,7 +233,7 @@ void TdmPluvexDec::ActualizaImagenDocumento(TDocumento& Documento)
     QBX_TRACE(kClase, "ActualizaImagenDocumento");
     if (Documento.AnioId == 0 || Documento.NroId == 0)
         return;
-    dat().BeginTransaction();
+    Transaccion t(dat(), Inicio::Propia);
     const int docIdAnterior = Documento.DocId;
     try {
         const bool conImagen = !Documento.Imagen.isEmpty();
@@ -419,15 +276,12 @@ void TdmPluvexDec::ActualizaImagenDocumento(TDocumento& Documento)
                 q->ParamByName(QStringLiteral("IMAGEN")).Clear();
             q->ExecSQL();
         }
-        dat().EndTransaction();
+        t.Confirma();
     } catch (const std::exception& ex) {
         // A failed update changes nothing, the record's number included.
         Documento.DocId = docIdAnterior;
         qbx::platform::logError(kClase, "ActualizaImagenDocumento", mensaje(ex));
-        try {
-            dat().BackoutTransaction();
-        } catch (const std::exception&) {
-        }
+        t.Revierte();
     }
 }
 

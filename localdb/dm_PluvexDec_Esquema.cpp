@@ -249,12 +249,11 @@ struct TablaNueva {
     QStringList sentencias;
 };
 
-// The declaration tables in their current form. Amounts are floating values; the columns the
-// upgrade widens or adds carry the types it gives them, so a new file and an upgraded one agree.
+// The declaration tables in their current form; the version's child tables come from their column
+// lists. Amounts are floating values; the columns the upgrade widens or adds carry the types it
+// gives them, so a new file and an upgraded one agree.
 QList<TablaNueva> tablasDeclaracion()
 {
-    const QString version = QStringLiteral("ANIOID INTEGER NOT NULL, NROID INTEGER NOT NULL, "
-                                           "IDSOLICITUD VARCHAR(17) NOT NULL, ");
     return {
         {QStringLiteral("DATDEC"),
          {QStringLiteral(
@@ -287,82 +286,16 @@ QList<TablaNueva> tablasDeclaracion()
               "OBSERVACIONES VARCHAR(500), DUCA BLOB SUB_TYPE 0 SEGMENT SIZE 80, "
               "CONSTRAINT PK_DATDEC PRIMARY KEY (ANIOID, NROID, IDSOLICITUD))"),
           QStringLiteral("CREATE ASC INDEX DATDECINDEX3 ON DATDEC (IDREGISTRADA)")}},
-        {QStringLiteral("DATDECL"),
-         {QStringLiteral(
-              "CREATE TABLE DATDECL (%1NROITEM INTEGER NOT NULL, TIPOITEM VARCHAR(10), "
-              "POSARANCELARIA VARCHAR(26), IDMATRIZINSUMOS VARCHAR(30), NROITEMASOC INTEGER, "
-              "DECACANCELAR VARCHAR(30), NROITEMACANCELAR INTEGER, PESONETO NUMERIC(15,4), "
-              "PESOBRUTO NUMERIC(15,4), CANTBULTOS NUMERIC(15,4), PAISORIGEN VARCHAR(3), "
-              "PAISPROCDESTINO VARCHAR(3), PAISADQUISICION VARCHAR(3), ESTADOMERCANCIA VARCHAR(3), "
-              "UNICOMERCIAL VARCHAR(10), CANTCOMERCIAL NUMERIC(15,4), UNIESTADISTICA VARCHAR(10), "
-              "CANTESTADISTICA NUMERIC(15,4), IMPORTEFOB DOUBLE PRECISION, IMPORTEFLETE DOUBLE PRECISION, "
-              "IMPORTESEGURO DOUBLE PRECISION, IMPORTEOGASTOS DOUBLE PRECISION, "
-              "IMPORTEALMACENAJE DOUBLE PRECISION, AJUSTEAINCLUIR DOUBLE PRECISION, "
-              "AJUSTEADEDUCIR DOUBLE PRECISION, IMPORTEFOBEXT NUMERIC(15,6), IMPORTEFLETEEXT NUMERIC(15,6), "
-              "IMPORTESEGUROEXT NUMERIC(15,6), IMPORTEOGASTOSEXT NUMERIC(15,6), "
-              "IMPORTEALMACENAJEEXT NUMERIC(15,6), AJUSTEAINCLUIREXT NUMERIC(15,6), "
-              "AJUSTEADEDUCIREXT NUMERIC(15,6), DESCRIPCION VARCHAR(500), COMENTARIO VARCHAR(2000), "
-              "CUOTAARANCELARIA VARCHAR(20), CONVENIOPERFACTIVO VARCHAR(20), NROEXONERACIONADU VARCHAR(50), "
-              "TITULOCOURIER VARCHAR(50), NRORESOLUCION VARCHAR(50), EMBARQUE VARCHAR(20), STOCK VARCHAR(20), "
-              "MODELOMERCANCIAS VARCHAR(60), NROFACTURA VARCHAR(50), DATOSADICIONALES VARCHAR(2048), "
-              "GRUPO VARCHAR(10), PRECIOUNITARIO NUMERIC(18,6), "
-              "CONSTRAINT PK_DATDECL PRIMARY KEY (ANIOID, NROID, IDSOLICITUD, NROITEM))")
-              .arg(version)}},
-        {QStringLiteral("DATDECB"),
-         {QStringLiteral("CREATE TABLE DATDECB (%1NROLINEA INTEGER NOT NULL, CANTAFECTADA INTEGER, "
-                         "PESOAFECTADO DOUBLE PRECISION, "
-                         "CONSTRAINT PK_DATDECB PRIMARY KEY (ANIOID, NROID, IDSOLICITUD, NROLINEA))")
-              .arg(version)}},
-        {QStringLiteral("DATDECD"),
-         {QStringLiteral("CREATE TABLE DATDECD (%1NROLINEA INTEGER NOT NULL, DOCID INTEGER NOT NULL, "
-                         "CODDOCUMENTO VARCHAR(10), REFERENCIA VARCHAR(100), PRESENCIA VARCHAR(5), "
-                         "REFERENCIAN VARCHAR(100), REGISTRADA SMALLINT, FORMATO VARCHAR(3), "
-                         "IMAGEN BLOB SUB_TYPE 0 SEGMENT SIZE 80, ETIQUETAS VARCHAR(2048), COMENTARIO VARCHAR(100), "
-                         "CONSTRAINT PK_DATDECD PRIMARY KEY (ANIOID, NROID, IDSOLICITUD, NROLINEA, DOCID))")
-              .arg(version)}},
-        {QStringLiteral("DATDECI"),
-         {QStringLiteral("CREATE TABLE DATDECI (%1NROLINEA INTEGER NOT NULL, INFID INTEGER NOT NULL, "
-                         "CODDATOCOMP VARCHAR(10), VALOR VARCHAR(500), "
-                         "CONSTRAINT PK_DATDECI PRIMARY KEY (ANIOID, NROID, IDSOLICITUD, NROLINEA, INFID))")
-              .arg(version)}},
-        {QStringLiteral("DATDECV"),
-         {QStringLiteral("CREATE TABLE DATDECV (%1NROLINEA INTEGER NOT NULL, VENID INTEGER NOT NULL, "
-                         "CODVENTAJA VARCHAR(20), "
-                         "CONSTRAINT PK_DATDECV PRIMARY KEY (ANIOID, NROID, IDSOLICITUD, NROLINEA, VENID))")
-              .arg(version)}},
-        {QStringLiteral("DATDECMT"),
-         {QStringLiteral("CREATE TABLE DATDECMT (%1MEDIOID INTEGER NOT NULL, CODIGOTRANS VARCHAR(20), "
-                         "PAISCONDUCTOR VARCHAR(3), NOMBRECONDUCTOR VARCHAR(100), DOCCONDUCTOR VARCHAR(30), "
-                         "LICCONDUCTOR VARCHAR(30), NROCONTENEDOR VARCHAR(30), NROMARCHAMO VARCHAR(40), "
-                         "CANTBULTOS NUMERIC(15,4), PESOBULTOS DOUBLE PRECISION, MATRICULATRANS VARCHAR(30), "
-                         "NROEJESTRANS INTEGER, PESOTRANS DOUBLE PRECISION, MARCATRANS VARCHAR(50), "
-                         "MOTORTRANS VARCHAR(50), CHASISTRANS VARCHAR(50), MATRICULAREM VARCHAR(30), "
-                         "NROEJESREM INTEGER, PESOREM DOUBLE PRECISION, "
-                         "CONSTRAINT PK_DATDECMT PRIMARY KEY (ANIOID, NROID, IDSOLICITUD, MEDIOID))")
-              .arg(version)}},
-        {QStringLiteral("DATDECLIQ"),
-         {QStringLiteral("CREATE TABLE DATDECLIQ (%1NROLINEA INTEGER NOT NULL, VALORADUANA DOUBLE PRECISION, "
-                         "VALORADUANAAJUS DOUBLE PRECISION, VALORADUANAAJUSIMP DOUBLE PRECISION, "
-                         "TOTALAPAGARLIQ DOUBLE PRECISION, TOTALAGARANTIZARLIQ DOUBLE PRECISION, "
-                         "EXTERNALAPPLIQID VARCHAR(50), "
-                         "CONSTRAINT PK_DATDECLIQ PRIMARY KEY (ANIOID, NROID, IDSOLICITUD, NROLINEA))")
-              .arg(version)}},
-        {QStringLiteral("DATDECT"),
-         {QStringLiteral("CREATE TABLE DATDECT (%1NROLINEA INTEGER NOT NULL, TRIBID INTEGER NOT NULL, "
-                         "CONCEPTO VARCHAR(10), BASEIMPONIBLE DOUBLE PRECISION, TASA DOUBLE PRECISION, "
-                         "TIPOOBLIGACION VARCHAR(2), IMPORTE DOUBLE PRECISION, "
-                         "CONSTRAINT PK_DATDECT PRIMARY KEY (ANIOID, NROID, IDSOLICITUD, NROLINEA, TRIBID))")
-              .arg(version)}},
-        {QStringLiteral("DATDECLIQMSJS"),
-         {QStringLiteral("CREATE TABLE DATDECLIQMSJS (%1NROLINEA INTEGER NOT NULL, NROMENSAJE INTEGER NOT NULL, "
-                         "TEXTO VARCHAR(250), "
-                         "CONSTRAINT PK_DATDECLIQMSJS PRIMARY KEY (ANIOID, NROID, IDSOLICITUD, NROLINEA, NROMENSAJE))")
-              .arg(version)}},
-        {QStringLiteral("DATDECP"),
-         {QStringLiteral("CREATE TABLE DATDECP (%1NROLINEA INTEGER NOT NULL, TIPOOBLIGACION VARCHAR(2), "
-                         "MEDIODEPAGO VARCHAR(10), IDENTIFICADORPAGO VARCHAR(50), IMPORTE DOUBLE PRECISION, "
-                         "CONSTRAINT PK_DATDECP PRIMARY KEY (ANIOID, NROID, IDSOLICITUD, NROLINEA))")
-              .arg(version)}},
+        {QStringLiteral("DATDECL"), {mapa::creacion(tablas::kItems)}},
+        {QStringLiteral("DATDECB"), {mapa::creacion(tablas::kBultos)}},
+        {QStringLiteral("DATDECD"), {mapa::creacion(tablas::kDocumentos)}},
+        {QStringLiteral("DATDECI"), {mapa::creacion(tablas::kInfoComp)}},
+        {QStringLiteral("DATDECV"), {mapa::creacion(tablas::kVentajas)}},
+        {QStringLiteral("DATDECMT"), {mapa::creacion(tablas::kMedios)}},
+        {QStringLiteral("DATDECLIQ"), {mapa::creacion(tablas::kLiquidacion)}},
+        {QStringLiteral("DATDECT"), {mapa::creacion(tablas::kTributos)}},
+        {QStringLiteral("DATDECLIQMSJS"), {mapa::creacion(tablas::kMensajes)}},
+        {QStringLiteral("DATDECP"), {mapa::creacion(tablas::kPagos)}},
         // Requests: a version may hold more than one request of a kind over time, so no unique key.
         {QStringLiteral("DATDECM"),
          {QStringLiteral("CREATE TABLE DATDECM (ANIOID INTEGER, NROID INTEGER, IDSOLICITUD VARCHAR(17), TIPO INTEGER, "
@@ -490,8 +423,7 @@ bool TdmPluvexDec::verificaNroId(const QString& tabla, const QString& generador)
         return false;
     if (!existe)
         return true;
-    const bool propia = dat().BeginTransaction();
-    try {
+    return qbx::localdb::intentaEnTransaccion(dat(), Inicio::UneOPropia, [&] {
         // Table and generator names are fixed here, never taken from data.
         auto q = dat().CreateQuery(QStringLiteral("SELECT MAX(NROID) FROM %1 WHERE ANIOID = :ANIOID").arg(tabla));
         q->ParamByName(QStringLiteral("ANIOID")).setAsInteger(QDate::currentDate().year());
@@ -506,15 +438,7 @@ bool TdmPluvexDec::verificaNroId(const QString& tabla, const QString& generador)
             if (actual < maximo)
                 dat().CreateQuery(QStringLiteral("SET GENERATOR %1 TO %2").arg(generador).arg(maximo))->ExecSQL();
         }
-        if (propia)
-            dat().EndTransaction();
-        return true;
-    } catch (const std::exception& e) {
-        if (propia)
-            dat().BackoutTransaction();
-        fijaUltimoError(mensaje(e));
-        return false;
-    }
+    }, fijaUltimoError);
 }
 
 bool TdmPluvexDec::verificaTablas()
@@ -839,19 +763,16 @@ bool TdmPluvexDec::verificaTablasDECVAL()
 void TdmPluvexDec::ActualizaObsDatDec(const QString& Observaciones, int AnioId, int NroId, const QString& IdSolicitud)
 {
     QBX_TRACE(kClase, "ActualizaObsDatDec");
-    dat().BeginTransaction();
+    Transaccion t(dat(), Inicio::Propia);
     try {
         auto q = dat().CreateQuery(QStringLiteral("UPDATE DATDEC SET OBSERVACIONES = :OBSERVACIONES WHERE ANIOID = "
                                                   ":ANIOID AND NROID = :NROID AND IDSOLICITUD = :IDSOLICITUD"));
         q->ParamByName(QStringLiteral("OBSERVACIONES")).setAsString(Observaciones);
         clave(*q, AnioId, NroId, IdSolicitud);
         q->ExecSQL();
-        dat().EndTransaction();
+        t.Confirma();
     } catch (const std::exception& e) {
         qbx::platform::logError(kClase, "ActualizaObsDatDec", mensaje(e));
-        try {
-            dat().BackoutTransaction();
-        } catch (const std::exception&) {
-        }
+        t.Revierte();
     }
 }

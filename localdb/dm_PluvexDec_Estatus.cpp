@@ -35,13 +35,13 @@ void TdmPluvexDec::actualizaEstatus(int AnioId, int NroId, int AEstatus, const Q
 void TdmPluvexDec::ActualizaEstatus(int AAnioId, int ANroId, int AEstatus, const QString& IdSolicitud)
 {
     QBX_TRACE(kClase, "ActualizaEstatus");
-    uneOPropia(dat(), [&] { actualizaEstatus(AAnioId, ANroId, AEstatus, IdSolicitud); });
+    unidaOPropiaConAviso(dat(), [&] { actualizaEstatus(AAnioId, ANroId, AEstatus, IdSolicitud); });
 }
 
 void TdmPluvexDec::ActualizaEstatusVal(int AAnioId, int ANroId, int AEstatus, const QString&)
 {
     QBX_TRACE(kClase, "ActualizaEstatusVal");
-    uneOPropia(dat(), [&] {
+    unidaOPropiaConAviso(dat(), [&] {
         auto q = dat().CreateQuery(QStringLiteral(
             "UPDATE DECVAL SET ESTATUS = :ESTATUS, FMODIFICA = :FMODIFICA WHERE ANIOID = :ANIOID AND NROID = :NROID"));
         q->ParamByName(QStringLiteral("ESTATUS")).setAsInteger(AEstatus);
@@ -58,7 +58,7 @@ bool TdmPluvexDec::GuardaRegistro(int AnioId, int NroId, const TDatDecResp* DatD
     if (!DatDecResp || DatDecResp->idDeclaracionRegistrada.isEmpty())
         return false;
     qCDebug(lcQbxTrace).noquote() << "GuardaRegistro" << DatDecResp->ToJSON();
-    return propia(dat(), [&] {
+    return propiaConAviso(dat(), [&] {
         // Every version of the declaration carries the registration.
         auto q = dat().CreateQuery(QStringLiteral("UPDATE DATDEC SET IDREGISTRADA = :IDREGISTRADA, FREGISTRO = "
                                                   ":FREGISTRO WHERE ANIOID = :ANIOID AND NROID = :NROID"));
@@ -94,40 +94,23 @@ void TdmPluvexDec::ObtieneAnioIdNroId(const QString& IdRegistro, int& AnioId, in
     QBX_TRACE(kClase, "ObtieneAnioIdNroId");
     AnioId = 0;
     NroId = 0;
-    dat().BeginTransaction();
-    try {
-        auto q = dat().CreateQuery(QStringLiteral("SELECT ANIOID,NROID FROM DATDEC WHERE IDREGISTRADA = :IDREGISTRADA"));
-        q->ParamByName(QStringLiteral("IDREGISTRADA")).setAsString(IdRegistro);
-        q->Open();
-        if (!q->Eof()) {
-            AnioId = q->Fields(0).AsInteger();
-            NroId = q->Fields(1).AsInteger();
-        }
-    } catch (...) {
-        dat().EndTransaction();
-        throw;
+    Lectura lectura(dat(), Inicio::Propia);
+    auto q = dat().CreateQuery(QStringLiteral("SELECT ANIOID,NROID FROM DATDEC WHERE IDREGISTRADA = :IDREGISTRADA"));
+    q->ParamByName(QStringLiteral("IDREGISTRADA")).setAsString(IdRegistro);
+    q->Open();
+    if (!q->Eof()) {
+        AnioId = q->Fields(0).AsInteger();
+        NroId = q->Fields(1).AsInteger();
     }
-    dat().EndTransaction();
 }
 
 bool TdmPluvexDec::ExisteRegistroDatDec(const QString& AIdregistro)
 {
-    const bool propiaT = !dat().InTransaction() && dat().BeginTransaction();
-    bool existe = false;
-    try {
-        auto q = dat().CreateQuery(
-            QStringLiteral("SELECT FIRST 1 ANIOID FROM DATDEC WHERE IDREGISTRADA = :IDREGISTRADA"));
-        q->ParamByName(QStringLiteral("IDREGISTRADA")).setAsString(AIdregistro);
-        q->Open();
-        existe = !q->Eof();
-    } catch (...) {
-        if (propiaT)
-            dat().EndTransaction();
-        throw;
-    }
-    if (propiaT)
-        dat().EndTransaction();
-    return existe;
+    Lectura lectura(dat());
+    auto q = dat().CreateQuery(QStringLiteral("SELECT FIRST 1 ANIOID FROM DATDEC WHERE IDREGISTRADA = :IDREGISTRADA"));
+    q->ParamByName(QStringLiteral("IDREGISTRADA")).setAsString(AIdregistro);
+    q->Open();
+    return !q->Eof();
 }
 
 bool TdmPluvexDec::GuardaCanalAsignado(int AnioId, int NroId, const QString& CanalAsignado,
@@ -136,7 +119,7 @@ bool TdmPluvexDec::GuardaCanalAsignado(int AnioId, int NroId, const QString& Can
     QBX_TRACE(kClase, "GuardaCanalAsignado");
     if (CanalAsignado.isEmpty())
         return false;
-    return propia(dat(), [&] {
+    return propiaConAviso(dat(), [&] {
         auto q = dat().CreateQuery(QStringLiteral("UPDATE DATDEC SET CANALASIGNADO = :CANALASIGNADO, AFORADOR = :AFORADOR") +
                                    kVersion);
         q->ParamByName(QStringLiteral("CANALASIGNADO")).setAsString(CanalAsignado);
@@ -170,17 +153,7 @@ int TdmPluvexDec::siguienteNroIdDec()
 int TdmPluvexDec::ObtieneNroIdDec()
 {
     QBX_TRACE(kClase, "ObtieneNroIdDec");
-    const bool propiaT = !dat().InTransaction() && dat().BeginTransaction();
-    try {
-        const int numero = siguienteNroIdDec();
-        if (propiaT)
-            dat().EndTransaction();
-        return numero;
-    } catch (...) {
-        if (propiaT)
-            rollbackSinError(dat());
-        throw;
-    }
+    return dat().EnTransaccion([this] { return siguienteNroIdDec(); });
 }
 
 void TdmPluvexDec::ObtieneUltimoLugarDeclaranteDecVal(QString& Lugar, QString& Declarante)

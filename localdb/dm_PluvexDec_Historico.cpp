@@ -102,7 +102,7 @@ void TdmPluvexDec::AgregaHistorico(int AAnioId, int ANroId, const QString& ATipo
                                    const QString& Errores, const QString& FechaHoraTrans, const QString& NroTrans,
                                    const QByteArray& DynArray) {
     QBX_TRACE(kClase, "AgregaHistorico");
-    uneOPropia(dat(), [&] {
+    unidaOPropiaConAviso(dat(), [&] {
         qint64 numero = 0;
         if (!NroTrans.isEmpty()) {
             bool ok = false;
@@ -132,7 +132,7 @@ void TdmPluvexDec::AgregaHistorico(int AAnioId, int ANroId, const QString& ATipo
 
 void TdmPluvexDec::GuardaEventosDec(int AnioId, int NroId, const TEvtDuaResp& EvtDua) {
     QBX_TRACE(kClase, "GuardaEventosDec");
-    propia(dat(), [&] {
+    propiaConAviso(dat(), [&] {
         auto b = dat().CreateQuery(QStringLiteral("DELETE FROM DATDECE WHERE  ANIOID = :ANIOID AND NROID = :NROID"));
         anioNro(*b, AnioId, NroId);
         b->ExecSQL();
@@ -157,7 +157,7 @@ void TdmPluvexDec::GuardaEventosDec(int AnioId, int NroId, const TEvtDuaResp& Ev
 std::optional<TEvtDuaResp> TdmPluvexDec::LeeEventosDec(int AnioId, int NroId) {
     QBX_TRACE(kClase, "LeeEventosDec");
     std::optional<TEvtDuaResp> resp;
-    dat().BeginTransaction();
+    Lectura lectura(dat(), Inicio::Propia);
     try {
         auto q = dat().CreateQuery(
             QStringLiteral("SELECT * FROM DATDECE WHERE  ANIOID = :ANIOID AND NROID = :NROID ORDER BY EVENTOID"));
@@ -182,7 +182,6 @@ std::optional<TEvtDuaResp> TdmPluvexDec::LeeEventosDec(int AnioId, int NroId) {
     } catch (const std::exception& e) {
         muestraError(mensaje(e));
     }
-    dat().EndTransaction();
     return resp;
 }
 
@@ -193,7 +192,7 @@ bool TdmPluvexDec::AplicaRectificacion(int AnioId, int NroId, TDatDec& DatDec, c
                                        const TDatDecResp* DatDecResp, const QString& Aceptada,
                                        const QString& IdSolicitud) {
     QBX_TRACE(kClase, "AplicaRectificacion");
-    return propia(dat(), [&] {
+    return propiaConAviso(dat(), [&] {
         if (Aceptada != QLatin1String("S")) {
             marcaSolicitud(dat(), AnioId, NroId, Tipo, IdSolicitud, Aceptada);
             const QString texto = Aceptada == QLatin1String("N") ? QStringLiteral("Rectificación denegada.(")
@@ -284,7 +283,7 @@ bool TdmPluvexDec::AplicaAsocDocumentos(int AnioId, int NroId, TDatDec& DatDec, 
         item->SetDocumentos(delItem);
     }
 
-    return propia(dat(), [&] { ModificaDeclaracion(AnioId, NroId, DatDec, kActual, opcionesRectificacion()); });
+    return propiaConAviso(dat(), [&] { ModificaDeclaracion(AnioId, NroId, DatDec, kActual, opcionesRectificacion()); });
 }
 
 // ---- lookups ----
@@ -292,7 +291,7 @@ bool TdmPluvexDec::AplicaAsocDocumentos(int AnioId, int NroId, TDatDec& DatDec, 
 QString TdmPluvexDec::ObtieneCorrecion(int AnioId, int NroId, int Tipo, const QString& IdSolicitud) {
     QBX_TRACE(kClase, "ObtieneCorrecion");
     QString motivo;
-    uneOPropia(dat(), [&] {
+    unidaOPropiaConAviso(dat(), [&] {
         auto q = dat().CreateQuery(QStringLiteral("SELECT * FROM DATDECM  WHERE ANIOID = :ANIOID AND NROID = :NROID "
                                                   "AND TIPO = :TIPO AND IDSOLICITUD = :IDSOLICITUD"));
         clave(*q, AnioId, NroId, IdSolicitud);
@@ -308,7 +307,8 @@ QString TdmPluvexDec::ObtieneCorrecion(int AnioId, int NroId, int Tipo, const QS
 QString TdmPluvexDec::ObtieneDVASDeclaracion(int AnioId, int NroId, const QString& IdSolicitud) {
     QBX_TRACE(kClase, "ObtieneDVASDeclaracion");
     QStringList dvas;
-    const bool propiaTr = !dat().InTransaction() && dat().BeginTransaction();
+    // A failure reads as no DVA; the open transaction is joined or one is owned for the read.
+    Lectura lectura(dat());
     try {
         auto q = dat().CreateQuery(QStringLiteral("SELECT REFERENCIA FROM DATDECD") + kFiltroVersion +
                                    QStringLiteral(" AND CODDOCUMENTO = :CODDOCUMENTO ORDER BY NROLINEA, DOCID"));
@@ -320,11 +320,7 @@ QString TdmPluvexDec::ObtieneDVASDeclaracion(int AnioId, int NroId, const QStrin
             q->Next();
         }
         q->Close();
-        if (propiaTr)
-            dat().EndTransaction();
     } catch (const std::exception&) {
-        if (propiaTr)
-            rollbackSinError(dat());
     }
     return dvas.join(QLatin1Char(','));
 }

@@ -16,28 +16,16 @@ using namespace qbx::localdb::dec;
 
 namespace {
 
-QString str(const TQBXQuery& q, const char* columna) { return q.FieldByName(QLatin1String(columna)).AsString(); }
-qint32 ent(const TQBXQuery& q, const char* columna) { return q.FieldByName(QLatin1String(columna)).AsInteger(); }
-double dbl(const TQBXQuery& q, const char* columna) { return q.FieldByName(QLatin1String(columna)).AsFloat(); }
-std::optional<TDouble> imp(const TQBXQuery& q, const char* columna)
-{
-    return deImporte(q.FieldByName(QLatin1String(columna)));
-}
+using mapa::Fila;
 
-// A NUMERIC column comes back through a binary scaling that can miss the stored decimal by the
-// last bit; rounding to the column's scale gives back exactly the value that was written.
-double escala(double valor, int decimales)
+// The header row's columns, read by name.
+QString texto(const TQBXQuery& q, const char* columna) { return q.FieldByName(QLatin1String(columna)).AsString(); }
+qint32 entero(const TQBXQuery& q, const char* columna) { return q.FieldByName(QLatin1String(columna)).AsInteger(); }
+double doble(const TQBXQuery& q, const char* columna) { return q.FieldByName(QLatin1String(columna)).AsFloat(); }
+// A NUMERIC column, rounded back to its scale.
+double dobleNumerico(const TQBXQuery& q, const char* columna, int decimales)
 {
-    const double factor = std::pow(10.0, decimales);
-    return std::round(valor * factor) / factor;
-}
-double dblN(const TQBXQuery& q, const char* columna, int decimales) { return escala(dbl(q, columna), decimales); }
-std::optional<TDouble> impN(const TQBXQuery& q, const char* columna, int decimales)
-{
-    auto v = imp(q, columna);
-    if (v)
-        v->Valor = escala(v->Valor, decimales);
-    return v;
+    return mapa::redondea(doble(q, columna), decimales);
 }
 
 // How many images a document's bytes hold; 0 for a plain file or a damaged container.
@@ -56,57 +44,28 @@ qint32 cantidadImagenes(const QByteArray& bytes)
     }
 }
 
-TDocumento documentoDeFila(const TQBXQuery& q, int AnioId, int NroId, const QString& IdSolicitud, int NroLinea)
+// A document of the version, with its image and the number of images it holds.
+void completaDocumento(TDocumento& d, const Fila& f, int AnioId, int NroId, const QString& IdSolicitud)
 {
-    TDocumento d;
     d.AnioId = AnioId;
     d.NroId = NroId;
     d.IdSolicitud = IdSolicitud;
-    d.NroLinea = NroLinea;
-    d.DocId = ent(q, "DOCID");
-    d.SetcodDocumento(str(q, "CODDOCUMENTO"));
-    d.Setreferencia(str(q, "REFERENCIA"));
-    d.SetreferenciaNueva(str(q, "REFERENCIAN"));
-    d.Setpresencia(str(q, "PRESENCIA"));
-    d.Formato = str(q, "FORMATO");
-    d.Registrada = ent(q, "REGISTRADA");
-    d.Etiquetas = str(q, "ETIQUETAS");
-    d.Imagen = q.FieldByName(QStringLiteral("IMAGEN")).AsBytes();
-    return d;
+    d.Imagen = f.campo("IMAGEN").AsBytes();
 }
 
-TInfoComp infoCompDeFila(const TQBXQuery& q, int AnioId, int NroId, int NroLinea)
+// The complementary data keep their own request id, as stored.
+void completaInfoComp(TInfoComp& i, const Fila& f, int AnioId, int NroId)
 {
-    TInfoComp i;
     i.AnioId = AnioId;
     i.NroId = NroId;
-    i.TitId = NroLinea;
-    i.InfId = ent(q, "INFID");
-    i.IdSolicitud = str(q, "IDSOLICITUD");
-    i.SetcodDatoComp(str(q, "CODDATOCOMP"));
-    i.Setvalor(str(q, "VALOR"));
-    return i;
+    i.IdSolicitud = f.texto("IDSOLICITUD");
 }
 
-TVentaja ventajaDeFila(const TQBXQuery& q, int AnioId, int NroId, const QString& IdSolicitud)
+void completaVentaja(TVentaja& v, int AnioId, int NroId, const QString& IdSolicitud)
 {
-    TVentaja v;
     v.AnioId = AnioId;
     v.NroId = NroId;
     v.IdSolicitud = IdSolicitud;
-    v.SetcodVentaja(str(q, "CODVENTAJA"));
-    return v;
-}
-
-TItemTribDec tributoDeFila(const TQBXQuery& q)
-{
-    TItemTribDec t;
-    t.Setconcepto(str(q, "CONCEPTO"));
-    t.SettipoObligacion(str(q, "TIPOOBLIGACION"));
-    t.importe = dbl(q, "IMPORTE");
-    t.tasa = dbl(q, "TASA");
-    t.baseImponible = dbl(q, "BASEIMPONIBLE");
-    return t;
 }
 
 TTribDec tributoCabecera(const TItemTribDec& t)
@@ -155,50 +114,31 @@ TdmPluvexDec::HijosVersion TdmPluvexDec::leeHijos(int AnioId, int NroId, const Q
 {
     HijosVersion h;
     const QString donde = QStringLiteral(" WHERE ANIOID = :ANIOID AND NROID = :NROID AND IDSOLICITUD = :IDSOLICITUD ");
-    {
-        auto q = abreVersion(dat(), QStringLiteral("SELECT * FROM DATDECD") + donde + QStringLiteral("ORDER BY NROLINEA, DOCID"),
-                             AnioId, NroId, IdSolicitud);
-        for (; !q->Eof(); q->Next()) {
-            const int nroLinea = ent(*q, "NROLINEA");
-            TDocumento d = documentoDeFila(*q, AnioId, NroId, IdSolicitud, nroLinea);
-            d.CantImagenes = cantidadImagenes(d.Imagen);
-            h.documentos[nroLinea].append(std::move(d));
-        }
-    }
-    {
-        auto q = abreVersion(dat(), QStringLiteral("SELECT * FROM DATDECI") + donde + QStringLiteral("ORDER BY NROLINEA, INFID"),
-                             AnioId, NroId, IdSolicitud);
-        for (; !q->Eof(); q->Next()) {
-            const int nroLinea = ent(*q, "NROLINEA");
-            h.infoComp[nroLinea].append(infoCompDeFila(*q, AnioId, NroId, nroLinea));
-        }
-    }
-    {
-        auto q = abreVersion(dat(), QStringLiteral("SELECT * FROM DATDECV") + donde + QStringLiteral("ORDER BY NROLINEA, VENID"),
-                             AnioId, NroId, IdSolicitud);
-        for (; !q->Eof(); q->Next())
-            h.ventajas[ent(*q, "NROLINEA")].append(ventajaDeFila(*q, AnioId, NroId, IdSolicitud));
-    }
+    const auto consulta = [&](const char* tabla, const char* orden) {
+        return abreVersion(dat(), QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tabla)) + donde +
+                                      QStringLiteral("ORDER BY %1").arg(QLatin1String(orden)),
+                           AnioId, NroId, IdSolicitud);
+    };
+    mapa::recorre(*consulta("DATDECD", "NROLINEA, DOCID"), tablas::kDocumentos, [&](TDocumento&& d, const Fila& f) {
+        completaDocumento(d, f, AnioId, NroId, IdSolicitud);
+        d.CantImagenes = cantidadImagenes(d.Imagen);
+        h.documentos[d.NroLinea].append(std::move(d));
+    });
+    mapa::recorre(*consulta("DATDECI", "NROLINEA, INFID"), tablas::kInfoComp, [&](TInfoComp&& i, const Fila& f) {
+        completaInfoComp(i, f, AnioId, NroId);
+        h.infoComp[i.TitId].append(std::move(i));
+    });
+    mapa::recorre(*consulta("DATDECV", "NROLINEA, VENID"), tablas::kVentajas, [&](TVentaja&& v, const Fila& f) {
+        completaVentaja(v, AnioId, NroId, IdSolicitud);
+        h.ventajas[f.entero("NROLINEA")].append(std::move(v));
+    });
     h.conLiquidacion = conLiquidacion;
     if (conLiquidacion) {
-        {
-            auto q = abreVersion(dat(), QStringLiteral("SELECT * FROM DATDECLIQ") + donde + QStringLiteral("ORDER BY NROLINEA"),
-                                 AnioId, NroId, IdSolicitud);
-            for (; !q->Eof(); q->Next()) {
-                HijosVersion::Liquidacion l;
-                l.valorAduana = dbl(*q, "VALORADUANA");
-                l.valorAduanaAjus = dbl(*q, "VALORADUANAAJUS");
-                l.valorAduanaAjusImp = dbl(*q, "VALORADUANAAJUSIMP");
-                l.totalAPagar = dbl(*q, "TOTALAPAGARLIQ");
-                l.totalAGarantizar = dbl(*q, "TOTALAGARANTIZARLIQ");
-                l.externalAppLiqId = str(*q, "EXTERNALAPPLIQID");
-                h.liquidaciones.insert(ent(*q, "NROLINEA"), l);
-            }
-        }
-        auto q = abreVersion(dat(), QStringLiteral("SELECT * FROM DATDECT") + donde + QStringLiteral("ORDER BY NROLINEA, TRIBID"),
-                             AnioId, NroId, IdSolicitud);
-        for (; !q->Eof(); q->Next())
-            h.tributos[ent(*q, "NROLINEA")].append(tributoDeFila(*q));
+        mapa::recorre(*consulta("DATDECLIQ", "NROLINEA"), tablas::kLiquidacion,
+                     [&](HijosVersion::Liquidacion&& l, const Fila& f) { h.liquidaciones.insert(f.entero("NROLINEA"), l); });
+        mapa::recorre(*consulta("DATDECT", "NROLINEA, TRIBID"), tablas::kTributos, [&](TItemTribDec&& t, const Fila& f) {
+            h.tributos[f.entero("NROLINEA")].append(std::move(t));
+        });
     }
     return h;
 }
@@ -211,60 +151,14 @@ QList<TItemDec> TdmPluvexDec::leeItems(int AnioId, int NroId, const QString& IdS
         "SELECT * FROM DATDECL WHERE ANIOID = :ANIOID AND NROID = :NROID AND IDSOLICITUD = :IDSOLICITUD ORDER BY NROITEM"));
     clave(*q, AnioId, NroId, IdSolicitud);
     q->Open();
-    for (; !q->Eof(); q->Next()) {
-        TItemDec it;
+    mapa::recorre(*q, tablas::kItems, [&](TItemDec&& it, const Fila& f) {
         it.AnioId = AnioId;
         it.NroId = NroId;
         it.IdSolicitud = IdSolicitud;
-        it.nroItem = ent(*q, "NROITEM");
-        it.SettipoItem(str(*q, "TIPOITEM"));
-        it.SetposArancelaria(str(*q, "POSARANCELARIA"));
-        it.SetidMatrizInsumos(str(*q, "IDMATRIZINSUMOS"));
-        it.nroItemAsoc = ent(*q, "NROITEMASOC");
-        it.SetdecACancelar(str(*q, "DECACANCELAR"));
-        it.nroItemACancelar = ent(*q, "NROITEMACANCELAR");
-        it.Embarque = str(*q, "EMBARQUE");
-        it.Stock = str(*q, "STOCK");
-        it.Grupo = str(*q, "GRUPO");
-        it.Modelo = str(*q, "MODELOMERCANCIAS");
-        it.NroFactura = str(*q, "NROFACTURA");
-        it.SetpesoNeto(impN(*q, "PESONETO", 4));
-        it.SetpesoBruto(impN(*q, "PESOBRUTO", 4));
-        it.SetcantBultos(impN(*q, "CANTBULTOS", 4));
-        it.SetcantComercial(impN(*q, "CANTCOMERCIAL", 4));
-        it.SetcantEstadistica(impN(*q, "CANTESTADISTICA", 4));
-        it.SetimporteFOB(imp(*q, "IMPORTEFOB"));
-        it.SetimporteFlete(imp(*q, "IMPORTEFLETE"));
-        it.SetimporteSeguro(imp(*q, "IMPORTESEGURO"));
-        it.SetimporteOGastos(imp(*q, "IMPORTEOGASTOS"));
-        it.SetimporteAlmacenaje(imp(*q, "IMPORTEALMACENAJE"));
-        it.SetajusteAIncluir(imp(*q, "AJUSTEAINCLUIR"));
-        it.SetajusteADeducir(imp(*q, "AJUSTEADEDUCIR"));
-        it.importeFOBExt = impN(*q, "IMPORTEFOBEXT", 6);
-        it.importeFleteExt = impN(*q, "IMPORTEFLETEEXT", 6);
-        it.importeSeguroExt = impN(*q, "IMPORTESEGUROEXT", 6);
-        it.importeOGastosExt = impN(*q, "IMPORTEOGASTOSEXT", 6);
-        it.importeAlmacenajeExt = impN(*q, "IMPORTEALMACENAJEEXT", 6);
-        it.ajusteAIncluirExt = impN(*q, "AJUSTEAINCLUIREXT", 6);
-        it.ajusteADeducirExt = impN(*q, "AJUSTEADEDUCIREXT", 6);
-        it.SetpaisOrigen(str(*q, "PAISORIGEN"));
-        it.SetpaisProcDestino(str(*q, "PAISPROCDESTINO"));
-        it.SetpaisAdquisicion(str(*q, "PAISADQUISICION"));
-        it.SetestadoMercancia(str(*q, "ESTADOMERCANCIA"));
-        it.SetuniComercial(str(*q, "UNICOMERCIAL"));
-        it.SetuniEstadistica(str(*q, "UNIESTADISTICA"));
-        it.precioUnitario = precioUnitario(it, dblN(*q, "PRECIOUNITARIO", 6));
-        it.Setdescripcion(str(*q, "DESCRIPCION"));
-        it.Setcomentario(str(*q, "COMENTARIO"));
-        it.SetcuotaArancelaria(str(*q, "CUOTAARANCELARIA"));
-        it.SetconvenioPerfActivo(str(*q, "CONVENIOPERFACTIVO"));
-        it.SetnroExoneracionAdu(str(*q, "NROEXONERACIONADU"));
-        it.SettituloCourrier(str(*q, "TITULOCOURIER"));
-        it.SetnroResolucion(str(*q, "NRORESOLUCION"));
+        it.precioUnitario = precioUnitario(it, mapa::redondea(f.doble("PRECIOUNITARIO"), 6));
         it.SetDocumentos(hijos.documentos.take(it.nroItem));
         it.SetInfoComp(hijos.infoComp.take(it.nroItem));
         it.SetVentajas(hijos.ventajas.take(it.nroItem));
-        it.DatosAdicionales = str(*q, "DATOSADICIONALES");
         if (ConLiquidacion && it.nroItem != 0 && hijos.liquidaciones.contains(it.nroItem)) {
             const HijosVersion::Liquidacion l = hijos.liquidaciones.value(it.nroItem);
             TLiqItemDec liq;
@@ -275,7 +169,7 @@ QList<TItemDec> TdmPluvexDec::leeItems(int AnioId, int NroId, const QString& IdS
             it.SetLiquidacion(std::move(liq));
         }
         items.append(std::move(it));
-    }
+    });
     return items;
 }
 
@@ -291,16 +185,12 @@ QList<TLineaBultoDec> TdmPluvexDec::LeeBultos(int AnioId, int NroId, const QStri
     auto q = abreVersion(dat(), QStringLiteral("SELECT * FROM DATDECB WHERE ANIOID = :ANIOID AND NROID = :NROID AND "
                                                "IDSOLICITUD = :IDSOLICITUD ORDER BY NROLINEA"),
                          AnioId, NroId, IdSolicitud);
-    for (; !q->Eof(); q->Next()) {
-        TLineaBultoDec l;
+    mapa::recorre(*q, tablas::kBultos, [&](TLineaBultoDec&& l, const Fila&) {
         l.AnioId = AnioId;
         l.NroId = NroId;
         l.IdSolicitud = IdSolicitud;
-        l.nroLinea = ent(*q, "NROLINEA");
-        l.cantAfectada = ent(*q, "CANTAFECTADA");
-        l.pesoAfectado = dbl(*q, "PESOAFECTADO");
-        lineas.append(l);
-    }
+        lineas.append(std::move(l));
+    });
     return lineas;
 }
 
@@ -312,11 +202,11 @@ QList<TDocumento> TdmPluvexDec::LeeDocumentos(int AnioId, int NroId, const QStri
     clave(*q, AnioId, NroId, IdSolicitud);
     q->ParamByName(QStringLiteral("NROLINEA")).setAsInteger(NroLinea);
     q->Open();
-    for (; !q->Eof(); q->Next()) {
-        TDocumento d = documentoDeFila(*q, AnioId, NroId, IdSolicitud, NroLinea);
+    mapa::recorre(*q, tablas::kDocumentos, [&](TDocumento&& d, const Fila& f) {
+        completaDocumento(d, f, AnioId, NroId, IdSolicitud);
         d.CantImagenes = cantidadImagenes(d.Imagen);
         documentos.append(std::move(d));
-    }
+    });
     return documentos;
 }
 
@@ -325,27 +215,19 @@ std::optional<TDocumento> TdmPluvexDec::LeeDocumento(const TDocumento& ADoc)
     QBX_TRACE(kClase, "LeeDocumento");
     if (ADoc.AnioId == 0 || ADoc.NroId == 0)
         return std::nullopt;
-    const bool propia = !dat().InTransaction() && dat().BeginTransaction();
+    Lectura lectura(dat());
     std::optional<TDocumento> documento;
-    try {
-        auto q = dat().CreateQuery(QStringLiteral(
-            "SELECT * FROM DATDECD WHERE ANIOID = :ANIOID AND NROID = :NROID AND NROLINEA = :NROLINEA AND "
-            "DOCID = :DOCID AND IDSOLICITUD = :IDSOLICITUD"));
-        clave(*q, ADoc.AnioId, ADoc.NroId, ADoc.IdSolicitud);
-        q->ParamByName(QStringLiteral("NROLINEA")).setAsInteger(ADoc.NroLinea);
-        q->ParamByName(QStringLiteral("DOCID")).setAsInteger(ADoc.DocId);
-        q->Open();
-        if (!q->Eof()) {
-            documento = documentoDeFila(*q, ADoc.AnioId, ADoc.NroId, ADoc.IdSolicitud, ADoc.NroLinea);
-            documento->DocId = ADoc.DocId;
-        }
-    } catch (...) {
-        if (propia)
-            dat().EndTransaction();
-        throw;
-    }
-    if (propia)
-        dat().EndTransaction();
+    auto q = dat().CreateQuery(QStringLiteral(
+        "SELECT * FROM DATDECD WHERE ANIOID = :ANIOID AND NROID = :NROID AND NROLINEA = :NROLINEA AND "
+        "DOCID = :DOCID AND IDSOLICITUD = :IDSOLICITUD"));
+    clave(*q, ADoc.AnioId, ADoc.NroId, ADoc.IdSolicitud);
+    q->ParamByName(QStringLiteral("NROLINEA")).setAsInteger(ADoc.NroLinea);
+    q->ParamByName(QStringLiteral("DOCID")).setAsInteger(ADoc.DocId);
+    q->Open();
+    mapa::recorre(*q, tablas::kDocumentos, [&](TDocumento&& d, const Fila& f) {
+        completaDocumento(d, f, ADoc.AnioId, ADoc.NroId, ADoc.IdSolicitud);
+        documento = std::move(d);
+    });
     return documento;
 }
 
@@ -357,8 +239,10 @@ QList<TInfoComp> TdmPluvexDec::LeeInfoComp(int AnioId, int NroId, const QString&
     clave(*q, AnioId, NroId, IdSolicitud);
     q->ParamByName(QStringLiteral("NROLINEA")).setAsInteger(NroLinea);
     q->Open();
-    for (; !q->Eof(); q->Next())
-        lista.append(infoCompDeFila(*q, AnioId, NroId, NroLinea));
+    mapa::recorre(*q, tablas::kInfoComp, [&](TInfoComp&& i, const Fila& f) {
+        completaInfoComp(i, f, AnioId, NroId);
+        lista.append(std::move(i));
+    });
     return lista;
 }
 
@@ -370,8 +254,10 @@ QList<TVentaja> TdmPluvexDec::LeeVentajas(int AnioId, int NroId, const QString& 
     clave(*q, AnioId, NroId, IdSolicitud);
     q->ParamByName(QStringLiteral("NROLINEA")).setAsInteger(NroLinea);
     q->Open();
-    for (; !q->Eof(); q->Next())
-        lista.append(ventajaDeFila(*q, AnioId, NroId, IdSolicitud));
+    mapa::recorre(*q, tablas::kVentajas, [&](TVentaja&& v, const Fila&) {
+        completaVentaja(v, AnioId, NroId, IdSolicitud);
+        lista.append(std::move(v));
+    });
     return lista;
 }
 
@@ -381,32 +267,12 @@ QList<TItemMedioTransporte> TdmPluvexDec::LeeMediosTransporte(int AnioId, int Nr
     auto q = abreVersion(dat(), QStringLiteral("SELECT * FROM DATDECMT  WHERE ANIOID = :ANIOID AND NROID = :NROID AND "
                                                "IDSOLICITUD = :IDSOLICITUD ORDER BY MEDIOID"),
                          AnioId, NroId, IdSolicitud);
-    for (; !q->Eof(); q->Next()) {
-        TItemMedioTransporte m;
+    mapa::recorre(*q, tablas::kMedios, [&](TItemMedioTransporte&& m, const Fila&) {
         m.AnioId = AnioId;
         m.NroId = NroId;
         m.IdSolicitud = IdSolicitud;
-        m.MedioId = ent(*q, "MEDIOID");
-        m.SetmatriculaTransporte(str(*q, "MATRICULATRANS"));
-        m.Settransportista(str(*q, "CODIGOTRANS"));
-        m.SetnroContenedor(str(*q, "NROCONTENEDOR"));
-        m.SetmatriculaRemolque(str(*q, "MATRICULAREM"));
-        m.nroEjesTransporte = ent(*q, "NROEJESTRANS");
-        m.SetnroPrecinto(str(*q, "NROMARCHAMO"));
-        m.pesoTransporteKg = dbl(*q, "PESOTRANS");
-        m.SetmarcaTransporte(str(*q, "MARCATRANS"));
-        m.SetmotorTransporte(str(*q, "MOTORTRANS"));
-        m.SetchasisTransporte(str(*q, "CHASISTRANS"));
-        m.nroEjesRemolque = ent(*q, "NROEJESREM");
-        m.pesoRemolqueKg = dbl(*q, "PESOREM");
-        m.SetnombreConductor(str(*q, "NOMBRECONDUCTOR"));
-        m.SetdocConductor(str(*q, "DOCCONDUCTOR"));
-        m.SetpaisConductor(str(*q, "PAISCONDUCTOR"));
-        m.SetlicenciaConductor(str(*q, "LICCONDUCTOR"));
-        m.cantidadBultos = dblN(*q, "CANTBULTOS", 4);
-        m.pesoBultos = dbl(*q, "PESOBULTOS");
         medios.append(std::move(m));
-    }
+    });
     q.reset();
     // A carrier given by its tax id shows the name the client table has for it.
     for (TItemMedioTransporte& m : medios) {
@@ -424,18 +290,12 @@ QList<TPagoDec> TdmPluvexDec::LeePagos(int AnioId, int NroId, const QString& IdS
     auto q = abreVersion(dat(), QStringLiteral("SELECT * FROM DATDECP  WHERE ANIOID = :ANIOID AND NROID = :NROID AND "
                                                "IDSOLICITUD = :IDSOLICITUD ORDER BY NROLINEA"),
                          AnioId, NroId, IdSolicitud);
-    for (; !q->Eof(); q->Next()) {
-        TPagoDec p;
+    mapa::recorre(*q, tablas::kPagos, [&](TPagoDec&& p, const Fila&) {
         p.AnioId = AnioId;
         p.NroId = NroId;
         p.IdSolicitud = IdSolicitud;
-        p.NroLinea = ent(*q, "NROLINEA");
-        p.SettipoObligacion(str(*q, "TIPOOBLIGACION"));
-        p.SetmedioDePago(str(*q, "MEDIODEPAGO"));
-        p.Setreferencia(str(*q, "IDENTIFICADORPAGO"));
-        p.importe = dbl(*q, "IMPORTE");
-        pagos.append(p);
-    }
+        pagos.append(std::move(p));
+    });
     return pagos;
 }
 
@@ -445,7 +305,7 @@ std::optional<TDatDec> TdmPluvexDec::LeeDeclaracion(int AnioId, int NroId, bool 
                                                     bool SoloHeader)
 {
     QBX_TRACE(kClase, "LeeDeclaracion");
-    dat().BeginTransaction();
+    Lectura lectura(dat(), Inicio::Propia);
     std::optional<TDatDec> dec;
     try {
         auto q = dat().CreateQuery(QStringLiteral(
@@ -460,14 +320,13 @@ std::optional<TDatDec> TdmPluvexDec::LeeDeclaracion(int AnioId, int NroId, bool 
         dec.reset();
         qbx::MuestraError(mensaje(e));
     }
-    dat().EndTransaction();
     return dec;
 }
 
 std::optional<TDatDec> TdmPluvexDec::LeeDeclaracion(const QString& ANroregistro)
 {
     QBX_TRACE(kClase, "LeeDeclaracion");
-    dat().BeginTransaction();
+    Lectura lectura(dat(), Inicio::Propia);
     std::optional<TDatDec> dec;
     try {
         auto q = dat().CreateQuery(
@@ -475,8 +334,8 @@ std::optional<TDatDec> TdmPluvexDec::LeeDeclaracion(const QString& ANroregistro)
         q->ParamByName(QStringLiteral("NROREGISTRO")).setAsString(ANroregistro);
         q->Open();
         if (!q->Eof()) {
-            const int anio = ent(*q, "ANIOID");
-            const int numero = ent(*q, "NROID");
+            const int anio = entero(*q, "ANIOID");
+            const int numero = entero(*q, "NROID");
             dec = leeVersion(*q, anio, numero, QStringLiteral("0"), true, false, false, false);
             dec->AnioId = 0;
             dec->NroId = 0;
@@ -488,7 +347,6 @@ std::optional<TDatDec> TdmPluvexDec::LeeDeclaracion(const QString& ANroregistro)
         dec.reset();
         qbx::MuestraError(mensaje(e));
     }
-    dat().EndTransaction();
     return dec;
 }
 
@@ -499,13 +357,13 @@ std::optional<TDatDec> TdmPluvexDec::leeVersion(TQBXQuery& c, int AnioId, int Nr
     d.AnioId = AnioId;
     d.NroId = NroId;
     d.IdSolicitud = IdSolicitud;
-    d.Estatus = ent(c, "ESTATUS");
-    d.NombreUsuario = str(c, "NOMUSRWIN");
-    d.CorreoImpExp = str(c, "CORREOIMPOEXPO");
-    d.decTransito = str(c, "DECTRANSITO");
-    d.DatosAdicionales = str(c, "DATOSADICIONALES");
-    d.NroFactura = str(c, "NROFACTURA");
-    d.NroGuia = str(c, "NROGUIA");
+    d.Estatus = entero(c, "ESTATUS");
+    d.NombreUsuario = texto(c, "NOMUSRWIN");
+    d.CorreoImpExp = texto(c, "CORREOIMPOEXPO");
+    d.decTransito = texto(c, "DECTRANSITO");
+    d.DatosAdicionales = texto(c, "DATOSADICIONALES");
+    d.NroFactura = texto(c, "NROFACTURA");
+    d.NroGuia = texto(c, "NROGUIA");
     // The extra-data texts are kept in Windows-1252; one that cannot be read stays empty.
     const auto textoExtra = [&c](const char* columna) {
         try {
@@ -517,70 +375,70 @@ std::optional<TDatDec> TdmPluvexDec::leeVersion(TQBXQuery& c, int AnioId, int Nr
     d.DatosExtra = textoExtra("DATOSEXTRA");
     d.DatosGuia = textoExtra("DATOSGUIA");
     d.DatosFactura = textoExtra("DATOSFACTURA");
-    const QString manifiesto = str(c, "MANIFIESTO");
-    const QString titulo = str(c, "TITULOTRANSPORTE");
-    const QString cancela = str(c, "CANCELAGLOBAL");
+    const QString manifiesto = texto(c, "MANIFIESTO");
+    const QString titulo = texto(c, "TITULOTRANSPORTE");
+    const QString cancela = texto(c, "CANCELAGLOBAL");
     const QByteArray poliza = conPoliza ? c.FieldByName(QStringLiteral("POLIZA")).AsBytes() : QByteArray();
 
     TCaratulaDec k;
-    k.Setregimen(str(c, "REGIMEN"));
-    k.Setaduana(str(c, "ADUANA"));
-    k.idDeclarante = ent(c, "IDDECLARANTE");
-    k.SetrucImpoExpo(str(c, "RUCIMPOEXPO"));
-    k.SetrucEmpresa(str(c, "RUCEMPRESA"));
-    k.SetdocDestProv(str(c, "DOCDESTPROV"));
-    k.SetnomDestProv(str(c, "NOMDESTPROV"));
-    k.SetdomDestProv(str(c, "DOMDESTPROV"));
-    k.SetnroPreimpreso(str(c, "REFEXTERNA"));
-    k.SetaduanaIngSal(str(c, "ADUANAINGSAL"));
-    k.SetpaisOrigen(str(c, "PAISORIGEN"));
-    k.SetpaisProcDestino(str(c, "PAISPROCDESTINO"));
-    k.pesoBruto = dbl(c, "PESOBRUTO");
-    k.cantidadBultos = dbl(c, "CANTIDADBULTOS");
-    k.SetclaseBultos(str(c, "CLASEBULTOS"));
-    k.canItems = ent(c, "CANITEMS");
-    k.Setcomentario(str(c, "COMENTARIO"));
-    k.SetentFinancieraMed(str(c, "ENTFINANCIERAMED"));
-    k.SetcondicionEntrega(str(c, "CONDICIONENTREGA"));
-    k.SetdivisaFactura(str(c, "DIVISAFACTURA"));
-    k.totalFactura = dbl(c, "TOTALFACTURA");
-    k.cotDivFactura = dbl(c, "COTDIVFACTURA");
-    k.SetdivisaFlete(str(c, "DIVISAFLETE"));
-    k.totalFlete = dbl(c, "TOTALFLETE");
-    k.SetdivisaSeguro(str(c, "DIVISASEGURO"));
-    k.totalSeguro = dbl(c, "TOTALSEGURO");
-    k.totalOGastos = dbl(c, "IMPORTEOGASTOS");
-    k.totalAlmacenaje = dbl(c, "TOTALALMACENAJE");
-    k.SetformaPagoFac(str(c, "FORMAPAGOFAC"));
-    k.porcInteresFac = dbl(c, "PORCINTERESFAC");
-    k.SetmotivoSusp(str(c, "MOTIVOSUSP"));
-    k.plazo = ent(c, "PLAZO");
-    k.SetdepAlmacenamiento(str(c, "DEPALMACENAMIENTO"));
-    k.divisaItems = str(c, "DIVISAITEMS");
-    k.cotDivItems = dblN(c, "CAMBIODIVTEMS", 6);
-    k.SetmanifiestoCourrier(str(c, "MANENTREGARAPIDA"));
-    k.SetaduanaTransitoDest(str(c, "ADUANATRANSDESTINO"));
-    k.SetrutaTransito(str(c, "RUTATRANSITO"));
-    k.SetdepositoTransitoDest(str(c, "DEPADUANATRANSITO"));
+    k.Setregimen(texto(c, "REGIMEN"));
+    k.Setaduana(texto(c, "ADUANA"));
+    k.idDeclarante = entero(c, "IDDECLARANTE");
+    k.SetrucImpoExpo(texto(c, "RUCIMPOEXPO"));
+    k.SetrucEmpresa(texto(c, "RUCEMPRESA"));
+    k.SetdocDestProv(texto(c, "DOCDESTPROV"));
+    k.SetnomDestProv(texto(c, "NOMDESTPROV"));
+    k.SetdomDestProv(texto(c, "DOMDESTPROV"));
+    k.SetnroPreimpreso(texto(c, "REFEXTERNA"));
+    k.SetaduanaIngSal(texto(c, "ADUANAINGSAL"));
+    k.SetpaisOrigen(texto(c, "PAISORIGEN"));
+    k.SetpaisProcDestino(texto(c, "PAISPROCDESTINO"));
+    k.pesoBruto = doble(c, "PESOBRUTO");
+    k.cantidadBultos = doble(c, "CANTIDADBULTOS");
+    k.SetclaseBultos(texto(c, "CLASEBULTOS"));
+    k.canItems = entero(c, "CANITEMS");
+    k.Setcomentario(texto(c, "COMENTARIO"));
+    k.SetentFinancieraMed(texto(c, "ENTFINANCIERAMED"));
+    k.SetcondicionEntrega(texto(c, "CONDICIONENTREGA"));
+    k.SetdivisaFactura(texto(c, "DIVISAFACTURA"));
+    k.totalFactura = doble(c, "TOTALFACTURA");
+    k.cotDivFactura = doble(c, "COTDIVFACTURA");
+    k.SetdivisaFlete(texto(c, "DIVISAFLETE"));
+    k.totalFlete = doble(c, "TOTALFLETE");
+    k.SetdivisaSeguro(texto(c, "DIVISASEGURO"));
+    k.totalSeguro = doble(c, "TOTALSEGURO");
+    k.totalOGastos = doble(c, "IMPORTEOGASTOS");
+    k.totalAlmacenaje = doble(c, "TOTALALMACENAJE");
+    k.SetformaPagoFac(texto(c, "FORMAPAGOFAC"));
+    k.porcInteresFac = doble(c, "PORCINTERESFAC");
+    k.SetmotivoSusp(texto(c, "MOTIVOSUSP"));
+    k.plazo = entero(c, "PLAZO");
+    k.SetdepAlmacenamiento(texto(c, "DEPALMACENAMIENTO"));
+    k.divisaItems = texto(c, "DIVISAITEMS");
+    k.cotDivItems = dobleNumerico(c, "CAMBIODIVTEMS", 6);
+    k.SetmanifiestoCourrier(texto(c, "MANENTREGARAPIDA"));
+    k.SetaduanaTransitoDest(texto(c, "ADUANATRANSDESTINO"));
+    k.SetrutaTransito(texto(c, "RUTATRANSITO"));
+    k.SetdepositoTransitoDest(texto(c, "DEPADUANATRANSITO"));
     k.NroFactura = d.NroFactura;
-    k.NroRegistro = str(c, "NROREGISTRO");
-    k.CodExportador = str(c, "CODEXPORTADOR");
-    k.NroLicencia = str(c, "NROLICENCIA");
-    k.TipoExp = str(c, "TIPOEXP");
-    k.ModPago = str(c, "MODPAGO");
-    k.FormaPago = str(c, "FORMAPAGO");
-    k.PaisDestino = str(c, "PAISDESTINO");
+    k.NroRegistro = texto(c, "NROREGISTRO");
+    k.CodExportador = texto(c, "CODEXPORTADOR");
+    k.NroLicencia = texto(c, "NROLICENCIA");
+    k.TipoExp = texto(c, "TIPOEXP");
+    k.ModPago = texto(c, "MODPAGO");
+    k.FormaPago = texto(c, "FORMAPAGO");
+    k.PaisDestino = texto(c, "PAISDESTINO");
     k.FechaEmbarque = deFechaHora(c.FieldByName(QStringLiteral("FEMBARQUE")));
-    k.Redestino = str(c, "REDESTINO");
-    k.MedioTrans = str(c, "MEDIOTRANS");
-    k.NombreDeclara = str(c, "NOMDECLARA");
-    k.indModalidadEspecial = str(c, "MODALIDAD");
-    d.IdRegistro = str(c, "IDREGISTRADA");
+    k.Redestino = texto(c, "REDESTINO");
+    k.MedioTrans = texto(c, "MEDIOTRANS");
+    k.NombreDeclara = texto(c, "NOMDECLARA");
+    k.indModalidadEspecial = texto(c, "MODALIDAD");
+    d.IdRegistro = texto(c, "IDREGISTRADA");
     d.FechaRegistro = deFechaHora(c.FieldByName(QStringLiteral("FREGISTRO")));
     d.FechaAlta = deFechaHora(c.FieldByName(QStringLiteral("FALTA")));
-    d.Aforador = str(c, "AFORADOR");
-    d.Canal = str(c, "CANALASIGNADO");
-    d.NroProyecto = ent(c, "NROPROYECTO");
+    d.Aforador = texto(c, "AFORADOR");
+    d.Canal = texto(c, "CANALASIGNADO");
+    d.NroProyecto = entero(c, "NROPROYECTO");
     c.Close();
 
     if (const auto cliente = dat().BuscaDatosCliente(k.rucImpoExpo))

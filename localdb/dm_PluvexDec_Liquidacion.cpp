@@ -7,29 +7,8 @@
 #include "qbx_mensajes.h"
 
 using namespace qbx::localdb::dec;
-using qbx::localdb::dec::columnas::texto;
 
 namespace {
-
-const QString kInsertaLiq = QStringLiteral(
-    "INSERT INTO DATDECLIQ (ANIOID, NROID, IDSOLICITUD, NROLINEA, VALORADUANA, VALORADUANAAJUS, VALORADUANAAJUSIMP, "
-    "TOTALAPAGARLIQ, TOTALAGARANTIZARLIQ, EXTERNALAPPLIQID) VALUES (:ANIOID, :NROID, :IDSOLICITUD, :NROLINEA, "
-    ":VALORADUANA, :VALORADUANAAJUS, :VALORADUANAAJUSIMP, :TOTALAPAGARLIQ, :TOTALAGARANTIZARLIQ, :EXTERNALAPPLIQID)");
-const QString kInsertaLiqItem = QStringLiteral(
-    "INSERT INTO DATDECLIQ (ANIOID, NROID, IDSOLICITUD, NROLINEA, VALORADUANA, VALORADUANAAJUS, VALORADUANAAJUSIMP, "
-    "TOTALAPAGARLIQ, TOTALAGARANTIZARLIQ) VALUES (:ANIOID, :NROID, :IDSOLICITUD, :NROLINEA, :VALORADUANA, "
-    ":VALORADUANAAJUS, :VALORADUANAAJUSIMP, :TOTALAPAGARLIQ, :TOTALAGARANTIZARLIQ)");
-const QString kInsertaTributo = QStringLiteral(
-    "INSERT INTO DATDECT (ANIOID, NROID, IDSOLICITUD, NROLINEA, TRIBID, CONCEPTO, BASEIMPONIBLE, TASA, "
-    "TIPOOBLIGACION, IMPORTE) VALUES (:ANIOID, :NROID, :IDSOLICITUD, :NROLINEA, :TRIBID, :CONCEPTO, "
-    ":BASEIMPONIBLE, :TASA, :TIPOOBLIGACION, :IMPORTE)");
-const QString kInsertaMensaje = QStringLiteral(
-    "INSERT INTO DATDECLIQMSJS (ANIOID, NROID, IDSOLICITUD, NROLINEA, NROMENSAJE, TEXTO) "
-    "VALUES (:ANIOID, :NROID, :IDSOLICITUD, :NROLINEA, :NROMENSAJE, :TEXTO)");
-const QString kInsertaPago = QStringLiteral(
-    "INSERT INTO DATDECP (ANIOID, NROID, IDSOLICITUD, NROLINEA, TIPOOBLIGACION, MEDIODEPAGO, IDENTIFICADORPAGO, "
-    "IMPORTE) VALUES (:ANIOID, :NROID, :IDSOLICITUD, :NROLINEA, :TIPOOBLIGACION, :MEDIODEPAGO, "
-    ":IDENTIFICADORPAGO, :IMPORTE)");
 
 const QString kVersion = QStringLiteral(" WHERE ANIOID = :ANIOID AND NROID = :NROID AND IDSOLICITUD = :IDSOLICITUD");
 
@@ -43,22 +22,29 @@ void borraLiquidacion(TdmPluvexDat& dat, int AnioId, int NroId, const QString& I
     }
 }
 
+// The version's DATDECLIQ row of the line, when there is one.
+std::optional<FilaLiquidacion> leeFilaLiquidacion(TdmPluvexDat& dat, int AnioId, int NroId, const QString& IdSolicitud,
+                                                  int NroLinea)
+{
+    std::optional<FilaLiquidacion> fila;
+    auto q = dat.CreateQuery(QStringLiteral("SELECT * FROM DATDECLIQ") + kVersion + QStringLiteral(" AND NROLINEA = :NROLINEA"));
+    clave(*q, AnioId, NroId, IdSolicitud);
+    q->ParamByName(QStringLiteral("NROLINEA")).setAsInteger(NroLinea);
+    q->Open();
+    mapa::recorre(*q, tablas::kLiquidacion, [&](FilaLiquidacion&& l, const mapa::Fila&) {
+        if (!fila)
+            fila = std::move(l);
+    });
+    return fila;
+}
+
 } // namespace
 
 // ---- deleting ----
 
 void TdmPluvexDec::BorraLiquidacion(int AnioId, int NroId, const QString& IdSolicitud, bool AFull)
 {
-    const bool propia = !dat().InTransaction() && dat().BeginTransaction();
-    try {
-        borraLiquidacion(dat(), AnioId, NroId, IdSolicitud, AFull);
-    } catch (...) {
-        if (propia)
-            rollbackSinError(dat());
-        throw;
-    }
-    if (propia)
-        dat().EndTransaction();
+    dat().EnTransaccion([&] { borraLiquidacion(dat(), AnioId, NroId, IdSolicitud, AFull); });
 }
 
 // ---- row writers ----
@@ -66,102 +52,75 @@ void TdmPluvexDec::BorraLiquidacion(int AnioId, int NroId, const QString& IdSoli
 void TdmPluvexDec::escribeTributo(Escritura& e, int AnioId, int NroId, int TribId, const QString& IdSolicitud,
                                   const TTribDec& Tributo)
 {
-    TQBXQuery& q = e.q(kInsertaTributo);
-    clave(q, AnioId, NroId, IdSolicitud);
-    q.ParamByName(QStringLiteral("NROLINEA")).setAsInteger(0);
-    q.ParamByName(QStringLiteral("TRIBID")).setAsInteger(TribId);
-    q.ParamByName(QStringLiteral("CONCEPTO")).setAsString(texto(Tributo.concepto));
-    q.ParamByName(QStringLiteral("BASEIMPONIBLE")).setAsFloat(0);
-    q.ParamByName(QStringLiteral("TASA")).setAsFloat(0);
-    q.ParamByName(QStringLiteral("TIPOOBLIGACION")).setAsString(texto(Tributo.tipoObligacion));
-    q.ParamByName(QStringLiteral("IMPORTE")).setAsFloat(Tributo.importe);
-    q.ExecSQL();
+    // A tax of the totals is kept on line 0, without base or rate.
+    TItemTribDec t;
+    t.concepto = Tributo.concepto;
+    t.tipoObligacion = Tributo.tipoObligacion;
+    t.importe = Tributo.importe;
+    escribeTributoItem(e, AnioId, NroId, 0, TribId, IdSolicitud, t);
 }
 
 void TdmPluvexDec::escribeTributoItem(Escritura& e, int AnioId, int NroId, int NroLinea, int TribId,
                                       const QString& IdSolicitud, const TItemTribDec& Tributo)
 {
-    TQBXQuery& q = e.q(kInsertaTributo);
-    clave(q, AnioId, NroId, IdSolicitud);
-    q.ParamByName(QStringLiteral("NROLINEA")).setAsInteger(NroLinea);
-    q.ParamByName(QStringLiteral("TRIBID")).setAsInteger(TribId);
-    q.ParamByName(QStringLiteral("CONCEPTO")).setAsString(texto(Tributo.concepto));
-    q.ParamByName(QStringLiteral("BASEIMPONIBLE")).setAsFloat(Tributo.baseImponible);
-    q.ParamByName(QStringLiteral("TASA")).setAsFloat(Tributo.tasa);
-    q.ParamByName(QStringLiteral("TIPOOBLIGACION")).setAsString(texto(Tributo.tipoObligacion));
-    q.ParamByName(QStringLiteral("IMPORTE")).setAsFloat(Tributo.importe);
-    q.ExecSQL();
+    e.escribe(tablas::kTributos, AnioId, NroId, IdSolicitud, Tributo, [&](const auto& p) {
+        p.param("NROLINEA").setAsInteger(NroLinea);
+        p.param("TRIBID").setAsInteger(TribId);
+    });
 }
 
+// An item's row carries no liquidation id.
 void TdmPluvexDec::escribeLiqItem(Escritura& e, int AnioId, int NroId, const QString& IdSolicitud,
                                   const TItemDec& Item)
 {
-    double aPagar = 0, aGarantizar = 0;
-    double valor = 0, valorAjus = 0, valorAjusImp = 0;
+    FilaLiquidacion fila;
     if (Item.Liquidacion) {
         const TLiqItemDec& liq = *Item.Liquidacion;
         for (qsizetype i = 0; i < liq.Tributos.size(); ++i) {
             const TItemTribDec& t = liq.Tributos.at(i);
             escribeTributoItem(e, AnioId, NroId, Item.nroItem, int(i + 1), IdSolicitud, t);
             if (t.tipoObligacion == QLatin1String("P"))
-                aPagar += t.importe;
+                fila.totalAPagar += t.importe;
             else if (t.tipoObligacion == QLatin1String("G"))
-                aGarantizar += t.importe;
+                fila.totalAGarantizar += t.importe;
         }
-        valor = liq.valorAduana;
-        valorAjus = liq.valorAduanaAjus;
-        valorAjusImp = liq.valorAduanaAjusImp;
+        fila.valorAduana = liq.valorAduana;
+        fila.valorAduanaAjus = liq.valorAduanaAjus;
+        fila.valorAduanaAjusImp = liq.valorAduanaAjusImp;
     }
-    TQBXQuery& q = e.q(kInsertaLiqItem);
-    clave(q, AnioId, NroId, IdSolicitud);
-    q.ParamByName(QStringLiteral("NROLINEA")).setAsInteger(Item.nroItem);
-    q.ParamByName(QStringLiteral("VALORADUANA")).setAsFloat(valor);
-    q.ParamByName(QStringLiteral("VALORADUANAAJUS")).setAsFloat(valorAjus);
-    q.ParamByName(QStringLiteral("VALORADUANAAJUSIMP")).setAsFloat(valorAjusImp);
-    q.ParamByName(QStringLiteral("TOTALAPAGARLIQ")).setAsFloat(aPagar);
-    q.ParamByName(QStringLiteral("TOTALAGARANTIZARLIQ")).setAsFloat(aGarantizar);
-    q.ExecSQL();
+    e.escribe(tablas::kLiquidacion, AnioId, NroId, IdSolicitud, fila,
+              [&](const auto& p) { p.param("NROLINEA").setAsInteger(Item.nroItem); }, {"EXTERNALAPPLIQID"});
 }
 
+// Each message keeps at most 250 characters, the column's width.
 void TdmPluvexDec::escribeMensajes(Escritura& e, int AnioId, int NroId, const QString& IdSolicitud,
                                    const QList<TMensajeDec>& Mensajes)
 {
     for (qsizetype i = 0; i < Mensajes.size(); ++i) {
-        TQBXQuery& q = e.q(kInsertaMensaje);
-        clave(q, AnioId, NroId, IdSolicitud);
-        q.ParamByName(QStringLiteral("NROLINEA")).setAsInteger(Mensajes.at(i).nroItem);
-        q.ParamByName(QStringLiteral("NROMENSAJE")).setAsInteger(i + 1);
-        q.ParamByName(QStringLiteral("TEXTO")).setAsString(texto(Mensajes.at(i).descripcion.left(250)));
-        q.ExecSQL();
+        TMensajeDec m = Mensajes.at(i);
+        m.descripcion = m.descripcion.left(250);
+        e.escribe(tablas::kMensajes, AnioId, NroId, IdSolicitud, m,
+                  [&](const auto& p) { p.param("NROMENSAJE").setAsInteger(i + 1); });
     }
 }
 
 void TdmPluvexDec::escribePago(Escritura& e, int AnioId, int NroId, int NroLinea, const QString& IdSolicitud,
                                const TPagoDec& Pago)
 {
-    TQBXQuery& q = e.q(kInsertaPago);
-    clave(q, AnioId, NroId, IdSolicitud);
-    q.ParamByName(QStringLiteral("NROLINEA")).setAsInteger(NroLinea);
-    q.ParamByName(QStringLiteral("TIPOOBLIGACION")).setAsString(texto(Pago.tipoObligacion));
-    q.ParamByName(QStringLiteral("MEDIODEPAGO")).setAsString(texto(Pago.medioDePago));
-    q.ParamByName(QStringLiteral("IDENTIFICADORPAGO")).setAsString(texto(Pago.referencia));
-    q.ParamByName(QStringLiteral("IMPORTE")).setAsFloat(Pago.importe);
-    q.ExecSQL();
+    e.escribe(tablas::kPagos, AnioId, NroId, IdSolicitud, Pago,
+              [&](const auto& p) { p.param("NROLINEA").setAsInteger(NroLinea); });
 }
 
+// The totals are kept on line 0, with the values of the items at 0.
 void TdmPluvexDec::escribeLiquidacionCabecera(Escritura& e, int AnioId, int NroId, const TLiqDec& Liquidacion,
                                               const QString& IdSolicitud)
 {
-    TQBXQuery& q = e.q(kInsertaLiq);
-    clave(q, AnioId, NroId, IdSolicitud);
-    q.ParamByName(QStringLiteral("NROLINEA")).setAsInteger(0);
-    q.ParamByName(QStringLiteral("VALORADUANA")).setAsFloat(0);
-    q.ParamByName(QStringLiteral("VALORADUANAAJUS")).setAsFloat(0);
-    q.ParamByName(QStringLiteral("VALORADUANAAJUSIMP")).setAsFloat(0);
-    q.ParamByName(QStringLiteral("TOTALAPAGARLIQ")).setAsFloat(Liquidacion.totalAPagarLiq);
-    q.ParamByName(QStringLiteral("TOTALAGARANTIZARLIQ")).setAsFloat(Liquidacion.totalAGarantizarLiq);
-    q.ParamByName(QStringLiteral("EXTERNALAPPLIQID")).setAsString(texto(Liquidacion.externalAppLiqId));
-    q.ExecSQL();
+    FilaLiquidacion fila;
+    fila.totalAPagar = Liquidacion.totalAPagarLiq;
+    fila.totalAGarantizar = Liquidacion.totalAGarantizarLiq;
+    fila.externalAppLiqId = Liquidacion.externalAppLiqId;
+    e.escribe(tablas::kLiquidacion, AnioId, NroId, IdSolicitud, fila,
+              [](const auto& p) { p.param("NROLINEA").setAsInteger(0); });
 }
 
 void TdmPluvexDec::escribeLiquidacionM(Escritura& e, int AnioId, int NroId, const std::optional<TLiqDec>& Liquidacion,
@@ -222,21 +181,12 @@ void TdmPluvexDec::GuardaLiquidacion(int AnioId, int NroId, const std::optional<
     QBX_TRACE(kClase, "GuardaLiquidacion");
     if (!Liquidacion)
         return;
-    const bool propia = !dat().InTransaction() && dat().BeginTransaction();
-    try {
+    // Inside a caller's transaction the failure goes back to it, so that it rolls the whole
+    // document back instead of committing half of it.
+    unidaOPropiaConAviso(dat(), [&] {
         Escritura e(dat());
         escribeLiquidacionM(e, AnioId, NroId, Liquidacion, IdSolicitud);
-        if (propia)
-            dat().EndTransaction();
-    } catch (const std::exception& ex) {
-        const QString texto = mensaje(ex);
-        // Inside a caller's transaction the failure goes back to it, so that it rolls the whole
-        // document back instead of committing half of it.
-        if (!propia)
-            throw qbx::Error(texto);
-        rollbackSinError(dat());
-        qbx::MuestraError(texto);
-    }
+    });
 }
 
 void TdmPluvexDec::escribeLiquidacionRespuesta(Escritura& e, int AnioId, int NroId, const TDatDecResp& DatDecResp,
@@ -270,21 +220,10 @@ bool TdmPluvexDec::GuardaLiquidacion(int AnioId, int NroId, const TDatDecResp* D
     Q_UNUSED(GenPagoTotal);
     if (!DatDecResp || !DatDecResp->Liquidacion)
         return false;
-    const bool propia = !dat().InTransaction() && dat().BeginTransaction();
-    try {
+    return unidaOPropiaConAviso(dat(), [&] {
         Escritura e(dat());
         escribeLiquidacionRespuesta(e, AnioId, NroId, *DatDecResp, IdSolicitud, CambiaEstatus, LiqLocal);
-        if (propia)
-            dat().EndTransaction();
-        return true;
-    } catch (const std::exception& ex) {
-        const QString texto = mensaje(ex);
-        if (!propia)
-            throw qbx::Error(texto);
-        rollbackSinError(dat());
-        qbx::MuestraError(texto);
-        return false;
-    }
+    });
 }
 
 // ---- readers ----
@@ -310,15 +249,7 @@ QList<TItemTribDec> TdmPluvexDec::LeeTributosItem(int AnioId, int NroId, const Q
     clave(*q, AnioId, NroId, IdSolicitud);
     q->ParamByName(QStringLiteral("NROLINEA")).setAsInteger(NroLinea);
     q->Open();
-    for (; !q->Eof(); q->Next()) {
-        TItemTribDec t;
-        t.Setconcepto(q->FieldByName(QStringLiteral("CONCEPTO")).AsString());
-        t.SettipoObligacion(q->FieldByName(QStringLiteral("TIPOOBLIGACION")).AsString());
-        t.importe = q->FieldByName(QStringLiteral("IMPORTE")).AsFloat();
-        t.tasa = q->FieldByName(QStringLiteral("TASA")).AsFloat();
-        t.baseImponible = q->FieldByName(QStringLiteral("BASEIMPONIBLE")).AsFloat();
-        lista.append(t);
-    }
+    mapa::recorre(*q, tablas::kTributos, [&](TItemTribDec&& t, const mapa::Fila&) { lista.append(std::move(t)); });
     return lista;
 }
 
@@ -327,16 +258,13 @@ std::optional<TLiqDec> TdmPluvexDec::LeeLiquidacion(int AnioId, int NroId, const
     QBX_TRACE(kClase, "LeeLiquidacion");
     std::optional<TLiqDec> liq;
     try {
-        auto q = dat().CreateQuery(QStringLiteral("SELECT * FROM DATDECLIQ") + kVersion + QStringLiteral(" AND NROLINEA = 0"));
-        clave(*q, AnioId, NroId, IdSolicitud);
-        q->Open();
-        if (q->Eof())
+        const std::optional<FilaLiquidacion> fila = leeFilaLiquidacion(dat(), AnioId, NroId, IdSolicitud, 0);
+        if (!fila)
             return liq;
         liq.emplace();
-        liq->totalAPagarLiq = q->FieldByName(QStringLiteral("TOTALAPAGARLIQ")).AsFloat();
-        liq->totalAGarantizarLiq = q->FieldByName(QStringLiteral("TOTALAGARANTIZARLIQ")).AsFloat();
-        liq->SetexternalAppLiqId(q->FieldByName(QStringLiteral("EXTERNALAPPLIQID")).AsString());
-        q.reset();
+        liq->totalAPagarLiq = fila->totalAPagar;
+        liq->totalAGarantizarLiq = fila->totalAGarantizar;
+        liq->SetexternalAppLiqId(fila->externalAppLiqId);
         liq->SetTributos(LeeTributos(AnioId, NroId, IdSolicitud));
     } catch (const std::exception& e) {
         qbx::MuestraError(mensaje(e));
@@ -349,17 +277,13 @@ std::optional<TLiqItemDec> TdmPluvexDec::LeeLiquidacionItem(int AnioId, int NroI
 {
     std::optional<TLiqItemDec> liq;
     try {
-        auto q = dat().CreateQuery(QStringLiteral("SELECT * FROM DATDECLIQ") + kVersion + QStringLiteral(" AND NROLINEA = :NROLINEA"));
-        clave(*q, AnioId, NroId, IdSolicitud);
-        q->ParamByName(QStringLiteral("NROLINEA")).setAsInteger(NroLinea);
-        q->Open();
-        if (q->Eof())
+        const std::optional<FilaLiquidacion> fila = leeFilaLiquidacion(dat(), AnioId, NroId, IdSolicitud, NroLinea);
+        if (!fila)
             return liq;
         liq.emplace();
-        liq->valorAduana = q->FieldByName(QStringLiteral("VALORADUANA")).AsFloat();
-        liq->valorAduanaAjus = q->FieldByName(QStringLiteral("VALORADUANAAJUS")).AsFloat();
-        liq->valorAduanaAjusImp = q->FieldByName(QStringLiteral("VALORADUANAAJUSIMP")).AsFloat();
-        q.reset();
+        liq->valorAduana = fila->valorAduana;
+        liq->valorAduanaAjus = fila->valorAduanaAjus;
+        liq->valorAduanaAjusImp = fila->valorAduanaAjusImp;
         liq->SetTributos(LeeTributosItem(AnioId, NroId, IdSolicitud, NroLinea));
     } catch (const std::exception& e) {
         qbx::MuestraError(mensaje(e));
@@ -369,26 +293,13 @@ std::optional<TLiqItemDec> TdmPluvexDec::LeeLiquidacionItem(int AnioId, int NroI
 
 QList<TMensajeDec> TdmPluvexDec::LeeMensajesLiquidacion(int AnioId, int NroId, const QString& IdSolicitud)
 {
-    const bool propia = !dat().InTransaction() && dat().BeginTransaction();
+    Lectura lectura(dat());
     QList<TMensajeDec> lista;
-    try {
-        auto q = dat().CreateQuery(QStringLiteral("SELECT * FROM DATDECLIQMSJS") + kVersion +
-                                   QStringLiteral(" ORDER BY NROMENSAJE"));
-        clave(*q, AnioId, NroId, IdSolicitud);
-        q->Open();
-        for (; !q->Eof(); q->Next()) {
-            TMensajeDec m;
-            m.nroItem = q->FieldByName(QStringLiteral("NROLINEA")).AsInteger();
-            m.Setdescripcion(q->FieldByName(QStringLiteral("TEXTO")).AsString());
-            lista.append(m);
-        }
-    } catch (...) {
-        if (propia)
-            dat().EndTransaction();
-        throw;
-    }
-    if (propia)
-        dat().EndTransaction();
+    auto q = dat().CreateQuery(QStringLiteral("SELECT * FROM DATDECLIQMSJS") + kVersion +
+                               QStringLiteral(" ORDER BY NROMENSAJE"));
+    clave(*q, AnioId, NroId, IdSolicitud);
+    q->Open();
+    mapa::recorre(*q, tablas::kMensajes, [&](TMensajeDec&& m, const mapa::Fila&) { lista.append(std::move(m)); });
     return lista;
 }
 

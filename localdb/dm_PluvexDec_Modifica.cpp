@@ -78,7 +78,7 @@ bool TdmPluvexDec::ModificaDeclaracion(int AnioId, int NroId, const TDatDec& Dat
     QBX_TRACE(kClase, "ModificaDeclaracion");
     const bool todo = ASaveOptions.contains(TSaveOptions::COMPLETE) || ASaveOptions.contains(TSaveOptions::ALL);
     const auto con = [&](TSaveOptions o) { return todo || ASaveOptions.contains(o); };
-    return uneOPropia(dat(), [&] {
+    return unidaOPropiaConAviso(dat(), [&] {
         BorraDeclaracion(AnioId, NroId, IdSolicitud, ASaveOptions);
         actualizaCabecera(AnioId, NroId, DatDec, IdSolicitud);
         Escritura e(dat());
@@ -115,7 +115,7 @@ void TdmPluvexDec::modificaTextos(const char* metodo, const QString& sql, int An
                                   const QString& paramOtro)
 {
     QBX_TRACE(kClase, metodo);
-    uneOPropia(dat(), [&] {
+    unidaOPropiaConAviso(dat(), [&] {
         auto q = dat().CreateQuery(sql + kVersion);
         q->ParamByName(paramNumero).setAsString(columnas::texto(numero));
         // Kept as single bytes in the program's 8-bit code page, as every workstation reads them.
@@ -172,11 +172,11 @@ void TdmPluvexDec::BorraDeclaracionFull(int AnioId, int NroId)
 bool TdmPluvexDec::EliminaDeclaracion(int AnioId, int NroId)
 {
     QBX_TRACE(kClase, "EliminaDeclaracion");
-    return propia(dat(), [&] { BorraDeclaracionFull(AnioId, NroId); });
+    return propiaConAviso(dat(), [&] { BorraDeclaracionFull(AnioId, NroId); });
 }
 
 bool TdmPluvexDec::EliminaPoliza(int AnioId, int NroId)
 {
     QBX_TRACE(kClase, "EliminaPoliza");
-    return propia(dat(), [&] { borraDeclaracion(dat(), AnioId, NroId, "DATDEC_POLC"); });
+    return propiaConAviso(dat(), [&] { borraDeclaracion(dat(), AnioId, NroId, "DATDEC_POLC"); });
 }

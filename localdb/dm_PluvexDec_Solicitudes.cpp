@@ -82,7 +82,7 @@ void ejecutaCatalogo(CatalogQuery& q) {
 bool TdmPluvexDec::GuardaRectificacion(int AnioId, int NroId, int Tipo, const TDatDec& DatDec, const QString& Motivo,
                                        TSaveOptionsSet ASaveOptions) {
     QBX_TRACE(kClase, "GuardaRectificacion");
-    return propia(dat(), [&] {
+    return propiaConAviso(dat(), [&] {
         auto q = dat().CreateQuery(QStringLiteral("SELECT * FROM DATDEC") + kFiltroVersion);
         clave(*q, AnioId, NroId, kPendienteRect);
         q->Open();
@@ -102,7 +102,7 @@ bool TdmPluvexDec::GuardaRectificacion(int AnioId, int NroId, int Tipo, const TD
 
 bool TdmPluvexDec::GuardaAsocDeclaracion(int AnioId, int NroId, const TDatDec& DatDec, const QString& Motivo) {
     QBX_TRACE(kClase, "GuardaAsocDeclaracion");
-    return propia(dat(), [&] {
+    return propiaConAviso(dat(), [&] {
         // Table by table: the complete delete sets would also take the current document's
         // printable-form lines, which carry no version.
         borraVersionCompleta(dat(), AnioId, NroId, kPendienteAsoc);
@@ -132,7 +132,7 @@ bool TdmPluvexDec::GuardaSolicitudRectificacion(int AnioId, int NroId, int Tipo,
                                                 const QString& NroTrans, const QString& FechaTrans,
                                                 const QString& Texto) {
     QBX_TRACE(kClase, "GuardaSolicitudRectificacion");
-    return propia(dat(), [&] {
+    return propiaConAviso(dat(), [&] {
         ActualizaMovimiento(AnioId, NroId, Tipo, IdSolicitud, NroTrans, FechaTrans, Texto, kPendienteRect,
                             QStringLiteral("R"));
         AgregaHistorico(AnioId, NroId, kAccionRect,
@@ -169,7 +169,7 @@ void TdmPluvexDec::ActualizaMovimiento(int AnioId, int NroId, int Tipo, const QS
 
 bool TdmPluvexDec::CancelaMovimiento(int AnioId, int NroId, int Tipo, const QString& IdSolicitud) {
     QBX_TRACE(kClase, "CancelaMovimiento");
-    return propia(dat(), [&] {
+    return propiaConAviso(dat(), [&] {
         borraMovimiento(dat(), AnioId, NroId, Tipo, IdSolicitud);
         BorraLiquidacion(AnioId, NroId, IdSolicitud, true);
         if (IdSolicitud == kPendienteRect || IdSolicitud == kPendienteAsoc) {
@@ -187,41 +187,35 @@ bool TdmPluvexDec::CancelaMovimiento(int AnioId, int NroId, int Tipo, const QStr
 
 std::optional<QStringList> TdmPluvexDec::ObtieneRectificaciones(int AnioId, int NroId) {
     QBX_TRACE(kClase, "ObtieneRectificaciones");
-    dat().BeginTransaction();
-    try {
-        std::optional<QStringList> lista;
-        auto q = dat().CreateQuery(QStringLiteral(
-            "SELECT * FROM DATDECM  WHERE ANIOID = :ANIOID AND NROID = :NROID AND IDSOLICITUD <> :PENDIENTE"));
-        q->ParamByName(QStringLiteral("ANIOID")).setAsInteger(AnioId);
-        q->ParamByName(QStringLiteral("NROID")).setAsInteger(NroId);
-        q->ParamByName(QStringLiteral("PENDIENTE")).setAsString(kPendienteRect);
-        q->Open();
-        QString tipo;
-        while (!q->Eof()) {
-            if (!lista)
-                lista.emplace();
-            // A type this version does not know keeps the text of the line before.
-            const QString texto = textoTipo(int(q->FieldByName(QStringLiteral("TIPO")).AsLargeInt()));
-            if (!texto.isEmpty())
-                tipo = texto;
-            *lista << tipo + QStringLiteral(" - ") + q->FieldByName(QStringLiteral("IDSOLICITUD")).AsString() +
-                          QStringLiteral(" - ") + q->FieldByName(QStringLiteral("FECHAHORATRANS")).AsString() +
-                          QStringLiteral(" - ") + textoEstado(q->FieldByName(QStringLiteral("ACEPTADA")).AsString());
-            q->Next();
-        }
-        q->Close();
-        dat().EndTransaction();
-        return lista;
-    } catch (...) {
-        dat().EndTransaction();
-        throw;
+    Lectura lectura(dat(), Inicio::Propia);
+    std::optional<QStringList> lista;
+    auto q = dat().CreateQuery(QStringLiteral(
+        "SELECT * FROM DATDECM  WHERE ANIOID = :ANIOID AND NROID = :NROID AND IDSOLICITUD <> :PENDIENTE"));
+    q->ParamByName(QStringLiteral("ANIOID")).setAsInteger(AnioId);
+    q->ParamByName(QStringLiteral("NROID")).setAsInteger(NroId);
+    q->ParamByName(QStringLiteral("PENDIENTE")).setAsString(kPendienteRect);
+    q->Open();
+    QString tipo;
+    while (!q->Eof()) {
+        if (!lista)
+            lista.emplace();
+        // A type this version does not know keeps the text of the line before.
+        const QString texto = textoTipo(int(q->FieldByName(QStringLiteral("TIPO")).AsLargeInt()));
+        if (!texto.isEmpty())
+            tipo = texto;
+        *lista << tipo + QStringLiteral(" - ") + q->FieldByName(QStringLiteral("IDSOLICITUD")).AsString() +
+                      QStringLiteral(" - ") + q->FieldByName(QStringLiteral("FECHAHORATRANS")).AsString() +
+                      QStringLiteral(" - ") + textoEstado(q->FieldByName(QStringLiteral("ACEPTADA")).AsString());
+        q->Next();
     }
+    q->Close();
+    return lista;
 }
 
 void TdmPluvexDec::RectificaMediosTransporte(int AnioId, int NroId,
                                              const QList<TItemMedioTransporte>& MediosTransporte) {
     QBX_TRACE(kClase, "RectificaMediosTransporte");
-    propia(dat(), [&] {
+    propiaConAviso(dat(), [&] {
         const QString actual = QStringLiteral("0");
         auto q = dat().CreateQuery(QStringLiteral("DELETE FROM DATDECMT") + kFiltroVersion);
         clave(*q, AnioId, NroId, actual);
@@ -236,7 +230,7 @@ void TdmPluvexDec::RectificaMediosTransporte(int AnioId, int NroId,
 
 void TdmPluvexDec::ActualizaModificacion(int AAnioId, int ANroId, const QString& IdSolicitud) {
     QBX_TRACE(kClase, "ActualizaModificacion");
-    uneOPropia(dat(), [&] {
+    unidaOPropiaConAviso(dat(), [&] {
         auto q = dat().CreateQuery(QStringLiteral("UPDATE DATDEC SET FMODIFICA = :FMODIFICA") + kFiltroVersion);
         q->ParamByName(QStringLiteral("FMODIFICA")).setAsDateTime(QDateTime::currentDateTime());
         clave(*q, AAnioId, ANroId, IdSolicitud);
@@ -247,7 +241,7 @@ void TdmPluvexDec::ActualizaModificacion(int AAnioId, int ANroId, const QString&
 bool TdmPluvexDec::ActualizaDocumentosDeclaracion(int AnioId, int NroId, const TDatDec& DatDec,
                                                   const QString& IdSolicitud) {
     QBX_TRACE(kClase, "ActualizaDocumentosDeclaracion");
-    return propia(dat(), [&] {
+    return propiaConAviso(dat(), [&] {
         auto q = dat().CreateQuery(QStringLiteral("DELETE FROM DATDECD") + kFiltroVersion);
         clave(*q, AnioId, NroId, IdSolicitud);
         q->ExecSQL();
@@ -294,7 +288,7 @@ bool TdmPluvexDec::AutoBuscaResoluciones() {
     QBX_TRACE(kClase, "AutoBuscaResoluciones");
     TdmReferencias& catalogo = refs();
     const bool propiaCat = catalogo.BeginTransaction();
-    dat().BeginTransaction();
+    Transaccion t(dat(), Inicio::Propia);
     try {
         auto q = dat().CreateQuery(
             QStringLiteral("SELECT * FROM DATDECM WHERE ACEPTADA = :ACEPTADA AND IDSOLICITUD <> :PENDIENTE"));
@@ -319,12 +313,12 @@ bool TdmPluvexDec::AutoBuscaResoluciones() {
         q->Close();
         if (propiaCat)
             catalogo.EndTransaction();
-        dat().EndTransaction();
+        t.Confirma();
         return true;
     } catch (const std::exception& e) {
         if (propiaCat)
             catalogo.BackoutTransaction();
-        rollbackSinError(dat());
+        t.Revierte();
         muestraError(mensaje(e));
         return false;
     }

@@ -7,7 +7,9 @@
 #include "QBXQuery.h"
 #include "dm_PluvexDat.h"
 #include "qbx_datetime.h"
+#include "qbx_columnas.h"
 #include "qbx_error.h"
+#include "qbx_transaccion.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
@@ -52,30 +54,19 @@ inline void clave(TQBXQuery& q, int AnioId, int NroId, const QString& IdSolicitu
     q.ParamByName(QStringLiteral("IDSOLICITUD")).setAsString(IdSolicitud);
 }
 
-// Rolls back; a rollback that fails too adds nothing to the error being reported.
-inline void rollbackSinError(TdmPluvexDat& dat)
-{
-    try {
-        dat.BackoutTransaction();
-    } catch (const std::exception&) {
-    }
-}
-
 void muestraError(const QString& texto);
 
-// A reader that opens a transaction only when none is open, and on a failure rolls back only its
-// own, shows "ERROR" and gives the empty value.
+using Transaccion = TdmPluvexDat::Transaccion;
+using Lectura = TdmPluvexDat::Lectura;
+using Inicio = TdmPluvexDat::Inicio;
+
+// A reader that joins the open transaction or owns one; a failure shows "ERROR" and gives the
+// empty value.
 template <class T, class F> T leeProtegido(TdmPluvexDat& dat, T vacio, F&& lectura)
 {
-    const bool propia = !dat.InTransaction() && dat.BeginTransaction();
     try {
-        T valor = lectura();
-        if (propia)
-            dat.EndTransaction();
-        return valor;
+        return dat.EnLectura(std::forward<F>(lectura));
     } catch (const std::exception& e) {
-        if (propia)
-            rollbackSinError(dat);
         muestraError(mensaje(e));
         return vacio;
     }
@@ -84,37 +75,27 @@ template <class T, class F> T leeProtegido(TdmPluvexDat& dat, T vacio, F&& lectu
 // An operation that joins the caller's transaction or owns one: the owner rolls back and shows
 // "ERROR" (false); inside a caller's transaction the failure goes back to the caller, which rolls
 // the whole work back.
-template <class F> bool uneOPropia(TdmPluvexDat& dat, F&& trabajo)
+template <class F> bool unidaOPropiaConAviso(TdmPluvexDat& dat, F&& trabajo)
 {
-    const bool propia = !dat.InTransaction() && dat.BeginTransaction();
+    Transaccion t(dat);
     try {
         trabajo();
-        if (propia)
-            dat.EndTransaction();
+        t.Confirma();
         return true;
     } catch (const std::exception& e) {
         const QString texto = mensaje(e);
-        if (!propia)
+        if (!t.EsPropia())
             throw qbx::Error(texto);
-        rollbackSinError(dat);
+        t.Revierte();
         muestraError(texto);
         return false;
     }
 }
 
 // A top-level operation: its own transaction, rolled back with an "ERROR" box on a failure.
-template <class F> bool propia(TdmPluvexDat& dat, F&& trabajo)
+template <class F> bool propiaConAviso(TdmPluvexDat& dat, F&& trabajo)
 {
-    dat.BeginTransaction();
-    try {
-        trabajo();
-        dat.EndTransaction();
-        return true;
-    } catch (const std::exception& e) {
-        rollbackSinError(dat);
-        muestraError(mensaje(e));
-        return false;
-    }
+    return intentaEnTransaccion(dat, Inicio::Propia, std::forward<F>(trabajo), muestraError);
 }
 
 } // namespace qbx::localdb::dec
@@ -131,6 +112,33 @@ void asignaCabecera(TQBXQuery& q, const TDatDec& DatDec);
 
 } // namespace qbx::localdb::dec::columnas
 
+namespace qbx::localdb::dec {
+
+// A version's row of DATDECLIQ: the totals (line 0) or an item's values.
+struct FilaLiquidacion {
+    double valorAduana = 0, valorAduanaAjus = 0, valorAduanaAjusImp = 0;
+    double totalAPagar = 0, totalAGarantizar = 0;
+    QString externalAppLiqId;
+};
+
+// The child tables of a declaration version (dm_PluvexDec_Columnas.cpp).
+namespace tablas {
+extern const mapa::Tabla<TItemDec> kItems;                 // DATDECL
+extern const mapa::Tabla<TLineaBultoDec> kBultos;          // DATDECB
+extern const mapa::Tabla<TDocumento> kDocumentos;          // DATDECD
+extern const mapa::Tabla<TInfoComp> kInfoComp;             // DATDECI
+extern const mapa::Tabla<TVentaja> kVentajas;              // DATDECV
+extern const mapa::Tabla<TItemMedioTransporte> kMedios;    // DATDECMT
+extern const mapa::Tabla<FilaLiquidacion> kLiquidacion;    // DATDECLIQ
+extern const mapa::Tabla<TItemTribDec> kTributos;          // DATDECT
+extern const mapa::Tabla<TMensajeDec> kMensajes;           // DATDECLIQMSJS
+extern const mapa::Tabla<TPagoDec> kPagos;                 // DATDECP
+} // namespace tablas
+
+} // namespace qbx::localdb::dec
+
+namespace mapa = qbx::localdb::mapa;
+
 // The statements of one save: each is built once and then run for every row it writes, so the
 // number of statements does not grow with the number of items.
 struct TdmPluvexDec::Escritura {
@@ -142,8 +150,32 @@ struct TdmPluvexDec::Escritura {
             slot = dat.CreateQuery(sql);
         return *slot;
     }
+    // The insert of a child table, without the columns named in sin; made and bound once.
+    template <class R>
+    const qbx::localdb::mapa::Parametros<R>& inserta(const qbx::localdb::mapa::Tabla<R>& t,
+                                                     std::initializer_list<const char*> sin = {})
+    {
+        const QPair<const void*, const void*> clave(&t, sin.size() ? *sin.begin() : nullptr);
+        auto& slot = inserciones[clave];
+        if (!slot)
+            slot = std::make_shared<qbx::localdb::mapa::Parametros<R>>(t, q(qbx::localdb::mapa::insercion(t, sin)), sin);
+        return *static_cast<const qbx::localdb::mapa::Parametros<R>*>(slot.get());
+    }
+    // Writes one row of a child table: the version's key, the record's columns, then what aparte
+    // binds of the rest (the numbers the writer gives the row).
+    template <class R, class F>
+    void escribe(const qbx::localdb::mapa::Tabla<R>& t, int AnioId, int NroId, const QString& IdSolicitud, const R& r,
+                 F&& aparte, std::initializer_list<const char*> sin = {})
+    {
+        const auto& parametros = inserta(t, sin);
+        qbx::localdb::dec::clave(parametros.q(), AnioId, NroId, IdSolicitud);
+        parametros.liga(r);
+        aparte(parametros);
+        parametros.q().ExecSQL();
+    }
     TdmPluvexDat& dat;
     QHash<QString, std::shared_ptr<TQBXQuery>> sentencias;
+    QHash<QPair<const void*, const void*>, std::shared_ptr<void>> inserciones;
 };
 
 // The child rows of one version, read with one query per table and kept by line number.
@@ -151,11 +183,7 @@ struct TdmPluvexDec::HijosVersion {
     QMap<int, QList<TDocumento>> documentos;
     QMap<int, QList<TInfoComp>> infoComp;
     QMap<int, QList<TVentaja>> ventajas;
-    struct Liquidacion {
-        double valorAduana = 0, valorAduanaAjus = 0, valorAduanaAjusImp = 0;
-        double totalAPagar = 0, totalAGarantizar = 0;
-        QString externalAppLiqId;
-    };
+    using Liquidacion = qbx::localdb::dec::FilaLiquidacion;
     QMap<int, Liquidacion> liquidaciones;
     QMap<int, QList<TItemTribDec>> tributos;
     bool conLiquidacion = false;

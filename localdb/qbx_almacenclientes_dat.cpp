@@ -28,7 +28,7 @@ TAlmacenClientesDat::TAlmacenClientesDat(TdmPluvexDat& Dat) : m_dat(Dat) {}
 QList<TFilaCliente> TAlmacenClientesDat::ListaClientes() {
     QList<TFilaCliente> filas;
     // A caller's open transaction is joined, never ended here.
-    const bool propia = !m_dat.InTransaction() && m_dat.BeginTransaction();
+    TdmPluvexDat::Transaccion t(m_dat);
     try {
         auto q = m_dat.CreateQuery(QStringLiteral("SELECT * FROM IMPORTADORES ORDER BY RTN"));
         q->Open();
@@ -40,18 +40,11 @@ QList<TFilaCliente> TAlmacenClientesDat::ListaClientes() {
             q->Next();
         }
         q->Close();
-        if (propia)
-            m_dat.EndTransaction();
+        t.Confirma();
     } catch (const std::exception& e) {
         const QString texto = QString::fromUtf8(e.what());
         qbx::platform::logError(kClase, "ListaClientes", texto);
-        if (propia) {
-            try {
-                m_dat.BackoutTransaction();
-            } catch (const std::exception& e2) {
-                qbx::platform::logError(kClase, "ListaClientes", QString::fromUtf8(e2.what()));
-            }
-        }
+        t.Revierte();
         throw qbx::Error(texto);
     }
     return filas;

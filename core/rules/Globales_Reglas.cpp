@@ -1,6 +1,7 @@
 #include "Globales_Reglas.h"
 
 #include "qbx_amounts.h"
+#include "qbx_montosdetalle.h"
 #include "qbx_numbers.h"
 #include "qbx_recordfields.h"
 
@@ -10,35 +11,6 @@
 namespace qbx {
 
 namespace {
-
-using Monto = std::optional<TDouble> TDetValorAdu::*;
-
-// The amounts of a value detail, in the order in which they are gathered.
-constexpr Monto kMontosDetalle[] = {
-    &TDetValorAdu::importeFactura,
-    &TDetValorAdu::montoPagosInd,
-    &TDetValorAdu::importeRealPagado,
-    &TDetValorAdu::importeContraprestacion,
-    &TDetValorAdu::importeReversion,
-    &TDetValorAdu::gastosComisiones,
-    &TDetValorAdu::gastosEmbalajes,
-    &TDetValorAdu::valorMaterialesIncorporados,
-    &TDetValorAdu::valorHerramientasProd,
-    &TDetValorAdu::valorMaterialesConsumidos,
-    &TDetValorAdu::valorIngenieriaExt,
-    &TDetValorAdu::valorDerLicencia,
-    &TDetValorAdu::importeTransporte,
-    &TDetValorAdu::importeManipuleo,
-    &TDetValorAdu::importeSeguro,
-    &TDetValorAdu::importeAjustes,
-    &TDetValorAdu::importeAsistenciaTecnica,
-    &TDetValorAdu::importeTransportePuerto,
-    &TDetValorAdu::importeImpuestos,
-    &TDetValorAdu::importeIntereses,
-    &TDetValorAdu::importeOtrasDeducciones,
-    &TDetValorAdu::totalDeducciones,
-    &TDetValorAdu::valorAduana,
-};
 
 enum class Grupo { Ninguno, FleteYSeguro, Flete };
 
@@ -99,12 +71,12 @@ void aplicaCondEntregaFactura(TFactura& factura, Grupo grupo) {
 // The value details of all the supplier's invoices end up in its first invoice; the
 // others keep their amount objects, at 0.
 void juntaDetallesValor(QList<TFactura>& facturas) {
-    Suma4 sumas[std::size(kMontosDetalle)];
+    Suma4 sumas[std::size(kMontosDetalleValor)];
     for (TFactura& factura : facturas) {
         if (!factura.DetValorAdu)
             continue;
-        for (size_t i = 0; i < std::size(kMontosDetalle); ++i) {
-            std::optional<TDouble>& monto = (*factura.DetValorAdu).*kMontosDetalle[i];
+        for (size_t i = 0; i < std::size(kMontosDetalleValor); ++i) {
+            std::optional<TDouble>& monto = (*factura.DetValorAdu).*kMontosDetalleValor[i];
             sumas[i].add(monto);
             ceroSiPresente(monto);
         }
@@ -112,10 +84,10 @@ void juntaDetallesValor(QList<TFactura>& facturas) {
     TFactura& primera = facturas.first();
     if (!primera.DetValorAdu)
         primera.SetDetValorAdu(TDetValorAdu{});
-    for (size_t i = 0; i < std::size(kMontosDetalle); ++i) {
+    for (size_t i = 0; i < std::size(kMontosDetalleValor); ++i) {
         const double suma = sumas[i].value();
-        (*primera.DetValorAdu).*kMontosDetalle[i] =
-            TDouble{kMontosDetalle[i] == &TDetValorAdu::importeFactura ? TruncaDoble(2, suma) : suma};
+        (*primera.DetValorAdu).*kMontosDetalleValor[i] =
+            TDouble{kMontosDetalleValor[i] == &TDetValorAdu::importeFactura ? TruncaDoble(2, suma) : suma};
     }
 }
 

@@ -3,6 +3,7 @@
 #include "qbx_binio.h"
 #include "qbx_binstream.h"
 #include "qbx_error.h"
+#include "qbx_montosdetalle.h"
 
 #include <QtCore/QIODevice>
 
@@ -23,32 +24,6 @@ qint32 wholeDay(TDateTime value) {
         return 0;
     return qint32(day);
 }
-
-// The customs-value amounts of an invoice, in their stored order.
-using Amount = std::optional<TDouble> TDetValorAdu::*;
-constexpr Amount kDetalleMontos[] = {&TDetValorAdu::importeFactura,
-                                     &TDetValorAdu::montoPagosInd,
-                                     &TDetValorAdu::importeRealPagado,
-                                     &TDetValorAdu::importeContraprestacion,
-                                     &TDetValorAdu::importeReversion,
-                                     &TDetValorAdu::gastosComisiones,
-                                     &TDetValorAdu::gastosEmbalajes,
-                                     &TDetValorAdu::valorMaterialesIncorporados,
-                                     &TDetValorAdu::valorHerramientasProd,
-                                     &TDetValorAdu::valorMaterialesConsumidos,
-                                     &TDetValorAdu::valorIngenieriaExt,
-                                     &TDetValorAdu::valorDerLicencia,
-                                     &TDetValorAdu::importeTransporte,
-                                     &TDetValorAdu::importeManipuleo,
-                                     &TDetValorAdu::importeSeguro,
-                                     &TDetValorAdu::importeAjustes,
-                                     &TDetValorAdu::importeAsistenciaTecnica,
-                                     &TDetValorAdu::importeTransportePuerto,
-                                     &TDetValorAdu::importeImpuestos,
-                                     &TDetValorAdu::importeIntereses,
-                                     &TDetValorAdu::importeOtrasDeducciones,
-                                     &TDetValorAdu::totalDeducciones,
-                                     &TDetValorAdu::valorAduana};
 
 // ---- writing ----
 
@@ -71,7 +46,7 @@ void writeInfoFact(StreamWriter& w, const TInfoFact& f) {
 }
 
 void writeDetValorAdu(StreamWriter& w, const TDetValorAdu& d) {
-    for (Amount m : kDetalleMontos)
+    for (MontoDetalleValor m : kMontosDetalleValor)
         w.monto(d.*m);
     w.texto(d.nroResolucionAdm);
     w.doble(d.fechaResolucionAdm);
@@ -142,7 +117,7 @@ void readInfoFact(StreamReader& r, TInfoFact& f) {
 
 void readDetValorAdu(StreamReader& r, TDetValorAdu& d) {
     // These amounts keep only values above 0: a stored 0 means "not given".
-    for (Amount m : kDetalleMontos) {
+    for (MontoDetalleValor m : kMontosDetalleValor) {
         const double value = r.doble();
         if (value > 0)
             d.*m = TDouble{value};
