@@ -26,6 +26,12 @@
 #include <QtCore/QProcess>
 #include <QtCore/QThread>
 #include <QtCore/QUuid>
+#include <QtHttpServer/QHttpServer>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkProxy>
+#include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QTcpServer>
+
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -121,6 +127,58 @@ Tiempos mide(TdmPluvexDat& modulo)
     if (suma <= 0)
         std::fprintf(stderr, "the selects read nothing\n");
     return t;
+}
+
+// The reference for the sharing server: a bare HTTP round trip of the same sizes to Qt's HTTP
+// server on loopback (client on a thread of its own, as the program's client), in microseconds.
+double idaYVuelta(qsizetype pedido, qsizetype respuesta, int veces)
+{
+    QThread hiloServidor;
+    hiloServidor.start();
+    QHttpServer* http = nullptr;
+    QTcpServer* tcp = nullptr;
+    const QByteArray cuerpoRespuesta(respuesta, 'x');
+    QObject contexto;
+    contexto.moveToThread(&hiloServidor);
+    QMetaObject::invokeMethod(
+        &contexto,
+        [&] {
+            http = new QHttpServer;
+            http->route(QStringLiteral("/eco"), [&](const QHttpServerRequest&) { return cuerpoRespuesta; });
+            tcp = new QTcpServer;
+            tcp->listen(QHostAddress::LocalHost, 0);
+            http->bind(tcp);   // which takes the socket server over
+        },
+        Qt::BlockingQueuedConnection);
+    // The client posts and waits in an event loop of its own thread, one request at a time.
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/eco").arg(tcp->serverPort()));
+    const QByteArray cuerpo(pedido, 'x');
+    double us = 0;
+    std::thread cliente([&] {
+        QNetworkAccessManager nam;
+        nam.setProxy(QNetworkProxy::NoProxy);
+        const auto una = [&] {
+            QNetworkRequest request(url);
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+            QNetworkReply* reply = nam.post(request, cuerpo);
+            QEventLoop espera;
+            QObject::connect(reply, &QNetworkReply::finished, &espera, &QEventLoop::quit);
+            espera.exec();
+            reply->readAll();
+            delete reply;
+        };
+        una();
+        QElapsedTimer reloj;
+        reloj.start();
+        for (int i = 0; i < veces; ++i)
+            una();
+        us = reloj.nsecsElapsed() / 1e3 / veces;
+    });
+    cliente.join();
+    QMetaObject::invokeMethod(&contexto, [&] { delete http; }, Qt::BlockingQueuedConnection);
+    hiloServidor.quit();
+    hiloServidor.wait();
+    return us;
 }
 
 void imprime(const char* nombre, const Tiempos& t, const Tiempos& local)
@@ -360,7 +418,17 @@ int main(int argc, char** argv)
         cliente.AbrirBaseDatos();
         if (!cliente.LastError().isEmpty())
             throw std::runtime_error(qPrintable(cliente.LastError()));
-        imprime("sharing server (loopback)", mide(cliente), tiemposLocal);
+        const Tiempos remoto = mide(cliente);
+        imprime("sharing server (loopback)", remoto, tiemposLocal);
+        // Sizes of the program's own requests and answers for these statements.
+        const double rtInsercion = idaYVuelta(230, 60, 2000);
+        const double rtConsulta = idaYVuelta(150, 110, 2000);
+        const Tiempos referencia{tiemposLocal.inserciones + rtInsercion * kFilas / 1e6,
+                                 tiemposLocal.consultas + rtConsulta * kFilas / 1e6};
+        std::printf("%-28s inserts %8.3f s (%7.1f us round trip)        selects %8.3f s (%7.1f us round trip)\n",
+                    "reference: HTTP + local", referencia.inserciones, rtInsercion, referencia.consultas, rtConsulta);
+        std::printf("%-28s inserts x%.2f of the reference                 selects x%.2f of the reference (goal: 2)\n",
+                    "sharing server", remoto.inserciones / referencia.inserciones, remoto.consultas / referencia.consultas);
 
         const QString fbServidor = qEnvironmentVariable("QBX_TEST_FBSERVER");
         const QString fbClave = qEnvironmentVariable("QBX_TEST_FBSERVER_PASSWORD");

@@ -48,8 +48,9 @@ public:
 };
 
 // The limits of a statement from another workstation: its text in UTF-8 bytes (well above the
-// longest statement the program builds, the insert of a declaration's main row) and the depth of
-// parentheses (the engine's parser needs memory that grows with the square of the depth).
+// longest statement the program builds, the insert of a value declaration's invoice row, about
+// 2.4 KB) and the depth of parentheses (the engine's parser needs memory that grows with the
+// square of the depth).
 inline constexpr qsizetype kMaxTextoSentencia = 64 * 1024;
 inline constexpr int kMaxProfundidadSentencia = 256;
 
