@@ -25,6 +25,11 @@ namespace {
 
 constexpr int kTiempoMinimoInstanciaMs = 1000;
 constexpr int kIntervaloRevisionMs = 1000;
+// The stack of an instance's thread, where the engine prepares and runs the client's statements.
+// Its parser and evaluator recurse once per operator: at the largest statement accepted the
+// deepest form measured ('1||1||...') needs 26 MB, a chain of 'AND 1=1' 2.8 MB. Only the pages
+// used are ever backed by memory.
+constexpr uint kPilaInstancia = 64u * 1024 * 1024;
 
 // One client's database instance. Its connection and cursors are used only on the one thread of
 // its pool (a QSqlDatabase belongs to the thread that opened it); the server's mutex guards the
@@ -37,6 +42,7 @@ struct Instancia {
     std::unordered_map<qint64, std::unique_ptr<CursorSql>> cursores;
     qint64 siguienteCursor = 1;
     qint64 ultimoUso = 0;
+    quint64 conexionHttp = 0;   // the connection of its latest request
     int ocupada = 0;
     std::atomic<bool> liberada{false};
 
@@ -44,6 +50,7 @@ struct Instancia {
     {
         pool.setMaxThreadCount(1);
         pool.setExpiryTimeout(-1);
+        pool.setStackSize(kPilaInstancia);
     }
 
     // Rolls back what is open and closes the connection; runs on the instance's thread.
@@ -125,9 +132,11 @@ struct TRemoteDBServer::Impl {
         contexto = new QObject;
         contexto->moveToThread(&hilo);
         enHilo([this] {
+            LimitesHttp limites = opciones.Red;
+            limites.maxCuerpo = opciones.MaxCuerpo;
             http = std::make_unique<ServidorHttp>(
-                [this](PeticionHttp p, ServidorHttp::Responde r) { atiende(std::move(p), std::move(r)); },
-                opciones.MaxCuerpo);
+                [this](const PeticionHttp& p) { return admite(p); },
+                [this](PeticionHttp p, ServidorHttp::Responde r) { atiende(std::move(p), std::move(r)); }, limites);
             auto* revision = new QTimer(contexto);
             QObject::connect(revision, &QTimer::timeout, contexto, [this] {
                 revisaInstancias(Reloj());
@@ -167,35 +176,48 @@ struct TRemoteDBServer::Impl {
         return (distintaCuenta | distintaClave) == 0;
     }
 
-    void atiende(PeticionHttp peticion, const ServidorHttp::Responde& responde)
+    // On the server's thread, from the headers alone: wrong credentials whatever the path, then a
+    // method or a path that is not the account's module.
+    std::optional<RespuestaHttp> admite(const PeticionHttp& peticion) const
     {
-        if (peticion.metodo != "POST")
-            return responde(respuesta(rdb::Estado::MetodoNoPermitido));
-        if (!peticion.ruta.startsWith(rdb::kRutaBase))
-            return responde(respuesta(rdb::Estado::NoEncontrado));
-        const QStringList partes = peticion.ruta.mid(rdb::kRutaBase.size()).split(QLatin1Char('/'));
-        if (partes.size() != 2 || partes.at(0) != opciones.Cuenta)
-            return responde(respuesta(rdb::Estado::NoEncontrado));
         if (!credencialesValidas(peticion.autorizacion)) {
             qbx::platform::logError("TRemoteDBServer", "atiende",
                                     QStringLiteral("Petición rechazada: usuario o contraseña incorrectos."));
-            return responde(respuesta(rdb::Estado::NoAutorizado));
+            return respuesta(rdb::Estado::NoAutorizado);
         }
+        if (peticion.metodo != "POST")
+            return respuesta(rdb::Estado::MetodoNoPermitido);
+        if (operacionDe(peticion.ruta).isEmpty())
+            return respuesta(rdb::Estado::NoEncontrado);
+        return std::nullopt;
+    }
+
+    // The operation a path names in this account's module; empty for any other path.
+    QString operacionDe(const QString& ruta) const
+    {
+        static const QStringList operaciones{QStringLiteral("open"),   QStringLiteral("close"),
+                                             QStringLiteral("begin"),  QStringLiteral("commit"),
+                                             QStringLiteral("rollback"), QStringLiteral("execute"),
+                                             QStringLiteral("fetch"),  QStringLiteral("closecursor")};
+        if (!ruta.startsWith(rdb::kRutaBase))
+            return {};
+        const QStringList partes = ruta.mid(rdb::kRutaBase.size()).split(QLatin1Char('/'));
+        if (partes.size() != 2 || partes.at(0) != opciones.Cuenta || !operaciones.contains(partes.at(1)))
+            return {};
+        return partes.at(1);
+    }
+
+    void atiende(PeticionHttp peticion, const ServidorHttp::Responde& responde)
+    {
+        const QString operacion = operacionDe(peticion.ruta);
         QJsonObject cuerpo;
         try {
             cuerpo = rdb::deTexto(peticion.cuerpo);
         } catch (const qbx::Error&) {
             return responde(respuesta(rdb::Estado::PeticionInvalida));
         }
-        const QString operacion = partes.at(1);
         if (operacion == QLatin1String("open"))
-            return abre(cuerpo, responde);
-        static const QStringList operaciones{QStringLiteral("close"),  QStringLiteral("begin"),
-                                             QStringLiteral("commit"), QStringLiteral("rollback"),
-                                             QStringLiteral("execute"), QStringLiteral("fetch"),
-                                             QStringLiteral("closecursor")};
-        if (!operaciones.contains(operacion))
-            return responde(respuesta(rdb::Estado::NoEncontrado));
+            return abre(cuerpo, peticion.conexion, responde);
 
         const QString id = cuerpo.value(QLatin1String("instance")).toString();
         Instancia* instancia = nullptr;
@@ -211,6 +233,7 @@ struct TRemoteDBServer::Impl {
             } else {
                 ++instancia->ocupada;
                 instancia->ultimoUso = Reloj();
+                instancia->conexionHttp = peticion.conexion;
             }
         }
         if (operacion == QLatin1String("close")) {
@@ -228,7 +251,7 @@ struct TRemoteDBServer::Impl {
         });
     }
 
-    void abre(const QJsonObject& cuerpo, const ServidorHttp::Responde& responde)
+    void abre(const QJsonObject& cuerpo, quint64 conexionHttp, const ServidorHttp::Responde& responde)
     {
         auto nueva = std::make_unique<Instancia>();
         Instancia* instancia = nueva.get();
@@ -238,15 +261,17 @@ struct TRemoteDBServer::Impl {
         instancia->tiempoMs = std::clamp(pedido, kTiempoMinimoInstanciaMs, opciones.MaxTiempoInstanciaMs);
         instancia->ocupada = 1;
         instancia->ultimoUso = Reloj();
+        instancia->conexionHttp = conexionHttp;
         {
             QMutexLocker lock(&mutex);
-            if (int(instancias.size()) >= opciones.MaxInstancias)
+            if (int(instancias.size()) >= opciones.MaxInstancias && !haceSitio())
                 return responde(respuesta(rdb::Estado::Ocupado));
             instancias.emplace(instancia->id, std::move(nueva));
         }
         instancia->pool.start([this, instancia, responde] {
             try {
                 instancia->conexion = fabrica();
+                instancia->conexion->limitaADatos();
             } catch (const qbx::Error& e) {
                 instancia->libera();
                 {
@@ -266,6 +291,29 @@ struct TRemoteDBServer::Impl {
             }
             responde(respuesta(rdb::Estado::Ok, QJsonObject{{QLatin1String("instance"), instancia->id}}));
         });
+    }
+
+    // With the mutex held, on the server's thread: rolls back and drops the instance idle longest
+    // among those whose client's connection has closed. False when there is none.
+    bool haceSitio()
+    {
+        auto elegida = instancias.end();
+        for (auto it = instancias.begin(); it != instancias.end(); ++it) {
+            const Instancia& i = *it->second;
+            if (i.ocupada == 0 && !http->conexionAbierta(i.conexionHttp)
+                && (elegida == instancias.end() || i.ultimoUso < elegida->second->ultimoUso))
+                elegida = it;
+        }
+        if (elegida == instancias.end())
+            return false;
+        Instancia* instancia = elegida->second.get();
+        descartadas.push_back(std::move(elegida->second));
+        instancias.erase(elegida);
+        qbx::platform::logError("TRemoteDBServer", "abre",
+                                QStringLiteral("Instancia de un cliente desconectado descartada; lo que no estaba "
+                                               "confirmado se revirtió."));
+        instancia->pool.start([instancia] { instancia->libera(); });
+        return true;
     }
 
     // Runs on the instance's thread.
@@ -294,6 +342,7 @@ struct TRemoteDBServer::Impl {
                     throw qbx::Error(QStringLiteral("Demasiadas consultas abiertas en el servidor de datos."));
                 PeticionSql peticion;
                 peticion.sql = cuerpo.value(QLatin1String("sql")).toString();
+                revisaSentenciaDeDatos(peticion.sql);
                 peticion.sentencia = analizaSentencia(peticion.sql);
                 peticion.valores = rdb::decodificaParametros(cuerpo.value(QLatin1String("params")).toObject());
                 peticion.filas = filas;
@@ -435,6 +484,13 @@ int TRemoteDBServer::NumInstancias() const
 {
     QMutexLocker lock(&d->mutex);
     return int(d->instancias.size());
+}
+
+int TRemoteDBServer::NumConexiones() const
+{
+    int n = 0;
+    d->enHilo([&] { n = d->http->numConexiones(); });
+    return n;
 }
 
 int TRemoteDBServer::DescartaInactivas(qint64 ahoraMs) { return d->revisaInstancias(ahoraMs); }

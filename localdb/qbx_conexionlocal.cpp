@@ -6,6 +6,9 @@
 #include <QtSql/QSqlField>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
+#include <QtSql/QSqlResult>
+
+#include <ibase.h>
 
 namespace qbx::localdb {
 
@@ -32,6 +35,94 @@ QList<QVariant> valoresPosicionales(const PeticionSql& peticion)
 }
 
 namespace {
+
+[[noreturn]] void sentenciaNoPermitida()
+{
+    throw qbx::Error(QStringLiteral("El servidor de datos solo ejecuta consultas, inserciones, actualizaciones "
+                                    "y eliminaciones."));
+}
+
+} // namespace
+
+QString revisaSentenciaDeDatos(const QString& texto)
+{
+    if (texto.size() > kMaxTextoSentencia || texto.toUtf8().size() > kMaxTextoSentencia)
+        throw qbx::Error(QStringLiteral("La sentencia excede el tamaño que acepta el servidor de datos."));
+    QString palabra;   // the first word outside comments
+    bool primeraLeida = false;
+    int profundidad = 0;
+    const qsizetype n = texto.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = texto.at(i);
+        const bool letra = c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('$');
+        if (letra && !primeraLeida) {
+            palabra += c.toUpper();
+            continue;
+        }
+        if (!palabra.isEmpty())
+            primeraLeida = true;
+        if (c == QLatin1Char('-') && i + 1 < n && texto.at(i + 1) == QLatin1Char('-')) {
+            while (i < n && texto.at(i) != QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('/') && i + 1 < n && texto.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype fin = texto.indexOf(QLatin1String("*/"), i + 2);
+            i = fin < 0 ? n : fin + 1;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // A doubled quote inside reads as the end and the start of two literals: same depth.
+            const qsizetype fin = texto.indexOf(c, i + 1);
+            i = fin < 0 ? n : fin;
+        } else if (c == QLatin1Char('(')) {
+            if (++profundidad > kMaxProfundidadSentencia)
+                throw qbx::Error(QStringLiteral("La sentencia anida demasiados paréntesis para el servidor de datos."));
+        } else if (c == QLatin1Char(')')) {
+            --profundidad;
+        } else if (palabra.isEmpty() && !c.isSpace()) {
+            sentenciaNoPermitida();
+        }
+    }
+    static const QStringList permitidas{QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
+                                        QStringLiteral("DELETE")};
+    if (!permitidas.contains(palabra))
+        sentenciaNoPermitida();
+    return palabra;
+}
+
+namespace {
+
+// The kind of a prepared statement as the engine states it; 0 when it cannot be asked.
+int tipoSentencia(const QSqlQuery& query)
+{
+    const QSqlResult* resultado = query.result();
+    if (!resultado)
+        return 0;
+    const QVariant h = resultado->handle();
+    if (!h.isValid() || h.metaType().sizeOf() != int(sizeof(isc_stmt_handle)) || !h.constData())
+        return 0;
+    isc_stmt_handle sentencia = *static_cast<const isc_stmt_handle*>(h.constData());
+    if (!sentencia)
+        return 0;
+    const char pedido[] = {isc_info_sql_stmt_type};
+    char respuesta[16] = {};
+    ISC_STATUS_ARRAY status;
+    if (isc_dsql_sql_info(status, &sentencia, sizeof pedido, pedido, sizeof respuesta, respuesta)
+        || respuesta[0] != isc_info_sql_stmt_type)
+        return 0;
+    const short largo = short(isc_vax_integer(respuesta + 1, 2));
+    if (largo <= 0 || largo > 4)
+        return 0;
+    return int(isc_vax_integer(respuesta + 3, largo));
+}
+
+// Whether the engine's kind of the statement is what its first word says: a query for SELECT;
+// the change itself, or a procedure-like call when it returns values (RETURNING), for INSERT,
+// UPDATE and DELETE.
+bool tipoPermitido(const QString& primera, int tipo)
+{
+    if (primera == QLatin1String("SELECT"))
+        return tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd;
+    return tipo == isc_info_sql_stmt_insert || tipo == isc_info_sql_stmt_update || tipo == isc_info_sql_stmt_delete
+           || tipo == isc_info_sql_stmt_exec_procedure;
+}
 
 // Only these statements count rows; the driver complains when asked about any other kind.
 bool cambiaFilas(const QString& sql)
@@ -154,10 +245,13 @@ QSqlQuery ConexionLocal::tomaPreparada(const QString& texto)
             return query;
         }
     }
+    const QString primera = m_soloDatos ? revisaSentenciaDeDatos(texto) : QString();
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     if (!query.prepare(texto))
         throw qbx::Error(mensajeError(query.lastError(), QStringLiteral("No se pudo preparar la sentencia.")));
+    if (m_soloDatos && !tipoPermitido(primera, tipoSentencia(query)))
+        sentenciaNoPermitida();
     return query;
 }
 

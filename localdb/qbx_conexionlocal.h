@@ -33,6 +33,12 @@ public:
     void confirma();
     void revierte();
 
+    // From now on only the statements the program's own remote client sends run here: queries
+    // (also FOR UPDATE), inserts, updates and deletes (also RETURNING), within a size and a
+    // nesting depth the engine handles safely. Anything else throws qbx::Error before it runs and
+    // leaves the connection as it was. For the sharing server, whose clients hold only its password.
+    void limitaADatos() { m_soloDatos = true; }
+
     // Ends the connection (an open transaction is rolled back by the engine). Safe to call from
     // another thread once the owning thread no longer uses it.
     void cierra();
@@ -54,6 +60,7 @@ private:
     QString m_nombre;
     QSqlDatabase m_db;
     bool m_enTransaccion = false;
+    bool m_soloDatos = false;
     quint64 m_generacion = 0;   // changes whenever a transaction ends
     std::vector<Preparada> m_preparadas;
 };

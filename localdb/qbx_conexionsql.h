@@ -47,6 +47,17 @@ public:
     virtual std::unique_ptr<CursorSql> ejecuta(const PeticionSql& peticion) = 0;
 };
 
+// The limits of a statement from another workstation: its text in UTF-8 bytes (well above the
+// longest statement the program builds, the insert of a value declaration's invoice row, about
+// 2.4 KB) and the depth of parentheses (the engine's parser needs memory that grows with the
+// square of the depth).
+inline constexpr qsizetype kMaxTextoSentencia = 64 * 1024;
+inline constexpr int kMaxProfundidadSentencia = 256;
+
+// Throws qbx::Error when the text is over those limits or does not start with SELECT, INSERT,
+// UPDATE or DELETE (comments aside). The first word, upper-cased, otherwise.
+QString revisaSentenciaDeDatos(const QString& texto);
+
 // The text of a driver error as the user sees it.
 QString mensajeError(const QSqlError& error, const QString& alternativo);
 

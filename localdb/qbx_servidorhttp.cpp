@@ -1,21 +1,30 @@
 #include "qbx_servidorhttp.h"
 
-#include <QtCore/QPointer>
-#include <QtHttpServer/QHttpServer>
-#include <QtHttpServer/QHttpServerRequest>
-#include <QtHttpServer/QHttpServerResponder>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QHash>
+#include <QtCore/QTimer>
+#include <QtCore/QUrl>
+#include <QtNetwork/QHostAddress>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 
+#include <sys/socket.h>
 #include <zlib.h>
+
+#include <map>
 
 namespace qbx::localdb {
 
 namespace {
 
-// Headers and framing of one request, besides its body.
-constexpr qint64 kMargenCabeceras = 64 * 1024;
 constexpr qsizetype kMinimoComprimir = 1024;
+constexpr int kIntervaloRevisionMs = 250;
+// What a socket keeps unread while its request is being answered; the rest waits in the system.
+constexpr qint64 kBufferLectura = 256 * 1024;
+// After refusing a request whose body was not read, what is still read and thrown away, so that the
+// client reads the answer before the connection ends.
+constexpr int kTiempoDescarteMs = 2000;
+constexpr qint64 kMaxDescarte = 16LL * 1024 * 1024;
 
 QByteArray comprimeGzip(const QByteArray& datos)
 {
@@ -36,135 +45,409 @@ QByteArray comprimeGzip(const QByteArray& datos)
     return salida;
 }
 
-QByteArray cabecera(const QHttpServerRequest& request, const QByteArray& nombre)
+const char* frase(int estado)
 {
-    for (const auto& h : request.headers())
-        if (h.first.compare(nombre, Qt::CaseInsensitive) == 0)
-            return h.second;
-    return {};
-}
-
-QByteArray nombreMetodo(QHttpServerRequest::Method metodo)
-{
-    switch (metodo) {
-    case QHttpServerRequest::Method::Get: return "GET";
-    case QHttpServerRequest::Method::Put: return "PUT";
-    case QHttpServerRequest::Method::Delete: return "DELETE";
-    case QHttpServerRequest::Method::Post: return "POST";
-    case QHttpServerRequest::Method::Head: return "HEAD";
-    case QHttpServerRequest::Method::Options: return "OPTIONS";
-    case QHttpServerRequest::Method::Patch: return "PATCH";
-    default: return "OTHER";
+    switch (estado) {
+    case 100: return "Continue";
+    case 200: return "OK";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 410: return "Gone";
+    case 411: return "Length Required";
+    case 413: return "Payload Too Large";
+    case 431: return "Request Header Fields Too Large";
+    case 501: return "Not Implemented";
+    case 503: return "Service Unavailable";
+    default: return "Error";
     }
 }
 
-void escribe(QHttpServerResponder& responder, const RespuestaHttp& respuesta, bool aceptaGzip)
+qint64 ahora()
 {
-    const auto estado = static_cast<QHttpServerResponder::StatusCode>(respuesta.estado);
-    if (aceptaGzip && respuesta.cuerpo.size() >= kMinimoComprimir) {
-        const QByteArray comprimido = comprimeGzip(respuesta.cuerpo);
-        if (!comprimido.isEmpty()) {
-            responder.write(comprimido,
-                            {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")},
-                             {QByteArrayLiteral("Content-Encoding"), QByteArrayLiteral("gzip")}},
-                            estado);
-            return;
-        }
-    }
-    responder.write(respuesta.cuerpo, {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}},
-                    estado);
+    static QElapsedTimer reloj = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return reloj.elapsed();
 }
 
-// Accepts the connections itself, for two things Qt's server does not offer. It counts what each
-// connection sends for the request it is on and cuts a connection whose request passes the cap, so
-// an oversized body is never kept whole in memory: Qt's server reads a request inside a socket
-// transaction that it commits when the request is complete, and a response goes out after it;
-// either marks the start of the next request. And it notes which connection is being read, since
-// Qt's server handles a request while it reads it: the handler learns its client's socket, to
-// answer later only if the client is still there.
-class TcpConLimite : public QTcpServer {
+// Accepts the connections itself, to look at them before a socket object exists for them.
+class Escucha : public QTcpServer {
 public:
-    explicit TcpConLimite(qint64 limite) : m_limite(limite) {}
-
-    QPointer<QTcpSocket> socketActual;
+    std::function<void(qintptr)> alAceptar;
 
 protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        auto* socket = new QTcpSocket(this);
-        if (!socket->setSocketDescriptor(descriptor)) {
-            delete socket;
-            return;
-        }
-        auto recibidos = std::make_shared<qint64>(0);
-        connect(socket, &QTcpSocket::bytesWritten, socket, [recibidos] { *recibidos = 0; });
-        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, recibidos] {
-            socketActual = socket;
-            if (!socket->isTransactionStarted())
-                *recibidos = 0;
-            *recibidos += socket->bytesAvailable();
-            if (*recibidos > m_limite)
-                socket->abort();
-        });
-        addPendingConnection(socket);
-    }
+    void incomingConnection(qintptr descriptor) override { alAceptar(descriptor); }
+};
 
-private:
-    qint64 m_limite;
+enum class Fase {
+    Esperando,    // between requests: nothing of the next one has arrived
+    Cabeceras,    // reading the request line and headers
+    Cuerpo,       // reading an admitted request's body
+    Atendiendo,   // the owner is working on the request
+    Descartando,  // the answer went out; reading and dropping what still comes, then closing
+};
+
+struct Conexion {
+    quint64 id = 0;
+    QTcpSocket* socket = nullptr;
+    QHostAddress par;
+    Fase fase = Fase::Esperando;
+    bool admitida = false;       // one of its requests passed the owner's check
+    qint64 limite = 0;           // when the current phase times out (on ahora())
+    qint64 aceptada = 0;
+    QByteArray entrada;          // read and not yet used
+    PeticionHttp peticion;
+    qint64 largoCuerpo = 0;
+    bool aceptaGzip = false;
+    bool mantener = true;        // keep the connection after the answer
+    qint64 descartados = 0;
+    bool continuar = false;      // the client waits for "100 Continue" before its body
 };
 
 } // namespace
 
 struct ServidorHttp::Impl {
+    Admite admite;
     Manejador manejador;
-    qint64 maxCuerpo;
-    QHttpServer http;
-    TcpConLimite* tcp = nullptr;
-    bool enlazado = false;
+    LimitesHttp limites;
+    QObject contexto;
+    Escucha* escucha = nullptr;
+    QTimer revision;
+    std::map<quint64, Conexion> conexiones;
+    QHash<QHostAddress, int> porPar;
+    quint64 siguienteId = 1;
 
-    Impl(Manejador m, qint64 max) : manejador(std::move(m)), maxCuerpo(max), tcp(new TcpConLimite(max + kMargenCabeceras))
+    Impl(Admite a, Manejador m, LimitesHttp l) : admite(std::move(a)), manejador(std::move(m)), limites(l)
     {
-        tcp->setParent(&http);
-        http.route(QStringLiteral("/<arg>"),
-                   [this](const QUrl&, const QHttpServerRequest& request, QHttpServerResponder&& responder) {
-                       atiende(request, std::move(responder));
-                   });
+        escucha = new Escucha;
+        escucha->setParent(&contexto);
+        escucha->alAceptar = [this](qintptr descriptor) { acepta(descriptor); };
+        // Out of descriptors: Qt stops accepting; wait a moment for some to free up and try again,
+        // rather than give up listening or retry at once.
+        QObject::connect(escucha, &QTcpServer::acceptError, &contexto, [this](QAbstractSocket::SocketError) {
+            escucha->pauseAccepting();
+            QTimer::singleShot(limites.pausaSinDescriptoresMs, &contexto, [this] {
+                if (escucha->isListening())
+                    escucha->resumeAccepting();
+            });
+        });
+        revision.setInterval(kIntervaloRevisionMs);
+        QObject::connect(&revision, &QTimer::timeout, &contexto, [this] { revisa(); });
     }
 
-    void atiende(const QHttpServerRequest& request, QHttpServerResponder&& responder)
+    ~Impl() { cierraTodas(); }
+
+    void cierraTodas()
     {
-        const bool aceptaGzip = cabecera(request, "Accept-Encoding").contains("gzip");
-        const QPointer<QTcpSocket> cliente = tcp->socketActual;
-        if (!cliente) {
-            escribe(responder, RespuestaHttp{500, QByteArrayLiteral("{}")}, false);
+        std::vector<quint64> ids;
+        for (const auto& [id, c] : conexiones)
+            ids.push_back(id);
+        for (quint64 id : ids)
+            cierra(id);
+    }
+
+    void acepta(qintptr descriptor)
+    {
+        auto* socket = new QTcpSocket;
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
             return;
         }
-        if (request.body().size() > maxCuerpo) {
-            escribe(responder, RespuestaHttp{413, QByteArrayLiteral("{}")}, aceptaGzip);
+        const QHostAddress par = socket->peerAddress();
+        if (!haySitio(par)) {
+            socket->abort();
+            delete socket;
             return;
         }
-        // Everything the handler needs is copied out now: the request belongs to the connection.
-        PeticionHttp peticion;
-        peticion.metodo = nombreMetodo(request.method());
-        peticion.ruta = request.url().path();
-        peticion.autorizacion = cabecera(request, "Authorization");
-        peticion.cuerpo = request.body();
-        auto pendiente = std::make_shared<QHttpServerResponder>(std::move(responder));
-        QObject* contexto = &http;
-        manejador(std::move(peticion), [contexto, cliente, pendiente, aceptaGzip](RespuestaHttp respuesta) {
+        socket->setParent(&contexto);
+        socket->setReadBufferSize(kBufferLectura);
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        const quint64 id = siguienteId++;
+        Conexion& c = conexiones[id];
+        c.id = id;
+        c.socket = socket;
+        c.par = par;
+        c.aceptada = ahora();
+        c.fase = Fase::Cabeceras;   // a new connection must send its headers soon
+        c.limite = c.aceptada + limites.tiempoCabecerasMs;
+        ++porPar[par];
+        QObject::connect(socket, &QTcpSocket::readyRead, &contexto, [this, id] { lee(id); });
+        QObject::connect(socket, &QTcpSocket::disconnected, &contexto, [this, id] { cierra(id); });
+        QObject::connect(socket, &QTcpSocket::errorOccurred, &contexto, [this, id](QAbstractSocket::SocketError e) {
+            if (e != QAbstractSocket::RemoteHostClosedError)
+                cierra(id);
+        });
+        QObject::connect(socket, &QTcpSocket::bytesWritten, &contexto, [this, id] { escrito(id); });
+        if (!revision.isActive())
+            revision.start();
+        if (socket->bytesAvailable() > 0)
+            lee(id);
+    }
+
+    // Room for a new connection of par: within the caps, or by displacing the oldest connection
+    // (of par when par is at its cap) that was never admitted. Such a connection holds nothing of a
+    // client's work, and the time-out would end it soon anyway.
+    bool haySitio(const QHostAddress& par)
+    {
+        const bool parLleno = porPar.value(par) >= limites.maxConexionesPorPar;
+        const bool todoLleno = int(conexiones.size()) >= limites.maxConexiones;
+        if (!parLleno && !todoLleno)
+            return true;
+        for (auto& [id, c] : conexiones) {   // in id order: oldest first
+            if (c.admitida || c.fase != Fase::Cabeceras || (parLleno && c.par != par))
+                continue;
+            cierra(id);
+            return true;
+        }
+        return false;
+    }
+
+    void cierra(quint64 id)
+    {
+        const auto it = conexiones.find(id);
+        if (it == conexiones.end())
+            return;
+        QTcpSocket* socket = it->second.socket;
+        if (--porPar[it->second.par] <= 0)
+            porPar.remove(it->second.par);
+        conexiones.erase(it);
+        socket->disconnect(&contexto);
+        socket->abort();
+        socket->deleteLater();
+        if (conexiones.empty())
+            revision.stop();
+    }
+
+    void revisa()
+    {
+        const qint64 t = ahora();
+        std::vector<quint64> vencidas;
+        for (const auto& [id, c] : conexiones)
+            if (c.fase != Fase::Atendiendo && c.limite > 0 && t > c.limite)
+                vencidas.push_back(id);
+        for (quint64 id : vencidas)
+            cierra(id);
+    }
+
+    void lee(quint64 id)
+    {
+        const auto it = conexiones.find(id);
+        if (it == conexiones.end())
+            return;
+        Conexion& c = it->second;
+        if (c.fase == Fase::Descartando) {
+            c.descartados += c.socket->skip(c.socket->bytesAvailable());
+            if (c.descartados > kMaxDescarte)
+                cierra(id);
+            return;
+        }
+        if (c.fase == Fase::Atendiendo)
+            return;   // read once the answer is out
+        procesa(c);
+    }
+
+    // Moves the connection's request on with what has arrived.
+    void procesa(Conexion& c)
+    {
+        if (c.fase == Fase::Esperando || c.fase == Fase::Cabeceras) {
+            const qint64 espacio = limites.maxCabeceras + 4 - c.entrada.size();
+            if (espacio > 0 && c.socket->bytesAvailable() > 0)
+                c.entrada += c.socket->read(espacio);
+            if (c.entrada.isEmpty())
+                return;
+            if (c.fase == Fase::Esperando) {
+                c.fase = Fase::Cabeceras;
+                c.limite = ahora() + limites.tiempoCabecerasMs;
+            }
+            const qsizetype fin = c.entrada.indexOf("\r\n\r\n");
+            if (fin < 0) {
+                if (c.entrada.size() > limites.maxCabeceras)
+                    rechaza(c, 431);
+                return;
+            }
+            const QByteArray cabeceras = c.entrada.left(fin);
+            c.entrada.remove(0, fin + 4);
+            if (!leeCabeceras(c, cabeceras))
+                return;
+            if (const std::optional<RespuestaHttp> negativa = admite(c.peticion)) {
+                c.mantener = false;
+                return responde(c, *negativa);
+            }
+            c.admitida = true;
+            if (c.largoCuerpo > limites.maxCuerpo)
+                return rechaza(c, 413);
+            c.fase = Fase::Cuerpo;
+            c.limite = ahora() + limites.tiempoCuerpoMs;
+            c.peticion.cuerpo = std::move(c.entrada);
+            c.entrada.clear();
+            if (c.peticion.cuerpo.size() > c.largoCuerpo) {
+                // Pipelined: what follows the body is the next request.
+                c.entrada = c.peticion.cuerpo.mid(c.largoCuerpo);
+                c.peticion.cuerpo.truncate(c.largoCuerpo);
+            }
+            if (c.peticion.cuerpo.size() < c.largoCuerpo && c.peticion.cuerpo.capacity() < c.largoCuerpo)
+                c.peticion.cuerpo.reserve(c.largoCuerpo);
+            if (c.continuar && c.peticion.cuerpo.size() < c.largoCuerpo)
+                c.socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+        }
+        if (c.fase == Fase::Cuerpo) {
+            const qint64 falta = c.largoCuerpo - c.peticion.cuerpo.size();
+            if (falta > 0 && c.socket->bytesAvailable() > 0) {
+                c.peticion.cuerpo += c.socket->read(falta);
+                c.limite = ahora() + limites.tiempoCuerpoMs;
+            }
+            if (c.peticion.cuerpo.size() < c.largoCuerpo)
+                return;
+            c.fase = Fase::Atendiendo;
+            c.limite = 0;
+            entrega(c);
+        }
+    }
+
+    // Reads the request line and the headers into the connection; false when it answered them.
+    bool leeCabeceras(Conexion& c, const QByteArray& texto)
+    {
+        const QList<QByteArray> lineas = texto.split('\n');
+        const QList<QByteArray> inicio = lineas.first().trimmed().split(' ');
+        if (inicio.size() != 3 || !inicio.at(2).startsWith("HTTP/1.")) {
+            rechaza(c, 400);
+            return false;
+        }
+        const bool http10 = inicio.at(2) == "HTTP/1.0";
+        c.peticion = PeticionHttp{};
+        c.peticion.conexion = c.id;
+        c.peticion.metodo = inicio.at(0);
+        QByteArray destino = inicio.at(1);
+        if (const qsizetype q = destino.indexOf('?'); q >= 0)
+            destino.truncate(q);
+        c.peticion.ruta = QUrl::fromPercentEncoding(destino);
+        c.largoCuerpo = 0;
+        c.aceptaGzip = false;
+        c.mantener = !http10;
+        bool hayLargo = false;
+        bool continuar = false;
+        for (qsizetype i = 1; i < lineas.size(); ++i) {
+            const QByteArray& linea = lineas.at(i);
+            const qsizetype dosPuntos = linea.indexOf(':');
+            if (dosPuntos <= 0) {
+                rechaza(c, 400);
+                return false;
+            }
+            const QByteArray nombre = linea.left(dosPuntos).trimmed().toLower();
+            const QByteArray valor = linea.mid(dosPuntos + 1).trimmed();
+            if (nombre == "content-length") {
+                bool ok = false;
+                const qint64 largo = valor.toLongLong(&ok);
+                if (!ok || largo < 0 || (hayLargo && largo != c.largoCuerpo)) {
+                    rechaza(c, 400);
+                    return false;
+                }
+                c.largoCuerpo = largo;
+                hayLargo = true;
+            } else if (nombre == "transfer-encoding") {
+                // The program's client always sends the length; a body of unknown length is not taken.
+                rechaza(c, 411);
+                return false;
+            } else if (nombre == "authorization") {
+                c.peticion.autorizacion = valor;
+            } else if (nombre == "accept-encoding") {
+                c.aceptaGzip = valor.toLower().contains("gzip");
+            } else if (nombre == "connection") {
+                const QByteArray v = valor.toLower();
+                if (v.contains("close"))
+                    c.mantener = false;
+                else if (v.contains("keep-alive"))
+                    c.mantener = true;
+            } else if (nombre == "expect") {
+                continuar = valor.toLower() == "100-continue";
+            }
+        }
+        c.continuar = continuar && c.largoCuerpo > 0;
+        return true;
+    }
+
+    void rechaza(Conexion& c, int estado)
+    {
+        c.mantener = false;
+        responde(c, RespuestaHttp{estado, QByteArrayLiteral("{}")});
+    }
+
+    void entrega(Conexion& c)
+    {
+        const quint64 id = c.id;
+        QObject* ctx = &contexto;
+        manejador(std::move(c.peticion), [this, ctx, id](RespuestaHttp respuesta) {
             QMetaObject::invokeMethod(
-                contexto,
-                [cliente, pendiente, aceptaGzip, respuesta = std::move(respuesta)] {
-                    if (cliente && cliente->state() == QAbstractSocket::ConnectedState)
-                        escribe(*pendiente, respuesta, aceptaGzip);
+                ctx,
+                [this, id, respuesta = std::move(respuesta)] {
+                    const auto it = conexiones.find(id);
+                    if (it != conexiones.end() && it->second.fase == Fase::Atendiendo)
+                        responde(it->second, respuesta);
                 },
                 Qt::QueuedConnection);
         });
+        c.peticion = PeticionHttp{};
+    }
+
+    void responde(Conexion& c, const RespuestaHttp& respuesta)
+    {
+        QByteArray cuerpo = respuesta.cuerpo;
+        bool gzip = false;
+        if (c.aceptaGzip && cuerpo.size() >= kMinimoComprimir) {
+            QByteArray comprimido = comprimeGzip(cuerpo);
+            if (!comprimido.isEmpty()) {
+                cuerpo = std::move(comprimido);
+                gzip = true;
+            }
+        }
+        QByteArray salida;
+        salida.reserve(cuerpo.size() + 160);
+        salida.append("HTTP/1.1 ").append(QByteArray::number(respuesta.estado)).append(' ').append(frase(respuesta.estado));
+        salida.append("\r\nContent-Type: application/json\r\nContent-Length: ").append(QByteArray::number(cuerpo.size()));
+        if (gzip)
+            salida.append("\r\nContent-Encoding: gzip");
+        if (!c.mantener)
+            salida.append("\r\nConnection: close");
+        salida.append("\r\n\r\n").append(cuerpo);
+        c.socket->write(salida);
+        c.peticion = PeticionHttp{};
+        if (c.mantener) {
+            c.fase = Fase::Esperando;
+            c.limite = ahora() + limites.tiempoInactivoMs;
+            if (!c.entrada.isEmpty() || c.socket->bytesAvailable() > 0) {
+                const quint64 id = c.id;
+                QTimer::singleShot(0, &contexto, [this, id] {
+                    const auto it = conexiones.find(id);
+                    if (it != conexiones.end() && it->second.fase == Fase::Esperando)
+                        procesa(it->second);
+                });
+            }
+        } else {
+            c.fase = Fase::Descartando;
+            c.limite = ahora() + kTiempoDescarteMs;
+            c.entrada.clear();
+            escrito(c.id);
+        }
+    }
+
+    // Once a closing answer is out, the sending side is shut: the client sees the end of the
+    // answer, and what it still sends is read and dropped until it closes or the time is up.
+    void escrito(quint64 id)
+    {
+        const auto it = conexiones.find(id);
+        if (it == conexiones.end() || it->second.fase != Fase::Descartando || it->second.socket->bytesToWrite() > 0)
+            return;
+        ::shutdown(int(it->second.socket->socketDescriptor()), SHUT_WR);
+        lee(id);
     }
 };
 
-ServidorHttp::ServidorHttp(Manejador manejador, qint64 maxCuerpo)
-    : d(std::make_unique<Impl>(std::move(manejador), maxCuerpo))
+ServidorHttp::ServidorHttp(Admite admite, Manejador manejador, LimitesHttp limites)
+    : d(std::make_unique<Impl>(std::move(admite), std::move(manejador), limites))
 {
 }
 
@@ -172,30 +455,28 @@ ServidorHttp::~ServidorHttp() { detiene(); }
 
 bool ServidorHttp::escucha(quint16 puerto, QString* error)
 {
-    if (d->tcp->isListening())
+    if (d->escucha->isListening())
         return true;
-    if (!d->tcp->listen(QHostAddress::Any, puerto)) {
+    if (!d->escucha->listen(QHostAddress::Any, puerto)) {
         if (error)
-            *error = d->tcp->errorString();
+            *error = d->escucha->errorString();
         return false;
-    }
-    if (!d->enlazado) {
-        d->http.bind(d->tcp);
-        d->enlazado = true;
     }
     return true;
 }
 
 void ServidorHttp::detiene()
 {
-    d->tcp->close();
-    const auto sockets = d->tcp->findChildren<QTcpSocket*>();
-    for (QTcpSocket* socket : sockets)
-        socket->abort();
+    d->escucha->close();
+    d->cierraTodas();
 }
 
-bool ServidorHttp::escuchando() const { return d->tcp->isListening(); }
+bool ServidorHttp::escuchando() const { return d->escucha->isListening(); }
 
-quint16 ServidorHttp::puerto() const { return d->tcp->serverPort(); }
+quint16 ServidorHttp::puerto() const { return d->escucha->serverPort(); }
+
+bool ServidorHttp::conexionAbierta(quint64 conexion) const { return d->conexiones.count(conexion) > 0; }
+
+int ServidorHttp::numConexiones() const { return int(d->conexiones.size()); }
 
 } // namespace qbx::localdb

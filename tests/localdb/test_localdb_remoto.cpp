@@ -14,6 +14,7 @@
 #include <QtNetwork/QNetworkProxy>
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
 #include <QtTest/QtTest>
 
 #include <thread>
@@ -28,16 +29,19 @@ struct RespuestaCruda {
 };
 
 // One HTTP request as any program on the network could send it.
+// With nam, on its kept-alive connections; without, on connections that close when it returns.
 RespuestaCruda pide(const QString& url, const QByteArray& cuerpo, const QByteArray& usuario, const QByteArray& clave,
-                    const QByteArray& metodo = "POST")
+                    const QByteArray& metodo = "POST", QNetworkAccessManager* nam = nullptr)
 {
-    QNetworkAccessManager nam;
-    nam.setProxy(QNetworkProxy::NoProxy);
+    QNetworkAccessManager propio;
+    propio.setProxy(QNetworkProxy::NoProxy);
+    if (!nam)
+        nam = &propio;
     QNetworkRequest request{QUrl(url)};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     if (!usuario.isNull())
         request.setRawHeader("Authorization", "Basic " + (usuario + ':' + clave).toBase64());
-    QNetworkReply* reply = nam.sendCustomRequest(request, metodo, cuerpo);
+    QNetworkReply* reply = nam->sendCustomRequest(request, metodo, cuerpo);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     loop.exec();
@@ -49,6 +53,79 @@ RespuestaCruda pide(const QString& url, const QByteArray& cuerpo, const QByteArr
 }
 
 QByteArray json(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
+
+// What a raw connection got back: the status of the first answer (0 when none came) and whether
+// the server closed the connection within the wait.
+struct RespuestaSocket {
+    int estado = 0;
+    bool cerrada = false;
+};
+
+// Sends bytes on a connection of its own as any program could, then waits up to esperaMs for an
+// answer and for the server to close.
+RespuestaSocket envia(quint16 puerto, const QByteArray& bytes, int esperaMs = 3000)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, puerto);
+    if (!socket.waitForConnected(3000))
+        return {};
+    socket.write(bytes);
+    socket.waitForBytesWritten(1000);
+    QByteArray recibido;
+    RespuestaSocket r;
+    QElapsedTimer reloj;
+    reloj.start();
+    while (reloj.elapsed() < esperaMs) {
+        if (socket.state() != QAbstractSocket::ConnectedState) {
+            r.cerrada = true;
+            break;
+        }
+        if (socket.waitForReadyRead(50))
+            recibido += socket.readAll();
+    }
+    recibido += socket.readAll();
+    if (recibido.startsWith("HTTP/1.1 "))
+        r.estado = recibido.mid(9, 3).toInt();
+    return r;
+}
+
+QByteArray basica(const QByteArray& usuario, const QByteArray& clave)
+{
+    return "Basic " + (usuario + ':' + clave).toBase64();
+}
+
+// The sharing server of a database on its own, on a free port, with small limits.
+struct ServidorPrueba {
+    TFireDacFirebirdConnection conexion;
+    std::unique_ptr<TRemoteDBServer> servidor;
+
+    explicit ServidorPrueba(const QString& base, const std::function<void(TRemoteDBServerOpciones&)>& ajusta = {})
+        : conexion(QString(), base, QStringLiteral("SYSDBA"), QStringLiteral("clave-admin"), 0)
+    {
+        TRemoteDBServerOpciones opciones;
+        opciones.Puerto = 0;
+        opciones.Cuenta = QStringLiteral("0");
+        opciones.Clave = QStringLiteral("clave");
+        if (ajusta)
+            ajusta(opciones);
+        servidor = std::make_unique<TRemoteDBServer>(conexion.CreateFactory(), opciones);
+        servidor->Inicia(nullptr);
+    }
+    QString url(const char* operacion) const { return servidor->Direccion() + QLatin1String(operacion); }
+    // A legitimate client's round trip: open an instance, run a query, close.
+    bool sirve() const
+    {
+        const RespuestaCruda abierta = pide(url("open"), "{}", "0", "clave");
+        const QString instancia = abierta.cuerpo.value("instance").toString();
+        if (abierta.estado != 200 || instancia.isEmpty())
+            return false;
+        const RespuestaCruda r = pide(url("execute"),
+                                      json({{"instance", instancia}, {"sql", "SELECT 1 FROM RDB$DATABASE"}, {"rows", true}}),
+                                      "0", "clave");
+        pide(url("close"), json({{"instance", instancia}}), "0", "clave");
+        return r.estado == 200 && r.cuerpo.value("rows").toArray().size() == 1;
+    }
+};
 
 } // namespace
 
@@ -80,6 +157,13 @@ private slots:
     void peticionesRechazadas();
     void cuerpoDemasiadoGrande();
     void limiteDeInstancias();
+
+    void sentenciasDeUnCliente_data();
+    void sentenciasDeUnCliente();
+    void limitesAntesDeLaClave_data();
+    void limitesAntesDeLaClave();
+    void conexionesLentasYOciosas();
+    void clientesQueDesaparecenEnTransaccion();
 
 private:
     // The serving workstation (local, sharing on a free port) and a client workstation.
@@ -467,8 +551,15 @@ void TestRemoto::peticionesRechazadas_data()
                                                  << QByteArray("clave-servidor") << QByteArray("{}") << 401;
     QTest::newRow("sin credenciales") << "12345/open" << QByteArray("POST") << QByteArray() << QByteArray()
                                       << QByteArray("{}") << 401;
-    QTest::newRow("otra cuenta") << "23456/open" << QByteArray("POST") << QByteArray("23456")
-                                 << QByteArray("clave-servidor") << QByteArray("{}") << 404;
+    // Wrong credentials answer the same whatever the path, so accounts cannot be probed.
+    QTest::newRow("otra cuenta con su usuario") << "23456/open" << QByteArray("POST") << QByteArray("23456")
+                                                << QByteArray("clave-servidor") << QByteArray("{}") << 401;
+    QTest::newRow("otra cuenta, clave incorrecta") << "23456/open" << QByteArray("POST") << QByteArray("12345")
+                                                   << QByteArray("clave") << QByteArray("{}") << 401;
+    QTest::newRow("otra cuenta con las credenciales") << "23456/open" << QByteArray("POST") << QByteArray("12345")
+                                                      << QByteArray("clave-servidor") << QByteArray("{}") << 404;
+    QTest::newRow("fuera del módulo") << "../../x" << QByteArray("POST") << QByteArray("12345")
+                                      << QByteArray("clave-servidor") << QByteArray("{}") << 404;
     QTest::newRow("operación desconocida") << "12345/drop" << QByteArray("POST") << QByteArray("12345")
                                            << QByteArray("clave-servidor") << QByteArray("{}") << 404;
     QTest::newRow("otro método") << "12345/open" << QByteArray("GET") << QByteArray("12345")
@@ -505,8 +596,8 @@ void TestRemoto::cuerpoDemasiadoGrande()
     const QString open = servidor.Direccion() + QStringLiteral("open");
     QCOMPARE(pide(open, QByteArray(1000, ' ') + "{}", "0", "clave").estado, 200);
     QCOMPARE(pide(open, QByteArray(2000, ' ') + "{}", "0", "clave").estado, 413);
-    // Far beyond the cap the connection is cut before the body is kept.
-    QCOMPARE(pide(open, QByteArray(512 * 1024, ' ') + "{}", "0", "clave").estado, 0);
+    // Far beyond the cap the request is refused from its declared length, before the body is kept.
+    QCOMPARE(pide(open, QByteArray(512 * 1024, ' ') + "{}", "0", "clave").estado, 413);
     QCOMPARE(pide(open, "{}", "0", "clave").estado, 200);
 }
 
@@ -521,14 +612,224 @@ void TestRemoto::limiteDeInstancias()
     TRemoteDBServer servidor(conexion.CreateFactory(), opciones);
     QVERIFY(servidor.Inicia(nullptr));
     const QString open = servidor.Direccion() + QStringLiteral("open");
-    QCOMPARE(pide(open, "{}", "0", "clave").estado, 200);
-    const QString segunda = pide(open, "{}", "0", "clave").cuerpo.value("instance").toString();
+    // Two clients that are still there, on their open connections.
+    QNetworkAccessManager primero, segundo;
+    primero.setProxy(QNetworkProxy::NoProxy);
+    segundo.setProxy(QNetworkProxy::NoProxy);
+    QCOMPARE(pide(open, "{}", "0", "clave", "POST", &primero).estado, 200);
+    const QString segunda = pide(open, "{}", "0", "clave", "POST", &segundo).cuerpo.value("instance").toString();
     QVERIFY(!segunda.isEmpty());
     QCOMPARE(pide(open, "{}", "0", "clave").estado, 503);
-    QCOMPARE(pide(servidor.Direccion() + "close", json({{"instance", segunda}}), "0", "clave").estado, 200);
-    QCOMPARE(pide(open, "{}", "0", "clave").estado, 200);
+    QCOMPARE(pide(servidor.Direccion() + "close", json({{"instance", segunda}}), "0", "clave", "POST", &segundo).estado, 200);
+    QCOMPARE(pide(open, "{}", "0", "clave", "POST", &segundo).estado, 200);
     // A database that does not open with the server's credentials is refused when the server is made.
     QVERIFY_THROWS_EXCEPTION(qbx::Error, TFireDacFirebirdConnection(QString(), m_base + "x", "SYSDBA", "clave-admin", 0));
+}
+
+void TestRemoto::sentenciasDeUnCliente_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("error");   // part of the expected error; empty: it runs
+
+    const auto repite = [](const QString& inicio, const QString& pieza, const QString& fin, qsizetype largo) {
+        QString texto = inicio;
+        while (texto.size() + pieza.size() + fin.size() <= largo)
+            texto += pieza;
+        return texto + fin;
+    };
+    // What the program's own client sends.
+    QTest::newRow("consulta") << "SELECT NOMBRE FROM IMPRESORAS WHERE PRINTID = 1" << QString();
+    QTest::newRow("consulta con comentario") << "/* lista */ -- de impresoras\nSELECT NOMBRE FROM IMPRESORAS" << QString();
+    QTest::newRow("consulta para actualizar") << "SELECT NOMBRE FROM IMPRESORAS FOR UPDATE WITH LOCK" << QString();
+    QTest::newRow("generador") << "SELECT GEN_ID(GEN_NROPRINTER, 1) FROM RDB$DATABASE" << QString();
+    QTest::newRow("inserción") << "INSERT INTO PROVEEDORES (NUMERO, NOMBRE) VALUES (5, 'A')" << QString();
+    QTest::newRow("inserción con RETURNING") << "INSERT INTO PROVEEDORES (NUMERO, NOMBRE) VALUES (6, 'B') RETURNING NUMERO" << QString();
+    QTest::newRow("actualización") << "UPDATE IMPRESORAS SET NOMBRE = 'X'" << QString();
+    QTest::newRow("eliminación") << "DELETE FROM IMPRESORAS" << QString();
+    // A deep expression within the cap: the engine needs more stack for it than a thread gets by
+    // default.
+    QTest::newRow("expresión profunda")
+        << repite(QStringLiteral("SELECT 1"), QStringLiteral("||1"), QStringLiteral(" FROM RDB$DATABASE"), 32000)
+        << QString();
+
+    // What no client of the program sends.
+    // A procedure without outputs would also bring the driver down.
+    QTest::newRow("procedimiento") << "EXECUTE PROCEDURE PRUEBA_REMOTA" << "solo ejecuta";
+    QTest::newRow("crear tabla") << "CREATE TABLE INTRUSA (A INTEGER)" << "solo ejecuta";
+    QTest::newRow("crear tabla tras comentario") << "/* SELECT */ CREATE TABLE INTRUSA (A INTEGER)" << "solo ejecuta";
+    QTest::newRow("borrar tabla") << "DROP TABLE IMPRESORAS" << "solo ejecuta";
+    QTest::newRow("recrear tabla") << "RECREATE TABLE IMPRESORAS (A INTEGER)" << "solo ejecuta";
+    QTest::newRow("grant") << "GRANT ALL ON IMPRESORAS TO PUBLIC" << "solo ejecuta";
+    QTest::newRow("crear usuario") << "CREATE USER INTRUSO PASSWORD 'x'" << "solo ejecuta";
+    QTest::newRow("alter database") << "ALTER DATABASE ADD DIFFERENCE FILE '/tmp/qbx-intrusa.delta'" << "solo ejecuta";
+    QTest::newRow("execute block")
+        << "EXECUTE BLOCK AS BEGIN EXECUTE STATEMENT 'CREATE TABLE INTRUSA (A INTEGER)'; END" << "solo ejecuta";
+    QTest::newRow("execute block con filas")
+        << "EXECUTE BLOCK RETURNS (A INTEGER) AS BEGIN EXECUTE STATEMENT 'CREATE TABLE INTRUSA (A INTEGER)'; A = 1; SUSPEND; END" << "solo ejecuta";
+    QTest::newRow("generador fijado") << "SET GENERATOR GEN_NROPRINTER TO 100" << "solo ejecuta";
+    QTest::newRow("transacción propia") << "SET TRANSACTION" << "solo ejecuta";
+    QTest::newRow("confirmar por texto") << "COMMIT" << "solo ejecuta";
+    QTest::newRow("merge")
+        << "MERGE INTO IMPRESORAS I USING RDB$DATABASE ON 1=0 WHEN NOT MATCHED THEN INSERT (NOMBRE) VALUES ('X')" << "solo ejecuta";
+    QTest::newRow("sobre el tope")
+        << repite(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE 1=1"), QStringLiteral(" AND 1=1"), QString(), 64 * 1024 + 100)
+        << "excede";
+    QTest::newRow("30.000 condiciones")
+        << repite(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE 1=1"), QStringLiteral(" AND 1=1"), QString(), 30000 * 8)
+        << "excede";
+    QTest::newRow("paréntesis anidados")
+        << QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE ") + QString(5000, QLatin1Char('(')) + QStringLiteral("1=1")
+               + QString(5000, QLatin1Char(')'))
+        << "anida";
+}
+
+void TestRemoto::sentenciasDeUnCliente()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, error);
+    abreServidor(0);
+    qbxtest::ejecuta(*m_servidor, QStringLiteral("CREATE PROCEDURE PRUEBA_REMOTA AS BEGIN END"));
+    const QString modulo = direccionBase() + QStringLiteral("0/");
+    const QByteArray clave = "clave-servidor";
+    const QString instancia = pide(modulo + "open", "{}", "0", clave).cuerpo.value("instance").toString();
+    QVERIFY(!instancia.isEmpty());
+    QCOMPARE(pide(modulo + "begin", json({{"instance", instancia}}), "0", clave).estado, 200);
+    const RespuestaCruda r = pide(modulo + "execute", json({{"instance", instancia}, {"sql", sql}, {"rows", true}}), "0", clave);
+    QCOMPARE(r.estado, 200);
+    const QString obtenido = r.cuerpo.value("error").toString();
+    if (error.isEmpty())
+        QVERIFY2(!r.cuerpo.contains("error"), qPrintable(obtenido));
+    else
+        QVERIFY2(obtenido.contains(error), qPrintable(obtenido));
+    // The instance goes on serving in the same transaction, and nothing of a refused statement ran.
+    const RespuestaCruda despues = pide(
+        modulo + "execute",
+        json({{"instance", instancia},
+              {"sql", "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'INTRUSA'"},
+              {"rows", true}}),
+        "0", clave);
+    QVERIFY2(!despues.cuerpo.contains("error"), qPrintable(despues.cuerpo.value("error").toString()));
+    QCOMPARE(despues.cuerpo.value("rows").toArray().at(0).toArray().at(0).toInt(), 0);
+    QCOMPARE(pide(modulo + "rollback", json({{"instance", instancia}}), "0", clave).estado, 200);
+    QVERIFY(!QFile::exists(QStringLiteral("/tmp/qbx-intrusa.delta")));
+    QCOMPARE(qbxtest::consulta(*m_servidor, QStringLiteral("SELECT COUNT(*) FROM SEC$USERS WHERE SEC$USER_NAME = 'INTRUSO'")),
+             QStringLiteral("0"));
+    // And the program's own client is served.
+    abreCliente(0);
+    QCOMPARE(m_cliente->LastError(), QString());
+    QCOMPARE(m_cliente->ObtieneNroProveedor(), 1);
+}
+
+void TestRemoto::limitesAntesDeLaClave_data()
+{
+    QTest::addColumn<QByteArray>("peticion");
+    QTest::addColumn<int>("estado");
+
+    const QByteArray bien = basica("0", "clave");
+    const QByteArray mal = basica("0", "otra");
+    // Headers only: a body that is never sent must not be waited for when it is refused.
+    QTest::newRow("cuerpo sobre el tope sin clave")
+        << "POST /QORVA/QBX/remotedb/0/open HTTP/1.1\r\nAuthorization: " + mal + "\r\nContent-Length: 60000000\r\n\r\n" << 401;
+    QTest::newRow("cuerpo sobre el tope sin credenciales")
+        << QByteArray("POST /QORVA/QBX/remotedb/0/open HTTP/1.1\r\nContent-Length: 60000000\r\n\r\n") << 401;
+    QTest::newRow("cuerpo sobre el tope con clave")
+        << "POST /QORVA/QBX/remotedb/0/open HTTP/1.1\r\nAuthorization: " + bien + "\r\nContent-Length: 60000000\r\n\r\n" << 413;
+    QTest::newRow("clave incorrecta en otra cuenta")
+        << "POST /QORVA/QBX/remotedb/9/open HTTP/1.1\r\nAuthorization: " + basica("9", "clave") + "\r\nContent-Length: 2\r\n\r\n{}" << 401;
+    QTest::newRow("cuerpo de largo desconocido")
+        << "POST /QORVA/QBX/remotedb/0/open HTTP/1.1\r\nAuthorization: " + bien + "\r\nTransfer-Encoding: chunked\r\n\r\n" << 411;
+    QTest::newRow("largos contradictorios")
+        << "POST /QORVA/QBX/remotedb/0/open HTTP/1.1\r\nAuthorization: " + bien + "\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\n{}" << 400;
+    QTest::newRow("línea de petición rota") << QByteArray("HOLA\r\n\r\n") << 400;
+    QTest::newRow("cabeceras sin fin") << QByteArray("POST / HTTP/1.1\r\nX: ") + QByteArray(64 * 1024, 'a') << 431;
+    QTest::newRow("espera de continuar")
+        << "POST /QORVA/QBX/remotedb/0/open HTTP/1.1\r\nAuthorization: " + bien + "\r\nExpect: 100-continue\r\nContent-Length: 2\r\n\r\n" << 100;
+}
+
+void TestRemoto::limitesAntesDeLaClave()
+{
+    QFETCH(QByteArray, peticion);
+    QFETCH(int, estado);
+    ServidorPrueba s(m_base, [](TRemoteDBServerOpciones& o) { o.MaxCuerpo = 1024 * 1024; });
+    const RespuestaSocket r = envia(s.servidor->Puerto(), peticion, 1500);
+    QCOMPARE(r.estado, estado);
+    // A refused request ends its connection; an admitted one waits for its body.
+    QCOMPARE(r.cerrada, estado != 100);
+    QVERIFY(s.sirve());
+}
+
+void TestRemoto::conexionesLentasYOciosas()
+{
+    ServidorPrueba s(m_base, [](TRemoteDBServerOpciones& o) {
+        o.Red.tiempoCabecerasMs = 300;
+        o.Red.tiempoInactivoMs = 600;
+        o.Red.maxConexionesPorPar = 8;
+        o.Red.maxConexiones = 12;
+    });
+    const quint16 puerto = s.servidor->Puerto();
+    // Headers sent a byte at a time never finish in time.
+    {
+        QTcpSocket lento;
+        lento.connectToHost(QHostAddress::LocalHost, puerto);
+        QVERIFY(lento.waitForConnected(3000));
+        QElapsedTimer reloj;
+        reloj.start();
+        for (const char c : QByteArray("POST /QORVA/QBX/remotedb/0/open HTTP/1.1\r\n")) {
+            if (lento.state() != QAbstractSocket::ConnectedState)
+                break;
+            lento.write(&c, 1);
+            lento.waitForBytesWritten(100);
+            lento.waitForDisconnected(40);
+        }
+        QCOMPARE(lento.state(), QAbstractSocket::UnconnectedState);
+        QVERIFY(reloj.elapsed() < 1500);
+    }
+    // Many connections that send nothing: they take no more than the caps, and a client is served.
+    std::vector<std::unique_ptr<QTcpSocket>> ociosas;
+    for (int i = 0; i < 40; ++i) {
+        ociosas.push_back(std::make_unique<QTcpSocket>());
+        ociosas.back()->connectToHost(QHostAddress::LocalHost, puerto);
+        QVERIFY(ociosas.back()->waitForConnected(3000));
+    }
+    QTRY_VERIFY(s.servidor->NumConexiones() <= 8);
+    QVERIFY(s.sirve());
+    // A kept-alive connection left idle is closed after a while.
+    QNetworkAccessManager nam;
+    nam.setProxy(QNetworkProxy::NoProxy);
+    QCOMPARE(pide(s.url("open"), "{}", "0", "clave", "POST", &nam).estado, 200);
+    QTRY_COMPARE_WITH_TIMEOUT(s.servidor->NumConexiones(), 0, 3000);
+    QCOMPARE(pide(s.url("open"), "{}", "0", "clave", "POST", &nam).estado, 200);
+}
+
+void TestRemoto::clientesQueDesaparecenEnTransaccion()
+{
+    ServidorPrueba s(m_base, [](TRemoteDBServerOpciones& o) { o.MaxInstancias = 3; });
+    // Each client opens a transaction, inserts and goes without a word.
+    for (int i = 0; i < 6; ++i) {
+        QTRY_COMPARE(s.servidor->NumConexiones(), 0);
+        const RespuestaCruda abierta = pide(s.url("open"), "{}", "0", "clave");
+        QCOMPARE(abierta.estado, 200);
+        const QString instancia = abierta.cuerpo.value("instance").toString();
+        QCOMPARE(pide(s.url("begin"), json({{"instance", instancia}}), "0", "clave").estado, 200);
+        const RespuestaCruda r = pide(
+            s.url("execute"),
+            json({{"instance", instancia}, {"sql", QStringLiteral("INSERT INTO PROVEEDORES (NUMERO, NOMBRE) VALUES (%1, 'Fantasma')").arg(i + 1)}}),
+            "0", "clave");
+        QVERIFY(!r.cuerpo.contains("error"));
+    }
+    QCOMPARE(s.servidor->NumInstancias(), 3);
+    QVERIFY(s.sirve());
+    // Nothing of theirs was kept.
+    TFireDacFirebirdConnection definicion(QString(), m_base, QStringLiteral("SYSDBA"), QStringLiteral("clave-admin"), 0);
+    s.servidor.reset();
+    auto conexion = definicion.CreateConnection();
+    conexion->inicia();
+    qbx::localdb::PeticionSql p;
+    p.sql = QStringLiteral("SELECT COUNT(*) FROM PROVEEDORES");
+    p.sentencia = qbx::localdb::analizaSentencia(p.sql);
+    p.filas = true;
+    QCOMPARE(conexion->ejecuta(p)->valor(0).toInt(), 0);
+    conexion->revierte();
 }
 
 QTEST_GUILESS_MAIN(TestRemoto)
