@@ -265,7 +265,7 @@ bool TdmReferencias::EndTransaction() {
         return true;
     QSqlDatabase db = conexionActual();
     // A session's statements belong to this transaction: they go before it ends.
-    sueltaLectura(QThread::currentThread()).reset();
+    quitaLectura(QThread::currentThread()).reset();
     marcaTransaccion(false);
     if (db.commit())
         return true;
@@ -278,7 +278,7 @@ void TdmReferencias::BackoutTransaction() {
     if (!enTransaccion())
         return;
     QSqlDatabase db = conexionActual();
-    sueltaLectura(QThread::currentThread()).reset();
+    quitaLectura(QThread::currentThread()).reset();
     marcaTransaccion(false);
     if (!db.rollback())
         qbx::platform::logError(kClase, "BackoutTransaction", db.lastError().text());
@@ -329,7 +329,7 @@ void TdmReferencias::cierraLectura(quint64 numeroTransaccion) {
     }
 }
 
-std::shared_ptr<TdmReferencias::LecturaCatalogo> TdmReferencias::sueltaLectura(QThread* hilo) {
+std::shared_ptr<TdmReferencias::LecturaCatalogo> TdmReferencias::quitaLectura(QThread* hilo) {
     QMutexLocker lock(&m_mutex);
     auto it = m_conexiones.find(hilo);
     if (it == m_conexiones.end())

@@ -338,7 +338,7 @@ private:
     LecturaCatalogo* lecturaActiva();
     quint64 abreLectura();
     void cierraLectura(quint64 numeroTransaccion);
-    std::shared_ptr<LecturaCatalogo> sueltaLectura(QThread* hilo);
+    std::shared_ptr<LecturaCatalogo> quitaLectura(QThread* hilo);
     void olvidaRespuestas();
     // The statement of `sql` in the read state, prepared on first use.
     LecturaCatalogo::Sentencia& sentencia(LecturaCatalogo& lectura, const QString& sql);
