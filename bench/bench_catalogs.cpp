@@ -1,6 +1,7 @@
-// What caching the catalog buys: the local liquidation of a 1,000-item declaration and 10,000
-// code lookups against an embedded catalog, then the same work answered from memory. Prints the
-// times and the ratios; run on demand.
+// What reading the catalog costs against memory: the local liquidation of a 1,000-item
+// declaration and 10,000 code lookups against an embedded catalog, the lookups both one by one
+// (each in a transaction of its own) and as a batch in one read session, then the same work
+// answered from memory. Prints the times and the ratios; run on demand.
 
 #include "Referencias_Ajustes.h"
 #include "Referencias_Liquidacion.h"
@@ -161,26 +162,59 @@ double milisegundos(const QElapsedTimer& t) {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// The shared machine makes single runs noisy: each figure but the first liquidation is the
+// best of a few runs. The first liquidation on a freshly opened catalog also pays for reading
+// its pages from the file, which every later one finds in the engine's cache.
+constexpr int kRepeticiones = 5;
+
+template <class F>
+double mejorDe(F&& trabajo) {
+    double mejor = 0;
+    for (int i = 0; i < kRepeticiones; ++i) {
+        QElapsedTimer reloj;
+        reloj.start();
+        trabajo();
+        const double t = milisegundos(reloj);
+        if (i == 0 || t < mejor)
+            mejor = t;
+    }
+    return mejor;
+}
+
 struct Tiempos {
+    double primeraLiquidacion = 0;
     double liquidacion = 0;
     double consultas = 0;
+    double consultasEnSesion = 0;
 };
 
-Tiempos contraCatalogo(TdmReferencias& ref, const TDatDec& dec, double& total) {
-    Tiempos t;
-    QElapsedTimer reloj;
-    reloj.start();
-    total = ref.LiquidaDeclaracion(dec).DatDecResp->Liquidacion->totalAPagarLiq;
-    t.liquidacion = milisegundos(reloj);
-    reloj.restart();
+int consulta(TdmReferencias& ref) {
     int definidos = 0;
     for (int i = 0; i < kConsultas; ++i) {
         const QString d = i % 2 ? ref.BuscaDescPais(QStringLiteral("P%1").arg(i % 250, 3, 10, QLatin1Char('0')))
                                 : ref.BuscaDescPosArancel(codigoPosicion(i % kPosiciones));
         definidos += d != QLatin1String("NO DEFINIDO");
     }
+    return definidos;
+}
+
+Tiempos contraCatalogo(TdmReferencias& ref, const TDatDec& dec, double& total) {
+    Tiempos t;
+    QElapsedTimer reloj;
+    reloj.start();
+    total = ref.LiquidaDeclaracion(dec).DatDecResp->Liquidacion->totalAPagarLiq;
+    t.primeraLiquidacion = milisegundos(reloj);
+    t.liquidacion = mejorDe([&] { ref.LiquidaDeclaracion(dec); });
+    // One by one, each lookup commits a transaction of its own: one run is enough to see it.
+    reloj.restart();
+    const int definidos = consulta(ref);
     t.consultas = milisegundos(reloj);
-    std::printf("    lookups answered: %d of %d\n", definidos, kConsultas);
+    int enSesion = 0;
+    t.consultasEnSesion = mejorDe([&] {
+        const CatalogReadSession sesion(ref);
+        enSesion = consulta(ref);
+    });
+    std::printf("    lookups answered: %d of %d one by one, %d in one session\n", definidos, kConsultas, enSesion);
     return t;
 }
 
@@ -234,29 +268,36 @@ int main(int argc, char** argv) {
     }
     const double carga = milisegundos(reloj);
 
-    reloj.restart();
-    const double totalMemoria =
-        qbx::referencias::LiquidaDeclaracion(dec, memoria, ajustes.FCotDivisa, QDate::currentDate())
-            .DatDecResp->Liquidacion->totalAPagarLiq;
-    const double liquidacionMemoria = milisegundos(reloj);
-    reloj.restart();
+    double totalMemoria = 0;
+    const double liquidacionMemoria = mejorDe([&] {
+        totalMemoria = qbx::referencias::LiquidaDeclaracion(dec, memoria, ajustes.FCotDivisa, QDate::currentDate())
+                           .DatDecResp->Liquidacion->totalAPagarLiq;
+    });
     int definidos = 0;
-    for (int i = 0; i < kConsultas; ++i) {
-        const QString d = i % 2 ? paises.value(QStringLiteral("P%1").arg(i % 250, 3, 10, QLatin1Char('0')),
-                                               QStringLiteral("NO DEFINIDO"))
-                                : arancel.value(codigoPosicion(i % kPosiciones), QStringLiteral("NO DEFINIDO"));
-        definidos += d != QLatin1String("NO DEFINIDO");
-    }
-    const double consultasMemoria = milisegundos(reloj);
+    const double consultasMemoria = mejorDe([&] {
+        definidos = 0;
+        for (int i = 0; i < kConsultas; ++i) {
+            const QString d = i % 2 ? paises.value(QStringLiteral("P%1").arg(i % 250, 3, 10, QLatin1Char('0')),
+                                                   QStringLiteral("NO DEFINIDO"))
+                                    : arancel.value(codigoPosicion(i % kPosiciones), QStringLiteral("NO DEFINIDO"));
+            definidos += d != QLatin1String("NO DEFINIDO");
+        }
+    });
 
     std::printf("  memory (loaded once in %.1f ms), lookups answered: %d\n\n", carga, definidos);
-    std::printf("%-28s %12s %12s %12s\n", "", "no indexes", "indexes", "memory");
-    std::printf("%-28s %10.1f ms %10.1f ms %10.1f ms\n", "liquidation, 1,000 items", sinIndices.liquidacion,
+    std::printf("%-30s %12s %12s %12s\n", "", "no indexes", "indexes", "memory");
+    std::printf("%-30s %10.1f ms %10.1f ms %12s\n", "liquidation, 1,000 items, 1st", sinIndices.primeraLiquidacion,
+                conIndices.primeraLiquidacion, "");
+    std::printf("%-30s %10.1f ms %10.1f ms %10.1f ms\n", "liquidation, 1,000 items", sinIndices.liquidacion,
                 conIndices.liquidacion, liquidacionMemoria);
-    std::printf("%-28s %10.1f ms %10.1f ms %10.1f ms\n", "10,000 lookups", sinIndices.consultas, conIndices.consultas,
-                consultasMemoria);
-    std::printf("\nratio catalog/memory: liquidation %.0fx, lookups %.0fx (with indexes)\n",
-                conIndices.liquidacion / liquidacionMemoria, conIndices.consultas / consultasMemoria);
+    std::printf("%-30s %10.1f ms %10.1f ms %10.1f ms\n", "10,000 lookups, one by one", sinIndices.consultas,
+                conIndices.consultas, consultasMemoria);
+    std::printf("%-30s %10.1f ms %10.1f ms %10.1f ms\n", "10,000 lookups, one session", sinIndices.consultasEnSesion,
+                conIndices.consultasEnSesion, consultasMemoria);
+    std::printf("\nratio catalog/memory (with indexes): liquidation %.1fx (first one %.1fx), lookups in one session "
+                "%.1fx, lookups one by one %.0fx\n",
+                conIndices.liquidacion / liquidacionMemoria, conIndices.primeraLiquidacion / liquidacionMemoria,
+                conIndices.consultasEnSesion / consultasMemoria, conIndices.consultas / consultasMemoria);
     std::printf("same amount to pay: %s (%.2f)\n", total == totalMemoria ? "yes" : "NO", total);
     return total == totalMemoria ? 0 : 1;
 }

@@ -227,6 +227,7 @@ TRespuestaDec LiquidaDeclaracion(const TDatDec& DatDec, IFuenteLiquidacion& fuen
     const bool exonerado = esExonerado(regimen);
 
     QList<TItemDec> items;
+    items.reserve(DatDec.Items.size());
     QList<TMensajeDec> mensajes;
     int posicion = 0;
     for (const TItemDec& item : DatDec.Items) {
@@ -329,7 +330,7 @@ TRespuestaDec LiquidaDeclaracion(const TDatDec& DatDec, IFuenteLiquidacion& fuen
             liq.SetTributos(lineas);
         }
         copia.SetLiquidacion(liq);
-        items.append(copia);
+        items.append(std::move(copia));
     }
 
     TLiqDec liquidacion;

@@ -177,6 +177,8 @@ void TdmReferencias::cierraConexion(QThread* hilo) {
         return;
     Conexion c = *it;
     m_conexiones.erase(it);
+    // The session's statements go before their connection.
+    c.lectura.reset();
     if (c.transaccion)
         c.db.rollback();
     c.db.close();
@@ -239,8 +241,11 @@ bool TdmReferencias::enTransaccion() {
 void TdmReferencias::marcaTransaccion(bool activa) {
     QMutexLocker lock(&m_mutex);
     auto it = m_conexiones.find(QThread::currentThread());
-    if (it != m_conexiones.end())
+    if (it != m_conexiones.end()) {
         it->transaccion = activa;
+        if (activa)
+            ++it->numeroTransaccion;
+    }
 }
 
 bool TdmReferencias::BeginTransaction() {
@@ -259,6 +264,8 @@ bool TdmReferencias::EndTransaction() {
     if (!enTransaccion())
         return true;
     QSqlDatabase db = conexionActual();
+    // A session's statements belong to this transaction: they go before it ends.
+    quitaLectura(QThread::currentThread()).reset();
     marcaTransaccion(false);
     if (db.commit())
         return true;
@@ -271,6 +278,7 @@ void TdmReferencias::BackoutTransaction() {
     if (!enTransaccion())
         return;
     QSqlDatabase db = conexionActual();
+    quitaLectura(QThread::currentThread()).reset();
     marcaTransaccion(false);
     if (!db.rollback())
         qbx::platform::logError(kClase, "BackoutTransaction", db.lastError().text());
@@ -280,6 +288,96 @@ bool TdmReferencias::ActiveTransaction() {
     return enTransaccion();
 }
 
+// ---- read sessions ----
+
+CatalogReadSession::CatalogReadSession(TdmReferencias& ref) : m_ref(ref) {
+    m_propia = m_ref.BeginTransaction();
+    m_transaccion = m_ref.abreLectura();
+}
+
+CatalogReadSession::~CatalogReadSession() {
+    m_ref.cierraLectura(m_transaccion);
+    if (m_propia)
+        m_ref.EndTransaction();
+}
+
+// The number of the transaction the session joined; 0 when there is none.
+quint64 TdmReferencias::abreLectura() {
+    QMutexLocker lock(&m_mutex);
+    auto it = m_conexiones.find(QThread::currentThread());
+    if (it == m_conexiones.end() || !it->transaccion)
+        return 0;
+    if (!it->lectura)
+        it->lectura = std::make_shared<LecturaCatalogo>();
+    ++it->lectura->sesiones;
+    return it->numeroTransaccion;
+}
+
+void TdmReferencias::cierraLectura(quint64 numeroTransaccion) {
+    if (numeroTransaccion == 0)
+        return;
+    std::shared_ptr<LecturaCatalogo> suelta;
+    {
+        QMutexLocker lock(&m_mutex);
+        auto it = m_conexiones.find(QThread::currentThread());
+        // A transaction that ended inside the session took its state with it.
+        if (it == m_conexiones.end() || !it->transaccion || it->numeroTransaccion != numeroTransaccion ||
+            !it->lectura)
+            return;
+        if (--it->lectura->sesiones == 0)
+            suelta = std::move(it->lectura);
+    }
+}
+
+std::shared_ptr<TdmReferencias::LecturaCatalogo> TdmReferencias::quitaLectura(QThread* hilo) {
+    QMutexLocker lock(&m_mutex);
+    auto it = m_conexiones.find(hilo);
+    if (it == m_conexiones.end())
+        return {};
+    return std::move(it->lectura);
+}
+
+TdmReferencias::LecturaCatalogo* TdmReferencias::lecturaActiva() {
+    QMutexLocker lock(&m_mutex);
+    auto it = m_conexiones.constFind(QThread::currentThread());
+    if (it == m_conexiones.constEnd() || !it->transaccion)
+        return nullptr;
+    return it->lectura.get();
+}
+
+TdmReferencias::LecturaCatalogo& TdmReferencias::lecturaDeLlamada(std::optional<CatalogReadSession>& propia,
+                                                                  LecturaCatalogo& suelta) {
+    if (LecturaCatalogo* lectura = lecturaActiva())
+        return *lectura;
+    propia.emplace(*this);
+    if (LecturaCatalogo* lectura = lecturaActiva())
+        return *lectura;
+    return suelta;
+}
+
+TdmReferencias::LecturaCatalogo::Sentencia& TdmReferencias::sentencia(LecturaCatalogo& lectura, const QString& sql) {
+    std::shared_ptr<LecturaCatalogo::Sentencia>& s = lectura.sentencias[sql];
+    if (!s) {
+        s = std::make_shared<LecturaCatalogo::Sentencia>();
+        s->consulta = CreateQuery(sql);
+    }
+    return *s;
+}
+
+void TdmReferencias::LecturaCatalogo::olvidaRespuestas() {
+    for (const std::shared_ptr<Sentencia>& s : std::as_const(sentencias))
+        s->respuestas.clear();
+    tributos.clear();
+    tasasArancel.clear();
+    tasasTratado.clear();
+    ventajas.clear();
+}
+
+void TdmReferencias::olvidaRespuestas() {
+    if (LecturaCatalogo* lectura = lecturaActiva())
+        lectura->olvidaRespuestas();
+}
+
 bool CatalogQuery::prepare(const QString& sql) {
     m_preparada = QSqlQuery::prepare(sql);
     m_errorPreparacion = m_preparada ? QSqlError() : QSqlQuery::lastError();
@@ -287,13 +385,25 @@ bool CatalogQuery::prepare(const QString& sql) {
 }
 
 bool CatalogQuery::exec() {
-    return m_preparada && QSqlQuery::exec();
+    if (!m_preparada)
+        return false;
+    const bool ok = QSqlQuery::exec();
+    trasEjecutar(ok);
+    return ok;
 }
 
 bool CatalogQuery::exec(const QString& sql) {
     m_preparada = true;
     m_errorPreparacion = QSqlError();
-    return QSqlQuery::exec(sql);
+    const bool ok = QSqlQuery::exec(sql);
+    trasEjecutar(ok);
+    return ok;
+}
+
+// Kept answers would hide what this transaction has just written.
+void CatalogQuery::trasEjecutar(bool ok) {
+    if (ok && m_modulo && !isSelect())
+        m_modulo->olvidaRespuestas();
 }
 
 QSqlError CatalogQuery::lastError() const {
@@ -305,7 +415,7 @@ QSqlError CatalogQuery::lastError() const {
 }
 
 CatalogQuery TdmReferencias::CreateQuery(const QString& ASQL) {
-    CatalogQuery q(conexionActual());
+    CatalogQuery q(conexionActual(), this);
     q.setForwardOnly(true);
     if (!ASQL.isEmpty())
         q.prepare(ASQL);

@@ -34,24 +34,34 @@
 #include <QtSql/QSqlQuery>
 
 #include <atomic>
+#include <memory>
 #include <optional>
+
+class TdmReferencias;
 
 // A statement of the catalog. Qt's QIBASE driver runs a statement whose preparation failed as
 // an empty one and reports success; this one remembers the failure, refuses to run and keeps
-// the engine's text as its last error.
+// the engine's text as its last error. A statement that writes makes the module forget the
+// answers its read session kept (see CatalogReadSession).
 class CatalogQuery : public QSqlQuery {
 public:
     CatalogQuery() = default;
-    explicit CatalogQuery(const QSqlDatabase& db) : QSqlQuery(db) {}
+    explicit CatalogQuery(const QSqlDatabase& db, TdmReferencias* modulo = nullptr)
+        : QSqlQuery(db), m_modulo(modulo) {}
     bool prepare(const QString& sql);
     bool exec();
     bool exec(const QString& sql);
     QSqlError lastError() const;
 
 private:
+    void trasEjecutar(bool ok);
+
+    TdmReferencias* m_modulo = nullptr;
     bool m_preparada = false;
     QSqlError m_errorPreparacion;
 };
+
+class CatalogReadSession;
 
 class IAjustesReferencias;
 class QComboBox;
@@ -91,6 +101,9 @@ private:
 
 class TdmReferencias : public QObject, public IFuenteLiquidacion {
     Q_OBJECT
+    friend class CatalogQuery;
+    friend class CatalogReadSession;
+
 public:
     // Creates the module as the program does at start-up: opens the catalog (settling the
     // path and creating an empty catalog at the first start), upgrades it and loads the
@@ -296,10 +309,34 @@ signals:
     void MensajeError(const QString& Texto);
 
 private:
+    // What the read sessions of a thread keep while its transaction lasts: the statements,
+    // prepared once (the driver ties a prepared statement to the transaction it was prepared
+    // in), and the answers already read. Used only by that thread.
+    struct LecturaCatalogo {
+        struct Sentencia {
+            CatalogQuery consulta;
+            int columnas = -1;
+            // By the bound values; none when there was no row or the statement failed.
+            QHash<QString, std::optional<QString>> respuestas;
+        };
+        int sesiones = 0;
+        QHash<QString, std::shared_ptr<Sentencia>> sentencias;
+        QHash<QString, QList<TItemTribDec>> tributos;
+        // The rate rows (code, rate) of the positions read ahead, in code order.
+        QHash<QString, QList<QPair<QString, double>>> tasasArancel;
+        QHash<QString, double> tasasTratado;
+        QHash<QString, bool> ventajas;
+
+        void olvidaRespuestas();
+    };
+
     struct Conexion {
         QString nombre;
         QSqlDatabase db;
         bool transaccion = false;
+        // Counts the transactions begun, so that a session knows whether its own still runs.
+        quint64 numeroTransaccion = 0;
+        std::shared_ptr<LecturaCatalogo> lectura;
     };
 
     void DataModuleCreate();
@@ -315,6 +352,26 @@ private:
     void ReconstruyeNtaxval();
     void VerificaTabla(const QString& tabla, const QString& columna);
     void CargaLUPartidas();
+
+    // The read state of the calling thread's transaction. When no session is held, `propia`
+    // opens one for this call; when no transaction can start either (a closed catalog),
+    // `suelta` serves the call alone and its statements fail as the catalog does.
+    LecturaCatalogo& lecturaDeLlamada(std::optional<CatalogReadSession>& propia, LecturaCatalogo& suelta);
+    LecturaCatalogo* lecturaActiva();
+    quint64 abreLectura();
+    void cierraLectura(quint64 numeroTransaccion);
+    std::shared_ptr<LecturaCatalogo> quitaLectura(QThread* hilo);
+    void olvidaRespuestas();
+    // The statement of `sql` in the read state, prepared on first use.
+    LecturaCatalogo::Sentencia& sentencia(LecturaCatalogo& lectura, const QString& sql);
+    // The first row of a one-row lookup, its columns joined as text; none when there is no
+    // row or the statement fails. Kept in the read state by the bound values.
+    std::optional<QString> primeraFila(const QString& sql, const QVariantList& valores);
+
+    // Reads ahead the rate rows of the items' positions into the read state, many positions
+    // per statement, so that their tax lines and treaty rates need no statement of their own.
+    // A failure is left to the reading of each position, which reports it.
+    void leeArancelDeItems(LecturaCatalogo& lectura, const QList<TItemDec>& items);
 
     QString ObtieneValorConsulta(const QString& sql, const QVariantList& valores);
     QString BuscaEnTabla(const QString& sql, const QVariantList& valores);
@@ -343,4 +400,27 @@ private:
         m_listaDivisas, m_listaMotivosSuspensiva, m_listaFormasPago, m_listaPosArancel, m_listaDocumentos,
         m_listaCondEntrega, m_listaBancos, m_listaMedioPago, m_listaVentajas, m_listaRutasTransito,
         m_listaCuotasArancel, m_listaDepositos, m_listaDepositosTransitos, m_luPartidas;
+};
+
+// A run of catalog reads in one transaction of the calling thread's connection. While a
+// session lives, the lookups and the liquidation on that thread prepare each statement once
+// and answer a code they already read in the run from memory. Within one transaction the
+// catalog reads as a fixed snapshot, so these are the answers the catalog gives; a write made
+// through the module inside the run drops the kept answers, and a table download committed
+// meanwhile by another connection is seen by the next session. The session begins the
+// transaction when none is active and then commits it when it ends (also when left by an
+// exception: nothing is written); inside a caller's transaction it joins and leaves the commit
+// to the owner. Sessions nest. With the catalog closed a session holds nothing and every read
+// answers as it would without one.
+class CatalogReadSession {
+public:
+    explicit CatalogReadSession(TdmReferencias& ref);
+    ~CatalogReadSession();
+    CatalogReadSession(const CatalogReadSession&) = delete;
+    CatalogReadSession& operator=(const CatalogReadSession&) = delete;
+
+private:
+    TdmReferencias& m_ref;
+    bool m_propia = false;
+    quint64 m_transaccion = 0;
 };

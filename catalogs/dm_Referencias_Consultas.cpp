@@ -1,5 +1,7 @@
-// Code lookups: one query per call, never cached. "NO DEFINIDO" stands both for a code that is
-// not in its table and for a catalog that could not be read; no lookup shows a message.
+// Code lookups. "NO DEFINIDO" stands both for a code that is not in its table and for a
+// catalog that could not be read; no lookup shows a message. A lookup outside a read session
+// is one query in a transaction of its own; inside one (CatalogReadSession) its statement is
+// prepared once and a code already looked up in the session is answered from memory.
 
 #include "dm_Referencias.h"
 
@@ -34,26 +36,49 @@ QString vacioSiNoDefinido(const QString& texto) {
 
 } // namespace
 
+namespace {
+
+QString claveValores(const QVariantList& valores) {
+    if (valores.size() == 1)
+        return valores.first().toString();
+    QString clave;
+    for (const QVariant& v : valores)
+        clave += v.toString() + QChar(0x1F);
+    return clave;
+}
+
+} // namespace
+
+std::optional<QString> TdmReferencias::primeraFila(const QString& sql, const QVariantList& valores) {
+    std::optional<CatalogReadSession> propia;
+    LecturaCatalogo suelta;
+    LecturaCatalogo::Sentencia& s = sentencia(lecturaDeLlamada(propia, suelta), sql);
+    const QString clave = claveValores(valores);
+    const auto guardada = s.respuestas.constFind(clave);
+    if (guardada != s.respuestas.constEnd())
+        return *guardada;
+
+    std::optional<QString> fila;
+    CatalogQuery& q = s.consulta;
+    for (int i = 0; i < valores.size(); ++i)
+        q.bindValue(i, valores.at(i));
+    if (q.exec() && q.next()) {
+        if (s.columnas < 0)
+            s.columnas = q.record().count();
+        QString texto;
+        for (int i = 0; i < s.columnas; ++i)
+            texto += q.value(i).toString();
+        fila = texto;
+    }
+    s.respuestas.insert(clave, fila);
+    return fila;
+}
+
 // Runs a statement with its values bound in order and returns the columns of the first row
 // joined as text (a null column gives an empty text); `inicial` when there is no row or the
 // query fails. The transaction it begins is committed, also after an error.
 QString TdmReferencias::ConsultaCampos(const QString& sql, const QVariantList& valores, const QString& inicial) {
-    QString resultado = inicial;
-    const bool propia = BeginTransaction();
-    {
-        CatalogQuery q = CreateQuery(sql);
-        for (const QVariant& v : valores)
-            q.addBindValue(v);
-        if (q.exec() && q.next()) {
-            resultado.clear();
-            const int columnas = q.record().count();
-            for (int i = 0; i < columnas; ++i)
-                resultado += q.value(i).toString();
-        }
-    }
-    if (propia)
-        EndTransaction();
-    return resultado;
+    return primeraFila(sql, valores).value_or(inicial);
 }
 
 QString TdmReferencias::ObtieneValorConsulta(const QString& sql, const QVariantList& valores) {
@@ -421,17 +446,11 @@ int TdmReferencias::BuscaLenDatoSup(const QString& Value) {
 }
 
 bool TdmReferencias::HayTratadosenDec(const TDatDec& DatDec) {
-    const bool propia = BeginTransaction();
-    bool hay = false;
-    for (const TItemDec& item : DatDec.Items) {
-        if (!LlenaTratadosArancel(item.posArancelaria, item.paisOrigen).isEmpty()) {
-            hay = true;
-            break;
-        }
-    }
-    if (propia)
-        EndTransaction();
-    return hay;
+    const CatalogReadSession sesion(*this);
+    for (const TItemDec& item : DatDec.Items)
+        if (!LlenaTratadosArancel(item.posArancelaria, item.paisOrigen).isEmpty())
+            return true;
+    return false;
 }
 
 // ---- text helpers ----

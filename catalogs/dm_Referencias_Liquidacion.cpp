@@ -8,77 +8,171 @@
 #include "qbx_logger.h"
 #include "qbx_trim.h"
 
+#include <QtCore/QSet>
 #include <QtSql/QSqlError>
 
-QList<TItemTribDec> TdmReferencias::ObtieneTributosArancel(const QString& posArancelaria) {
-    QList<TItemTribDec> lineas;
-    const bool propia = BeginTransaction();
-    QString error;
-    {
-        CatalogQuery q =
-            CreateQuery(QStringLiteral("SELECT NTAXCOD,NTAXVAL FROM NTAX, TAX, KESP WHERE KESP.KESPNCE = :KESPNCE AND "
-                                       "KESP.KESPSEQ = NTAX.NTAXSEQ AND NTAX.NTAXCOD = TAX.CTAX ORDER BY NTAXCOD"));
-        q.addBindValue(posArancelaria);
-        if (!q.exec()) {
-            error = q.lastError().text();
-        } else {
-            while (q.next()) {
-                TItemTribDec linea;
-                linea.Setconcepto(q.value(0).toString());
-                linea.tasa = q.value(1).toDouble();
-                linea.SettipoObligacion(QStringLiteral("P"));
-                lineas.append(linea);
-            }
+namespace {
+
+// Tariff positions read ahead by one statement; a short last group repeats its first position.
+constexpr int kPosicionesPorLectura = 50;
+
+// The pair as one key of a read session's answers.
+QString clavePar(const QString& a, const QString& b) {
+    return a + QChar(0x1F) + b;
+}
+
+// Text columns compare with trailing spaces ignored: a position answers for every code that
+// differs from it only in those.
+QStringView sinEspaciosFinales(QStringView texto) {
+    while (texto.endsWith(u' '))
+        texto.chop(1);
+    return texto;
+}
+
+TItemTribDec lineaArancel(const QString& concepto, double tasa) {
+    TItemTribDec linea;
+    linea.Setconcepto(concepto);
+    linea.tasa = tasa;
+    linea.SettipoObligacion(QStringLiteral("P"));
+    return linea;
+}
+
+} // namespace
+
+void TdmReferencias::leeArancelDeItems(LecturaCatalogo& lectura, const QList<TItemDec>& items) {
+    QStringList posiciones;
+    QSet<QString> vistas;
+    for (const TItemDec& item : items) {
+        const QString& posicion = item.posArancelaria;
+        if (!lectura.tributos.contains(posicion) && !vistas.contains(posicion)) {
+            vistas.insert(posicion);
+            posiciones << posicion;
         }
     }
-    if (propia)
-        EndTransaction();
-    if (!error.isEmpty())
-        throw qbx::Error(error);
+    if (posiciones.isEmpty())
+        return;
+
+    // A tax line joins its rate row with TAX, so a concept that TAX holds twice gives it twice.
+    QHash<QString, int> conceptos;
+    {
+        CatalogQuery& q = sentencia(lectura, QStringLiteral("SELECT CTAX FROM TAX")).consulta;
+        if (!q.exec())
+            return;
+        while (q.next())
+            if (!q.isNull(0))
+                ++conceptos[sinEspaciosFinales(q.value(0).toString()).toString()];
+    }
+
+    static const QString sql = [] {
+        QStringList marcas;
+        for (int i = 0; i < kPosicionesPorLectura; ++i)
+            marcas << QStringLiteral("?");
+        return QStringLiteral("SELECT KESP.KESPNCE,NTAXCOD,NTAXVAL FROM NTAX, KESP WHERE KESP.KESPNCE IN (%1) AND "
+                              "KESP.KESPSEQ = NTAX.NTAXSEQ AND NTAX.NTAXCOD IS NOT NULL ORDER BY NTAXCOD")
+            .arg(marcas.join(QLatin1Char(',')));
+    }();
+    CatalogQuery& q = sentencia(lectura, sql).consulta;
+    QHash<QString, QList<QPair<QString, double>>> porCodigo;
+    QSet<QString> leidas;
+    for (qsizetype inicio = 0; inicio < posiciones.size(); inicio += kPosicionesPorLectura) {
+        const QStringList grupo = posiciones.mid(inicio, kPosicionesPorLectura);
+        for (int i = 0; i < kPosicionesPorLectura; ++i)
+            q.bindValue(i, grupo.value(i, grupo.first()));
+        // A group that fails (a code too long for the column, say) is read position by position.
+        if (!q.exec())
+            continue;
+        while (q.next())
+            porCodigo[sinEspaciosFinales(q.value(0).toString()).toString()].append(
+                {q.value(1).toString(), q.value(2).toDouble()});
+        for (const QString& posicion : grupo)
+            leidas.insert(posicion);
+    }
+
+    for (const QString& posicion : std::as_const(posiciones)) {
+        if (!leidas.contains(posicion))
+            continue;
+        const QList<QPair<QString, double>> tasas = porCodigo.value(sinEspaciosFinales(posicion).toString());
+        QList<TItemTribDec> lineas;
+        for (const auto& [codigo, tasa] : tasas)
+            for (int n = conceptos.value(sinEspaciosFinales(codigo).toString()); n > 0; --n)
+                lineas.append(lineaArancel(codigo, tasa));
+        qbx::referencias::OrdenaTributos(lineas);
+        lectura.tributos.insert(posicion, lineas);
+        lectura.tasasArancel.insert(posicion, tasas);
+    }
+}
+
+QList<TItemTribDec> TdmReferencias::ObtieneTributosArancel(const QString& posArancelaria) {
+    std::optional<CatalogReadSession> propia;
+    LecturaCatalogo suelta;
+    LecturaCatalogo& lectura = lecturaDeLlamada(propia, suelta);
+    const auto guardadas = lectura.tributos.constFind(posArancelaria);
+    if (guardadas != lectura.tributos.constEnd())
+        return *guardadas;
+
+    CatalogQuery& q =
+        sentencia(lectura, QStringLiteral("SELECT NTAXCOD,NTAXVAL FROM NTAX, TAX, KESP WHERE KESP.KESPNCE = :KESPNCE AND "
+                                          "KESP.KESPSEQ = NTAX.NTAXSEQ AND NTAX.NTAXCOD = TAX.CTAX ORDER BY NTAXCOD"))
+            .consulta;
+    q.bindValue(0, posArancelaria);
+    if (!q.exec())
+        throw qbx::Error(q.lastError().text());
+    QList<TItemTribDec> lineas;
+    while (q.next())
+        lineas.append(lineaArancel(q.value(0).toString(), q.value(1).toDouble()));
     qbx::referencias::OrdenaTributos(lineas);
+    lectura.tributos.insert(posArancelaria, lineas);
     return lineas;
 }
 
 double TdmReferencias::ObtieneTasaTratado(const QString& posArancelaria, const QString& tratado) {
-    double tasa = -1;
-    const bool propia = BeginTransaction();
-    QString error;
-    {
-        CatalogQuery q = CreateQuery(QStringLiteral(
-            "SELECT NTAXVAL FROM NTAX, KESP WHERE KESP.KESPNCE = :KESPNCE AND KESP.KESPSEQ = NTAX.NTAXSEQ "
-            "AND NTAX.NTAXCOD = :NTAXCOD"));
-        q.addBindValue(posArancelaria);
-        q.addBindValue(tratado);
-        if (!q.exec())
-            error = q.lastError().text();
-        else if (q.next())
-            tasa = q.value(0).toDouble();
+    std::optional<CatalogReadSession> propia;
+    LecturaCatalogo suelta;
+    LecturaCatalogo& lectura = lecturaDeLlamada(propia, suelta);
+    const QString clave = clavePar(posArancelaria, tratado);
+    const auto guardada = lectura.tasasTratado.constFind(clave);
+    if (guardada != lectura.tasasTratado.constEnd())
+        return *guardada;
+    const auto leidas = lectura.tasasArancel.constFind(posArancelaria);
+    if (leidas != lectura.tasasArancel.constEnd()) {
+        const QStringView buscado = sinEspaciosFinales(tratado);
+        for (const auto& [codigo, tasa] : *leidas)
+            if (sinEspaciosFinales(codigo) == buscado)
+                return tasa;
+        return -1;
     }
-    if (propia)
-        EndTransaction();
-    if (!error.isEmpty())
-        throw qbx::Error(error);
+
+    CatalogQuery& q = sentencia(lectura, QStringLiteral("SELECT NTAXVAL FROM NTAX, KESP WHERE KESP.KESPNCE = :KESPNCE "
+                                                        "AND KESP.KESPSEQ = NTAX.NTAXSEQ AND NTAX.NTAXCOD = :NTAXCOD"))
+                          .consulta;
+    q.bindValue(0, posArancelaria);
+    q.bindValue(1, tratado);
+    if (!q.exec())
+        throw qbx::Error(q.lastError().text());
+    const double tasa = q.next() ? q.value(0).toDouble() : -1;
+    lectura.tasasTratado.insert(clave, tasa);
     return tasa;
 }
 
 bool TdmReferencias::EsVentajaValida(const QString& regimen, const QString& codVentaja) {
-    bool valida = false;
-    const bool propia = BeginTransaction();
-    QString error;
-    {
-        CatalogQuery q =
-            CreateQuery(QStringLiteral("SELECT COUNT(*) FROM RDV WHERE CRDVSTA = :CRDVSTA AND CRDVSRG = :CRDVSRG"));
-        q.addBindValue(regimen);
-        q.addBindValue(codVentaja);
-        if (!q.exec())
-            error = q.lastError().text();
-        else
-            valida = q.next() && q.value(0).toLongLong() > 0;
-    }
-    if (propia)
-        EndTransaction();
-    if (!error.isEmpty())
-        throw qbx::Error(error);
+    std::optional<CatalogReadSession> propia;
+    LecturaCatalogo suelta;
+    LecturaCatalogo& lectura = lecturaDeLlamada(propia, suelta);
+    const QString clave = clavePar(regimen, codVentaja);
+    const auto guardada = lectura.ventajas.constFind(clave);
+    if (guardada != lectura.ventajas.constEnd())
+        return *guardada;
+
+    CatalogQuery& q =
+        sentencia(lectura,
+                  QStringLiteral("SELECT COUNT(*) FROM RDV WHERE CRDVSTA = :CRDVSTA AND CRDVSRG = :CRDVSRG"))
+            .consulta;
+    q.bindValue(0, regimen);
+    q.bindValue(1, codVentaja);
+    if (!q.exec())
+        throw qbx::Error(q.lastError().text());
+    const bool valida = q.next() && q.value(0).toLongLong() > 0;
+    lectura.ventajas.insert(clave, valida);
     return valida;
 }
 
@@ -90,26 +184,25 @@ QStringList TdmReferencias::LlenaTratadosArancel(const QString& posArancelaria, 
     } kTratados[] = {{"COL", "CO", "034"}, {"PRD", "DO", "026"}, {"CAF", "US", "022"}, {"MEX", "MX", "024"},
                      {"PAN", "PA", "033"}, {"CHI", "CL", "028"}, {"TAI", "TW", "031"}};
     QStringList ventajas;
-    const bool propia = BeginTransaction();
-    {
-        CatalogQuery q = CreateQuery(QStringLiteral(
-            "SELECT NTAXCOD FROM NTAX,KESP WHERE KESP.KESPNCE = :KESPNCE AND KESP.KESPSEQ = NTAX.NTAXSEQ AND "
-            "NTAX.NTAXCOD NOT IN (SELECT CTAX FROM TAX WHERE NTAX.NTAXCOD = TAX.CTAX) ORDER BY NTAXCOD"));
-        q.addBindValue(posArancelaria);
-        if (q.exec()) {
-            while (q.next()) {
-                const QString codigo = q.value(0).toString();
-                for (const auto& t : kTratados) {
-                    if (codigo == QLatin1String(t.tratado) && paisOrigen == QLatin1String(t.pais)) {
-                        ventajas << QString::fromLatin1(t.ventaja);
-                        break;
-                    }
+    std::optional<CatalogReadSession> propia;
+    LecturaCatalogo suelta;
+    CatalogQuery& q = sentencia(lecturaDeLlamada(propia, suelta),
+                                QStringLiteral("SELECT NTAXCOD FROM NTAX,KESP WHERE KESP.KESPNCE = :KESPNCE AND "
+                                               "KESP.KESPSEQ = NTAX.NTAXSEQ AND NTAX.NTAXCOD NOT IN (SELECT CTAX FROM "
+                                               "TAX WHERE NTAX.NTAXCOD = TAX.CTAX) ORDER BY NTAXCOD"))
+                          .consulta;
+    q.bindValue(0, posArancelaria);
+    if (q.exec()) {
+        while (q.next()) {
+            const QString codigo = q.value(0).toString();
+            for (const auto& t : kTratados) {
+                if (codigo == QLatin1String(t.tratado) && paisOrigen == QLatin1String(t.pais)) {
+                    ventajas << QString::fromLatin1(t.ventaja);
+                    break;
                 }
             }
         }
     }
-    if (propia)
-        EndTransaction();
     return ventajas;
 }
 
@@ -119,18 +212,13 @@ bool TdmReferencias::EsRegimenExonerado(const QString& ARegimen) {
 
 TRespuestaDec TdmReferencias::LiquidaDeclaracion(const TDatDec& DatDec, const QDate& hoy) {
     QBX_TRACE("TdmReferencias", "LiquidaDeclaracion");
-    const bool propia = BeginTransaction();
-    try {
-        TRespuestaDec respuesta = qbx::referencias::LiquidaDeclaracion(DatDec, *this, m_ajustes.CotDivisa(), hoy);
-        if (propia)
-            EndTransaction();
-        return respuesta;
-    } catch (...) {
-        // Nothing was written: the transaction is committed on the way out, as a lookup's is.
-        if (propia)
-            EndTransaction();
-        throw;
-    }
+    // One transaction for the whole liquidation; the session commits it on the way out, also
+    // when the liquidation fails (nothing was written), and its answers die with it, so the
+    // next liquidation reads the catalog afresh.
+    const CatalogReadSession sesion(*this);
+    if (LecturaCatalogo* lectura = lecturaActiva())
+        leeArancelDeItems(*lectura, DatDec.Items);
+    return qbx::referencias::LiquidaDeclaracion(DatDec, *this, m_ajustes.CotDivisa(), hoy);
 }
 
 QString TdmReferencias::BuscaCasillaConceptoTax(const QString& Value, const QString& CodArancel, int tazaImpuesto,

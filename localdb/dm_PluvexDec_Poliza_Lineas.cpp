@@ -23,6 +23,13 @@ namespace {
 constexpr int kLineasFormulario = 12;
 const QString kTotales = QStringLiteral("T O T A L E S");
 
+// The complementary data of an item that describe a vehicle.
+const QString kInfoVIN = QStringLiteral("C140");
+const QString kInfoMotor = QStringLiteral("C145");
+const QString kInfoChasis = QStringLiteral("C155");
+const QString kInfoCilindraje = QStringLiteral("C185");
+const QString kInfoCombustible = QStringLiteral("C190");
+
 // The settings of the global module that shape the lines, read once per build.
 struct AjustesLineas {
     bool LineaEntrePartidas = false;
@@ -187,11 +194,11 @@ private:
 // The vehicle data of an item as lines of their own, under its description.
 void AgregaLineasVehiculo(ArmadorLineas& armador, const AjustesLineas& a, const TItemDec& item) {
     const int nro = item.nroItem;
-    const QString vin = BuscaInfoComp(QStringLiteral("C140"), item.InfoComp);
-    const QString chasis = BuscaInfoComp(QStringLiteral("C155"), item.InfoComp);
-    const QString motor = BuscaInfoComp(QStringLiteral("C145"), item.InfoComp);
-    const QString combustible = BuscaInfoComp(QStringLiteral("C190"), item.InfoComp);
-    const QString cilindraje = BuscaInfoComp(QStringLiteral("C185"), item.InfoComp);
+    const QString vin = BuscaInfoComp(kInfoVIN, item.InfoComp);
+    const QString chasis = BuscaInfoComp(kInfoChasis, item.InfoComp);
+    const QString motor = BuscaInfoComp(kInfoMotor, item.InfoComp);
+    const QString combustible = BuscaInfoComp(kInfoCombustible, item.InfoComp);
+    const QString cilindraje = BuscaInfoComp(kInfoCilindraje, item.InfoComp);
     const bool conCombustible = !combustible.isEmpty() && a.IncluirCOMB;
     const QString textoCombustible = QLatin1Char(' ') + a.TxtCOMB + combustible;
     auto embarque = [&] {
@@ -234,11 +241,11 @@ void AgregaLineasVehiculo(ArmadorLineas& armador, const AjustesLineas& a, const 
 // The description with the vehicle data written into it.
 QString DescripcionConVehiculo(const AjustesLineas& a, const TItemDec& item) {
     QString t = qbx::trimBlanks(item.descripcion);
-    const QString combustible = BuscaInfoComp(QStringLiteral("C190"), item.InfoComp);
-    const QString cilindraje = BuscaInfoComp(QStringLiteral("C185"), item.InfoComp);
-    const QString vin = qbx::trimBlanks(BuscaInfoComp(QStringLiteral("C140"), item.InfoComp));
-    const QString chasis = qbx::trimBlanks(BuscaInfoComp(QStringLiteral("C155"), item.InfoComp));
-    const QString motor = BuscaInfoComp(QStringLiteral("C145"), item.InfoComp);
+    const QString combustible = BuscaInfoComp(kInfoCombustible, item.InfoComp);
+    const QString cilindraje = BuscaInfoComp(kInfoCilindraje, item.InfoComp);
+    const QString vin = qbx::trimBlanks(BuscaInfoComp(kInfoVIN, item.InfoComp));
+    const QString chasis = qbx::trimBlanks(BuscaInfoComp(kInfoChasis, item.InfoComp));
+    const QString motor = BuscaInfoComp(kInfoMotor, item.InfoComp);
     if (!combustible.isEmpty() && a.IncluirCOMB)
         t += QLatin1Char(' ') + combustible;
     if (!cilindraje.isEmpty() && a.IncluirCILIN)

@@ -24,6 +24,7 @@ private slots:
     void transactionRule();
     void nestedOperationLeavesRollbackToOwner();
     void closedCatalogAnswersAbsent();
+    void readSession();
     void upgrade_data();
     void upgrade();
     void existenDatos_data();
@@ -157,6 +158,52 @@ void TestCatalogDatabase::closedCatalogAnswersAbsent() {
     QCOMPARE(errors.count(), 0); // lookups never complain
     ref->AbrirBaseDatos();
     QCOMPARE(ref->BuscaDescPais(QStringLiteral("HN")), QStringLiteral("HONDURAS"));
+}
+
+void TestCatalogDatabase::readSession() {
+    const QString file = m_fx->copyCatalog(m_catalog, QStringLiteral("sesion.fdb"));
+    auto ref = m_fx->open(file);
+    const QString nd = QStringLiteral("NO DEFINIDO");
+    {
+        const CatalogReadSession session(*ref);
+        QVERIFY(ref->ActiveTransaction());
+        QCOMPARE(ref->BuscaDescPais(QStringLiteral("ZZ")), nd);
+        // A write through the module inside the session is what the next lookup answers.
+        CatalogQuery insert = ref->CreateQuery(QStringLiteral("INSERT INTO PAY (CPAY, LPAY) VALUES ('ZZ', 'ZETA')"));
+        QVERIFY(insert.exec());
+        QCOMPARE(ref->BuscaDescPais(QStringLiteral("ZZ")), QStringLiteral("ZETA"));
+        {
+            const CatalogReadSession inner(*ref);
+            QCOMPARE(ref->BuscaDescPais(QStringLiteral("ZZ")), QStringLiteral("ZETA"));
+        }
+        QVERIFY(ref->ActiveTransaction()); // the inner session leaves the end to the outer one
+        // The transaction ending inside the session takes its statements with it.
+        QVERIFY(ref->EndTransaction());
+        QCOMPARE(ref->BuscaDescPais(QStringLiteral("HN")), QStringLiteral("HONDURAS"));
+        QVERIFY(!ref->ActiveTransaction());
+    }
+    QVERIFY(!ref->ActiveTransaction());
+
+    // Inside a caller's transaction a session joins and leaves the end to the owner.
+    QVERIFY(ref->BeginTransaction());
+    {
+        const CatalogReadSession session(*ref);
+        QCOMPARE(ref->BuscaDescPais(QStringLiteral("ZZ")), QStringLiteral("ZETA"));
+        CatalogQuery remove = ref->CreateQuery(QStringLiteral("DELETE FROM PAY WHERE CPAY = 'ZZ'"));
+        QVERIFY(remove.exec());
+        QCOMPARE(ref->BuscaDescPais(QStringLiteral("ZZ")), nd);
+    }
+    QVERIFY(ref->ActiveTransaction());
+    ref->BackoutTransaction();
+    QCOMPARE(ref->BuscaDescPais(QStringLiteral("ZZ")), QStringLiteral("ZETA"));
+
+    // With the catalog closed a session holds nothing and lookups answer absent.
+    ref->CerrarBaseDatos();
+    {
+        const CatalogReadSession session(*ref);
+        QVERIFY(!ref->ActiveTransaction());
+        QCOMPARE(ref->BuscaDescPais(QStringLiteral("HN")), nd);
+    }
 }
 
 void TestCatalogDatabase::upgrade_data() {

@@ -54,6 +54,42 @@ QString values(const TItemDec& it) {
         .join('|');
 }
 
+// The catalog read one call at a time, each call in a transaction of its own: what a
+// liquidation that reads its positions ahead must agree with.
+class CallByCall : public IFuenteLiquidacion {
+public:
+    explicit CallByCall(TdmReferencias& ref) : m_ref(ref) {}
+    QString ObtieneImpExpDeclaracion(const QString& regime) override { return m_ref.ObtieneImpExpDeclaracion(regime); }
+    QList<TItemTribDec> ObtieneTributosArancel(const QString& position) override {
+        return m_ref.ObtieneTributosArancel(position);
+    }
+    double ObtieneTasaTratado(const QString& position, const QString& treaty) override {
+        return m_ref.ObtieneTasaTratado(position, treaty);
+    }
+    bool EsVentajaValida(const QString& regime, const QString& code) override {
+        return m_ref.EsVentajaValida(regime, code);
+    }
+
+private:
+    TdmReferencias& m_ref;
+};
+
+// The answer, or the error that ended the liquidation.
+struct Outcome {
+    std::optional<TRespuestaDec> answer;
+    QString error;
+};
+
+template <class F> Outcome outcome(F&& liquidate) {
+    Outcome o;
+    try {
+        o.answer = liquidate();
+    } catch (const qbx::Error& e) {
+        o.error = e.message();
+    }
+    return o;
+}
+
 } // namespace
 
 class TestCatalogLiquidation : public QObject {
@@ -72,10 +108,14 @@ private slots:
     void taxLineOrder();
     void formBoxes_data();
     void formBoxes();
+    void readAheadMatchesCallByCall_data();
+    void readAheadMatchesCallByCall();
+    void nextLiquidationSeesCatalogChange();
 
 private:
     std::unique_ptr<CatalogFixture> m_fx;
     QString m_catalog;
+    QString m_readAheadCatalog;
     std::unique_ptr<TdmReferencias> m_ref;
 };
 
@@ -331,6 +371,83 @@ void TestCatalogLiquidation::formBoxes() {
     QFETCH(QString, mode);
     QFETCH(QString, expected);
     QCOMPARE(m_ref->BuscaCasillaConceptoTax(taxConcept, tariff, rate, mode), expected);
+}
+
+void TestCatalogLiquidation::readAheadMatchesCallByCall_data() {
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("repeated, unknown and heading positions")
+        << QStringList{"0101.21.00.00.00;130;;022", "8703.23.90.00.00;8000;US;", "0101.21.00.00.00;50;;024",
+                       "1234.56.78.90.12;10;;",     "0101.21;10;;",              "9999.99.99.99.99;500;;"};
+    QTest::newRow("trailing blanks in the item or in the catalog")
+        << QStringList{"0101.21.00.00.00  ;130;;022", "0101.22.00.00.00;100;;", "0101.22.00.00.00 ;100;;"};
+    QStringList many;
+    for (int i = 0; i < 130; ++i)
+        many << QStringLiteral("5000.00.00.%1.00;%2;;%3")
+                    .arg(i, 2, 10, QLatin1Char('0'))
+                    .arg(100 + i)
+                    .arg(i % 7 == 0 ? QStringLiteral("028") : QStringLiteral("022"));
+    QTest::newRow("more positions than one statement reads, treaty rates") << many;
+    QTest::newRow("a code too long for the column")
+        << QStringList{"0101.21.00.00.00;130;;", "0101.21.00.00.00.000000000;1;;"};
+}
+
+// The catalog holds what a downloaded one may: a concept listed twice in TAX, a rate row without
+// a code, codes stored with trailing blanks, and more positions than one statement reads ahead.
+void TestCatalogLiquidation::readAheadMatchesCallByCall() {
+    QFETCH(QStringList, items);
+    if (m_readAheadCatalog.isEmpty()) {
+        const QString f = m_fx->copyCatalog(m_catalog, QStringLiteral("lectura_adelantada.fdb"));
+        QString sql = QStringLiteral("INSERT INTO TAX (CTAX, LTAXABR) VALUES ('ISV', 'OTRA VEZ');\n"
+                                     "INSERT INTO NTAX (NTAXSEQ, NTAXCOD, NTAXVAL) VALUES (4, NULL, 3);\n"
+                                     "INSERT INTO NTAX (NTAXSEQ, NTAXCOD, NTAXVAL) VALUES (4, 'SEL ', 5);\n"
+                                     "INSERT INTO KESP (KESPNCE, KESPLIB, KESPSEQ) VALUES "
+                                     "('0101.22.00.00.00 ', 'YEGUAS', 8);\n"
+                                     "INSERT INTO NTAX (NTAXSEQ, NTAXCOD, NTAXVAL) VALUES (8, 'DAI', 7);\n"
+                                     "INSERT INTO NTAX (NTAXSEQ, NTAXCOD, NTAXVAL) VALUES (8, 'ISV', 15);\n");
+        for (int i = 0; i < 130; ++i) {
+            const int seq = 100 + i;
+            sql += QStringLiteral("INSERT INTO KESP (KESPNCE, KESPLIB, KESPSEQ) VALUES ('5000.00.00.%1.00', 'P', %2);\n")
+                       .arg(i, 2, 10, QLatin1Char('0'))
+                       .arg(seq);
+            sql += QStringLiteral("INSERT INTO NTAX (NTAXSEQ, NTAXCOD, NTAXVAL) VALUES (%1, 'DAI', %2);\n")
+                       .arg(seq)
+                       .arg(i % 20);
+            sql += QStringLiteral("INSERT INTO NTAX (NTAXSEQ, NTAXCOD, NTAXVAL) VALUES (%1, 'ISV', 15);\n").arg(seq);
+            if (i % 3)
+                sql += QStringLiteral("INSERT INTO NTAX (NTAXSEQ, NTAXCOD, NTAXVAL) VALUES (%1, 'CAF', %2);\n")
+                           .arg(seq)
+                           .arg(i % 3);
+        }
+        m_fx->runSql(f, sql);
+        m_readAheadCatalog = f;
+    }
+    auto ref = m_fx->open(m_readAheadCatalog);
+    const TDatDec dec = declaration(QStringLiteral("4000"), 24.5, items);
+
+    const Outcome readAhead = outcome([&] { return ref->LiquidaDeclaracion(dec, kDiciembre31); });
+    QVERIFY(!ref->ActiveTransaction());
+    CallByCall source(*ref);
+    const Outcome oneByOne = outcome(
+        [&] { return qbx::referencias::LiquidaDeclaracion(dec, source, m_fx->settings.CotDivisa(), kDiciembre31); });
+    QCOMPARE(readAhead.error, oneByOne.error);
+    QCOMPARE(readAhead.answer.has_value(), oneByOne.answer.has_value());
+    if (readAhead.answer) {
+        QCOMPARE(lines(readAhead.answer->DatDecResp->Items.first()), lines(oneByOne.answer->DatDecResp->Items.first()));
+        QVERIFY(*readAhead.answer == *oneByOne.answer);
+    }
+}
+
+// The answers a liquidation keeps die with it: a rate changed by a table download in between is
+// what the next liquidation uses.
+void TestCatalogLiquidation::nextLiquidationSeesCatalogChange() {
+    const QString file = m_fx->copyCatalog(m_catalog, QStringLiteral("tasa_cambiada.fdb"));
+    auto ref = m_fx->open(file);
+    const TDatDec dec = declaration(QStringLiteral("4000"), 24.5, {QStringLiteral("0101.21.00.00.00;130;")});
+    QCOMPARE(lines(ref->LiquidaDeclaracion(dec, kDiciembre31).DatDecResp->Items[0]).value(0),
+             QStringLiteral("DAI|P|3185.0000|10.0000|318.5000"));
+    m_fx->runSql(file, QStringLiteral("UPDATE NTAX SET NTAXVAL = 20 WHERE NTAXSEQ = 4 AND NTAXCOD = 'DAI';"));
+    QCOMPARE(lines(ref->LiquidaDeclaracion(dec, kDiciembre31).DatDecResp->Items[0]).value(0),
+             QStringLiteral("DAI|P|3185.0000|20.0000|637.0000"));
 }
 
 QTEST_MAIN(TestCatalogLiquidation)

@@ -91,6 +91,8 @@ private slots:
     void initTestCase();
     void lookup_data();
     void lookup();
+    void lookupInSession_data();
+    void lookupInSession();
     void tariffTextWithHeadings();
     void vehicleAndCarrier();
     void treatiesInDeclaration();
@@ -188,6 +190,26 @@ void TestCatalogLookups::lookup() {
     QFETCH(QString, expected);
     QVERIFY(lookups().contains(operation));
     QCOMPARE(lookups().value(operation)(*m_ref, args), expected);
+}
+
+void TestCatalogLookups::lookupInSession_data() {
+    lookup_data();
+}
+
+// In a read session the first call reads the catalog and the second answers from what the
+// session kept: both must be the lookup's own answer.
+void TestCatalogLookups::lookupInSession() {
+    QFETCH(QString, operation);
+    QFETCH(QStringList, args);
+    QFETCH(QString, expected);
+    const CatalogReadSession session(*m_ref);
+    // Neighbours that share statements or codes must not answer for each other.
+    QCOMPARE(m_ref->BuscaDescPais(QStringLiteral("HN")), QStringLiteral("HONDURAS"));
+    QCOMPARE(m_ref->BuscaDescExportador(QStringLiteral("08011999000001"), QStringLiteral("AGAD")),
+             QStringLiteral("AGENCIA MAYA"));
+    QCOMPARE(lookups().value(operation)(*m_ref, args), expected);
+    QCOMPARE(lookups().value(operation)(*m_ref, args), expected);
+    QVERIFY(m_ref->ActiveTransaction());
 }
 
 void TestCatalogLookups::tariffTextWithHeadings() {
