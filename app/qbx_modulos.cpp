@@ -1,15 +1,15 @@
 #include "qbx_modulos.h"
 
 #include "PluvexDatEntorno.h"
+#include "Referencias_Ajustes.h"
 #include "dm_Globales.h"
 #include "dm_PluvexDat.h"
 #include "dm_PluvexDec.h"
-#include "Referencias_Ajustes.h"
 #include "dm_Referencias.h"
 #include "frm_Intro.h"
+#include "qbx_almacenclientes_dat.h"
 #include "qbx_logger.h"
 #include "qbx_machinefolder.h"
-#include "qbx_almacenclientes_dat.h"
 #include "qbx_mensajes.h"
 #include "qbx_platformerror.h"
 #include "qbx_registry.h"
@@ -72,7 +72,6 @@ public:
             dmReferencias = nullptr;
     }
 };
-
 
 // The document database module's view of the settings and of the user.
 class TEntornoPluvexDat : public IPluvexDatEntorno {
@@ -171,7 +170,6 @@ std::unique_ptr<QObject> CreaModuloPluvexDat() {
     // The module reports its own step on the splash window.
     return std::make_unique<TModuloPluvexDat>();
 }
-
 
 std::unique_ptr<QObject> CreaModuloReferencias() {
     auto modulo = std::make_unique<TModuloReferencias>(ajustesReferencias());

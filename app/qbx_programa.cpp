@@ -1,18 +1,18 @@
 #include "qbx_programa.h"
 
 #include "dm_Globales.h"
-#include "frm_Intro.h"
-#include "frm_Main.h"
-#include "qbx_mensajes.h"
-#include "qbx_modulos.h"
-#include "qbx_vinculos.h"
 #include "dm_PluvexDat.h"
 #include "dm_PluvexDec.h"
+#include "frm_Intro.h"
+#include "frm_Main.h"
 #include "qbx_firebird.h"
 #include "qbx_logger.h"
 #include "qbx_machinefolder.h"
+#include "qbx_mensajes.h"
+#include "qbx_modulos.h"
 #include "qbx_singleinstance.h"
 #include "qbx_terminationsignals.h"
+#include "qbx_vinculos.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>

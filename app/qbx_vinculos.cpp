@@ -55,14 +55,11 @@ public:
 // The maker's data service as the program has it: this build carries no client of it, so it
 // answers as a service that cannot be reached: no session, an empty tariff answer, no rows
 // downloaded (the dialogs then say that the data was not found).
-class TSinServicioDatos : public TSesionServicio,
-                          public qbx::aranceles::IServicioArancel,
-                          public IReplicaTablas {
+class TSinServicioDatos : public TSesionServicio, public qbx::aranceles::IServicioArancel, public IReplicaTablas {
 public:
     void AgregaSession() override {}
     void CierraSession() override {}
-    qbx::aranceles::TRespuestaArancelQORVA BuscaArancelQORVA(QWidget*, const QString&, const QString&,
-                                                             bool) override {
+    qbx::aranceles::TRespuestaArancelQORVA BuscaArancelQORVA(QWidget*, const QString&, const QString&, bool) override {
         return {};
     }
     TResultadoReplica Replica(QWidget*, const QStringList&, const QStringList&, const QStringList&, bool) override {
@@ -139,8 +136,7 @@ const Enlace kEnlaces[] = {
      [] { g_replicaTablas = &servicioDatos(); }, [] { return g_replicaTablas != nullptr; }},
     {"IAjustesReferencias (TdmReferencias, al crearlo)", nullptr, [] { return dmReferencias != nullptr; }},
     {"IPluvexDatEntorno (TdmPluvexDat, al crearlo)", nullptr, [] { return dmPluvexDat != nullptr; }},
-    {"IAlmacenClientes (busqueda de clientes, con TdmPluvexDat)", nullptr,
-     [] { return AlmacenClientes() != nullptr; }},
+    {"IAlmacenClientes (busqueda de clientes, con TdmPluvexDat)", nullptr, [] { return AlmacenClientes() != nullptr; }},
 };
 
 } // namespace

@@ -167,8 +167,7 @@ double milisegundos(const QElapsedTimer& t) {
 // its pages from the file, which every later one finds in the engine's cache.
 constexpr int kRepeticiones = 5;
 
-template <class F>
-double mejorDe(F&& trabajo) {
+template <class F> double mejorDe(F&& trabajo) {
     double mejor = 0;
     for (int i = 0; i < kRepeticiones; ++i) {
         QElapsedTimer reloj;

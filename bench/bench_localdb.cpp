@@ -22,8 +22,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
 #include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtCore/QUuid>
 #include <QtHttpServer/QHttpServer>
@@ -31,7 +31,6 @@
 #include <QtNetwork/QNetworkProxy>
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QTcpServer>
-
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -67,8 +66,7 @@ private:
     TPluvexDatAjustes m_ajustes;
 };
 
-TPluvexDatAjustes ajustes(const QString& baseDatos, const QString& clave)
-{
+TPluvexDatAjustes ajustes(const QString& baseDatos, const QString& clave) {
     TPluvexDatAjustes a;
     a.DatDatabase = baseDatos;
     a.ClaveAdminDB = clave;
@@ -78,28 +76,28 @@ TPluvexDatAjustes ajustes(const QString& baseDatos, const QString& clave)
 }
 
 struct Tiempos {
-    double inserciones = 0;   // seconds
+    double inserciones = 0; // seconds
     double consultas = 0;
 };
 
-void creaTabla(TdmPluvexDat& modulo)
-{
+void creaTabla(TdmPluvexDat& modulo) {
     modulo.BeginTransaction();
-    modulo.CreateQuery(QStringLiteral("CREATE TABLE BENCH (ID INTEGER NOT NULL PRIMARY KEY, NOMBRE VARCHAR(60), "
-                                      "MONTO NUMERIC(15,2))"))
+    modulo
+        .CreateQuery(QStringLiteral("CREATE TABLE BENCH (ID INTEGER NOT NULL PRIMARY KEY, NOMBRE VARCHAR(60), "
+                                    "MONTO NUMERIC(15,2))"))
         ->ExecSQL();
     modulo.EndTransaction();
 }
 
 // The inserts run in transactions of 1,000 rows; each select is one statement by key. The table
 // exists already (a client of the sharing server cannot create one).
-Tiempos mide(TdmPluvexDat& modulo)
-{
+Tiempos mide(TdmPluvexDat& modulo) {
 
     Tiempos t;
     QElapsedTimer reloj;
     reloj.start();
-    auto inserta = modulo.CreateQuery(QStringLiteral("INSERT INTO BENCH (ID, NOMBRE, MONTO) VALUES (:ID, :NOMBRE, :MONTO)"));
+    auto inserta =
+        modulo.CreateQuery(QStringLiteral("INSERT INTO BENCH (ID, NOMBRE, MONTO) VALUES (:ID, :NOMBRE, :MONTO)"));
     for (int i = 0; i < kFilas; ++i) {
         if (i % 1000 == 0)
             modulo.BeginTransaction();
@@ -131,8 +129,7 @@ Tiempos mide(TdmPluvexDat& modulo)
 
 // The reference for the sharing server: a bare HTTP round trip of the same sizes to Qt's HTTP
 // server on loopback (client on a thread of its own, as the program's client), in microseconds.
-double idaYVuelta(qsizetype pedido, qsizetype respuesta, int veces)
-{
+double idaYVuelta(qsizetype pedido, qsizetype respuesta, int veces) {
     QThread hiloServidor;
     hiloServidor.start();
     QHttpServer* http = nullptr;
@@ -147,7 +144,7 @@ double idaYVuelta(qsizetype pedido, qsizetype respuesta, int veces)
             http->route(QStringLiteral("/eco"), [&](const QHttpServerRequest&) { return cuerpoRespuesta; });
             tcp = new QTcpServer;
             tcp->listen(QHostAddress::LocalHost, 0);
-            http->bind(tcp);   // which takes the socket server over
+            http->bind(tcp); // which takes the socket server over
         },
         Qt::BlockingQueuedConnection);
     // The client posts and waits in an event loop of its own thread, one request at a time.
@@ -175,14 +172,14 @@ double idaYVuelta(qsizetype pedido, qsizetype respuesta, int veces)
         us = reloj.nsecsElapsed() / 1e3 / veces;
     });
     cliente.join();
-    QMetaObject::invokeMethod(&contexto, [&] { delete http; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        &contexto, [&] { delete http; }, Qt::BlockingQueuedConnection);
     hiloServidor.quit();
     hiloServidor.wait();
     return us;
 }
 
-void imprime(const char* nombre, const Tiempos& t, const Tiempos& local)
-{
+void imprime(const char* nombre, const Tiempos& t, const Tiempos& local) {
     std::printf("%-28s inserts %8.3f s (%7.1f us each, x%6.2f)   selects %8.3f s (%7.1f us each, x%6.2f)\n", nombre,
                 t.inserciones, t.inserciones * 1e6 / kFilas, t.inserciones / local.inserciones, t.consultas,
                 t.consultas * 1e6 / kFilas, t.consultas / local.consultas);
@@ -194,16 +191,14 @@ constexpr int kSegundosCarga = 25;
 constexpr int kSocketsLentos = 1000;
 constexpr int kClientesQueDesaparecen = 200;
 
-void limitaDescriptores()
-{
+void limitaDescriptores() {
     rlimit l{};
     getrlimit(RLIMIT_NOFILE, &l);
     l.rlim_cur = std::min<rlim_t>(1024, l.rlim_max);
     setrlimit(RLIMIT_NOFILE, &l);
 }
 
-int conecta(quint16 puerto, quint32 origen, bool bloqueante)
-{
+int conecta(quint16 puerto, quint32 origen, bool bloqueante) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
         return -1;
@@ -225,11 +220,10 @@ int conecta(quint16 puerto, quint32 origen, bool bloqueante)
 }
 
 // One request on a blocking socket; the answer's body, empty when none came.
-QByteArray pideCrudo(int fd, const QByteArray& ruta, const QByteArray& cuerpo)
-{
-    const QByteArray peticion = "POST " + ruta + " HTTP/1.1\r\nHost: x\r\nAuthorization: Basic "
-                                + QByteArray("0:bench").toBase64() + "\r\nContent-Length: "
-                                + QByteArray::number(cuerpo.size()) + "\r\n\r\n" + cuerpo;
+QByteArray pideCrudo(int fd, const QByteArray& ruta, const QByteArray& cuerpo) {
+    const QByteArray peticion = "POST " + ruta + " HTTP/1.1\r\nHost: x\r\nAuthorization: Basic " +
+                                QByteArray("0:bench").toBase64() +
+                                "\r\nContent-Length: " + QByteArray::number(cuerpo.size()) + "\r\n\r\n" + cuerpo;
     if (::send(fd, peticion.constData(), size_t(peticion.size()), MSG_NOSIGNAL) != peticion.size())
         return {};
     QByteArray recibido;
@@ -238,7 +232,8 @@ QByteArray pideCrudo(int fd, const QByteArray& ruta, const QByteArray& cuerpo)
         const qsizetype fin = recibido.indexOf("\r\n\r\n");
         if (fin >= 0) {
             const qsizetype p = recibido.toLower().indexOf("content-length:");
-            const qsizetype largo = p < 0 ? 0 : recibido.mid(p + 15, recibido.indexOf("\r\n", p) - p - 15).trimmed().toLongLong();
+            const qsizetype largo =
+                p < 0 ? 0 : recibido.mid(p + 15, recibido.indexOf("\r\n", p) - p - 15).trimmed().toLongLong();
             if (recibido.size() >= fin + 4 + largo)
                 return recibido.mid(fin + 4, largo);
         }
@@ -250,8 +245,7 @@ QByteArray pideCrudo(int fd, const QByteArray& ruta, const QByteArray& cuerpo)
 }
 
 // The hostile process.
-int atacante(quint16 puerto)
-{
+int atacante(quint16 puerto) {
     limitaDescriptores();
     std::atomic<bool> fin{false};
     std::atomic<int> desaparecidos{0};
@@ -267,22 +261,23 @@ int atacante(quint16 puerto)
                 const QByteArray id = abierta.mid(p + 12, 32);
                 pideCrudo(fd, base + "begin", "{\"instance\":\"" + id + "\"}");
                 pideCrudo(fd, base + "execute",
-                          "{\"instance\":\"" + id + "\",\"sql\":\"INSERT INTO PROVEEDORES (NUMERO, NOMBRE) VALUES ("
-                              + QByteArray::number(100000 + i) + ", 'Fantasma')\"}");
+                          "{\"instance\":\"" + id + "\",\"sql\":\"INSERT INTO PROVEEDORES (NUMERO, NOMBRE) VALUES (" +
+                              QByteArray::number(100000 + i) + ", 'Fantasma')\"}");
                 ++desaparecidos;
             }
-            ::close(fd);   // without closing the instance
-            std::this_thread::sleep_for(std::chrono::milliseconds(kSegundosCarga * 1000 / (2 * kClientesQueDesaparecen)));
+            ::close(fd); // without closing the instance
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(kSegundosCarga * 1000 / (2 * kClientesQueDesaparecen)));
         }
     });
     std::vector<int> lentos(kSocketsLentos, -1);
-    const auto origen = [](int i) { return quint32(INADDR_LOOPBACK) + 1 + quint32(i % 32); };   // 127.0.0.2 ...
+    const auto origen = [](int i) { return quint32(INADDR_LOOPBACK) + 1 + quint32(i % 32); }; // 127.0.0.2 ...
     int reconexiones = 0;
     const auto inicio = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - inicio < std::chrono::seconds(kSegundosCarga)) {
         for (int i = 0; i < kSocketsLentos; ++i) {
-            if (lentos[i] >= 0 && ::send(lentos[i], "P", 1, MSG_NOSIGNAL | MSG_DONTWAIT) < 0 && errno != EAGAIN
-                && errno != ENOTCONN) {
+            if (lentos[i] >= 0 && ::send(lentos[i], "P", 1, MSG_NOSIGNAL | MSG_DONTWAIT) < 0 && errno != EAGAIN &&
+                errno != ENOTCONN) {
                 ::close(lentos[i]);
                 lentos[i] = -1;
             }
@@ -298,13 +293,13 @@ int atacante(quint16 puerto)
     for (int fd : lentos)
         if (fd >= 0)
             ::close(fd);
-    std::printf("hostile process: %d slow sockets kept up (%d connections in all), %d clients vanished mid-transaction\n",
-                kSocketsLentos, reconexiones, desaparecidos.load());
+    std::printf(
+        "hostile process: %d slow sockets kept up (%d connections in all), %d clients vanished mid-transaction\n",
+        kSocketsLentos, reconexiones, desaparecidos.load());
     return 0;
 }
 
-long memoriaPicoKb()
-{
+long memoriaPicoKb() {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
@@ -314,8 +309,7 @@ long memoriaPicoKb()
     return -1;
 }
 
-int carga(const QString& carpeta, const QString& programa)
-{
+int carga(const QString& carpeta, const QString& programa) {
     limitaDescriptores();
     const QString archivo = QDir(carpeta).filePath(QStringLiteral("carga.fdb"));
     CreaBaseDatosDocumentos(archivo, QStringLiteral("bench"));
@@ -377,8 +371,7 @@ int carga(const QString& carpeta, const QString& programa)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], "atacante") == 0)
         return atacante(quint16(QByteArray(argv[2]).toUInt()));
@@ -412,7 +405,8 @@ int main(int argc, char** argv)
             throw std::runtime_error("the sharing server did not start");
         creaTabla(servidor);
         TPluvexDatAjustes c = ajustes(QString(), QString());
-        c.RemoteDBUri = QStringLiteral("http://127.0.0.1:%1/QORVA/QBX/remotedb/").arg(servidor.ServidorRemoto()->Puerto());
+        c.RemoteDBUri =
+            QStringLiteral("http://127.0.0.1:%1/QORVA/QBX/remotedb/").arg(servidor.ServidorRemoto()->Puerto());
         Entorno entornoCliente(c);
         TdmPluvexDat cliente(entornoCliente);
         cliente.AbrirBaseDatos();
@@ -428,7 +422,8 @@ int main(int argc, char** argv)
         std::printf("%-28s inserts %8.3f s (%7.1f us round trip)        selects %8.3f s (%7.1f us round trip)\n",
                     "reference: HTTP + local", referencia.inserciones, rtInsercion, referencia.consultas, rtConsulta);
         std::printf("%-28s inserts x%.2f of the reference                 selects x%.2f of the reference (goal: 2)\n",
-                    "sharing server", remoto.inserciones / referencia.inserciones, remoto.consultas / referencia.consultas);
+                    "sharing server", remoto.inserciones / referencia.inserciones,
+                    remoto.consultas / referencia.consultas);
 
         const QString fbServidor = qEnvironmentVariable("QBX_TEST_FBSERVER");
         const QString fbClave = qEnvironmentVariable("QBX_TEST_FBSERVER_PASSWORD");
@@ -437,7 +432,8 @@ int main(int argc, char** argv)
             std::printf("%-28s skipped: QBX_TEST_FBSERVER is not set\n", "Firebird server (loopback)");
             return 0;
         }
-        const QString ruta = QDir(fbDatos).filePath(QStringLiteral("bench-%1.fdb").arg(QUuid::createUuid().toString(QUuid::Id128)));
+        const QString ruta =
+            QDir(fbDatos).filePath(QStringLiteral("bench-%1.fdb").arg(QUuid::createUuid().toString(QUuid::Id128)));
         CreaBaseDatosDocumentos(fbServidor + QLatin1Char(':') + ruta, fbClave);
         {
             Entorno entornoFb(ajustes(fbServidor + QLatin1Char(':') + ruta, fbClave));

@@ -15,16 +15,14 @@ namespace {
 int g_sentencias = 0;
 QtMessageHandler g_anterior = nullptr;
 
-void cuentaSentencias(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto)
-{
+void cuentaSentencias(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto) {
     if (texto.startsWith(QLatin1String("CreateQuery ")))
         ++g_sentencias;
     else if (tipo != QtDebugMsg && g_anterior)
         g_anterior(tipo, contexto, texto);
 }
 
-void mide(int items)
-{
+void mide(int items) {
     qbxtest::PluvexDecFixture f(QStringLiteral("bench%1.fdb").arg(items));
     TDatDec dec = qbxtest::datDecCompleta(items, 3, 5, 4);
     // The global module sets the logging rules when it starts; the statement trace goes on after.
@@ -50,8 +48,7 @@ void mide(int items)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     qbxtest::usaCarpetaMaquinaPrivada();

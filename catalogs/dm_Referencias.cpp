@@ -321,8 +321,7 @@ void TdmReferencias::cierraLectura(quint64 numeroTransaccion) {
         QMutexLocker lock(&m_mutex);
         auto it = m_conexiones.find(QThread::currentThread());
         // A transaction that ended inside the session took its state with it.
-        if (it == m_conexiones.end() || !it->transaccion || it->numeroTransaccion != numeroTransaccion ||
-            !it->lectura)
+        if (it == m_conexiones.end() || !it->transaccion || it->numeroTransaccion != numeroTransaccion || !it->lectura)
             return;
         if (--it->lectura->sesiones == 0)
             suelta = std::move(it->lectura);

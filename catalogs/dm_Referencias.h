@@ -46,8 +46,7 @@ class TdmReferencias;
 class CatalogQuery : public QSqlQuery {
 public:
     CatalogQuery() = default;
-    explicit CatalogQuery(const QSqlDatabase& db, TdmReferencias* modulo = nullptr)
-        : QSqlQuery(db), m_modulo(modulo) {}
+    explicit CatalogQuery(const QSqlDatabase& db, TdmReferencias* modulo = nullptr) : QSqlQuery(db), m_modulo(modulo) {}
     bool prepare(const QString& sql);
     bool exec();
     bool exec(const QString& sql);

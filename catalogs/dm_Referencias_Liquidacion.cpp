@@ -111,8 +111,9 @@ QList<TItemTribDec> TdmReferencias::ObtieneTributosArancel(const QString& posAra
         return *guardadas;
 
     CatalogQuery& q =
-        sentencia(lectura, QStringLiteral("SELECT NTAXCOD,NTAXVAL FROM NTAX, TAX, KESP WHERE KESP.KESPNCE = :KESPNCE AND "
-                                          "KESP.KESPSEQ = NTAX.NTAXSEQ AND NTAX.NTAXCOD = TAX.CTAX ORDER BY NTAXCOD"))
+        sentencia(lectura,
+                  QStringLiteral("SELECT NTAXCOD,NTAXVAL FROM NTAX, TAX, KESP WHERE KESP.KESPNCE = :KESPNCE AND "
+                                 "KESP.KESPSEQ = NTAX.NTAXSEQ AND NTAX.NTAXCOD = TAX.CTAX ORDER BY NTAXCOD"))
             .consulta;
     q.bindValue(0, posArancelaria);
     if (!q.exec())
@@ -164,8 +165,7 @@ bool TdmReferencias::EsVentajaValida(const QString& regimen, const QString& codV
         return *guardada;
 
     CatalogQuery& q =
-        sentencia(lectura,
-                  QStringLiteral("SELECT COUNT(*) FROM RDV WHERE CRDVSTA = :CRDVSTA AND CRDVSRG = :CRDVSRG"))
+        sentencia(lectura, QStringLiteral("SELECT COUNT(*) FROM RDV WHERE CRDVSTA = :CRDVSTA AND CRDVSRG = :CRDVSRG"))
             .consulta;
     q.bindValue(0, regimen);
     q.bindValue(1, codVentaja);

@@ -17,10 +17,9 @@ namespace {
 constexpr qsizetype kRoundTripLimit = 4096;
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray stream =
-        QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     QString text;
     qbx::DescomprimeTextoBrotli(stream, text);
     if (text.size() * 2 > qbx::kMaxTextoBrotliBytes)

@@ -3,8 +3,8 @@
 // bytes read in place (a buffer) and through QIODevice::read (any other device) must agree, and a
 // declaration that was read must survive the writer and the reader again.
 
-#include "qbx_datdec_stream.h"
 #include "fuzz_plaindevice.h"
+#include "qbx_datdec_stream.h"
 #include "qbx_error.h"
 
 #include <QtCore/QBuffer>

@@ -5,10 +5,8 @@
 #include <atomic>
 
 TFireDacFirebirdConnection::TFireDacFirebirdConnection(const QString& AServer, const QString& ADatabase,
-                                                       const QString& AUsuarioDB, const QString& APassDB,
-                                                       int APuertoDB)
-    : m_usuario(AUsuarioDB), m_clave(APassDB)
-{
+                                                       const QString& AUsuarioDB, const QString& APassDB, int APuertoDB)
+    : m_usuario(AUsuarioDB), m_clave(APassDB) {
     if (AServer.isEmpty())
         m_baseDatos = ADatabase;
     else if (APuertoDB > 0)
@@ -18,14 +16,12 @@ TFireDacFirebirdConnection::TFireDacFirebirdConnection(const QString& AServer, c
     qbx::localdb::verificaBaseDatos(m_baseDatos, m_usuario, m_clave);
 }
 
-std::unique_ptr<qbx::localdb::ConexionLocal> TFireDacFirebirdConnection::CreateConnection() const
-{
+std::unique_ptr<qbx::localdb::ConexionLocal> TFireDacFirebirdConnection::CreateConnection() const {
     static std::atomic<quint64> contador{0};
     const QString nombre = QStringLiteral("qbx-remotedb-%1").arg(++contador);
     return std::make_unique<qbx::localdb::ConexionLocal>(nombre, m_baseDatos, m_usuario, m_clave);
 }
 
-TFireDacFirebirdConnection::Fabrica TFireDacFirebirdConnection::CreateFactory() const
-{
+TFireDacFirebirdConnection::Fabrica TFireDacFirebirdConnection::CreateFactory() const {
     return [definicion = *this] { return definicion.CreateConnection(); };
 }

@@ -7,18 +7,18 @@
 #include <QtCore/QString>
 
 struct TPluvexDatAjustes {
-    QString DatDatabase;      // the document database: a local path, or host[/port]:path on a Firebird server
-    QString RemoteDBUri;      // base address of another workstation's sharing server; empty: local mode
-    QString ClaveRemoteDB;    // what this workstation presents to a sharing server
+    QString DatDatabase;   // the document database: a local path, or host[/port]:path on a Firebird server
+    QString RemoteDBUri;   // base address of another workstation's sharing server; empty: local mode
+    QString ClaveRemoteDB; // what this workstation presents to a sharing server
     bool DoRemoteServer = false;
-    int UserIdQorvix = 0;     // the maker's-account number
-    QString ClaveAdminDB;     // password of "SYSDBA" on the document database
-    QString ClaveRespaldoDB;  // password of "sysdba" for the backup and restore services
-    QString ClaveServidorDB;  // what other workstations must present to this workstation's sharing server
-    QString ClaveCifradoDB;   // key protecting the clients' portal passwords (IMPORTADORES.CLAVE); the
-                              // same on every workstation that shares the database
-    int AnioActual = 0;       // the year whose document numbering is current
-    QString CarpetaDatos;     // the installation's data folder, home of the database made at the first start
+    int UserIdQorvix = 0;    // the maker's-account number
+    QString ClaveAdminDB;    // password of "SYSDBA" on the document database
+    QString ClaveRespaldoDB; // password of "sysdba" for the backup and restore services
+    QString ClaveServidorDB; // what other workstations must present to this workstation's sharing server
+    QString ClaveCifradoDB;  // key protecting the clients' portal passwords (IMPORTADORES.CLAVE); the
+                             // same on every workstation that shares the database
+    int AnioActual = 0;      // the year whose document numbering is current
+    QString CarpetaDatos;    // the installation's data folder, home of the database made at the first start
 };
 
 class IPluvexDatEntorno {

@@ -15,15 +15,13 @@ using qbx::localdb::CursorSql;
 
 namespace {
 
-QString textoSinBlancos(const QVariant& value)
-{
+QString textoSinBlancos(const QVariant& value) {
     if (value.metaType().id() == QMetaType::QByteArray)
         return QString::fromUtf8(value.toByteArray()).trimmed();
     return value.toString().trimmed();
 }
 
-[[noreturn]] void noConvertible(const QString& field, const QVariant& value, const char* kind)
-{
+[[noreturn]] void noConvertible(const QString& field, const QVariant& value, const char* kind) {
     throw qbx::Error(QStringLiteral("'%1' no es un valor %2 válido (campo %3).")
                          .arg(qbx::localdb::textoDeValor(value), QLatin1StringView(kind), field));
 }
@@ -32,12 +30,15 @@ QString textoSinBlancos(const QVariant& value)
 
 // ---- parameters and fields ----
 
-void TQBXParam::LoadFromStream(QIODevice& stream) { setAsBlob(stream.readAll()); }
+void TQBXParam::LoadFromStream(QIODevice& stream) {
+    setAsBlob(stream.readAll());
+}
 
-QString TQBXField::AsString() const { return qbx::localdb::textoDeValor(m_value); }
+QString TQBXField::AsString() const {
+    return qbx::localdb::textoDeValor(m_value);
+}
 
-qint64 TQBXField::AsLargeInt() const
-{
+qint64 TQBXField::AsLargeInt() const {
     if (m_value.isNull())
         return 0;
     switch (m_value.metaType().id()) {
@@ -71,16 +72,14 @@ qint64 TQBXField::AsLargeInt() const
     }
 }
 
-qint32 TQBXField::AsInteger() const
-{
+qint32 TQBXField::AsInteger() const {
     const qint64 v = AsLargeInt();
     if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
         noConvertible(m_name, m_value, "entero");
     return static_cast<qint32>(v);
 }
 
-double TQBXField::AsFloat() const
-{
+double TQBXField::AsFloat() const {
     if (m_value.isNull())
         return 0;
     if (m_value.metaType().id() == QMetaType::QString || m_value.metaType().id() == QMetaType::QByteArray) {
@@ -102,8 +101,7 @@ double TQBXField::AsFloat() const
     return v;
 }
 
-QDateTime TQBXField::AsDateTime() const
-{
+QDateTime TQBXField::AsDateTime() const {
     if (m_value.isNull())
         return {};
     switch (m_value.metaType().id()) {
@@ -120,8 +118,7 @@ QDateTime TQBXField::AsDateTime() const
     }
 }
 
-QByteArray TQBXField::AsBytes() const
-{
+QByteArray TQBXField::AsBytes() const {
     if (m_value.isNull())
         return {};
     if (m_value.metaType().id() == QMetaType::QByteArray)
@@ -129,8 +126,7 @@ QByteArray TQBXField::AsBytes() const
     return AsString().toUtf8();
 }
 
-void TQBXField::SaveToStream(QIODevice& stream) const
-{
+void TQBXField::SaveToStream(QIODevice& stream) const {
     const QByteArray bytes = AsBytes();
     if (stream.write(bytes) != bytes.size())
         throw qbx::Error(QStringLiteral("No se pudo escribir el campo %1: %2").arg(m_name, stream.errorString()));
@@ -138,12 +134,13 @@ void TQBXField::SaveToStream(QIODevice& stream) const
 
 // ---- the query ----
 
-TQBXQuery::TQBXQuery(Conexion conexion, const QString& ASQL) : m_conexion(std::move(conexion)) { setSQL(ASQL); }
+TQBXQuery::TQBXQuery(Conexion conexion, const QString& ASQL) : m_conexion(std::move(conexion)) {
+    setSQL(ASQL);
+}
 
 TQBXQuery::~TQBXQuery() = default;
 
-void TQBXQuery::setSQL(const QString& ASQL)
-{
+void TQBXQuery::setSQL(const QString& ASQL) {
     Close();
     m_sql = ASQL;
     m_peticion = {};
@@ -158,18 +155,18 @@ void TQBXQuery::setSQL(const QString& ASQL)
     }
 }
 
-TQBXParam& TQBXQuery::ParamByName(const QString& name) { return m_params[IndiceParam(name)]; }
+TQBXParam& TQBXQuery::ParamByName(const QString& name) {
+    return m_params[IndiceParam(name)];
+}
 
-qsizetype TQBXQuery::IndiceParam(const QString& name) const
-{
+qsizetype TQBXQuery::IndiceParam(const QString& name) const {
     const auto it = m_indiceParams.constFind(name.toUpper());
     if (it == m_indiceParams.constEnd())
         throw qbx::Error(QStringLiteral("Parámetro '%1' no encontrado.").arg(name));
     return *it;
 }
 
-void TQBXQuery::run(bool filas)
-{
+void TQBXQuery::run(bool filas) {
     Close();
     m_peticion.filas = filas;
     // The same keys at every run: the values are replaced in place. A parameter not set (or no
@@ -196,52 +193,54 @@ void TQBXQuery::run(bool filas)
     }
 }
 
-void TQBXQuery::Open() { run(true); }
+void TQBXQuery::Open() {
+    run(true);
+}
 
-void TQBXQuery::ExecSQL()
-{
+void TQBXQuery::ExecSQL() {
     run(false);
     Close();
 }
 
-void TQBXQuery::Close()
-{
+void TQBXQuery::Close() {
     m_cursor.reset();
     m_enUso.reset();
     m_columnas.clear();
     m_indices.clear();
 }
 
-bool TQBXQuery::Active() const { return m_cursor != nullptr; }
+bool TQBXQuery::Active() const {
+    return m_cursor != nullptr;
+}
 
-const CursorSql& TQBXQuery::cursor() const
-{
+const CursorSql& TQBXQuery::cursor() const {
     if (!m_cursor)
         throw qbx::Error(QStringLiteral("La consulta no está abierta."));
     return *m_cursor;
 }
 
-bool TQBXQuery::Eof() const { return !m_cursor || m_cursor->eof(); }
+bool TQBXQuery::Eof() const {
+    return !m_cursor || m_cursor->eof();
+}
 
-void TQBXQuery::Next()
-{
+void TQBXQuery::Next() {
     cursor();
     if (!m_cursor->eof())
         m_cursor->siguiente();
 }
 
-int TQBXQuery::FieldCount() const { return m_cursor ? m_cursor->numColumnas() : 0; }
+int TQBXQuery::FieldCount() const {
+    return m_cursor ? m_cursor->numColumnas() : 0;
+}
 
-TQBXField TQBXQuery::Fields(int index) const
-{
+TQBXField TQBXQuery::Fields(int index) const {
     const CursorSql& c = cursor();
     if (index < 0 || index >= c.numColumnas())
         throw qbx::Error(QStringLiteral("No existe el campo número %1.").arg(index));
     return TQBXField(m_columnas.at(index), c.eof() ? QVariant(c.tipoColumna(index)) : c.valor(index));
 }
 
-TQBXField TQBXQuery::FieldByName(const QString& name) const
-{
+TQBXField TQBXQuery::FieldByName(const QString& name) const {
     cursor();
     const auto it = m_indices.constFind(name.toUpper());
     if (it == m_indices.constEnd())
@@ -249,4 +248,6 @@ TQBXField TQBXQuery::FieldByName(const QString& name) const
     return Fields(*it);
 }
 
-int TQBXQuery::RowsAffected() const { return m_rowsAffected; }
+int TQBXQuery::RowsAffected() const {
+    return m_rowsAffected;
+}

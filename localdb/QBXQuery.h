@@ -44,8 +44,7 @@ public:
     const QVariant& Value() const { return m_value; }
 
 private:
-    void assign(QVariant value)
-    {
+    void assign(QVariant value) {
         m_value = std::move(value);
         m_assigned = true;
     }
@@ -126,7 +125,7 @@ private:
     Conexion m_conexion;
     QString m_sql;
     QList<TQBXParam> m_params;
-    QHash<QString, qsizetype> m_indiceParams;   // upper-cased name -> position in m_params
+    QHash<QString, qsizetype> m_indiceParams; // upper-cased name -> position in m_params
     // The text with its parameters found once; only the values change from one run to the next.
     qbx::localdb::PeticionSql m_peticion;
     std::shared_ptr<qbx::localdb::ConexionSql> m_enUso;

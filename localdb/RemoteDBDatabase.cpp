@@ -30,8 +30,7 @@ struct RespuestaRed {
 
 class CursorRemoto : public CursorSql {
 public:
-    CursorRemoto(TRemoteDBDatabase& cliente, const QJsonObject& respuesta) : m_cliente(cliente)
-    {
+    CursorRemoto(TRemoteDBDatabase& cliente, const QJsonObject& respuesta) : m_cliente(cliente) {
         const QJsonArray columnas = respuesta.value(QLatin1String("columns")).toArray();
         for (const QJsonValue& c : columnas) {
             const QJsonArray par = c.toArray();
@@ -42,8 +41,7 @@ public:
         tomaLote(respuesta);
     }
 
-    ~CursorRemoto() override
-    {
+    ~CursorRemoto() override {
         if (m_cursor == 0)
             return;
         try {
@@ -55,8 +53,7 @@ public:
 
     bool eof() const override { return m_pos >= m_filas.size(); }
 
-    void siguiente() override
-    {
+    void siguiente() override {
         ++m_pos;
         if (m_pos < m_filas.size() || m_cursor == 0)
             return;
@@ -72,8 +69,7 @@ public:
     int filasAfectadas() const override { return m_afectadas; }
 
 private:
-    void tomaLote(const QJsonObject& respuesta)
-    {
+    void tomaLote(const QJsonObject& respuesta) {
         m_filas.clear();
         m_pos = 0;
         m_cursor = respuesta.value(QLatin1String("cursor")).toInteger(0);
@@ -107,8 +103,7 @@ struct TRemoteDBDatabase::Red {
     QObject* contexto = nullptr;
     QNetworkAccessManager* nam = nullptr;
 
-    Red()
-    {
+    Red() {
         hilo.setObjectName(QStringLiteral("qbx-remotedb-client"));
         hilo.start();
         contexto = new QObject;
@@ -123,15 +118,13 @@ struct TRemoteDBDatabase::Red {
             Qt::BlockingQueuedConnection);
     }
 
-    ~Red()
-    {
+    ~Red() {
         contexto->deleteLater();
         hilo.quit();
         hilo.wait();
     }
 
-    RespuestaRed post(const QUrl& url, const QByteArray& autorizacion, const QByteArray& cuerpo, int tiempoMs)
-    {
+    RespuestaRed post(const QUrl& url, const QByteArray& autorizacion, const QByteArray& cuerpo, int tiempoMs) {
         std::promise<RespuestaRed> promesa;
         std::future<RespuestaRed> futuro = promesa.get_future();
         QMetaObject::invokeMethod(
@@ -163,14 +156,13 @@ struct TRemoteDBDatabase::Red {
 };
 
 TRemoteDBDatabase::TRemoteDBDatabase(TRemoteDBOpciones opciones)
-    : m_opciones(std::move(opciones)), m_red(std::make_unique<Red>())
-{
+    : m_opciones(std::move(opciones)), m_red(std::make_unique<Red>()) {}
+
+TRemoteDBDatabase::~TRemoteDBDatabase() {
+    Desconecta();
 }
 
-TRemoteDBDatabase::~TRemoteDBDatabase() { Desconecta(); }
-
-QJsonObject TRemoteDBDatabase::envia(const QString& operacion, const QJsonObject& cuerpo, int tiempoMs, int& estado)
-{
+QJsonObject TRemoteDBDatabase::envia(const QString& operacion, const QJsonObject& cuerpo, int tiempoMs, int& estado) {
     const QByteArray texto = rdb::aTexto(cuerpo);
     if (texto.size() > rdb::kMaxCuerpo)
         throw qbx::Error(QStringLiteral("La petición excede el tamaño que acepta el servidor de datos."));
@@ -206,8 +198,7 @@ QJsonObject TRemoteDBDatabase::envia(const QString& operacion, const QJsonObject
     return respuesta;
 }
 
-void TRemoteDBDatabase::Conecta()
-{
+void TRemoteDBDatabase::Conecta() {
     Desconecta();
     int estado = 0;
     const QJsonObject respuesta =
@@ -220,8 +211,7 @@ void TRemoteDBDatabase::Conecta()
     m_enTransaccion = false;
 }
 
-void TRemoteDBDatabase::Desconecta()
-{
+void TRemoteDBDatabase::Desconecta() {
     if (m_instancia.isEmpty())
         return;
     const QString instancia = m_instancia;
@@ -235,8 +225,7 @@ void TRemoteDBDatabase::Desconecta()
     }
 }
 
-QJsonObject TRemoteDBDatabase::pide(const QString& operacion, QJsonObject cuerpo)
-{
+QJsonObject TRemoteDBDatabase::pide(const QString& operacion, QJsonObject cuerpo) {
     if (m_instancia.isEmpty())
         Conecta();
     for (int intento = 0;; ++intento) {
@@ -250,23 +239,21 @@ QJsonObject TRemoteDBDatabase::pide(const QString& operacion, QJsonObject cuerpo
         m_instancia.clear();
         const bool teniaTransaccion = m_enTransaccion;
         m_enTransaccion = false;
-        if (teniaTransaccion || intento > 0 || operacion == QLatin1String("fetch")
-            || operacion == QLatin1String("closecursor") || operacion == QLatin1String("commit")
-            || operacion == QLatin1String("rollback"))
+        if (teniaTransaccion || intento > 0 || operacion == QLatin1String("fetch") ||
+            operacion == QLatin1String("closecursor") || operacion == QLatin1String("commit") ||
+            operacion == QLatin1String("rollback"))
             throw qbx::Error(QStringLiteral("El servidor de datos cerró la conexión por inactividad; "
                                             "la transacción en curso se revirtió."));
         Conecta();
     }
 }
 
-void TRemoteDBDatabase::IniciaTransaccion()
-{
+void TRemoteDBDatabase::IniciaTransaccion() {
     pide(QStringLiteral("begin"), {});
     m_enTransaccion = true;
 }
 
-void TRemoteDBDatabase::Confirma()
-{
+void TRemoteDBDatabase::Confirma() {
     try {
         pide(QStringLiteral("commit"), {});
     } catch (...) {
@@ -279,8 +266,7 @@ void TRemoteDBDatabase::Confirma()
     m_enTransaccion = false;
 }
 
-void TRemoteDBDatabase::Revierte()
-{
+void TRemoteDBDatabase::Revierte() {
     try {
         pide(QStringLiteral("rollback"), {});
     } catch (...) {
@@ -291,8 +277,7 @@ void TRemoteDBDatabase::Revierte()
     m_enTransaccion = false;
 }
 
-std::unique_ptr<CursorSql> TRemoteDBDatabase::ejecuta(const PeticionSql& peticion)
-{
+std::unique_ptr<CursorSql> TRemoteDBDatabase::ejecuta(const PeticionSql& peticion) {
     // The same check the server makes, before anything travels.
     valoresPosicionales(peticion);
     QJsonObject cuerpo{{QLatin1String("sql"), peticion.sql},

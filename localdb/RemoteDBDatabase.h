@@ -14,9 +14,9 @@
 #include <memory>
 
 struct TRemoteDBOpciones {
-    QString Direccion;   // the module's address: RemoteDBUri + account + "/"
-    QString Usuario;     // the account
-    QString Clave;       // ClaveRemoteDB
+    QString Direccion; // the module's address: RemoteDBUri + account + "/"
+    QString Usuario;   // the account
+    QString Clave;     // ClaveRemoteDB
     int TiempoPeticionMs = qbx::localdb::remotedb::kTiempoPeticionMs;
     int TiempoInstanciaMs = qbx::localdb::remotedb::kTiempoInstanciaMs;
 };

@@ -42,20 +42,18 @@ struct Instancia {
     std::unordered_map<qint64, std::unique_ptr<CursorSql>> cursores;
     qint64 siguienteCursor = 1;
     qint64 ultimoUso = 0;
-    quint64 conexionHttp = 0;   // the connection of its latest request
+    quint64 conexionHttp = 0; // the connection of its latest request
     int ocupada = 0;
     std::atomic<bool> liberada{false};
 
-    Instancia()
-    {
+    Instancia() {
         pool.setMaxThreadCount(1);
         pool.setExpiryTimeout(-1);
         pool.setStackSize(kPilaInstancia);
     }
 
     // Rolls back what is open and closes the connection; runs on the instance's thread.
-    void libera()
-    {
+    void libera() {
         cursores.clear();
         if (conexion) {
             if (conexion->enTransaccion()) {
@@ -72,25 +70,27 @@ struct Instancia {
     }
 };
 
-RespuestaHttp respuesta(rdb::Estado estado, const QJsonObject& cuerpo = {})
-{
+RespuestaHttp respuesta(rdb::Estado estado, const QJsonObject& cuerpo = {}) {
     return RespuestaHttp{int(estado), rdb::aTexto(cuerpo)};
 }
 
-QByteArray resumen(const QByteArray& texto) { return QCryptographicHash::hash(texto, QCryptographicHash::Sha256); }
+QByteArray resumen(const QByteArray& texto) {
+    return QCryptographicHash::hash(texto, QCryptographicHash::Sha256);
+}
 
-qint64 tamanoAproximado(const QVariant& v)
-{
+qint64 tamanoAproximado(const QVariant& v) {
     switch (v.metaType().id()) {
-    case QMetaType::QByteArray: return v.toByteArray().size() * 4 / 3 + 4;
-    case QMetaType::QString: return v.toString().size() + 4;
-    default: return 24;
+    case QMetaType::QByteArray:
+        return v.toByteArray().size() * 4 / 3 + 4;
+    case QMetaType::QString:
+        return v.toString().size() + 4;
+    default:
+        return 24;
     }
 }
 
 // Reads the next rows of the cursor into the answer; true when the cursor has more.
-bool leeLote(CursorSql& cursor, QJsonObject& salida)
-{
+bool leeLote(CursorSql& cursor, QJsonObject& salida) {
     QJsonArray filas;
     qint64 bytes = 0;
     while (!cursor.eof() && filas.size() < rdb::kFilasPorLote && bytes < rdb::kBytesPorLote) {
@@ -125,8 +125,7 @@ struct TRemoteDBServer::Impl {
 
     Impl(TFireDacFirebirdConnection::Fabrica f, TRemoteDBServerOpciones o)
         : fabrica(std::move(f)), opciones(std::move(o)), resumenCuenta(resumen(opciones.Cuenta.toUtf8())),
-          resumenClave(resumen(opciones.Clave.toUtf8()))
-    {
+          resumenClave(resumen(opciones.Clave.toUtf8())) {
         hilo.setObjectName(QStringLiteral("qbx-remotedb-server"));
         hilo.start();
         contexto = new QObject;
@@ -146,8 +145,7 @@ struct TRemoteDBServer::Impl {
         });
     }
 
-    ~Impl()
-    {
+    ~Impl() {
         detiene();
         enHilo([this] { http.reset(); });
         contexto->deleteLater();
@@ -155,10 +153,11 @@ struct TRemoteDBServer::Impl {
         hilo.wait();
     }
 
-    template <class F> void enHilo(F&& f) { QMetaObject::invokeMethod(contexto, std::forward<F>(f), Qt::BlockingQueuedConnection); }
+    template <class F> void enHilo(F&& f) {
+        QMetaObject::invokeMethod(contexto, std::forward<F>(f), Qt::BlockingQueuedConnection);
+    }
 
-    bool credencialesValidas(const QByteArray& autorizacion) const
-    {
+    bool credencialesValidas(const QByteArray& autorizacion) const {
         if (!autorizacion.left(6).toLower().startsWith("basic "))
             return false;
         const auto decoded =
@@ -178,8 +177,7 @@ struct TRemoteDBServer::Impl {
 
     // On the server's thread, from the headers alone: wrong credentials whatever the path, then a
     // method or a path that is not the account's module.
-    std::optional<RespuestaHttp> admite(const PeticionHttp& peticion) const
-    {
+    std::optional<RespuestaHttp> admite(const PeticionHttp& peticion) const {
         if (!credencialesValidas(peticion.autorizacion)) {
             qbx::platform::logError("TRemoteDBServer", "atiende",
                                     QStringLiteral("Petición rechazada: usuario o contraseña incorrectos."));
@@ -193,12 +191,11 @@ struct TRemoteDBServer::Impl {
     }
 
     // The operation a path names in this account's module; empty for any other path.
-    QString operacionDe(const QString& ruta) const
-    {
-        static const QStringList operaciones{QStringLiteral("open"),   QStringLiteral("close"),
-                                             QStringLiteral("begin"),  QStringLiteral("commit"),
+    QString operacionDe(const QString& ruta) const {
+        static const QStringList operaciones{QStringLiteral("open"),     QStringLiteral("close"),
+                                             QStringLiteral("begin"),    QStringLiteral("commit"),
                                              QStringLiteral("rollback"), QStringLiteral("execute"),
-                                             QStringLiteral("fetch"),  QStringLiteral("closecursor")};
+                                             QStringLiteral("fetch"),    QStringLiteral("closecursor")};
         if (!ruta.startsWith(rdb::kRutaBase))
             return {};
         const QStringList partes = ruta.mid(rdb::kRutaBase.size()).split(QLatin1Char('/'));
@@ -207,8 +204,7 @@ struct TRemoteDBServer::Impl {
         return partes.at(1);
     }
 
-    void atiende(PeticionHttp peticion, const ServidorHttp::Responde& responde)
-    {
+    void atiende(PeticionHttp peticion, const ServidorHttp::Responde& responde) {
         const QString operacion = operacionDe(peticion.ruta);
         QJsonObject cuerpo;
         try {
@@ -251,8 +247,7 @@ struct TRemoteDBServer::Impl {
         });
     }
 
-    void abre(const QJsonObject& cuerpo, quint64 conexionHttp, const ServidorHttp::Responde& responde)
-    {
+    void abre(const QJsonObject& cuerpo, quint64 conexionHttp, const ServidorHttp::Responde& responde) {
         auto nueva = std::make_unique<Instancia>();
         Instancia* instancia = nueva.get();
         const quint64 azar[2] = {QRandomGenerator::system()->generate64(), QRandomGenerator::system()->generate64()};
@@ -295,13 +290,12 @@ struct TRemoteDBServer::Impl {
 
     // With the mutex held, on the server's thread: rolls back and drops the instance idle longest
     // among those whose client's connection has closed. False when there is none.
-    bool haceSitio()
-    {
+    bool haceSitio() {
         auto elegida = instancias.end();
         for (auto it = instancias.begin(); it != instancias.end(); ++it) {
             const Instancia& i = *it->second;
-            if (i.ocupada == 0 && !http->conexionAbierta(i.conexionHttp)
-                && (elegida == instancias.end() || i.ultimoUso < elegida->second->ultimoUso))
+            if (i.ocupada == 0 && !http->conexionAbierta(i.conexionHttp) &&
+                (elegida == instancias.end() || i.ultimoUso < elegida->second->ultimoUso))
                 elegida = it;
         }
         if (elegida == instancias.end())
@@ -317,8 +311,7 @@ struct TRemoteDBServer::Impl {
     }
 
     // Runs on the instance's thread.
-    RespuestaHttp opera(Instancia& instancia, const QString& operacion, const QJsonObject& cuerpo)
-    {
+    RespuestaHttp opera(Instancia& instancia, const QString& operacion, const QJsonObject& cuerpo) {
         try {
             if (!instancia.conexion)
                 throw qbx::Error(QStringLiteral("La instancia no tiene conexión con la base de datos."));
@@ -375,8 +368,7 @@ struct TRemoteDBServer::Impl {
         }
     }
 
-    int revisaInstancias(qint64 ahoraMs)
-    {
+    int revisaInstancias(qint64 ahoraMs) {
         std::vector<Instancia*> vencidas;
         {
             QMutexLocker lock(&mutex);
@@ -392,16 +384,16 @@ struct TRemoteDBServer::Impl {
             }
         }
         for (Instancia* instancia : vencidas) {
-            qbx::platform::logError("TRemoteDBServer", "revisaInstancias",
-                                    QStringLiteral("Instancia inactiva descartada; lo que no estaba confirmado se revirtió."));
+            qbx::platform::logError(
+                "TRemoteDBServer", "revisaInstancias",
+                QStringLiteral("Instancia inactiva descartada; lo que no estaba confirmado se revirtió."));
             instancia->pool.start([instancia] { instancia->libera(); });
         }
         return int(vencidas.size());
     }
 
     // Destroys the dropped instances whose connection is closed (all of them, waiting, with todas).
-    void destruyeLiberadas(bool todas)
-    {
+    void destruyeLiberadas(bool todas) {
         std::vector<std::unique_ptr<Instancia>> listas;
         {
             QMutexLocker lock(&mutex);
@@ -418,8 +410,7 @@ struct TRemoteDBServer::Impl {
             instancia->pool.waitForDone();
     }
 
-    void detiene()
-    {
+    void detiene() {
         enHilo([this] { http->detiene(); });
         std::vector<Instancia*> todas;
         {
@@ -437,14 +428,11 @@ struct TRemoteDBServer::Impl {
 };
 
 TRemoteDBServer::TRemoteDBServer(TFireDacFirebirdConnection::Fabrica fabrica, TRemoteDBServerOpciones opciones)
-    : d(std::make_unique<Impl>(std::move(fabrica), std::move(opciones)))
-{
-}
+    : d(std::make_unique<Impl>(std::move(fabrica), std::move(opciones))) {}
 
 TRemoteDBServer::~TRemoteDBServer() = default;
 
-bool TRemoteDBServer::Inicia(QString* error)
-{
+bool TRemoteDBServer::Inicia(QString* error) {
     if (d->opciones.Clave.isEmpty()) {
         // Without a password anyone on the network could open the documents.
         if (error)
@@ -459,44 +447,42 @@ bool TRemoteDBServer::Inicia(QString* error)
     return ok;
 }
 
-void TRemoteDBServer::Detiene() { d->detiene(); }
+void TRemoteDBServer::Detiene() {
+    d->detiene();
+}
 
-bool TRemoteDBServer::Activo() const
-{
+bool TRemoteDBServer::Activo() const {
     bool activo = false;
     d->enHilo([&] { activo = d->http->escuchando(); });
     return activo;
 }
 
-quint16 TRemoteDBServer::Puerto() const
-{
+quint16 TRemoteDBServer::Puerto() const {
     quint16 puerto = 0;
     d->enHilo([&] { puerto = d->http->puerto(); });
     return puerto;
 }
 
-QString TRemoteDBServer::Direccion() const
-{
+QString TRemoteDBServer::Direccion() const {
     return QStringLiteral("http://127.0.0.1:%1%2%3/").arg(Puerto()).arg(rdb::kRutaBase, d->opciones.Cuenta);
 }
 
-int TRemoteDBServer::NumInstancias() const
-{
+int TRemoteDBServer::NumInstancias() const {
     QMutexLocker lock(&d->mutex);
     return int(d->instancias.size());
 }
 
-int TRemoteDBServer::NumConexiones() const
-{
+int TRemoteDBServer::NumConexiones() const {
     int n = 0;
     d->enHilo([&] { n = d->http->numConexiones(); });
     return n;
 }
 
-int TRemoteDBServer::DescartaInactivas(qint64 ahoraMs) { return d->revisaInstancias(ahoraMs); }
+int TRemoteDBServer::DescartaInactivas(qint64 ahoraMs) {
+    return d->revisaInstancias(ahoraMs);
+}
 
-qint64 TRemoteDBServer::Reloj()
-{
+qint64 TRemoteDBServer::Reloj() {
     static QElapsedTimer reloj = [] {
         QElapsedTimer t;
         t.start();

@@ -19,14 +19,14 @@
 
 struct TRemoteDBServerOpciones {
     quint16 Puerto = qbx::localdb::remotedb::kPuertoServidor;
-    QString Cuenta;   // the account part of the module path, also the user name clients present
-    QString Clave;    // ClaveServidorDB
+    QString Cuenta; // the account part of the module path, also the user name clients present
+    QString Clave;  // ClaveServidorDB
     // No longer than the request time-out of the program's client: an abandoned transaction holds
     // its rows no longer than a live client would wait for them.
     int MaxTiempoInstanciaMs = qbx::localdb::remotedb::kTiempoPeticionMs;
     int MaxInstancias = qbx::localdb::remotedb::kMaxInstancias;
     qint64 MaxCuerpo = qbx::localdb::remotedb::kMaxCuerpo;
-    qbx::localdb::LimitesHttp Red;   // its maxCuerpo is MaxCuerpo
+    qbx::localdb::LimitesHttp Red; // its maxCuerpo is MaxCuerpo
 };
 
 class TRemoteDBServer {

@@ -17,27 +17,26 @@ constexpr const char* kClase = "TdmPluvexDat";
 const QString kUsuarioAdmin = QStringLiteral("SYSDBA");
 const QString kArchivoInicial = QStringLiteral("QBXDAT.FDB");
 
-quint64 idHilo()
-{
+quint64 idHilo() {
     static std::atomic<quint64> siguiente{0};
     thread_local const quint64 id = ++siguiente;
     return id;
 }
 
-void registra(const char* texto) { qCDebug(lcQbxTrace).noquote() << "TdmPluvexDat:" << texto; }
+void registra(const char* texto) {
+    qCDebug(lcQbxTrace).noquote() << "TdmPluvexDat:" << texto;
+}
 
 } // namespace
 
 // ---- connections of each thread ----
 
-QString TdmPluvexDat::Impl::baseDatosAbierta() const
-{
+QString TdmPluvexDat::Impl::baseDatosAbierta() const {
     QMutexLocker lock(&mutex);
     return baseDatos;
 }
 
-std::shared_ptr<ConexionesHilo> TdmPluvexDat::Impl::conexionesHilo()
-{
+std::shared_ptr<ConexionesHilo> TdmPluvexDat::Impl::conexionesHilo() {
     QMutexLocker lock(&mutex);
     auto& conexiones = hilos[idHilo()];
     if (!conexiones)
@@ -45,15 +44,13 @@ std::shared_ptr<ConexionesHilo> TdmPluvexDat::Impl::conexionesHilo()
     return conexiones;
 }
 
-std::shared_ptr<ConexionLocal> TdmPluvexDat::Impl::abreLocal(const char* uso, const QString& base)
-{
+std::shared_ptr<ConexionLocal> TdmPluvexDat::Impl::abreLocal(const char* uso, const QString& base) {
     static std::atomic<quint64> secuencia{0};
     const QString nombre = QStringLiteral("qbx-pluvexdat-%1-%2").arg(QLatin1StringView(uso)).arg(++secuencia);
     return std::make_shared<ConexionLocal>(nombre, base, kUsuarioAdmin, ajustes().ClaveAdminDB);
 }
 
-std::shared_ptr<TRemoteDBDatabase> TdmPluvexDat::Impl::abreRemota()
-{
+std::shared_ptr<TRemoteDBDatabase> TdmPluvexDat::Impl::abreRemota() {
     const TPluvexDatAjustes a = ajustes();
     const QString cuenta = QString::number(qbx::platform::ObtieneUsuarioQORVA(a.UserIdQorvix));
     TRemoteDBOpciones opciones;
@@ -65,32 +62,28 @@ std::shared_ptr<TRemoteDBDatabase> TdmPluvexDat::Impl::abreRemota()
     return remota;
 }
 
-std::shared_ptr<ConexionLocal> TdmPluvexDat::Impl::principal(bool abrir)
-{
+std::shared_ptr<ConexionLocal> TdmPluvexDat::Impl::principal(bool abrir) {
     const auto conexiones = conexionesHilo();
     if (!conexiones->principal && abrir && abierta)
         conexiones->principal = abreLocal("principal", baseDatosAbierta());
     return conexiones->principal;
 }
 
-std::shared_ptr<ConexionLocal> TdmPluvexDat::Impl::directa(bool abrir)
-{
+std::shared_ptr<ConexionLocal> TdmPluvexDat::Impl::directa(bool abrir) {
     const auto conexiones = conexionesHilo();
     if (!conexiones->directa && abrir && abierta && !remoto())
         conexiones->directa = abreLocal("directa", baseDatosAbierta());
     return conexiones->directa;
 }
 
-std::shared_ptr<TRemoteDBDatabase> TdmPluvexDat::Impl::remota(bool abrir)
-{
+std::shared_ptr<TRemoteDBDatabase> TdmPluvexDat::Impl::remota(bool abrir) {
     const auto conexiones = conexionesHilo();
     if (!conexiones->remota && abrir && abierta)
         conexiones->remota = abreRemota();
     return conexiones->remota;
 }
 
-void TdmPluvexDat::Impl::cierraConexiones()
-{
+void TdmPluvexDat::Impl::cierraConexiones() {
     std::unordered_map<quint64, std::shared_ptr<ConexionesHilo>> todas;
     {
         QMutexLocker lock(&mutex);
@@ -106,8 +99,7 @@ void TdmPluvexDat::Impl::cierraConexiones()
     }
 }
 
-void TdmPluvexDat::Impl::revierteSinError()
-{
+void TdmPluvexDat::Impl::revierteSinError() {
     try {
         q.BackoutTransaction();
     } catch (const std::exception& e) {
@@ -115,8 +107,7 @@ void TdmPluvexDat::Impl::revierteSinError()
     }
 }
 
-QString TdmPluvexDat::Impl::preparaBaseInicial(const TPluvexDatAjustes& a)
-{
+QString TdmPluvexDat::Impl::preparaBaseInicial(const TPluvexDatAjustes& a) {
     if (a.CarpetaDatos.isEmpty())
         throw qbx::Error(QStringLiteral("No se conoce la carpeta de datos de la instalación."));
     if (!QDir().mkpath(a.CarpetaDatos))
@@ -133,35 +124,30 @@ QString TdmPluvexDat::Impl::preparaBaseInicial(const TPluvexDatAjustes& a)
 // ---- the module ----
 
 TdmPluvexDat::TdmPluvexDat(IPluvexDatEntorno& entorno, quint16 puertoServidor)
-    : d(std::make_unique<Impl>(*this, entorno, puertoServidor))
-{
+    : d(std::make_unique<Impl>(*this, entorno, puertoServidor)) {
     QBX_TRACE(kClase, "DataModuleCreate");
     entorno.MuestraProgreso(QStringLiteral("Creando modulo general de datos"));
     // Before any database opens: every process of the workstation shares one lock folder.
     qbx::platform::prepareFirebirdEnvironment();
 }
 
-TdmPluvexDat::~TdmPluvexDat()
-{
+TdmPluvexDat::~TdmPluvexDat() {
     QBX_TRACE(kClase, "DataModuleDestroy");
     CerrarBaseDatos();
     d->servidor.reset();
 }
 
-QString TdmPluvexDat::LastError() const
-{
+QString TdmPluvexDat::LastError() const {
     QMutexLocker lock(&d->mutex);
     return d->lastError;
 }
 
-void TdmPluvexDat::SetLastError(const QString& texto)
-{
+void TdmPluvexDat::SetLastError(const QString& texto) {
     QMutexLocker lock(&d->mutex);
     d->lastError = texto;
 }
 
-void TdmPluvexDat::AbrirBaseDatos()
-{
+void TdmPluvexDat::AbrirBaseDatos() {
     QBX_TRACE(kClase, "AbrirBaseDatos");
     SetLastError(QString());
     d->abierta = false;
@@ -196,8 +182,7 @@ void TdmPluvexDat::AbrirBaseDatos()
     CreaRemoteServer();
 }
 
-void TdmPluvexDat::CerrarBaseDatos()
-{
+void TdmPluvexDat::CerrarBaseDatos() {
     QBX_TRACE(kClase, "CerrarBaseDatos");
     if (d->servidor)
         d->servidor->Detiene();
@@ -209,20 +194,17 @@ void TdmPluvexDat::CerrarBaseDatos()
     }
 }
 
-void TdmPluvexDat::AbrirBasesDatos()
-{
+void TdmPluvexDat::AbrirBasesDatos() {
     AbrirBaseDatos();
     d->entorno.AbreCatalogo();
 }
 
-void TdmPluvexDat::CerrarBasesDatos()
-{
+void TdmPluvexDat::CerrarBasesDatos() {
     CerrarBaseDatos();
     d->entorno.CierraCatalogo();
 }
 
-bool TdmPluvexDat::IsDBConnected()
-{
+bool TdmPluvexDat::IsDBConnected() {
     try {
         if (d->remoto()) {
             const auto r = d->remota(true);
@@ -235,16 +217,14 @@ bool TdmPluvexDat::IsDBConnected()
     }
 }
 
-std::unique_ptr<TQBXQuery> TdmPluvexDat::CreateQuery(const QString& ASQL)
-{
+std::unique_ptr<TQBXQuery> TdmPluvexDat::CreateQuery(const QString& ASQL) {
     qCDebug(lcQbxTrace).noquote() << "CreateQuery" << ASQL;
     if (d->remoto())
         return std::make_unique<TQBXQuery>([this]() -> std::shared_ptr<ConexionSql> { return d->remota(true); }, ASQL);
     return std::make_unique<TQBXQuery>([this]() -> std::shared_ptr<ConexionSql> { return d->principal(true); }, ASQL);
 }
 
-std::unique_ptr<TQBXQuery> TdmPluvexDat::CreateQuery2(const QString& ASQL)
-{
+std::unique_ptr<TQBXQuery> TdmPluvexDat::CreateQuery2(const QString& ASQL) {
     qCDebug(lcQbxTrace).noquote() << "CreateQuery2" << ASQL;
     return std::make_unique<TQBXQuery>(
         [this]() -> std::shared_ptr<ConexionSql> {
@@ -256,8 +236,7 @@ std::unique_ptr<TQBXQuery> TdmPluvexDat::CreateQuery2(const QString& ASQL)
         ASQL);
 }
 
-bool TdmPluvexDat::BeginTransaction()
-{
+bool TdmPluvexDat::BeginTransaction() {
     bool inicio = false;
     if (d->remoto()) {
         try {
@@ -291,8 +270,7 @@ bool TdmPluvexDat::BeginTransaction()
     return inicio;
 }
 
-void TdmPluvexDat::EndTransaction()
-{
+void TdmPluvexDat::EndTransaction() {
     d->entorno.CursorEspera(false);
     if (d->remoto()) {
         const auto r = d->remota(false);
@@ -317,8 +295,7 @@ void TdmPluvexDat::EndTransaction()
     registra("FIN DE TRANSACCION");
 }
 
-void TdmPluvexDat::BackoutTransaction()
-{
+void TdmPluvexDat::BackoutTransaction() {
     d->entorno.CursorEspera(false);
     if (d->remoto()) {
         const auto r = d->remota(false);
@@ -343,8 +320,7 @@ void TdmPluvexDat::BackoutTransaction()
     registra("ROLLBACK TRANSACCION");
 }
 
-bool TdmPluvexDat::InTransaction()
-{
+bool TdmPluvexDat::InTransaction() {
     if (d->remoto()) {
         const auto r = d->remota(false);
         return r && r->EnTransaccion();
@@ -353,8 +329,7 @@ bool TdmPluvexDat::InTransaction()
     return c && c->enTransaccion();
 }
 
-bool TdmPluvexDat::BeginTransaction2()
-{
+bool TdmPluvexDat::BeginTransaction2() {
     const auto c = d->directa(true);
     if (!c)
         throw qbx::Error(QStringLiteral("La conexión directa a la base de datos no está abierta."));
@@ -367,8 +342,7 @@ bool TdmPluvexDat::BeginTransaction2()
     return true;
 }
 
-void TdmPluvexDat::EndTransaction2()
-{
+void TdmPluvexDat::EndTransaction2() {
     const auto c = d->directa(false);
     if (!c || !c->enTransaccion()) {
         qbx::platform::logError(kClase, "EndTransaction2", QStringLiteral("SIN FIN DE TRANSACCION2"));
@@ -378,8 +352,7 @@ void TdmPluvexDat::EndTransaction2()
     registra("FIN DE TRANSACCION2");
 }
 
-void TdmPluvexDat::BackoutTransaction2()
-{
+void TdmPluvexDat::BackoutTransaction2() {
     const auto c = d->directa(false);
     if (!c || !c->enTransaccion()) {
         qbx::platform::logError(kClase, "BackoutTransaction2", QStringLiteral("SIN ROLLBACK TRANSACCION2"));
@@ -391,8 +364,7 @@ void TdmPluvexDat::BackoutTransaction2()
 
 // ---- the transaction of one operation ----
 
-TdmPluvexDat::Transaccion::Transaccion(TdmPluvexDat& dat, Inicio inicio) : m_dat(dat)
-{
+TdmPluvexDat::Transaccion::Transaccion(TdmPluvexDat& dat, Inicio inicio) : m_dat(dat) {
     // The owner is decided before the start: a start refused (closed database, remote error)
     // still leaves the ending to this operation, which then only logs.
     m_propia = inicio == Inicio::Propia || !m_dat.InTransaction();
@@ -401,30 +373,26 @@ TdmPluvexDat::Transaccion::Transaccion(TdmPluvexDat& dat, Inicio inicio) : m_dat
     m_pendiente = m_propia;
 }
 
-TdmPluvexDat::Transaccion::~Transaccion()
-{
+TdmPluvexDat::Transaccion::~Transaccion() {
     if (m_pendiente)
         Revierte();
 }
 
-void TdmPluvexDat::Transaccion::Confirma()
-{
+void TdmPluvexDat::Transaccion::Confirma() {
     if (!m_pendiente)
         return;
     m_dat.EndTransaction();
     m_pendiente = false;
 }
 
-void TdmPluvexDat::Transaccion::Revierte()
-{
+void TdmPluvexDat::Transaccion::Revierte() {
     if (!m_pendiente)
         return;
     m_pendiente = false;
     m_dat.d->revierteSinError();
 }
 
-TdmPluvexDat::Lectura::~Lectura()
-{
+TdmPluvexDat::Lectura::~Lectura() {
     if (!m_pendiente)
         return;
     try {
@@ -437,8 +405,7 @@ TdmPluvexDat::Lectura::~Lectura()
 
 // ---- sharing server ----
 
-void TdmPluvexDat::CreaRemoteServer()
-{
+void TdmPluvexDat::CreaRemoteServer() {
     QBX_TRACE(kClase, "CreaRemoteServer");
     const TPluvexDatAjustes a = d->ajustes();
     if (!a.DoRemoteServer)
@@ -468,4 +435,6 @@ void TdmPluvexDat::CreaRemoteServer()
     }
 }
 
-TRemoteDBServer* TdmPluvexDat::ServidorRemoto() const { return d->servidor.get(); }
+TRemoteDBServer* TdmPluvexDat::ServidorRemoto() const {
+    return d->servidor.get();
+}

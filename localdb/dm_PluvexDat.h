@@ -37,8 +37,7 @@ struct TCampoImpresora;
 class TdmPluvexDat {
 public:
     // puertoServidor: the sharing server's port, 8080 but for tests.
-    explicit TdmPluvexDat(IPluvexDatEntorno& entorno,
-                          quint16 puertoServidor = qbx::localdb::remotedb::kPuertoServidor);
+    explicit TdmPluvexDat(IPluvexDatEntorno& entorno, quint16 puertoServidor = qbx::localdb::remotedb::kPuertoServidor);
     // Closes the database.
     ~TdmPluvexDat();
     TdmPluvexDat(const TdmPluvexDat&) = delete;
@@ -112,10 +111,9 @@ public:
     std::optional<TDatosCliente> BuscaDatosCliente(const QString& RtnImportador);
     bool EliminaImportador(const QString& RtnImportador);
 
-    int AgregaDatosAdicProveedor(int NumeroProv, const QString& Nombre, const QString& Direccion,
-                                 const QString& Ciudad, const QString& Pais, const QString& Telefono,
-                                 const QString& Fax, const QString& Email, const QString& CondCom,
-                                 const QString& OCond);
+    int AgregaDatosAdicProveedor(int NumeroProv, const QString& Nombre, const QString& Direccion, const QString& Ciudad,
+                                 const QString& Pais, const QString& Telefono, const QString& Fax, const QString& Email,
+                                 const QString& CondCom, const QString& OCond);
     void BuscaDatosAdicProveedor(int NumeroProv, QString& Nombre, QString& Direccion, QString& Ciudad, QString& Pais,
                                  QString& Telefono, QString& Fax, QString& Email, QString& CondCom, QString& OCond);
     bool EliminaAdicProveedor(int NumeroProv);
@@ -201,8 +199,7 @@ public:
 
 // Runs trabajo inside a Transaccion and commits what it owns; an exception rolls back what it
 // owns and goes on to the caller.
-template <class F> decltype(auto) TdmPluvexDat::EnTransaccion(F&& trabajo, Inicio inicio)
-{
+template <class F> decltype(auto) TdmPluvexDat::EnTransaccion(F&& trabajo, Inicio inicio) {
     Transaccion t(*this, inicio);
     if constexpr (std::is_void_v<decltype(trabajo())>) {
         trabajo();
@@ -215,8 +212,7 @@ template <class F> decltype(auto) TdmPluvexDat::EnTransaccion(F&& trabajo, Inici
 }
 
 // Runs lectura inside a Lectura; an exception goes on to the caller once the transaction is ended.
-template <class F> decltype(auto) TdmPluvexDat::EnLectura(F&& lectura, Inicio inicio)
-{
+template <class F> decltype(auto) TdmPluvexDat::EnLectura(F&& lectura, Inicio inicio) {
     Lectura l(*this, inicio);
     return lectura();
 }

@@ -22,11 +22,12 @@ const QString kUsuarioServicios = QStringLiteral("sysdba");
 const QString kSoloLocal =
     QStringLiteral("El respaldo y la restauración solo están disponibles con la base de datos local.");
 
-QString mensaje(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString mensaje(const std::exception& e) {
+    return QString::fromUtf8(e.what());
+}
 
 // A column's type as DDL writes it, from its RDB$FIELDS description.
-QString textoTipo(const TQBXQuery& q)
-{
+QString textoTipo(const TQBXQuery& q) {
     const int tipo = q.FieldByName(QStringLiteral("TIPO")).AsInteger();
     const int subtipo = q.FieldByName(QStringLiteral("SUBTIPO")).AsInteger();
     const int escala = q.FieldByName(QStringLiteral("ESCALA")).AsInteger();
@@ -46,29 +47,36 @@ QString textoTipo(const TQBXQuery& q)
                 .arg(precision)
                 .arg(-escala);
         }
-        return tipo == 7 ? QStringLiteral("SMALLINT")
-               : tipo == 8 ? QStringLiteral("INTEGER")
+        return tipo == 7    ? QStringLiteral("SMALLINT")
+               : tipo == 8  ? QStringLiteral("INTEGER")
                : tipo == 16 ? QStringLiteral("BIGINT")
                             : QStringLiteral("DOUBLE PRECISION");
-    case 10: return QStringLiteral("FLOAT");
-    case 12: return QStringLiteral("DATE");
-    case 13: return QStringLiteral("TIME");
-    case 35: return QStringLiteral("TIMESTAMP");
-    case 23: return QStringLiteral("BOOLEAN");
-    case 14: return QStringLiteral("CHAR(%1)").arg(largo);
-    case 37: return QStringLiteral("VARCHAR(%1)").arg(largo);
+    case 10:
+        return QStringLiteral("FLOAT");
+    case 12:
+        return QStringLiteral("DATE");
+    case 13:
+        return QStringLiteral("TIME");
+    case 35:
+        return QStringLiteral("TIMESTAMP");
+    case 23:
+        return QStringLiteral("BOOLEAN");
+    case 14:
+        return QStringLiteral("CHAR(%1)").arg(largo);
+    case 37:
+        return QStringLiteral("VARCHAR(%1)").arg(largo);
     case 261:
         return QStringLiteral("BLOB SUB_TYPE %1 SEGMENT SIZE %2")
             .arg(subtipo)
             .arg(q.FieldByName(QStringLiteral("SEGMENTO")).AsInteger());
-    default: return QStringLiteral("UNKNOWN");
+    default:
+        return QStringLiteral("UNKNOWN");
     }
 }
 
 // The statements of a quick-view edit: each piece up to and including a ";", then the trimmed
 // rest, while text remains.
-QStringList divideSentencias(const QString& texto)
-{
+QStringList divideSentencias(const QString& texto) {
     QStringList sentencias;
     QString resto = texto;
     while (!resto.isEmpty()) {
@@ -86,8 +94,7 @@ QStringList divideSentencias(const QString& texto)
 
 } // namespace
 
-QString BuscaCampo(const QString& NombreCampo, const QStringList& Tabla)
-{
+QString BuscaCampo(const QString& NombreCampo, const QStringList& Tabla) {
     for (const QString& linea : Tabla) {
         if (!linea.contains(NombreCampo))
             continue;
@@ -104,8 +111,7 @@ QString BuscaCampo(const QString& NombreCampo, const QStringList& Tabla)
 
 // ---- listings ----
 
-void TdmPluvexDat::ExtractTableMetaData(const QString& ATableName, QStringList& AItems)
-{
+void TdmPluvexDat::ExtractTableMetaData(const QString& ATableName, QStringList& AItems) {
     AItems.clear();
     const QString tabla = ATableName.trimmed().toUpper();
     auto q = CreateQuery2(QStringLiteral(
@@ -133,8 +139,7 @@ void TdmPluvexDat::ExtractTableMetaData(const QString& ATableName, QStringList& 
     AItems << columnas;
 }
 
-void TdmPluvexDat::ExtractIndicesMetaData(const QString& ATableNAme, QStringList& AItems)
-{
+void TdmPluvexDat::ExtractIndicesMetaData(const QString& ATableNAme, QStringList& AItems) {
     AItems.clear();
     const QString tabla = ATableNAme.trimmed().toUpper();
     auto segmentos = CreateQuery2(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$INDEX_SEGMENTS "
@@ -150,15 +155,15 @@ void TdmPluvexDat::ExtractIndicesMetaData(const QString& ATableNAme, QStringList
         segmentos->Close();
         return columnas.join(QStringLiteral(", "));
     };
-    auto q = CreateQuery2(QStringLiteral(
-        "SELECT TRIM(I.RDB$INDEX_NAME) AS INDICE, COALESCE(I.RDB$UNIQUE_FLAG, 0) AS UNICO, "
-        "COALESCE(I.RDB$INDEX_TYPE, 0) AS DESCENDENTE, TRIM(RC.RDB$CONSTRAINT_NAME) AS RESTRICCION, "
-        "TRIM(RC.RDB$CONSTRAINT_TYPE) AS CLASE, TRIM(I.RDB$FOREIGN_KEY) AS REFERIDO, "
-        "TRIM(R.RDB$RELATION_NAME) AS TABLA_REFERIDA "
-        "FROM RDB$INDICES I "
-        "LEFT JOIN RDB$RELATION_CONSTRAINTS RC ON RC.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
-        "LEFT JOIN RDB$INDICES R ON R.RDB$INDEX_NAME = I.RDB$FOREIGN_KEY "
-        "WHERE I.RDB$RELATION_NAME = :TABLA ORDER BY I.RDB$INDEX_NAME"));
+    auto q = CreateQuery2(
+        QStringLiteral("SELECT TRIM(I.RDB$INDEX_NAME) AS INDICE, COALESCE(I.RDB$UNIQUE_FLAG, 0) AS UNICO, "
+                       "COALESCE(I.RDB$INDEX_TYPE, 0) AS DESCENDENTE, TRIM(RC.RDB$CONSTRAINT_NAME) AS RESTRICCION, "
+                       "TRIM(RC.RDB$CONSTRAINT_TYPE) AS CLASE, TRIM(I.RDB$FOREIGN_KEY) AS REFERIDO, "
+                       "TRIM(R.RDB$RELATION_NAME) AS TABLA_REFERIDA "
+                       "FROM RDB$INDICES I "
+                       "LEFT JOIN RDB$RELATION_CONSTRAINTS RC ON RC.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+                       "LEFT JOIN RDB$INDICES R ON R.RDB$INDEX_NAME = I.RDB$FOREIGN_KEY "
+                       "WHERE I.RDB$RELATION_NAME = :TABLA ORDER BY I.RDB$INDEX_NAME"));
     q->ParamByName(QStringLiteral("TABLA")).setAsString(tabla);
     q->Open();
     struct Indice {
@@ -185,7 +190,8 @@ void TdmPluvexDat::ExtractIndicesMetaData(const QString& ATableNAme, QStringList
                                i.descendente ? QStringLiteral("DESCENDING ") : QString(), i.nombre, tabla, columnas);
             continue;
         }
-        QString linea = QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3 (%4)").arg(tabla, i.restriccion, i.clase, columnas);
+        QString linea =
+            QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3 (%4)").arg(tabla, i.restriccion, i.clase, columnas);
         if (i.clase == QLatin1String("FOREIGN KEY"))
             linea += QStringLiteral(" REFERENCES %1 (%2)").arg(i.tablaReferida, columnasDe(i.referido));
         if (i.restriccion != i.nombre)
@@ -196,8 +202,7 @@ void TdmPluvexDat::ExtractIndicesMetaData(const QString& ATableNAme, QStringList
 
 // ---- backup and restore ----
 
-bool TdmPluvexDat::RealizaBackUp(const QString& FileName)
-{
+bool TdmPluvexDat::RealizaBackUp(const QString& FileName) {
     QBX_TRACE(kClase, "RealizaBackUp");
     try {
         if (d->remoto())
@@ -214,8 +219,7 @@ bool TdmPluvexDat::RealizaBackUp(const QString& FileName)
     }
 }
 
-bool TdmPluvexDat::RealizaRestore(const QString& FileName)
-{
+bool TdmPluvexDat::RealizaRestore(const QString& FileName) {
     QBX_TRACE(kClase, "RealizaRestore");
     const bool estabaAbierta = d->abierta;
     const QString base = d->baseDatosAbierta().isEmpty() ? d->ajustes().DatDatabase : d->baseDatosAbierta();
@@ -230,7 +234,9 @@ bool TdmPluvexDat::RealizaRestore(const QString& FileName)
         // server's included.
         if (estabaAbierta)
             CerrarBaseDatos();
-        const auto abre = [&](const QString& nombre) { verificaBaseDatos(nombre, QStringLiteral("SYSDBA"), a.ClaveAdminDB); };
+        const auto abre = [&](const QString& nombre) {
+            verificaBaseDatos(nombre, QStringLiteral("SYSDBA"), a.ClaveAdminDB);
+        };
         if (separaNombreBaseDatos(base).servidor.isEmpty()) {
             // Restore beside the database, then swap the files; the current file stays as the
             // safety copy until the restored one has opened.
@@ -293,8 +299,7 @@ bool TdmPluvexDat::RealizaRestore(const QString& FileName)
 
 // ---- documents present ----
 
-bool TdmPluvexDat::ExistenDatos()
-{
+bool TdmPluvexDat::ExistenDatos() {
     if (d->remoto())
         return false;
     try {
@@ -342,8 +347,7 @@ bool TdmPluvexDat::ExistenDatos()
 
 namespace {
 
-int ejecutaQueryCampo(TdmPluvexDat& modulo, const QString& AQuery, const std::function<void(TQBXParam&)>& asigna)
-{
+int ejecutaQueryCampo(TdmPluvexDat& modulo, const QString& AQuery, const std::function<void(TQBXParam&)>& asigna) {
     auto q = modulo.CreateQuery();
     TdmPluvexDat::Transaccion t(modulo, TdmPluvexDat::Inicio::Propia);
     const QStringList sentencias = divideSentencias(AQuery);
@@ -368,30 +372,25 @@ int ejecutaQueryCampo(TdmPluvexDat& modulo, const QString& AQuery, const std::fu
 
 } // namespace
 
-int TdmPluvexDat::EjecutaQueryCampoF(const QString& AQuery, const QDateTime& AValue)
-{
+int TdmPluvexDat::EjecutaQueryCampoF(const QString& AQuery, const QDateTime& AValue) {
     return ejecutaQueryCampo(*this, AQuery, [&](TQBXParam& p) { p.setAsDateTime(AValue); });
 }
 
-int TdmPluvexDat::EjecutaQueryCampo(const QString& AQuery, double AValue)
-{
+int TdmPluvexDat::EjecutaQueryCampo(const QString& AQuery, double AValue) {
     return ejecutaQueryCampo(*this, AQuery, [&](TQBXParam& p) { p.setAsFloat(AValue); });
 }
 
-int TdmPluvexDat::EjecutaQueryCampo(const QString& AQuery, int AValue)
-{
+int TdmPluvexDat::EjecutaQueryCampo(const QString& AQuery, int AValue) {
     return ejecutaQueryCampo(*this, AQuery, [&](TQBXParam& p) { p.setAsInteger(AValue); });
 }
 
-int TdmPluvexDat::EjecutaQueryCampo(const QString& AQuery, const QString& AValue)
-{
+int TdmPluvexDat::EjecutaQueryCampo(const QString& AQuery, const QString& AValue) {
     return ejecutaQueryCampo(*this, AQuery, [&](TQBXParam& p) { p.setAsString(AValue); });
 }
 
 // ---- new year ----
 
-void TdmPluvexDat::InicializaContadorAnio()
-{
+void TdmPluvexDat::InicializaContadorAnio() {
     const int anio = QDate::currentDate().year();
     if (anio == d->ajustes().AnioActual)
         return;

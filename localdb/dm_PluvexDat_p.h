@@ -18,18 +18,16 @@ namespace qbx::localdb {
 
 // The connections of one thread.
 struct ConexionesHilo {
-    std::shared_ptr<ConexionLocal> principal;     // main connection, local mode
-    std::shared_ptr<ConexionLocal> directa;       // direct connection, local mode
-    std::shared_ptr<TRemoteDBDatabase> remota;    // main connection, remote mode
+    std::shared_ptr<ConexionLocal> principal;  // main connection, local mode
+    std::shared_ptr<ConexionLocal> directa;    // direct connection, local mode
+    std::shared_ptr<TRemoteDBDatabase> remota; // main connection, remote mode
 };
 
 } // namespace qbx::localdb
 
 struct TdmPluvexDat::Impl {
     explicit Impl(TdmPluvexDat& modulo, IPluvexDatEntorno& env, quint16 puerto)
-        : q(modulo), entorno(env), puertoServidor(puerto)
-    {
-    }
+        : q(modulo), entorno(env), puertoServidor(puerto) {}
 
     TdmPluvexDat& q;
     IPluvexDatEntorno& entorno;
@@ -37,7 +35,7 @@ struct TdmPluvexDat::Impl {
 
     mutable QMutex mutex;
     QString lastError;
-    QString baseDatos;   // the database the module opened in local mode
+    QString baseDatos; // the database the module opened in local mode
     std::atomic<bool> abierta{false};
     std::unordered_map<quint64, std::shared_ptr<qbx::localdb::ConexionesHilo>> hilos;
     std::unique_ptr<TRemoteDBServer> servidor;

@@ -5,49 +5,54 @@
 #include "qbx_systemhelpers.h"
 
 TdmPluvexDec::TdmPluvexDec(TdmPluvexDat& Dat, TdmReferencias& Refs)
-    : TdmPluvexDecVal(Dat, Refs), TdmPluvexDecValida(Dat, Refs), TdmPluvexDecPoliza(Dat, Refs)
-{
-}
+    : TdmPluvexDecVal(Dat, Refs), TdmPluvexDecValida(Dat, Refs), TdmPluvexDecPoliza(Dat, Refs) {}
 
 TdmPluvexDec::~TdmPluvexDec() = default;
 
-void qbx::localdb::dec::muestraError(const QString& texto)
-{
+void qbx::localdb::dec::muestraError(const QString& texto) {
     qbx::platform::logError(kClase, "ERROR", texto);
     qbx::MuestraError(texto);
 }
 
 namespace qbx::localdb::dec::columnas {
 
-const QStringList& columnasCabecera()
-{
+const QStringList& columnasCabecera() {
     static const QStringList columnas{
-        QStringLiteral("REGIMEN"),           QStringLiteral("ADUANA"),           QStringLiteral("IDDECLARANTE"),
-        QStringLiteral("RUCIMPOEXPO"),       QStringLiteral("RUCEMPRESA"),       QStringLiteral("DOCDESTPROV"),
-        QStringLiteral("NOMDESTPROV"),       QStringLiteral("DOMDESTPROV"),      QStringLiteral("REFEXTERNA"),
-        QStringLiteral("ADUANAINGSAL"),      QStringLiteral("PAISORIGEN"),       QStringLiteral("PAISPROCDESTINO"),
-        QStringLiteral("PESOBRUTO"),         QStringLiteral("CANTIDADBULTOS"),   QStringLiteral("CLASEBULTOS"),
-        QStringLiteral("CANITEMS"),          QStringLiteral("COMENTARIO"),       QStringLiteral("ENTFINANCIERAMED"),
-        QStringLiteral("CONDICIONENTREGA"),  QStringLiteral("DIVISAFACTURA"),    QStringLiteral("TOTALFACTURA"),
-        QStringLiteral("COTDIVFACTURA"),     QStringLiteral("DIVISAFLETE"),      QStringLiteral("TOTALFLETE"),
-        QStringLiteral("DIVISASEGURO"),      QStringLiteral("TOTALSEGURO"),      QStringLiteral("IMPORTEOGASTOS"),
-        QStringLiteral("TOTALALMACENAJE"),   QStringLiteral("FORMAPAGOFAC"),     QStringLiteral("PORCINTERESFAC"),
-        QStringLiteral("MOTIVOSUSP"),        QStringLiteral("PLAZO"),            QStringLiteral("DEPALMACENAMIENTO"),
-        QStringLiteral("MANIFIESTO"),        QStringLiteral("TITULOTRANSPORTE"), QStringLiteral("CANCELAGLOBAL"),
-        QStringLiteral("MANENTREGARAPIDA"),  QStringLiteral("ADUANATRANSDESTINO"), QStringLiteral("RUTATRANSITO"),
-        QStringLiteral("DEPADUANATRANSITO"), QStringLiteral("NOMUSRWIN"),        QStringLiteral("NROREGISTRO"),
-        QStringLiteral("CODEXPORTADOR"),     QStringLiteral("NROLICENCIA"),      QStringLiteral("TIPOEXP"),
-        QStringLiteral("MODPAGO"),           QStringLiteral("FORMAPAGO"),        QStringLiteral("PAISDESTINO"),
-        QStringLiteral("FEMBARQUE"),         QStringLiteral("REDESTINO"),        QStringLiteral("MEDIOTRANS"),
-        QStringLiteral("NOMDECLARA"),        QStringLiteral("IDREGISTRADA"),     QStringLiteral("DIVISAITEMS"),
-        QStringLiteral("CAMBIODIVTEMS"),     QStringLiteral("NROPROYECTO"),      QStringLiteral("MODALIDAD"),
-        QStringLiteral("CORREOIMPOEXPO"),    QStringLiteral("DECTRANSITO"),      QStringLiteral("DATOSADICIONALES"),
+        QStringLiteral("REGIMEN"),           QStringLiteral("ADUANA"),
+        QStringLiteral("IDDECLARANTE"),      QStringLiteral("RUCIMPOEXPO"),
+        QStringLiteral("RUCEMPRESA"),        QStringLiteral("DOCDESTPROV"),
+        QStringLiteral("NOMDESTPROV"),       QStringLiteral("DOMDESTPROV"),
+        QStringLiteral("REFEXTERNA"),        QStringLiteral("ADUANAINGSAL"),
+        QStringLiteral("PAISORIGEN"),        QStringLiteral("PAISPROCDESTINO"),
+        QStringLiteral("PESOBRUTO"),         QStringLiteral("CANTIDADBULTOS"),
+        QStringLiteral("CLASEBULTOS"),       QStringLiteral("CANITEMS"),
+        QStringLiteral("COMENTARIO"),        QStringLiteral("ENTFINANCIERAMED"),
+        QStringLiteral("CONDICIONENTREGA"),  QStringLiteral("DIVISAFACTURA"),
+        QStringLiteral("TOTALFACTURA"),      QStringLiteral("COTDIVFACTURA"),
+        QStringLiteral("DIVISAFLETE"),       QStringLiteral("TOTALFLETE"),
+        QStringLiteral("DIVISASEGURO"),      QStringLiteral("TOTALSEGURO"),
+        QStringLiteral("IMPORTEOGASTOS"),    QStringLiteral("TOTALALMACENAJE"),
+        QStringLiteral("FORMAPAGOFAC"),      QStringLiteral("PORCINTERESFAC"),
+        QStringLiteral("MOTIVOSUSP"),        QStringLiteral("PLAZO"),
+        QStringLiteral("DEPALMACENAMIENTO"), QStringLiteral("MANIFIESTO"),
+        QStringLiteral("TITULOTRANSPORTE"),  QStringLiteral("CANCELAGLOBAL"),
+        QStringLiteral("MANENTREGARAPIDA"),  QStringLiteral("ADUANATRANSDESTINO"),
+        QStringLiteral("RUTATRANSITO"),      QStringLiteral("DEPADUANATRANSITO"),
+        QStringLiteral("NOMUSRWIN"),         QStringLiteral("NROREGISTRO"),
+        QStringLiteral("CODEXPORTADOR"),     QStringLiteral("NROLICENCIA"),
+        QStringLiteral("TIPOEXP"),           QStringLiteral("MODPAGO"),
+        QStringLiteral("FORMAPAGO"),         QStringLiteral("PAISDESTINO"),
+        QStringLiteral("FEMBARQUE"),         QStringLiteral("REDESTINO"),
+        QStringLiteral("MEDIOTRANS"),        QStringLiteral("NOMDECLARA"),
+        QStringLiteral("IDREGISTRADA"),      QStringLiteral("DIVISAITEMS"),
+        QStringLiteral("CAMBIODIVTEMS"),     QStringLiteral("NROPROYECTO"),
+        QStringLiteral("MODALIDAD"),         QStringLiteral("CORREOIMPOEXPO"),
+        QStringLiteral("DECTRANSITO"),       QStringLiteral("DATOSADICIONALES"),
     };
     return columnas;
 }
 
-void asignaCabecera(TQBXQuery& q, const TDatDec& DatDec)
-{
+void asignaCabecera(TQBXQuery& q, const TDatDec& DatDec) {
     const TCaratulaDec c = DatDec.Caratula.value_or(TCaratulaDec{});
     const auto s = [&q](const char* p, const QString& v) { q.ParamByName(QLatin1String(p)).setAsString(texto(v)); };
     const auto i = [&q](const char* p, qint64 v) { q.ParamByName(QLatin1String(p)).setAsInteger(v); };

@@ -257,8 +257,8 @@ private:
     void escribeLiqItem(Escritura& e, int AnioId, int NroId, const QString& IdSolicitud, const TItemDec& Item);
     void escribeTributo(Escritura& e, int AnioId, int NroId, int TribId, const QString& IdSolicitud,
                         const TTribDec& Tributo);
-    void escribeTributoItem(Escritura& e, int AnioId, int NroId, int NroLinea, int TribId,
-                            const QString& IdSolicitud, const TItemTribDec& Tributo);
+    void escribeTributoItem(Escritura& e, int AnioId, int NroId, int NroLinea, int TribId, const QString& IdSolicitud,
+                            const TItemTribDec& Tributo);
     void escribeMensajes(Escritura& e, int AnioId, int NroId, const QString& IdSolicitud,
                          const QList<TMensajeDec>& Mensajes);
     void escribePago(Escritura& e, int AnioId, int NroId, int NroLinea, const QString& IdSolicitud,
@@ -276,8 +276,8 @@ private:
                         const QString& paramTexto, const QString& otroNumero, const QString& paramOtro);
 
     // Reading: one query per child table for the whole version, grouped by line.
-    std::optional<TDatDec> leeVersion(TQBXQuery& cabecera, int AnioId, int NroId, const QString& IdSolicitud,
-                                      bool Full, bool SoloHeader, bool conMensajes, bool conPoliza);
+    std::optional<TDatDec> leeVersion(TQBXQuery& cabecera, int AnioId, int NroId, const QString& IdSolicitud, bool Full,
+                                      bool SoloHeader, bool conMensajes, bool conPoliza);
     HijosVersion leeHijos(int AnioId, int NroId, const QString& IdSolicitud, bool conLiquidacion);
     QList<TItemDec> leeItems(int AnioId, int NroId, const QString& IdSolicitud, HijosVersion& hijos,
                              bool ConLiquidacion);

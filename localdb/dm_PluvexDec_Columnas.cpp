@@ -13,7 +13,9 @@ template <class R> using Col = mapa::Columna<R>;
 // Every table keeps the rows of one version: its key leads each row and is bound by the writer.
 #define QBX_COLUMNAS_VERSION(R)                                                                                        \
     Col<R>{"ANIOID", "INTEGER NOT NULL", Entero, {}, Aparte}, Col<R>{"NROID", "INTEGER NOT NULL", Entero, {}, Aparte}, \
-        Col<R>{"IDSOLICITUD", "VARCHAR(17) NOT NULL", TextoNoNulo, {}, Aparte}
+        Col<R> {                                                                                                       \
+        "IDSOLICITUD", "VARCHAR(17) NOT NULL", TextoNoNulo, {}, Aparte                                                 \
+    }
 
 using I = TItemDec;
 const Col<I> kColumnasItems[] = {
@@ -186,16 +188,15 @@ const Col<P> kColumnasPagos[] = {
 const mapa::Tabla<TItemDec> kItems{"DATDECL", kColumnasItems, "ANIOID, NROID, IDSOLICITUD, NROITEM"};
 const mapa::Tabla<TLineaBultoDec> kBultos{"DATDECB", kColumnasBultos, "ANIOID, NROID, IDSOLICITUD, NROLINEA"};
 const mapa::Tabla<TDocumento> kDocumentos{"DATDECD", kColumnasDocumentos,
-                                              "ANIOID, NROID, IDSOLICITUD, NROLINEA, DOCID"};
+                                          "ANIOID, NROID, IDSOLICITUD, NROLINEA, DOCID"};
 const mapa::Tabla<TInfoComp> kInfoComp{"DATDECI", kColumnasInfoComp, "ANIOID, NROID, IDSOLICITUD, NROLINEA, INFID"};
 const mapa::Tabla<TVentaja> kVentajas{"DATDECV", kColumnasVentajas, "ANIOID, NROID, IDSOLICITUD, NROLINEA, VENID"};
 const mapa::Tabla<TItemMedioTransporte> kMedios{"DATDECMT", kColumnasMedios, "ANIOID, NROID, IDSOLICITUD, MEDIOID"};
 const mapa::Tabla<FilaLiquidacion> kLiquidacion{"DATDECLIQ", kColumnasLiquidacion,
-                                                    "ANIOID, NROID, IDSOLICITUD, NROLINEA"};
-const mapa::Tabla<TItemTribDec> kTributos{"DATDECT", kColumnasTributos,
-                                              "ANIOID, NROID, IDSOLICITUD, NROLINEA, TRIBID"};
+                                                "ANIOID, NROID, IDSOLICITUD, NROLINEA"};
+const mapa::Tabla<TItemTribDec> kTributos{"DATDECT", kColumnasTributos, "ANIOID, NROID, IDSOLICITUD, NROLINEA, TRIBID"};
 const mapa::Tabla<TMensajeDec> kMensajes{"DATDECLIQMSJS", kColumnasMensajes,
-                                             "ANIOID, NROID, IDSOLICITUD, NROLINEA, NROMENSAJE"};
+                                         "ANIOID, NROID, IDSOLICITUD, NROLINEA, NROMENSAJE"};
 const mapa::Tabla<TPagoDec> kPagos{"DATDECP", kColumnasPagos, "ANIOID, NROID, IDSOLICITUD, NROLINEA"};
 
 } // namespace qbx::localdb::dec::tablas

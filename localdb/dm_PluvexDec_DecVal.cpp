@@ -12,8 +12,8 @@
 #include "qbx_datetime.h"
 #include "qbx_error.h"
 #include "qbx_logger.h"
-#include "qbx_montosdetalle.h"
 #include "qbx_mensajes.h"
+#include "qbx_montosdetalle.h"
 #include "qbx_recordfields.h"
 #include "qbx_systemhelpers.h"
 #include "qbx_trim.h"
@@ -32,7 +32,9 @@ namespace {
 
 constexpr const char* kClase = "TdmPluvexDec";
 
-QString mensaje(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString mensaje(const std::exception& e) {
+    return QString::fromUtf8(e.what());
+}
 
 // ---- column maps: one list per table serves the insert, the rewrite and the read ----
 
@@ -130,29 +132,11 @@ const Col<TInfoFact> kColumnasInfoFact[] = {
 
 // The value detail's amounts, column by column in the order of the model's one list of them.
 constexpr const char* kColumnasImportes[] = {
-    "IMPORTEFACTURA",
-    "MONTOPAGOSIND",
-    "IMPORTEREALPAGADO",
-    "IMPORTECONTRAPRES",
-    "IMPORTEREVERSION",
-    "GASTOSCOMISIONES",
-    "GASTOSEMBALAJES",
-    "VALORMATERIALESINC",
-    "VALORHERRAMIENTASPROD",
-    "VALORMATERIALESCONS",
-    "VALORINGENIERIAEXT",
-    "VALORDERLICENCIA",
-    "IMPORTETRANSPORTE",
-    "IMPORTEMANIPULEO",
-    "IMPORTESEGURO",
-    "IMPORTEAJUSTES",
-    "IMPORTEASISTEC",
-    "IMPORTETRANSPUERTO",
-    "IMPORTEIMPUESTOS",
-    "IMPORTEINTERESES",
-    "IMPORTEOTRASDED",
-    "TOTALDEDUCCIONES",
-    "VALORADUANA",
+    "IMPORTEFACTURA",     "MONTOPAGOSIND",    "IMPORTEREALPAGADO",  "IMPORTECONTRAPRES",     "IMPORTEREVERSION",
+    "GASTOSCOMISIONES",   "GASTOSEMBALAJES",  "VALORMATERIALESINC", "VALORHERRAMIENTASPROD", "VALORMATERIALESCONS",
+    "VALORINGENIERIAEXT", "VALORDERLICENCIA", "IMPORTETRANSPORTE",  "IMPORTEMANIPULEO",      "IMPORTESEGURO",
+    "IMPORTEAJUSTES",     "IMPORTEASISTEC",   "IMPORTETRANSPUERTO", "IMPORTEIMPUESTOS",      "IMPORTEINTERESES",
+    "IMPORTEOTRASDED",    "TOTALDEDUCCIONES", "VALORADUANA",
 };
 static_assert(std::size(kColumnasImportes) == qbx::kMontosDetalleValor.size());
 
@@ -201,8 +185,7 @@ const mapa::Tabla<TItemDecValor> kItem{"DECVALL", kColumnasItem};
 
 // ---- statement text ----
 
-QString nombres(const QStringList& columnas, const QString& prefijo)
-{
+QString nombres(const QStringList& columnas, const QString& prefijo) {
     QStringList partes;
     for (const QString& c : columnas)
         partes << prefijo + c;
@@ -210,8 +193,7 @@ QString nombres(const QStringList& columnas, const QString& prefijo)
 }
 
 // Every column takes the parameter of its own name; fijas are columns with a constant value.
-QString insercion(const char* tabla, const QStringList& columnas, const QList<QPair<QString, QString>>& fijas = {})
-{
+QString insercion(const char* tabla, const QStringList& columnas, const QList<QPair<QString, QString>>& fijas = {}) {
     QString cols = nombres(columnas, QString());
     QString valores = nombres(columnas, QStringLiteral(":"));
     for (const auto& [columna, valor] : fijas) {
@@ -223,40 +205,33 @@ QString insercion(const char* tabla, const QStringList& columnas, const QList<QP
 
 // ---- binding ----
 
-void ponTexto(TQBXQuery& q, const char* columna, const QString& valor)
-{
+void ponTexto(TQBXQuery& q, const char* columna, const QString& valor) {
     q.ParamByName(QLatin1StringView(columna)).setAsString(valor);
 }
 
-void ponEntero(TQBXQuery& q, const char* columna, qint64 valor)
-{
+void ponEntero(TQBXQuery& q, const char* columna, qint64 valor) {
     q.ParamByName(QLatin1StringView(columna)).setAsInteger(valor);
 }
 
-void ponDoble(TQBXQuery& q, const char* columna, double valor)
-{
+void ponDoble(TQBXQuery& q, const char* columna, double valor) {
     q.ParamByName(QLatin1StringView(columna)).setAsFloat(valor);
 }
 
 // The calendar day only.
-void ponFecha(TQBXQuery& q, const char* columna, TDateTime valor)
-{
+void ponFecha(TQBXQuery& q, const char* columna, TDateTime valor) {
     q.ParamByName(QLatin1StringView(columna)).setAsDate(qbx::toQDate(valor));
 }
 
-void ponFechaHora(TQBXQuery& q, const char* columna, TDateTime valor)
-{
+void ponFechaHora(TQBXQuery& q, const char* columna, TDateTime valor) {
     q.ParamByName(QLatin1StringView(columna)).setAsDateTime(qbx::toQDateTime(valor));
 }
-
 
 // ---- reading ----
 
 using mapa::Fila;
 
 // A supplier row: the list's columns, then those kept apart.
-void completaProveedor(TProveedor& p, const Fila& f)
-{
+void completaProveedor(TProveedor& p, const Fila& f) {
     p.AnioId = f.entero("ANIOID");
     p.NroId = f.entero("NROID");
     p.ProvId = f.entero("PROVID");
@@ -271,8 +246,7 @@ void completaProveedor(TProveedor& p, const Fila& f)
 // their own lists, whose columns are found at the first row.
 class LectorFacturas {
 public:
-    void completa(TFactura& fa, const Fila& f)
-    {
+    void completa(TFactura& fa, const Fila& f) {
         if (!m_info) {
             m_info.emplace(kInfoFact, f);
             m_detalle.emplace(kDetValorAdu, f);
@@ -293,8 +267,7 @@ private:
     std::optional<mapa::Lector<TDetValorAdu>> m_detalle;
 };
 
-void completaItem(TItemDecValor& it, const Fila& f)
-{
+void completaItem(TItemDecValor& it, const Fila& f) {
     it.AnioId = f.entero("ANIOID");
     it.NroId = f.entero("NROID");
     it.ProvId = f.entero("PROVID");
@@ -303,8 +276,7 @@ void completaItem(TItemDecValor& it, const Fila& f)
     it.nroItemVinculadoDec = f.entero("NROITEMVINCULADODEC");
 }
 
-void ponClave(TQBXQuery& q, int AnioId, int NroId)
-{
+void ponClave(TQBXQuery& q, int AnioId, int NroId) {
     ponEntero(q, "ANIOID", AnioId);
     ponEntero(q, "NROID", NroId);
 }
@@ -318,13 +290,12 @@ class TdmPluvexDecVal::EscritorDecVal {
 public:
     explicit EscritorDecVal(TdmPluvexDecVal& almacen) : m_almacen(almacen) {}
 
-    void proveedor(int AnioId, int NroId, int ProvId, TProveedor& p)
-    {
+    void proveedor(int AnioId, int NroId, int ProvId, TProveedor& p) {
         if (p.NumId < 1)
             p.NumId = m_almacen.ObtieneNumIdProveedor();
         if (!m_proveedor) {
-            QStringList c{QStringLiteral("ANIOID"), QStringLiteral("NROID"), QStringLiteral("PROVID"),
-                          QStringLiteral("NUMID"), QStringLiteral("ESTATUS"), QStringLiteral("IDDECASOC"),
+            QStringList c{QStringLiteral("ANIOID"),  QStringLiteral("NROID"),   QStringLiteral("PROVID"),
+                          QStringLiteral("NUMID"),   QStringLiteral("ESTATUS"), QStringLiteral("IDDECASOC"),
                           QStringLiteral("FDECASOC")};
             c << mapa::columnasInsert(kProveedor);
             m_proveedor = m_almacen.m_dat.CreateQuery(insercion("DECVALP", c));
@@ -348,12 +319,12 @@ public:
             factura(AnioId, NroId, ProvId, static_cast<int>(j + 1), p.Facturas.at(j));
     }
 
-    void factura(int AnioId, int NroId, int ProvId, int FactId, const TFactura& fa)
-    {
+    void factura(int AnioId, int NroId, int ProvId, int FactId, const TFactura& fa) {
         if (!m_factura) {
             QStringList c{QStringLiteral("ANIOID"), QStringLiteral("NROID"), QStringLiteral("PROVID"),
                           QStringLiteral("FACTID"), QStringLiteral("COTDIVISA")};
-            c << mapa::columnasInsert(kFactura) << mapa::columnasInsert(kInfoFact) << mapa::columnasInsert(kDetValorAdu);
+            c << mapa::columnasInsert(kFactura) << mapa::columnasInsert(kInfoFact)
+              << mapa::columnasInsert(kDetValorAdu);
             m_factura = m_almacen.m_dat.CreateQuery(insercion("DECVALF", c));
             m_paramsFactura.emplace(kFactura, *m_factura);
             m_paramsInfoFact.emplace(kInfoFact, *m_factura);
@@ -373,10 +344,9 @@ public:
             item(AnioId, NroId, ProvId, FactId, static_cast<int>(k + 1), fa.Items.at(k));
     }
 
-    void item(int AnioId, int NroId, int ProvId, int FactId, int NroItem, const TItemDecValor& it)
-    {
+    void item(int AnioId, int NroId, int ProvId, int FactId, int NroItem, const TItemDecValor& it) {
         if (!m_item) {
-            QStringList c{QStringLiteral("ANIOID"), QStringLiteral("NROID"), QStringLiteral("PROVID"),
+            QStringList c{QStringLiteral("ANIOID"), QStringLiteral("NROID"),   QStringLiteral("PROVID"),
                           QStringLiteral("FACTID"), QStringLiteral("NROITEM"), QStringLiteral("NROITEMVINCULADODEC")};
             c << mapa::columnasInsert(kItem);
             m_item = m_almacen.m_dat.CreateQuery(insercion("DECVALL", c));
@@ -408,8 +378,7 @@ TdmPluvexDecVal::TdmPluvexDecVal(TdmPluvexDat& Dat, TdmReferencias& Refs) : m_da
 
 TdmPluvexDecVal::~TdmPluvexDecVal() = default;
 
-std::optional<TDecVal> TdmPluvexDecVal::LeeDeclaracionValor(int AnioId, int NroId, bool Completa)
-{
+std::optional<TDecVal> TdmPluvexDecVal::LeeDeclaracionValor(int AnioId, int NroId, bool Completa) {
     QBX_TRACE(kClase, "LeeDeclaracionValor");
     std::optional<TDecVal> resultado;
     TdmPluvexDat::Transaccion t(m_dat);
@@ -493,8 +462,7 @@ std::optional<TDecVal> TdmPluvexDecVal::LeeDeclaracionValor(int AnioId, int NroI
     return resultado;
 }
 
-std::optional<TItemListaDecVal> TdmPluvexDecVal::GuardaDeclaracionValor(TDecVal& DecVal)
-{
+std::optional<TItemListaDecVal> TdmPluvexDecVal::GuardaDeclaracionValor(TDecVal& DecVal) {
     QBX_TRACE(kClase, "GuardaDeclaracionValor");
     TdmPluvexDat::Transaccion t(m_dat);
     try {
@@ -503,12 +471,11 @@ std::optional<TItemListaDecVal> TdmPluvexDecVal::GuardaDeclaracionValor(TDecVal&
         DecVal.AnioId = ahora.date().year();
         DecVal.NroId = ObtieneNroIdDecVal();
 
-        QStringList columnas{QStringLiteral("ANIOID"),        QStringLiteral("NROID"),
-                             QStringLiteral("ANIOIDDEC"),     QStringLiteral("NROIDDEC"),
-                             QStringLiteral("IDDECLARANTE"),  QStringLiteral("COMENTARIO"),
-                             QStringLiteral("OBSERVACIONES"), QStringLiteral("FECHAALTA"),
-                             QStringLiteral("FACEPTACION"),   QStringLiteral("NOMUSRWIN"),
-                             QStringLiteral("IDDECVAL")};
+        QStringList columnas{
+            QStringLiteral("ANIOID"),        QStringLiteral("NROID"),        QStringLiteral("ANIOIDDEC"),
+            QStringLiteral("NROIDDEC"),      QStringLiteral("IDDECLARANTE"), QStringLiteral("COMENTARIO"),
+            QStringLiteral("OBSERVACIONES"), QStringLiteral("FECHAALTA"),    QStringLiteral("FACEPTACION"),
+            QStringLiteral("NOMUSRWIN"),     QStringLiteral("IDDECVAL")};
         columnas << mapa::columnasInsert(kDecVal);
         // A new value declaration always starts saved (status 0).
         auto q = m_dat.CreateQuery(insercion("DECVAL", columnas, {{QStringLiteral("ESTATUS"), QStringLiteral("0")}}));
@@ -551,8 +518,7 @@ std::optional<TItemListaDecVal> TdmPluvexDecVal::GuardaDeclaracionValor(TDecVal&
     }
 }
 
-void TdmPluvexDecVal::escribeCliente(const TDecVal& DecVal)
-{
+void TdmPluvexDecVal::escribeCliente(const TDecVal& DecVal) {
     TDatosCliente cliente;
     cliente.RTN = DecVal.rtnImportador;
     cliente.Nombre = DecVal.nomImportador;
@@ -569,30 +535,26 @@ void TdmPluvexDecVal::escribeCliente(const TDecVal& DecVal)
     m_dat.AgregaDatosCliente(cliente);
 }
 
-void TdmPluvexDecVal::GuardaProvedor(int AnioId, int NroId, int ProvId, TProveedor& Provedor)
-{
+void TdmPluvexDecVal::GuardaProvedor(int AnioId, int NroId, int ProvId, TProveedor& Provedor) {
     EscritorDecVal(*this).proveedor(AnioId, NroId, ProvId, Provedor);
 }
 
-void TdmPluvexDecVal::GuardaFactura(int AnioId, int NroId, int ProvId, int FactId, const TFactura& Factura)
-{
+void TdmPluvexDecVal::GuardaFactura(int AnioId, int NroId, int ProvId, int FactId, const TFactura& Factura) {
     EscritorDecVal(*this).factura(AnioId, NroId, ProvId, FactId, Factura);
 }
 
 void TdmPluvexDecVal::GuardaItemFactura(int AnioId, int NroId, int ProvId, int FactId, int NroItem,
-                                        const TItemDecValor& Item)
-{
+                                        const TItemDecValor& Item) {
     EscritorDecVal(*this).item(AnioId, NroId, ProvId, FactId, NroItem, Item);
 }
 
-void TdmPluvexDecVal::ActualizaFacturas(const TDecVal& ADecVal, int AnioId, int NroId)
-{
+void TdmPluvexDecVal::ActualizaFacturas(const TDecVal& ADecVal, int AnioId, int NroId) {
     QBX_TRACE(kClase, "ActualizaFacturas");
     TdmPluvexDat::Transaccion t(m_dat, TdmPluvexDat::Inicio::Propia);
     try {
-        auto q = m_dat.CreateQuery(QStringLiteral(
-            "UPDATE DECVALF SET ANIOIDDEC = :ANIOIDDEC, NROIDDEC = :NROIDDEC WHERE ANIOID = :ANIOID AND "
-            "NROID = :NROID AND  PROVID = :PROVID AND FACTID = :FACTID"));
+        auto q = m_dat.CreateQuery(
+            QStringLiteral("UPDATE DECVALF SET ANIOIDDEC = :ANIOIDDEC, NROIDDEC = :NROIDDEC WHERE ANIOID = :ANIOID AND "
+                           "NROID = :NROID AND  PROVID = :PROVID AND FACTID = :FACTID"));
         for (const TProveedor& p : ADecVal.Provedores)
             for (const TFactura& fa : p.Facturas) {
                 if (!fa.InfoFact)
@@ -612,8 +574,7 @@ void TdmPluvexDecVal::ActualizaFacturas(const TDecVal& ADecVal, int AnioId, int 
 }
 
 QList<TDecVal> TdmPluvexDecVal::ObtieneListaDecValsSinAsociar(const QString& ARtn, TDateTime AFechaIni,
-                                                              TDateTime AFechaFin)
-{
+                                                              TDateTime AFechaFin) {
     QBX_TRACE(kClase, "ObtieneListaDecValsSinAsociar");
     QList<TDecVal> resultado;
     // The read's own transaction, ended whatever the read gave.
@@ -658,13 +619,12 @@ QList<TDecVal> TdmPluvexDecVal::ObtieneListaDecValsSinAsociar(const QString& ARt
 
 // ---- small updates ----
 
-void TdmPluvexDecVal::ActualizaObsDecVal(const QString& Observaciones, int AnioId, int NroId)
-{
+void TdmPluvexDecVal::ActualizaObsDecVal(const QString& Observaciones, int AnioId, int NroId) {
     QBX_TRACE(kClase, "ActualizaObsDecVal");
     TdmPluvexDat::Transaccion t(m_dat, TdmPluvexDat::Inicio::Propia);
     try {
-        auto q = m_dat.CreateQuery(
-            QStringLiteral("UPDATE DECVAL SET OBSERVACIONES = :OBSERVACIONES WHERE ANIOID = :ANIOID AND NROID = :NROID"));
+        auto q = m_dat.CreateQuery(QStringLiteral(
+            "UPDATE DECVAL SET OBSERVACIONES = :OBSERVACIONES WHERE ANIOID = :ANIOID AND NROID = :NROID"));
         ponTexto(*q, "OBSERVACIONES", Observaciones);
         ponClave(*q, AnioId, NroId);
         q->ExecSQL();
@@ -675,13 +635,12 @@ void TdmPluvexDecVal::ActualizaObsDecVal(const QString& Observaciones, int AnioI
     }
 }
 
-bool TdmPluvexDecVal::ActualizaAsociacion(const QString& AIdregistro, const QList<TProveedor>& AProvedores)
-{
+bool TdmPluvexDecVal::ActualizaAsociacion(const QString& AIdregistro, const QList<TProveedor>& AProvedores) {
     QBX_TRACE(kClase, "ActualizaAsociacion");
     const QDateTime ahora = QDateTime::currentDateTime();
     return dec::propiaConAviso(m_dat, [&] {
-        auto q = m_dat.CreateQuery(QStringLiteral(
-            "UPDATE DECVALP SET IDDECASOC = :IDDECASOC, FDECASOC = :FDECASOC  WHERE IDDVA = :IDDVA"));
+        auto q = m_dat.CreateQuery(
+            QStringLiteral("UPDATE DECVALP SET IDDECASOC = :IDDECASOC, FDECASOC = :FDECASOC  WHERE IDDVA = :IDDVA"));
         ponTexto(*q, "IDDECASOC", AIdregistro);
         q->ParamByName(QStringLiteral("FDECASOC")).setAsDateTime(ahora);
         for (const TProveedor& p : AProvedores) {
@@ -695,8 +654,7 @@ bool TdmPluvexDecVal::ActualizaAsociacion(const QString& AIdregistro, const QLis
     });
 }
 
-int TdmPluvexDecVal::ObtieneNumIdProveedor()
-{
+int TdmPluvexDecVal::ObtieneNumIdProveedor() {
     return m_dat.EnTransaccion([this] {
         auto q = m_dat.CreateQuery(QStringLiteral("SELECT GEN_ID(GEN_PROVNUMID,1) FROM rdb$database"));
         q->Open();
@@ -706,16 +664,14 @@ int TdmPluvexDecVal::ObtieneNumIdProveedor()
     });
 }
 
-int TdmPluvexDecVal::ObtieneNroIdDecVal()
-{
+int TdmPluvexDecVal::ObtieneNroIdDecVal() {
     QBX_TRACE(kClase, "ObtieneNroIdDecVal");
     auto q = m_dat.CreateQuery(QStringLiteral("SELECT GEN_ID(GEN_NROIDDECVAL,1) FROM rdb$database"));
     q->Open();
     return q->Eof() ? 0 : q->Fields(0).AsInteger();
 }
 
-void TdmPluvexDecVal::ActualizaEstatusDEVA(int AAnioId, int ANroId, int AProvId, int AEstatus)
-{
+void TdmPluvexDecVal::ActualizaEstatusDEVA(int AAnioId, int ANroId, int AProvId, int AEstatus) {
     QBX_TRACE(kClase, "ActualizaEstatusDEVA");
     dec::propiaConAviso(m_dat, [&] {
         auto q = m_dat.CreateQuery(QStringLiteral(
@@ -727,8 +683,7 @@ void TdmPluvexDecVal::ActualizaEstatusDEVA(int AAnioId, int ANroId, int AProvId,
     });
 }
 
-bool TdmPluvexDecVal::GuardaRegistroDEVA(int AAnioId, int ANroId, int AProvId, const QString& AIdRegistro)
-{
+bool TdmPluvexDecVal::GuardaRegistroDEVA(int AAnioId, int ANroId, int AProvId, const QString& AIdRegistro) {
     QBX_TRACE(kClase, "GuardaRegistroVal");
     if (AIdRegistro.isEmpty())
         return false;
@@ -746,8 +701,7 @@ bool TdmPluvexDecVal::GuardaRegistroDEVA(int AAnioId, int ANroId, int AProvId, c
 
 // ---- rewrite and deletion ----
 
-bool TdmPluvexDecVal::ModificaDeclaracionValor(int AnioId, int NroId, TDecVal& DecVal)
-{
+bool TdmPluvexDecVal::ModificaDeclaracionValor(int AnioId, int NroId, TDecVal& DecVal) {
     QBX_TRACE(kClase, "ModificaDeclaracionValor");
     return dec::unidaOPropiaConAviso(m_dat, [&] {
         BorraDeclaracionValor(AnioId, NroId, false);
@@ -777,23 +731,20 @@ bool TdmPluvexDecVal::ModificaDeclaracionValor(int AnioId, int NroId, TDecVal& D
     });
 }
 
-void TdmPluvexDecVal::BorraDeclaracionValor(int AnioId, int NroId, bool ConEncabezado)
-{
+void TdmPluvexDecVal::BorraDeclaracionValor(int AnioId, int NroId, bool ConEncabezado) {
     QBX_TRACE(kClase, "BorraDeclaracionValor");
     QStringList tablas{QStringLiteral("DECVALP"), QStringLiteral("DECVALF"), QStringLiteral("DECVALL")};
     if (ConEncabezado)
         tablas.prepend(QStringLiteral("DECVAL"));
     for (const QString& tabla : tablas) {
-        auto q = m_dat.CreateQuery(QStringLiteral("DELETE FROM %1 WHERE ANIOID = :ANIOID AND NROID = :NROID").arg(tabla));
+        auto q =
+            m_dat.CreateQuery(QStringLiteral("DELETE FROM %1 WHERE ANIOID = :ANIOID AND NROID = :NROID").arg(tabla));
         ponClave(*q, AnioId, NroId);
         q->ExecSQL();
     }
 }
 
-bool TdmPluvexDecVal::EliminaDeclaracionValor(int AnioId, int NroId)
-{
+bool TdmPluvexDecVal::EliminaDeclaracionValor(int AnioId, int NroId) {
     QBX_TRACE(kClase, "EliminaDeclaracionValor");
-    return dec::propiaConAviso(m_dat, [&] {
-        BorraDeclaracionValor(AnioId, NroId, true);
-    });
+    return dec::propiaConAviso(m_dat, [&] { BorraDeclaracionValor(AnioId, NroId, true); });
 }

@@ -7,8 +7,7 @@
 // long additional-data columns get that widest form.
 #define QBX_DATOSADICIONALES_LARGOS "VARCHAR(8191)"
 
-QStringList TdmPluvexDecVal::SentenciasCreacion()
-{
+QStringList TdmPluvexDecVal::SentenciasCreacion() {
     return {
         QStringLiteral(
             "CREATE TABLE DECVAL (ANIOID INTEGER, NROID INTEGER, ANIOIDDEC INTEGER, NROIDDEC INTEGER, "

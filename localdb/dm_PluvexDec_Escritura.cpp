@@ -13,8 +13,7 @@ using namespace qbx::localdb::dec;
 
 namespace {
 
-void linea(TQBXQuery& q, int AnioId, int NroId, const QString& IdSolicitud, int NroLinea)
-{
+void linea(TQBXQuery& q, int AnioId, int NroId, const QString& IdSolicitud, int NroLinea) {
     clave(q, AnioId, NroId, IdSolicitud);
     q.ParamByName(QStringLiteral("NROLINEA")).setAsInteger(NroLinea);
 }
@@ -24,8 +23,7 @@ void linea(TQBXQuery& q, int AnioId, int NroId, const QString& IdSolicitud, int 
 // ---- the declaration ----
 
 std::optional<TItemListaDec> TdmPluvexDec::GuardaDeclaracion(TDatDec& DatDec, const QString& IdSolicitud, int AnioId,
-                                                             int NroId)
-{
+                                                             int NroId) {
     QBX_TRACE(kClase, "GuardaDeclaracion");
     std::optional<TItemListaDec> fila;
     const bool guardada = unidaOPropiaConAviso(dat(), [&] {
@@ -72,14 +70,13 @@ std::optional<TItemListaDec> TdmPluvexDec::GuardaDeclaracion(TDatDec& DatDec, co
 }
 
 void TdmPluvexDec::escribeDeclaracion(Escritura& e, const TDatDec& DatDec, const QString& IdSolicitud, int AnioId,
-                                      int NroId, TDateTime stamp, int estatus)
-{
+                                      int NroId, TDateTime stamp, int estatus) {
     using namespace qbx::localdb::dec::columnas;
     QStringList columnasInsert = columnasCabecera();
-    const QStringList propias{QStringLiteral("ANIOID"),    QStringLiteral("NROID"),       QStringLiteral("IDSOLICITUD"),
-                              QStringLiteral("FALTA"),     QStringLiteral("FMODIFICA"),   QStringLiteral("ESTATUS"),
-                              QStringLiteral("TIPODEC"),   QStringLiteral("NROFACTURA"),  QStringLiteral("CANALASIGNADO"),
-                              QStringLiteral("AFORADOR"),  QStringLiteral("FREGISTRO"),   QStringLiteral("POLIZA")};
+    const QStringList propias{QStringLiteral("ANIOID"),   QStringLiteral("NROID"),      QStringLiteral("IDSOLICITUD"),
+                              QStringLiteral("FALTA"),    QStringLiteral("FMODIFICA"),  QStringLiteral("ESTATUS"),
+                              QStringLiteral("TIPODEC"),  QStringLiteral("NROFACTURA"), QStringLiteral("CANALASIGNADO"),
+                              QStringLiteral("AFORADOR"), QStringLiteral("FREGISTRO"),  QStringLiteral("POLIZA")};
     columnasInsert << propias;
     QStringList valores;
     for (const QString& c : columnasInsert)
@@ -91,8 +88,8 @@ void TdmPluvexDec::escribeDeclaracion(Escritura& e, const TDatDec& DatDec, const
     q.ParamByName(QStringLiteral("FALTA")).setAsDateTime(aFechaHora(stamp));
     q.ParamByName(QStringLiteral("FMODIFICA")).setAsDateTime(aFechaHora(stamp));
     q.ParamByName(QStringLiteral("ESTATUS")).setAsInteger(estatus);
-    q.ParamByName(QStringLiteral("TIPODEC")).setAsString(IdSolicitud == QLatin1String("0") ? QStringLiteral("D")
-                                                                                             : QStringLiteral("S"));
+    q.ParamByName(QStringLiteral("TIPODEC"))
+        .setAsString(IdSolicitud == QLatin1String("0") ? QStringLiteral("D") : QStringLiteral("S"));
     const TCaratulaDec caratula = DatDec.Caratula.value_or(TCaratulaDec{});
     q.ParamByName(QStringLiteral("NROFACTURA")).setAsString(texto(caratula.NroFactura));
     q.ParamByName(QStringLiteral("CANALASIGNADO")).setAsString(texto(DatDec.Canal));
@@ -121,8 +118,7 @@ void TdmPluvexDec::escribeDeclaracion(Escritura& e, const TDatDec& DatDec, const
 
 // ---- child writers ----
 
-void TdmPluvexDec::escribeItem(Escritura& e, int AnioId, int NroId, const TItemDec& Item, const QString& IdSolicitud)
-{
+void TdmPluvexDec::escribeItem(Escritura& e, int AnioId, int NroId, const TItemDec& Item, const QString& IdSolicitud) {
     e.escribe(tablas::kItems, AnioId, NroId, IdSolicitud, Item, [](const auto&) {});
     for (qsizetype n = 0; n < Item.Documentos.size(); ++n)
         escribeDocumento(e, AnioId, NroId, Item.nroItem, int(n + 1), IdSolicitud, Item.Documentos.at(n));
@@ -137,8 +133,7 @@ void TdmPluvexDec::escribeItem(Escritura& e, int AnioId, int NroId, const TItemD
 // The line and the row's number are the writer's, whatever the record holds; the image is written
 // only when there is one.
 void TdmPluvexDec::escribeDocumento(Escritura& e, int AnioId, int NroId, int NroLinea, int DocId,
-                                    const QString& IdSolicitud, const TDocumento& Documento)
-{
+                                    const QString& IdSolicitud, const TDocumento& Documento) {
     const auto numeros = [&](const auto& p) {
         p.param("NROLINEA").setAsInteger(NroLinea);
         p.param("DOCID").setAsInteger(DocId);
@@ -154,8 +149,7 @@ void TdmPluvexDec::escribeDocumento(Escritura& e, int AnioId, int NroId, int Nro
 }
 
 void TdmPluvexDec::escribeInfoComp(Escritura& e, int AnioId, int NroId, int NroLinea, int InfId,
-                                   const QString& IdSolicitud, const TInfoComp& InfoComp)
-{
+                                   const QString& IdSolicitud, const TInfoComp& InfoComp) {
     e.escribe(tablas::kInfoComp, AnioId, NroId, IdSolicitud, InfoComp, [&](const auto& p) {
         p.param("NROLINEA").setAsInteger(NroLinea);
         p.param("INFID").setAsInteger(InfId);
@@ -163,8 +157,7 @@ void TdmPluvexDec::escribeInfoComp(Escritura& e, int AnioId, int NroId, int NroL
 }
 
 void TdmPluvexDec::escribeVentaja(Escritura& e, int AnioId, int NroId, int NroLinea, int VenId,
-                                  const QString& IdSolicitud, const TVentaja& Ventaja)
-{
+                                  const QString& IdSolicitud, const TVentaja& Ventaja) {
     e.escribe(tablas::kVentajas, AnioId, NroId, IdSolicitud, Ventaja, [&](const auto& p) {
         p.param("NROLINEA").setAsInteger(NroLinea);
         p.param("VENID").setAsInteger(VenId);
@@ -172,33 +165,28 @@ void TdmPluvexDec::escribeVentaja(Escritura& e, int AnioId, int NroId, int NroLi
 }
 
 void TdmPluvexDec::escribeLineaBulto(Escritura& e, int AnioId, int NroId, const QString& IdSolicitud,
-                                     const TLineaBultoDec& Linea)
-{
+                                     const TLineaBultoDec& Linea) {
     e.escribe(tablas::kBultos, AnioId, NroId, IdSolicitud, Linea, [](const auto&) {});
 }
 
-void TdmPluvexDec::escribeMedioTransporte(Escritura& e, int AnioId, int NroId, int MedioId,
-                                          const QString& IdSolicitud, const TItemMedioTransporte& Medio)
-{
+void TdmPluvexDec::escribeMedioTransporte(Escritura& e, int AnioId, int NroId, int MedioId, const QString& IdSolicitud,
+                                          const TItemMedioTransporte& Medio) {
     e.escribe(tablas::kMedios, AnioId, NroId, IdSolicitud, Medio,
               [&](const auto& p) { p.param("MEDIOID").setAsInteger(MedioId); });
 }
 
-void TdmPluvexDec::GuardaItemDec(int AnioId, int NroId, const TItemDec& Item, const QString& IdSolicitud)
-{
+void TdmPluvexDec::GuardaItemDec(int AnioId, int NroId, const TItemDec& Item, const QString& IdSolicitud) {
     Escritura e(dat());
     escribeItem(e, AnioId, NroId, Item, IdSolicitud);
 }
 
-void TdmPluvexDec::GuardaLineaBultoDec(int AnioId, int NroId, const QString& IdSolicitud, const TLineaBultoDec& Linea)
-{
+void TdmPluvexDec::GuardaLineaBultoDec(int AnioId, int NroId, const QString& IdSolicitud, const TLineaBultoDec& Linea) {
     Escritura e(dat());
     escribeLineaBulto(e, AnioId, NroId, IdSolicitud, Linea);
 }
 
 void TdmPluvexDec::GuardaDocumento(int AnioId, int NroId, int NroLinea, int DocId, const QString& IdSolicitud,
-                                   const TDocumento* Documento)
-{
+                                   const TDocumento* Documento) {
     if (!Documento)
         return;
     Escritura e(dat());
@@ -206,30 +194,26 @@ void TdmPluvexDec::GuardaDocumento(int AnioId, int NroId, int NroLinea, int DocI
 }
 
 void TdmPluvexDec::GuardaInfoComp(int AnioId, int NroId, int NroLinea, int InfId, const QString& IdSolicitud,
-                                  const TInfoComp& InfoComp)
-{
+                                  const TInfoComp& InfoComp) {
     Escritura e(dat());
     escribeInfoComp(e, AnioId, NroId, NroLinea, InfId, IdSolicitud, InfoComp);
 }
 
 void TdmPluvexDec::GuardaVentaja(int AnioId, int NroId, int NroLinea, int VenId, const QString& IdSolicitud,
-                                 const TVentaja& Ventaja)
-{
+                                 const TVentaja& Ventaja) {
     Escritura e(dat());
     escribeVentaja(e, AnioId, NroId, NroLinea, VenId, IdSolicitud, Ventaja);
 }
 
 void TdmPluvexDec::GuardaMedioTransporte(int AnioId, int NroId, int MedioId, const QString& IdSolicitud,
-                                         const TItemMedioTransporte& Medio)
-{
+                                         const TItemMedioTransporte& Medio) {
     Escritura e(dat());
     escribeMedioTransporte(e, AnioId, NroId, MedioId, IdSolicitud, Medio);
 }
 
 // ---- one document's image ----
 
-void TdmPluvexDec::ActualizaImagenDocumento(TDocumento& Documento)
-{
+void TdmPluvexDec::ActualizaImagenDocumento(TDocumento& Documento) {
     QBX_TRACE(kClase, "ActualizaImagenDocumento");
     if (Documento.AnioId == 0 || Documento.NroId == 0)
         return;
@@ -240,9 +224,9 @@ void TdmPluvexDec::ActualizaImagenDocumento(TDocumento& Documento)
         if (Documento.DocId == 0) {
             // The new row follows the rows of its line; a number already taken (rows deleted
             // before) gives way to the next free one.
-            auto c = dat().CreateQuery(QStringLiteral(
-                "SELECT COUNT(*), MAX(DOCID) FROM DATDECD WHERE ANIOID = :ANIOID AND NROID = :NROID AND "
-                "NROLINEA = :NROLINEA AND IDSOLICITUD = :IDSOLICITUD"));
+            auto c = dat().CreateQuery(
+                QStringLiteral("SELECT COUNT(*), MAX(DOCID) FROM DATDECD WHERE ANIOID = :ANIOID AND NROID = :NROID AND "
+                               "NROLINEA = :NROLINEA AND IDSOLICITUD = :IDSOLICITUD"));
             linea(*c, Documento.AnioId, Documento.NroId, Documento.IdSolicitud, Documento.NroLinea);
             c->Open();
             const int cuenta = c->Fields(0).AsInteger();
@@ -250,24 +234,26 @@ void TdmPluvexDec::ActualizaImagenDocumento(TDocumento& Documento)
             c->Close();
             Documento.DocId = qMax(cuenta, maximo) + 1;
             auto q = dat().CreateQuery(
-                conImagen ? QStringLiteral("INSERT INTO DATDECD (ANIOID, NROID, NROLINEA, IDSOLICITUD, DOCID, REFERENCIA, "
-                                           "CODDOCUMENTO, PRESENCIA, REGISTRADA, IMAGEN) VALUES (:ANIOID, :NROID, "
-                                           ":NROLINEA, :IDSOLICITUD, :DOCID, :REFERENCIA, :CODDOCUMENTO, '-', 0, :IMAGEN)")
-                          : QStringLiteral("INSERT INTO DATDECD (ANIOID, NROID, NROLINEA, IDSOLICITUD, DOCID, REFERENCIA, "
-                                           "CODDOCUMENTO, PRESENCIA, REGISTRADA) VALUES (:ANIOID, :NROID, :NROLINEA, "
-                                           ":IDSOLICITUD, :DOCID, :REFERENCIA, :CODDOCUMENTO, '-', 0)"));
+                conImagen
+                    ? QStringLiteral("INSERT INTO DATDECD (ANIOID, NROID, NROLINEA, IDSOLICITUD, DOCID, REFERENCIA, "
+                                     "CODDOCUMENTO, PRESENCIA, REGISTRADA, IMAGEN) VALUES (:ANIOID, :NROID, "
+                                     ":NROLINEA, :IDSOLICITUD, :DOCID, :REFERENCIA, :CODDOCUMENTO, '-', 0, :IMAGEN)")
+                    : QStringLiteral("INSERT INTO DATDECD (ANIOID, NROID, NROLINEA, IDSOLICITUD, DOCID, REFERENCIA, "
+                                     "CODDOCUMENTO, PRESENCIA, REGISTRADA) VALUES (:ANIOID, :NROID, :NROLINEA, "
+                                     ":IDSOLICITUD, :DOCID, :REFERENCIA, :CODDOCUMENTO, '-', 0)"));
             linea(*q, Documento.AnioId, Documento.NroId, Documento.IdSolicitud, Documento.NroLinea);
             q->ParamByName(QStringLiteral("DOCID")).setAsInteger(Documento.DocId);
-            q->ParamByName(QStringLiteral("REFERENCIA")).setAsString(qbx::localdb::dec::columnas::texto(Documento.referencia));
+            q->ParamByName(QStringLiteral("REFERENCIA"))
+                .setAsString(qbx::localdb::dec::columnas::texto(Documento.referencia));
             q->ParamByName(QStringLiteral("CODDOCUMENTO"))
                 .setAsString(qbx::localdb::dec::columnas::texto(Documento.codDocumento));
             if (conImagen)
                 q->ParamByName(QStringLiteral("IMAGEN")).setAsBlob(Documento.Imagen);
             q->ExecSQL();
         } else {
-            auto q = dat().CreateQuery(QStringLiteral(
-                "UPDATE DATDECD SET IMAGEN = :IMAGEN WHERE ANIOID = :ANIOID AND NROID = :NROID AND "
-                "NROLINEA = :NROLINEA AND DOCID = :DOCID AND IDSOLICITUD = :IDSOLICITUD"));
+            auto q = dat().CreateQuery(
+                QStringLiteral("UPDATE DATDECD SET IMAGEN = :IMAGEN WHERE ANIOID = :ANIOID AND NROID = :NROID AND "
+                               "NROLINEA = :NROLINEA AND DOCID = :DOCID AND IDSOLICITUD = :IDSOLICITUD"));
             linea(*q, Documento.AnioId, Documento.NroId, Documento.IdSolicitud, Documento.NroLinea);
             q->ParamByName(QStringLiteral("DOCID")).setAsInteger(Documento.DocId);
             if (conImagen)

@@ -17,20 +17,20 @@ const QString kBlobBinario = QStringLiteral("BLOB SUB_TYPE 0 SEGMENT SIZE 80");
 // rather than check as UTF-8.
 const QString kBlobTexto = QStringLiteral("BLOB SUB_TYPE 1 SEGMENT SIZE 80 CHARACTER SET NONE");
 
-void fijaUltimoError(const QString& texto)
-{
+void fijaUltimoError(const QString& texto) {
     if (dmGlobales)
         dmGlobales->setLastError(texto);
     if (!texto.isEmpty())
         qbx::platform::logError(kClase, "ActualizaBaseDatos", texto);
 }
 
-QString ultimoError() { return dmGlobales ? dmGlobales->LastError() : QString(); }
+QString ultimoError() {
+    return dmGlobales ? dmGlobales->LastError() : QString();
+}
 
 // The declared type of a column in a listed table definition; empty when the column is absent.
 // The name is compared whole, so NROFACTURA is never taken for a column that merely contains it.
-QString tipoColumna(const QString& columna, const QStringList& definicion)
-{
+QString tipoColumna(const QString& columna, const QStringList& definicion) {
     for (qsizetype i = 1; i < definicion.size(); ++i) {
         QString linea = definicion.at(i).trimmed();
         const qsizetype blanco = linea.indexOf(QLatin1Char(' '));
@@ -41,13 +41,11 @@ QString tipoColumna(const QString& columna, const QStringList& definicion)
     return {};
 }
 
-bool falta(const QString& columna, const QStringList& definicion)
-{
+bool falta(const QString& columna, const QStringList& definicion) {
     return tipoColumna(columna, definicion).isEmpty();
 }
 
-bool difiere(const QString& columna, const QStringList& definicion, const QString& tipo)
-{
+bool difiere(const QString& columna, const QStringList& definicion, const QString& tipo) {
     const QString actual = tipoColumna(columna, definicion);
     return !actual.isEmpty() && actual != tipo;
 }
@@ -57,14 +55,12 @@ class Paso {
 public:
     explicit Paso(TdmPluvexDat& dat) : m_dat(dat) {}
 
-    QStringList tabla(const QString& nombre)
-    {
+    QStringList tabla(const QString& nombre) {
         QStringList definicion;
         m_dat.ExtractTableMetaData(nombre, definicion);
         return definicion;
     }
-    bool existeIndice(const QString& tabla, const QString& indice)
-    {
+    bool existeIndice(const QString& tabla, const QString& indice) {
         QStringList definicion;
         m_dat.ExtractIndicesMetaData(tabla, definicion);
         for (const QString& linea : definicion)
@@ -73,22 +69,19 @@ public:
         return false;
     }
     void ejecuta(const QString& sql) { m_dat.CreateQuery2(sql)->ExecSQL(); }
-    void ejecuta(const QStringList& sentencias)
-    {
+    void ejecuta(const QStringList& sentencias) {
         for (const QString& sql : sentencias)
             ejecuta(sql);
     }
     // A script whose failure does not stop the upgrade (an index that cannot be made).
-    void ejecutaSinError(const QString& sql)
-    {
+    void ejecutaSinError(const QString& sql) {
         try {
             ejecuta(sql);
         } catch (const std::exception& e) {
             qbx::platform::logError(kClase, "ActualizaBaseDatos", mensaje(e));
         }
     }
-    void confirmaYSigue()
-    {
+    void confirmaYSigue() {
         m_dat.EndTransaction2();
         m_dat.BeginTransaction2();
     }
@@ -96,8 +89,8 @@ public:
     // Gives a numeric column of the table the type NUMERIC(precision,escala) when its declared
     // type (as listed in def) differs. The engine changes such a type in place only when the new
     // one keeps at least as many integer digits; otherwise the column is rebuilt with its values.
-    void cambiaNumerico(const QString& tabla, const QStringList& def, const QString& columna, int precision, int escala)
-    {
+    void cambiaNumerico(const QString& tabla, const QStringList& def, const QString& columna, int precision,
+                        int escala) {
         const QString tipo = QStringLiteral("NUMERIC(%1,%2)").arg(precision).arg(escala);
         if (!difiere(columna, def, QStringLiteral("NUMERIC(%1, %2)").arg(precision).arg(escala)))
             return;
@@ -110,15 +103,14 @@ public:
     // Before any column of a step is touched: every stored value of the columns the step rebuilds
     // fits its new type, or the step stops here having changed nothing.
     void compruebaQueCaben(const QString& tabla, const QStringList& def, const QStringList& columnas, int precision,
-                           int escala)
-    {
+                           int escala) {
         for (const QString& columna : columnas) {
-            if (!difiere(columna, def, QStringLiteral("NUMERIC(%1, %2)").arg(precision).arg(escala))
-                || !pierdeEnteros(tipoColumna(columna, def), precision, escala))
+            if (!difiere(columna, def, QStringLiteral("NUMERIC(%1, %2)").arg(precision).arg(escala)) ||
+                !pierdeEnteros(tipoColumna(columna, def), precision, escala))
                 continue;
             // Names are fixed by the caller, never taken from data.
-            auto q = m_dat.CreateQuery2(QStringLiteral("SELECT COUNT(*), MAX(ABS(%2)) FROM %1 WHERE ABS(%2) >= :LIMITE")
-                                            .arg(tabla, columna));
+            auto q = m_dat.CreateQuery2(
+                QStringLiteral("SELECT COUNT(*), MAX(ABS(%2)) FROM %1 WHERE ABS(%2) >= :LIMITE").arg(tabla, columna));
             q->ParamByName(QStringLiteral("LIMITE")).setAsInteger(limite(precision - escala));
             q->Open();
             const int cuantos = q->Fields(0).AsInteger();
@@ -137,8 +129,7 @@ public:
     }
 
 private:
-    static qint64 limite(int enteros)
-    {
+    static qint64 limite(int enteros) {
         qint64 l = 1;
         for (int i = 0; i < enteros; ++i)
             l *= 10;
@@ -146,15 +137,13 @@ private:
     }
 
     // True when the listed type is NUMERIC or DECIMAL with more integer digits than the target.
-    static bool pierdeEnteros(const QString& actual, int precision, int escala)
-    {
+    static bool pierdeEnteros(const QString& actual, int precision, int escala) {
         static const QRegularExpression numerico(QStringLiteral(R"(^(?:NUMERIC|DECIMAL)\((\d+),\s*(\d+)\)$)"));
         const QRegularExpressionMatch m = numerico.match(actual);
         return m.hasMatch() && m.captured(1).toInt() - m.captured(2).toInt() > precision - escala;
     }
 
-    int posicion(const QString& tabla, const QString& columna)
-    {
+    int posicion(const QString& tabla, const QString& columna) {
         auto q = m_dat.CreateQuery2(QStringLiteral("SELECT RDB$FIELD_POSITION FROM RDB$RELATION_FIELDS "
                                                    "WHERE RDB$RELATION_NAME = :TABLA AND RDB$FIELD_NAME = :COLUMNA"));
         q->ParamByName(QStringLiteral("TABLA")).setAsString(tabla);
@@ -170,22 +159,23 @@ private:
     // the rename and the move in one transaction. Until that commit the old column stays whole; a
     // failure there takes the new column away again. The values were checked to fit beforehand,
     // and are checked again here in case the caller did not.
-    void reconstruye(const QString& tabla, const QString& columna, const QString& tipo, int enteros)
-    {
+    void reconstruye(const QString& tabla, const QString& columna, const QString& tipo, int enteros) {
         const QString nueva = columna + QStringLiteral("_QBXN");
         // A copy column left by a run that stopped half way holds nothing the old column lacks.
         if (posicion(tabla, nueva) >= 0) {
             ejecuta(QStringLiteral("ALTER TABLE %1 DROP %2").arg(tabla, nueva));
             confirmaYSigue();
         }
-        auto fuera = m_dat.CreateQuery2(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ABS(%2) >= :LIMITE").arg(tabla, columna));
+        auto fuera =
+            m_dat.CreateQuery2(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ABS(%2) >= :LIMITE").arg(tabla, columna));
         fuera->ParamByName(QStringLiteral("LIMITE")).setAsInteger(limite(enteros));
         fuera->Open();
         if (fuera->Fields(0).AsInteger() > 0)
-            throw qbx::Error(QStringLiteral("No se pudo actualizar la columna %1.%2 a %3: hay valores guardados con más de "
-                                            "%4 dígitos enteros. La tabla no se modificó.")
-                                 .arg(tabla, columna, tipo)
-                                 .arg(enteros));
+            throw qbx::Error(
+                QStringLiteral("No se pudo actualizar la columna %1.%2 a %3: hay valores guardados con más de "
+                               "%4 dígitos enteros. La tabla no se modificó.")
+                    .arg(tabla, columna, tipo)
+                    .arg(enteros));
         fuera->Close();
         const int lugar = posicion(tabla, columna);
 
@@ -216,8 +206,7 @@ private:
 
 // Runs a step in the direct connection's transaction; a failure rolls back what the step did
 // since its last commit and becomes the last error.
-template <class F> bool enTransaccion2(TdmPluvexDat& dat, F&& trabajo)
-{
+template <class F> bool enTransaccion2(TdmPluvexDat& dat, F&& trabajo) {
     try {
         dat.BeginTransaction2();
         Paso paso(dat);
@@ -235,10 +224,8 @@ template <class F> bool enTransaccion2(TdmPluvexDat& dat, F&& trabajo)
     }
 }
 
-bool existeGenerador(TdmPluvexDat& dat, const QString& nombre)
-{
-    auto q = dat.CreateQuery2(
-        QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = :NOMBRE"));
+bool existeGenerador(TdmPluvexDat& dat, const QString& nombre) {
+    auto q = dat.CreateQuery2(QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = :NOMBRE"));
     q->ParamByName(QStringLiteral("NOMBRE")).setAsString(nombre);
     q->Open();
     return q->Fields(0).AsInteger() > 0;
@@ -252,8 +239,7 @@ struct TablaNueva {
 // The declaration tables in their current form; the version's child tables come from their column
 // lists. Amounts are floating values; the columns the upgrade widens or adds carry the types it
 // gives them, so a new file and an upgraded one agree.
-QList<TablaNueva> tablasDeclaracion()
-{
+QList<TablaNueva> tablasDeclaracion() {
     return {
         {QStringLiteral("DATDEC"),
          {QStringLiteral(
@@ -338,8 +324,7 @@ QList<TablaNueva> tablasDeclaracion()
 
 } // namespace
 
-QStringList TdmPluvexDec::SentenciasTablas()
-{
+QStringList TdmPluvexDec::SentenciasTablas() {
     QStringList sentencias;
     for (const TablaNueva& t : tablasDeclaracion())
         sentencias << t.sentencias;
@@ -349,8 +334,7 @@ QStringList TdmPluvexDec::SentenciasTablas()
 
 // ---- the upgrade ----
 
-void TdmPluvexDec::ActualizaBaseDatos()
-{
+void TdmPluvexDec::ActualizaBaseDatos() {
     QBX_TRACE(kClase, "ActualizaBaseDatos");
     fijaUltimoError(QString());
     // The direct connection exists only with the local database; through the sharing server no
@@ -387,8 +371,7 @@ void TdmPluvexDec::ActualizaBaseDatos()
 // A database made by the installation has none of the store's tables, and an older one may lack
 // some: each missing table is made in its current form, each in its own transaction so that its
 // indexes see it. Without them every later step would fail on the first statement.
-bool TdmPluvexDec::creaTablasFaltantes()
-{
+bool TdmPluvexDec::creaTablasFaltantes() {
     for (const TablaNueva& t : tablasDeclaracion()) {
         bool existe = true;
         if (!enTransaccion2(dat(), [&](Paso& p) { existe = !p.tabla(t.nombre).isEmpty(); }))
@@ -402,8 +385,8 @@ bool TdmPluvexDec::creaTablasFaltantes()
     bool hayGenerador = true;
     if (!enTransaccion2(dat(), [&](Paso&) { hayGenerador = existeGenerador(dat(), QStringLiteral("GEN_NROIDDEC")); }))
         return false;
-    if (!hayGenerador
-        && !enTransaccion2(dat(), [](Paso& p) { p.ejecuta(QStringLiteral("CREATE GENERATOR GEN_NROIDDEC")); }))
+    if (!hayGenerador &&
+        !enTransaccion2(dat(), [](Paso& p) { p.ejecuta(QStringLiteral("CREATE GENERATOR GEN_NROIDDEC")); }))
         return false;
     bool hayDecVal = true;
     if (!enTransaccion2(dat(), [&](Paso& p) { hayDecVal = !p.tabla(QStringLiteral("DECVAL")).isEmpty(); }))
@@ -416,33 +399,34 @@ bool TdmPluvexDec::creaTablasFaltantes()
 }
 
 // The generator never hands out a number this year's documents already use.
-bool TdmPluvexDec::verificaNroId(const QString& tabla, const QString& generador)
-{
+bool TdmPluvexDec::verificaNroId(const QString& tabla, const QString& generador) {
     bool existe = true;
     if (!enTransaccion2(dat(), [&](Paso& p) { existe = !p.tabla(tabla).isEmpty(); }))
         return false;
     if (!existe)
         return true;
-    return qbx::localdb::intentaEnTransaccion(dat(), Inicio::UneOPropia, [&] {
-        // Table and generator names are fixed here, never taken from data.
-        auto q = dat().CreateQuery(QStringLiteral("SELECT MAX(NROID) FROM %1 WHERE ANIOID = :ANIOID").arg(tabla));
-        q->ParamByName(QStringLiteral("ANIOID")).setAsInteger(QDate::currentDate().year());
-        q->Open();
-        const int maximo = q->Eof() ? 0 : q->Fields(0).AsInteger();
-        q->Close();
-        if (maximo > 0) {
-            auto g = dat().CreateQuery(QStringLiteral("SELECT GEN_ID(%1,0) FROM rdb$database").arg(generador));
-            g->Open();
-            const qint64 actual = g->Fields(0).AsLargeInt();
-            g->Close();
-            if (actual < maximo)
-                dat().CreateQuery(QStringLiteral("SET GENERATOR %1 TO %2").arg(generador).arg(maximo))->ExecSQL();
-        }
-    }, fijaUltimoError);
+    return qbx::localdb::intentaEnTransaccion(
+        dat(), Inicio::UneOPropia,
+        [&] {
+            // Table and generator names are fixed here, never taken from data.
+            auto q = dat().CreateQuery(QStringLiteral("SELECT MAX(NROID) FROM %1 WHERE ANIOID = :ANIOID").arg(tabla));
+            q->ParamByName(QStringLiteral("ANIOID")).setAsInteger(QDate::currentDate().year());
+            q->Open();
+            const int maximo = q->Eof() ? 0 : q->Fields(0).AsInteger();
+            q->Close();
+            if (maximo > 0) {
+                auto g = dat().CreateQuery(QStringLiteral("SELECT GEN_ID(%1,0) FROM rdb$database").arg(generador));
+                g->Open();
+                const qint64 actual = g->Fields(0).AsLargeInt();
+                g->Close();
+                if (actual < maximo)
+                    dat().CreateQuery(QStringLiteral("SET GENERATOR %1 TO %2").arg(generador).arg(maximo))->ExecSQL();
+            }
+        },
+        fijaUltimoError);
 }
 
-bool TdmPluvexDec::verificaTablas()
-{
+bool TdmPluvexDec::verificaTablas() {
     return enTransaccion2(dat(), [this](Paso& p) {
         if (p.tabla(QStringLiteral("GLOBALES")).isEmpty())
             p.ejecuta(QStringLiteral(
@@ -514,7 +498,8 @@ bool TdmPluvexDec::verificaTablas()
 
         const QStringList datdecl = p.tabla(QStringLiteral("DATDECL"));
         if (falta(QStringLiteral("MODELOMERCANCIAS"), datdecl))
-            p.ejecuta(QStringLiteral("ALTER TABLE DATDECL\nADD MODELOMERCANCIAS VARCHAR(60),\nADD NROFACTURA VARCHAR(50)"));
+            p.ejecuta(
+                QStringLiteral("ALTER TABLE DATDECL\nADD MODELOMERCANCIAS VARCHAR(60),\nADD NROFACTURA VARCHAR(50)"));
         if (falta(QStringLiteral("PRECIOUNITARIO"), datdecl))
             p.ejecuta(QStringLiteral("ALTER TABLE DATDECL ADD PRECIOUNITARIO NUMERIC(18,6)"));
         ensancha(QStringLiteral("DATDECL"), datdecl, QStringLiteral("NROFACTURA"), QStringLiteral("VARCHAR(50)"));
@@ -523,15 +508,19 @@ bool TdmPluvexDec::verificaTablas()
             p.ejecuta(QStringLiteral("ALTER TABLE DATDECL ADD GRUPO VARCHAR(10)"));
 
         const QStringList proveedores = p.tabla(QStringLiteral("PROVEEDORES"));
-        ensancha(QStringLiteral("PROVEEDORES"), proveedores, QStringLiteral("DOMICILIO"), QStringLiteral("VARCHAR(500)"));
+        ensancha(QStringLiteral("PROVEEDORES"), proveedores, QStringLiteral("DOMICILIO"),
+                 QStringLiteral("VARCHAR(500)"));
 
         const QStringList datdecmt = p.tabla(QStringLiteral("DATDECMT"));
-        ensancha(QStringLiteral("DATDECMT"), datdecmt, QStringLiteral("NOMBRECONDUCTOR"), QStringLiteral("VARCHAR(100)"));
+        ensancha(QStringLiteral("DATDECMT"), datdecmt, QStringLiteral("NOMBRECONDUCTOR"),
+                 QStringLiteral("VARCHAR(100)"));
 
         const QStringList decvall = p.tabla(QStringLiteral("DECVALL"));
         if (!decvall.isEmpty()) {
-            ensancha(QStringLiteral("DECVALL"), decvall, QStringLiteral("POSARANCELARIA"), QStringLiteral("VARCHAR(26)"));
-            ensancha(QStringLiteral("DECVALL"), decvall, QStringLiteral("ESTADOMERCANCIAS"), QStringLiteral("VARCHAR(3)"));
+            ensancha(QStringLiteral("DECVALL"), decvall, QStringLiteral("POSARANCELARIA"),
+                     QStringLiteral("VARCHAR(26)"));
+            ensancha(QStringLiteral("DECVALL"), decvall, QStringLiteral("ESTADOMERCANCIAS"),
+                     QStringLiteral("VARCHAR(3)"));
             if (falta(QStringLiteral("MONTOFLETE"), decvall))
                 p.ejecuta(QStringLiteral("ALTER TABLE DECVALL ADD MONTOFLETE NUMERIC( 18, 6),\n"
                                          "ADD MONTOSEGURO NUMERIC( 18, 6),\nADD MONTOOGASTOS NUMERIC( 18, 6)"));
@@ -569,8 +558,7 @@ bool TdmPluvexDec::verificaTablas()
     });
 }
 
-bool TdmPluvexDec::verificaTablaDATDECD()
-{
+bool TdmPluvexDec::verificaTablaDATDECD() {
     return enTransaccion2(dat(), [](Paso& p) {
         const QStringList datdecd = p.tabla(QStringLiteral("DATDECD"));
         if (difiere(QStringLiteral("REFERENCIA"), datdecd, QStringLiteral("VARCHAR(100)"))) {
@@ -582,8 +570,7 @@ bool TdmPluvexDec::verificaTablaDATDECD()
     });
 }
 
-bool TdmPluvexDec::verificaTablaDATDECL()
-{
+bool TdmPluvexDec::verificaTablaDATDECL() {
     return enTransaccion2(dat(), [](Paso& p) {
         const auto ensancha = [&](const QString& tabla, const QStringList& def, const QString& columna,
                                   const QString& tipoLeido, const QString& tipo) {
@@ -635,8 +622,7 @@ bool TdmPluvexDec::verificaTablaDATDECL()
     });
 }
 
-bool TdmPluvexDec::verificaTablasDECVAL()
-{
+bool TdmPluvexDec::verificaTablasDECVAL() {
     bool numerar = false;
     const bool ok = enTransaccion2(dat(), [&numerar](Paso& p) {
         const auto agrega = [&](const QString& tabla, const QStringList& def, const QString& columna,
@@ -650,7 +636,8 @@ bool TdmPluvexDec::verificaTablasDECVAL()
                 p.ejecuta(QStringLiteral("ALTER TABLE %1 ALTER %2 TYPE %3").arg(tabla, columna, tipo));
         };
         // Amounts and rates that an older file holds with more integer digits than their new type.
-        p.compruebaQueCaben(QStringLiteral("DECVALF"), p.tabla(QStringLiteral("DECVALF")), {QStringLiteral("COTDIVISA")}, 18, 6);
+        p.compruebaQueCaben(QStringLiteral("DECVALF"), p.tabla(QStringLiteral("DECVALF")),
+                            {QStringLiteral("COTDIVISA")}, 18, 6);
         p.compruebaQueCaben(QStringLiteral("DECVALL"), p.tabla(QStringLiteral("DECVALL")),
                             {QStringLiteral("PRECIOUNITARIO"), QStringLiteral("TOTALFOBUNITARIO")}, 18, 6);
 
@@ -658,7 +645,8 @@ bool TdmPluvexDec::verificaTablasDECVAL()
         const QStringList decvalp = p.tabla(decvalpN);
         if (!decvalp.isEmpty()) {
             agrega(decvalpN, decvalp, QStringLiteral("IDDVA"), QStringLiteral("IDDVA VARCHAR(20), ADD FREGISTRO DATE"));
-            agrega(decvalpN, decvalp, QStringLiteral("DATOSADICIONALES"), QStringLiteral("DATOSADICIONALES VARCHAR(8191)"));
+            agrega(decvalpN, decvalp, QStringLiteral("DATOSADICIONALES"),
+                   QStringLiteral("DATOSADICIONALES VARCHAR(8191)"));
             agrega(decvalpN, decvalp, QStringLiteral("FACEPTACION"),
                    QStringLiteral("FACEPTACION DATE, ADD ADUANAINGRESO VARCHAR(4), ADD ADUANASALIDA VARCHAR(4)"));
             agrega(decvalpN, decvalp, QStringLiteral("ESTATUS"), QStringLiteral("ESTATUS SMALLINT"));
@@ -670,7 +658,8 @@ bool TdmPluvexDec::verificaTablasDECVAL()
             agrega(decvalpN, decvalp, QStringLiteral("IDDECASOC"), QStringLiteral("IDDECASOC VARCHAR(20)"));
             agrega(decvalpN, decvalp, QStringLiteral("FDECASOC"), QStringLiteral("FDECASOC DATE"));
             agrega(decvalpN, decvalp, QStringLiteral("FALTA"), QStringLiteral("FALTA DATE"));
-            ensancha(decvalpN, decvalp, QStringLiteral("NOMBRE"), QStringLiteral("VARCHAR(300)"), QStringLiteral("VARCHAR(300)"));
+            ensancha(decvalpN, decvalp, QStringLiteral("NOMBRE"), QStringLiteral("VARCHAR(300)"),
+                     QStringLiteral("VARCHAR(300)"));
             ensancha(decvalpN, decvalp, QStringLiteral("DOMICILIO"), QStringLiteral("VARCHAR(500)"),
                      QStringLiteral("VARCHAR(500)"));
         }
@@ -678,9 +667,11 @@ bool TdmPluvexDec::verificaTablasDECVAL()
         const QString decvalN = QStringLiteral("DECVAL");
         const QStringList decval = p.tabla(decvalN);
         if (!decval.isEmpty()) {
-            agrega(decvalN, decval, QStringLiteral("DATOSADICIONALES"), QStringLiteral("DATOSADICIONALES VARCHAR(8191)"));
+            agrega(decvalN, decval, QStringLiteral("DATOSADICIONALES"),
+                   QStringLiteral("DATOSADICIONALES VARCHAR(8191)"));
             agrega(decvalN, decval, QStringLiteral("IDDECVAL"), QStringLiteral("IDDECVAL INTEGER"));
-            ensancha(decvalN, decval, QStringLiteral("DOMAGENTE"), QStringLiteral("VARCHAR(500)"), QStringLiteral("VARCHAR(500)"));
+            ensancha(decvalN, decval, QStringLiteral("DOMAGENTE"), QStringLiteral("VARCHAR(500)"),
+                     QStringLiteral("VARCHAR(500)"));
             agrega(decvalN, decval, QStringLiteral("ESTATUS"), QStringLiteral("ESTATUS SMALLINT"));
             agrega(decvalN, decval, QStringLiteral("IDREGISTRADA"), QStringLiteral("IDREGISTRADA VARCHAR(20)"));
             agrega(decvalN, decval, QStringLiteral("FREGISTRO"), QStringLiteral("FREGISTRO DATE"));
@@ -706,8 +697,10 @@ bool TdmPluvexDec::verificaTablasDECVAL()
                 p.confirmaYSigue();
             }
             agrega(decvalfN, decvalf, QStringLiteral("NRODVA"), QStringLiteral("NRODVA VARCHAR(20)"));
-            agrega(decvalfN, decvalf, QStringLiteral("DATOSADICIONALES"), QStringLiteral("DATOSADICIONALES VARCHAR(8191)"));
-            ensancha(decvalfN, decvalf, QStringLiteral("NROFACTURA"), QStringLiteral("VARCHAR(50)"), QStringLiteral("VARCHAR(50)"));
+            agrega(decvalfN, decvalf, QStringLiteral("DATOSADICIONALES"),
+                   QStringLiteral("DATOSADICIONALES VARCHAR(8191)"));
+            ensancha(decvalfN, decvalf, QStringLiteral("NROFACTURA"), QStringLiteral("VARCHAR(50)"),
+                     QStringLiteral("VARCHAR(50)"));
             p.cambiaNumerico(decvalfN, decvalf, QStringLiteral("COTDIVISA"), 18, 6);
             agrega(decvalfN, decvalf, QStringLiteral("INCOTERMSEXT"), QStringLiteral("INCOTERMSEXT VARCHAR(30)"));
         }
@@ -720,10 +713,11 @@ bool TdmPluvexDec::verificaTablasDECVAL()
                 p.ejecuta(QStringLiteral("ALTER TABLE DECVALL ALTER MODELOMERCANCIAS TYPE VARCHAR(60)"));
             }
             agrega(decvallN, decvall, QStringLiteral("EMBARQUE"), QStringLiteral("EMBARQUE VARCHAR(20)"));
-            agrega(decvallN, decvall, QStringLiteral("DATOSADICIONALES"), QStringLiteral("DATOSADICIONALES VARCHAR(2048)"));
+            agrega(decvallN, decvall, QStringLiteral("DATOSADICIONALES"),
+                   QStringLiteral("DATOSADICIONALES VARCHAR(2048)"));
             agrega(decvallN, decvall, QStringLiteral("STOCK"), QStringLiteral("STOCK VARCHAR(20)"));
-            for (const char* columna : {"PRECIOUNITARIOEXT", "MONTOFLETEEXT", "MONTOSEGUROEXT", "MONTOOGASTOSEXT",
-                                        "TOTALFOBUNITARIOEXT"})
+            for (const char* columna :
+                 {"PRECIOUNITARIOEXT", "MONTOFLETEEXT", "MONTOSEGUROEXT", "MONTOOGASTOSEXT", "TOTALFOBUNITARIOEXT"})
                 agrega(decvallN, decvall, QLatin1String(columna),
                        QStringLiteral("%1 NUMERIC(18,6)").arg(QLatin1String(columna)));
             p.cambiaNumerico(decvallN, decvall, QStringLiteral("PRECIOUNITARIO"), 18, 6);
@@ -744,7 +738,9 @@ bool TdmPluvexDec::verificaTablasDECVAL()
         // Every supplier row already stored gets a number of its own.
         try {
             dat().BeginTransaction2();
-            dat().CreateQuery2(QStringLiteral("UPDATE DECVALP SET NUMID = (SELECT GEN_ID(GEN_PROVNUMID,1) FROM rdb$database)"))
+            dat()
+                .CreateQuery2(
+                    QStringLiteral("UPDATE DECVALP SET NUMID = (SELECT GEN_ID(GEN_PROVNUMID,1) FROM rdb$database)"))
                 ->ExecSQL();
             dat().EndTransaction2();
         } catch (const std::exception& e) {
@@ -760,8 +756,7 @@ bool TdmPluvexDec::verificaTablasDECVAL()
 
 // ---- notes ----
 
-void TdmPluvexDec::ActualizaObsDatDec(const QString& Observaciones, int AnioId, int NroId, const QString& IdSolicitud)
-{
+void TdmPluvexDec::ActualizaObsDatDec(const QString& Observaciones, int AnioId, int NroId, const QString& IdSolicitud) {
     QBX_TRACE(kClase, "ActualizaObsDatDec");
     Transaccion t(dat(), Inicio::Propia);
     try {

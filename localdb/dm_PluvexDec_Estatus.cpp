@@ -13,8 +13,7 @@ const QString kVersion = QStringLiteral(" WHERE ANIOID = :ANIOID AND NROID = :NR
 
 // The version's DATDEC row with the named columns; the query stands at end when there is none.
 std::unique_ptr<TQBXQuery> filaVersion(TdmPluvexDat& dat, const QString& columnas, int AnioId, int NroId,
-                                       const QString& IdSolicitud)
-{
+                                       const QString& IdSolicitud) {
     auto q = dat.CreateQuery(QStringLiteral("SELECT %1 FROM DATDEC").arg(columnas) + kVersion);
     clave(*q, AnioId, NroId, IdSolicitud);
     q->Open();
@@ -23,8 +22,7 @@ std::unique_ptr<TQBXQuery> filaVersion(TdmPluvexDat& dat, const QString& columna
 
 } // namespace
 
-void TdmPluvexDec::actualizaEstatus(int AnioId, int NroId, int AEstatus, const QString& IdSolicitud)
-{
+void TdmPluvexDec::actualizaEstatus(int AnioId, int NroId, int AEstatus, const QString& IdSolicitud) {
     Escritura e(dat());
     TQBXQuery& q = e.q(QStringLiteral("UPDATE DATDEC SET ESTATUS = :ESTATUS") + kVersion);
     q.ParamByName(QStringLiteral("ESTATUS")).setAsInteger(AEstatus);
@@ -32,14 +30,12 @@ void TdmPluvexDec::actualizaEstatus(int AnioId, int NroId, int AEstatus, const Q
     q.ExecSQL();
 }
 
-void TdmPluvexDec::ActualizaEstatus(int AAnioId, int ANroId, int AEstatus, const QString& IdSolicitud)
-{
+void TdmPluvexDec::ActualizaEstatus(int AAnioId, int ANroId, int AEstatus, const QString& IdSolicitud) {
     QBX_TRACE(kClase, "ActualizaEstatus");
     unidaOPropiaConAviso(dat(), [&] { actualizaEstatus(AAnioId, ANroId, AEstatus, IdSolicitud); });
 }
 
-void TdmPluvexDec::ActualizaEstatusVal(int AAnioId, int ANroId, int AEstatus, const QString&)
-{
+void TdmPluvexDec::ActualizaEstatusVal(int AAnioId, int ANroId, int AEstatus, const QString&) {
     QBX_TRACE(kClase, "ActualizaEstatusVal");
     unidaOPropiaConAviso(dat(), [&] {
         auto q = dat().CreateQuery(QStringLiteral(
@@ -52,8 +48,7 @@ void TdmPluvexDec::ActualizaEstatusVal(int AAnioId, int ANroId, int AEstatus, co
     });
 }
 
-bool TdmPluvexDec::GuardaRegistro(int AnioId, int NroId, const TDatDecResp* DatDecResp, const QString& IdSolicitud)
-{
+bool TdmPluvexDec::GuardaRegistro(int AnioId, int NroId, const TDatDecResp* DatDecResp, const QString& IdSolicitud) {
     QBX_TRACE(kClase, "GuardaRegistro");
     if (!DatDecResp || DatDecResp->idDeclaracionRegistrada.isEmpty())
         return false;
@@ -73,24 +68,21 @@ bool TdmPluvexDec::GuardaRegistro(int AnioId, int NroId, const TDatDecResp* DatD
     });
 }
 
-QString TdmPluvexDec::ObtieneRegistro(int AnioId, int NroId, const QString& IdSolicitud)
-{
+QString TdmPluvexDec::ObtieneRegistro(int AnioId, int NroId, const QString& IdSolicitud) {
     return leeProtegido(dat(), QString(), [&] {
         auto q = filaVersion(dat(), QStringLiteral("IDREGISTRADA"), AnioId, NroId, IdSolicitud);
         return q->Eof() ? QString() : q->Fields(0).AsString();
     });
 }
 
-TDateTime TdmPluvexDec::ObtieneFRegistro(int AnioId, int NroId, const QString& IdSolicitud)
-{
+TDateTime TdmPluvexDec::ObtieneFRegistro(int AnioId, int NroId, const QString& IdSolicitud) {
     return leeProtegido(dat(), TDateTime(0), [&] {
         auto q = filaVersion(dat(), QStringLiteral("FREGISTRO"), AnioId, NroId, IdSolicitud);
         return q->Eof() ? TDateTime(0) : deFechaHora(q->Fields(0));
     });
 }
 
-void TdmPluvexDec::ObtieneAnioIdNroId(const QString& IdRegistro, int& AnioId, int& NroId)
-{
+void TdmPluvexDec::ObtieneAnioIdNroId(const QString& IdRegistro, int& AnioId, int& NroId) {
     QBX_TRACE(kClase, "ObtieneAnioIdNroId");
     AnioId = 0;
     NroId = 0;
@@ -104,8 +96,7 @@ void TdmPluvexDec::ObtieneAnioIdNroId(const QString& IdRegistro, int& AnioId, in
     }
 }
 
-bool TdmPluvexDec::ExisteRegistroDatDec(const QString& AIdregistro)
-{
+bool TdmPluvexDec::ExisteRegistroDatDec(const QString& AIdregistro) {
     Lectura lectura(dat());
     auto q = dat().CreateQuery(QStringLiteral("SELECT FIRST 1 ANIOID FROM DATDEC WHERE IDREGISTRADA = :IDREGISTRADA"));
     q->ParamByName(QStringLiteral("IDREGISTRADA")).setAsString(AIdregistro);
@@ -114,14 +105,13 @@ bool TdmPluvexDec::ExisteRegistroDatDec(const QString& AIdregistro)
 }
 
 bool TdmPluvexDec::GuardaCanalAsignado(int AnioId, int NroId, const QString& CanalAsignado,
-                                       const QString& NombreAforador, const QString& IdSolicitud)
-{
+                                       const QString& NombreAforador, const QString& IdSolicitud) {
     QBX_TRACE(kClase, "GuardaCanalAsignado");
     if (CanalAsignado.isEmpty())
         return false;
     return propiaConAviso(dat(), [&] {
-        auto q = dat().CreateQuery(QStringLiteral("UPDATE DATDEC SET CANALASIGNADO = :CANALASIGNADO, AFORADOR = :AFORADOR") +
-                                   kVersion);
+        auto q = dat().CreateQuery(
+            QStringLiteral("UPDATE DATDEC SET CANALASIGNADO = :CANALASIGNADO, AFORADOR = :AFORADOR") + kVersion);
         q->ParamByName(QStringLiteral("CANALASIGNADO")).setAsString(CanalAsignado);
         q->ParamByName(QStringLiteral("AFORADOR")).setAsString(columnas::texto(NombreAforador));
         clave(*q, AnioId, NroId, IdSolicitud);
@@ -130,8 +120,7 @@ bool TdmPluvexDec::GuardaCanalAsignado(int AnioId, int NroId, const QString& Can
     });
 }
 
-QString TdmPluvexDec::ObtieneCanalAsignado(int AnioId, int NroId, QString& Aforador, const QString& IdSolicitud)
-{
+QString TdmPluvexDec::ObtieneCanalAsignado(int AnioId, int NroId, QString& Aforador, const QString& IdSolicitud) {
     return leeProtegido(dat(), QString(), [&] {
         auto q = filaVersion(dat(), QStringLiteral("CANALASIGNADO, AFORADOR"), AnioId, NroId, IdSolicitud);
         if (q->Eof())
@@ -141,8 +130,7 @@ QString TdmPluvexDec::ObtieneCanalAsignado(int AnioId, int NroId, QString& Afora
     });
 }
 
-int TdmPluvexDec::siguienteNroIdDec()
-{
+int TdmPluvexDec::siguienteNroIdDec() {
     const bool sintaxisNueva = dmGlobales && !dmGlobales->DBSyntax.isEmpty();
     auto q = dat().CreateQuery(sintaxisNueva ? QStringLiteral("SELECT NEXT VALUE FOR GEN_NROIDDEC FROM rdb$database")
                                              : QStringLiteral("SELECT GEN_ID(GEN_NROIDDEC,1) FROM rdb$database"));
@@ -150,14 +138,12 @@ int TdmPluvexDec::siguienteNroIdDec()
     return q->Eof() ? 0 : q->Fields(0).AsInteger();
 }
 
-int TdmPluvexDec::ObtieneNroIdDec()
-{
+int TdmPluvexDec::ObtieneNroIdDec() {
     QBX_TRACE(kClase, "ObtieneNroIdDec");
     return dat().EnTransaccion([this] { return siguienteNroIdDec(); });
 }
 
-void TdmPluvexDec::ObtieneUltimoLugarDeclaranteDecVal(QString& Lugar, QString& Declarante)
-{
+void TdmPluvexDec::ObtieneUltimoLugarDeclaranteDecVal(QString& Lugar, QString& Declarante) {
     Lugar.clear();
     Declarante.clear();
 }

@@ -19,18 +19,22 @@ namespace {
 using mapa::Fila;
 
 // The header row's columns, read by name.
-QString texto(const TQBXQuery& q, const char* columna) { return q.FieldByName(QLatin1String(columna)).AsString(); }
-qint32 entero(const TQBXQuery& q, const char* columna) { return q.FieldByName(QLatin1String(columna)).AsInteger(); }
-double doble(const TQBXQuery& q, const char* columna) { return q.FieldByName(QLatin1String(columna)).AsFloat(); }
+QString texto(const TQBXQuery& q, const char* columna) {
+    return q.FieldByName(QLatin1String(columna)).AsString();
+}
+qint32 entero(const TQBXQuery& q, const char* columna) {
+    return q.FieldByName(QLatin1String(columna)).AsInteger();
+}
+double doble(const TQBXQuery& q, const char* columna) {
+    return q.FieldByName(QLatin1String(columna)).AsFloat();
+}
 // A NUMERIC column, rounded back to its scale.
-double dobleNumerico(const TQBXQuery& q, const char* columna, int decimales)
-{
+double dobleNumerico(const TQBXQuery& q, const char* columna, int decimales) {
     return mapa::redondea(doble(q, columna), decimales);
 }
 
 // How many images a document's bytes hold; 0 for a plain file or a damaged container.
-qint32 cantidadImagenes(const QByteArray& bytes)
-{
+qint32 cantidadImagenes(const QByteArray& bytes) {
     if (bytes.isEmpty())
         return 0;
     QByteArray copia = bytes;
@@ -45,8 +49,7 @@ qint32 cantidadImagenes(const QByteArray& bytes)
 }
 
 // A document of the version, with its image and the number of images it holds.
-void completaDocumento(TDocumento& d, const Fila& f, int AnioId, int NroId, const QString& IdSolicitud)
-{
+void completaDocumento(TDocumento& d, const Fila& f, int AnioId, int NroId, const QString& IdSolicitud) {
     d.AnioId = AnioId;
     d.NroId = NroId;
     d.IdSolicitud = IdSolicitud;
@@ -54,22 +57,19 @@ void completaDocumento(TDocumento& d, const Fila& f, int AnioId, int NroId, cons
 }
 
 // The complementary data keep their own request id, as stored.
-void completaInfoComp(TInfoComp& i, const Fila& f, int AnioId, int NroId)
-{
+void completaInfoComp(TInfoComp& i, const Fila& f, int AnioId, int NroId) {
     i.AnioId = AnioId;
     i.NroId = NroId;
     i.IdSolicitud = f.texto("IDSOLICITUD");
 }
 
-void completaVentaja(TVentaja& v, int AnioId, int NroId, const QString& IdSolicitud)
-{
+void completaVentaja(TVentaja& v, int AnioId, int NroId, const QString& IdSolicitud) {
     v.AnioId = AnioId;
     v.NroId = NroId;
     v.IdSolicitud = IdSolicitud;
 }
 
-TTribDec tributoCabecera(const TItemTribDec& t)
-{
+TTribDec tributoCabecera(const TItemTribDec& t) {
     TTribDec r;
     r.Setconcepto(t.concepto);
     r.SettipoObligacion(t.tipoObligacion);
@@ -79,8 +79,7 @@ TTribDec tributoCabecera(const TItemTribDec& t)
 
 // A query on the version's rows of a child table, ordered by line and by the table's own number.
 std::unique_ptr<TQBXQuery> abreVersion(TdmPluvexDat& dat, const QString& sql, int AnioId, int NroId,
-                                       const QString& IdSolicitud)
-{
+                                       const QString& IdSolicitud) {
     auto q = dat.CreateQuery(sql);
     clave(*q, AnioId, NroId, IdSolicitud);
     q->Open();
@@ -89,8 +88,7 @@ std::unique_ptr<TQBXQuery> abreVersion(TdmPluvexDat& dat, const QString& sql, in
 
 // The unit price kept with the item, or the one its amounts and commercial quantity give,
 // rounded to six decimals.
-std::optional<TDouble> precioUnitario(const TItemDec& item, double almacenado)
-{
+std::optional<TDouble> precioUnitario(const TItemDec& item, double almacenado) {
     if (almacenado > 0)
         return TDouble{almacenado};
     if (!item.cantComercial || item.cantComercial->Valor == 0)
@@ -110,13 +108,13 @@ std::optional<TDouble> precioUnitario(const TItemDec& item, double almacenado)
 // ---- child rows of a whole version ----
 
 TdmPluvexDec::HijosVersion TdmPluvexDec::leeHijos(int AnioId, int NroId, const QString& IdSolicitud,
-                                                 bool conLiquidacion)
-{
+                                                  bool conLiquidacion) {
     HijosVersion h;
     const QString donde = QStringLiteral(" WHERE ANIOID = :ANIOID AND NROID = :NROID AND IDSOLICITUD = :IDSOLICITUD ");
     const auto consulta = [&](const char* tabla, const char* orden) {
-        return abreVersion(dat(), QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tabla)) + donde +
-                                      QStringLiteral("ORDER BY %1").arg(QLatin1String(orden)),
+        return abreVersion(dat(),
+                           QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tabla)) + donde +
+                               QStringLiteral("ORDER BY %1").arg(QLatin1String(orden)),
                            AnioId, NroId, IdSolicitud);
     };
     mapa::recorre(*consulta("DATDECD", "NROLINEA, DOCID"), tablas::kDocumentos, [&](TDocumento&& d, const Fila& f) {
@@ -134,21 +132,20 @@ TdmPluvexDec::HijosVersion TdmPluvexDec::leeHijos(int AnioId, int NroId, const Q
     });
     h.conLiquidacion = conLiquidacion;
     if (conLiquidacion) {
-        mapa::recorre(*consulta("DATDECLIQ", "NROLINEA"), tablas::kLiquidacion,
-                     [&](HijosVersion::Liquidacion&& l, const Fila& f) { h.liquidaciones.insert(f.entero("NROLINEA"), l); });
-        mapa::recorre(*consulta("DATDECT", "NROLINEA, TRIBID"), tablas::kTributos, [&](TItemTribDec&& t, const Fila& f) {
-            h.tributos[f.entero("NROLINEA")].append(std::move(t));
-        });
+        mapa::recorre(
+            *consulta("DATDECLIQ", "NROLINEA"), tablas::kLiquidacion,
+            [&](HijosVersion::Liquidacion&& l, const Fila& f) { h.liquidaciones.insert(f.entero("NROLINEA"), l); });
+        mapa::recorre(*consulta("DATDECT", "NROLINEA, TRIBID"), tablas::kTributos,
+                      [&](TItemTribDec&& t, const Fila& f) { h.tributos[f.entero("NROLINEA")].append(std::move(t)); });
     }
     return h;
 }
 
 QList<TItemDec> TdmPluvexDec::leeItems(int AnioId, int NroId, const QString& IdSolicitud, HijosVersion& hijos,
-                                       bool ConLiquidacion)
-{
+                                       bool ConLiquidacion) {
     QList<TItemDec> items;
-    auto q = dat().CreateQuery(QStringLiteral(
-        "SELECT * FROM DATDECL WHERE ANIOID = :ANIOID AND NROID = :NROID AND IDSOLICITUD = :IDSOLICITUD ORDER BY NROITEM"));
+    auto q = dat().CreateQuery(QStringLiteral("SELECT * FROM DATDECL WHERE ANIOID = :ANIOID AND NROID = :NROID AND "
+                                              "IDSOLICITUD = :IDSOLICITUD ORDER BY NROITEM"));
     clave(*q, AnioId, NroId, IdSolicitud);
     q->Open();
     mapa::recorre(*q, tablas::kItems, [&](TItemDec&& it, const Fila& f) {
@@ -173,17 +170,16 @@ QList<TItemDec> TdmPluvexDec::leeItems(int AnioId, int NroId, const QString& IdS
     return items;
 }
 
-QList<TItemDec> TdmPluvexDec::LeeItems(int AnioId, int NroId, const QString& IdSolicitud, bool ConLiquidacion)
-{
+QList<TItemDec> TdmPluvexDec::LeeItems(int AnioId, int NroId, const QString& IdSolicitud, bool ConLiquidacion) {
     HijosVersion hijos = leeHijos(AnioId, NroId, IdSolicitud, ConLiquidacion);
     return leeItems(AnioId, NroId, IdSolicitud, hijos, ConLiquidacion);
 }
 
-QList<TLineaBultoDec> TdmPluvexDec::LeeBultos(int AnioId, int NroId, const QString& IdSolicitud)
-{
+QList<TLineaBultoDec> TdmPluvexDec::LeeBultos(int AnioId, int NroId, const QString& IdSolicitud) {
     QList<TLineaBultoDec> lineas;
-    auto q = abreVersion(dat(), QStringLiteral("SELECT * FROM DATDECB WHERE ANIOID = :ANIOID AND NROID = :NROID AND "
-                                               "IDSOLICITUD = :IDSOLICITUD ORDER BY NROLINEA"),
+    auto q = abreVersion(dat(),
+                         QStringLiteral("SELECT * FROM DATDECB WHERE ANIOID = :ANIOID AND NROID = :NROID AND "
+                                        "IDSOLICITUD = :IDSOLICITUD ORDER BY NROLINEA"),
                          AnioId, NroId, IdSolicitud);
     mapa::recorre(*q, tablas::kBultos, [&](TLineaBultoDec&& l, const Fila&) {
         l.AnioId = AnioId;
@@ -194,8 +190,7 @@ QList<TLineaBultoDec> TdmPluvexDec::LeeBultos(int AnioId, int NroId, const QStri
     return lineas;
 }
 
-QList<TDocumento> TdmPluvexDec::LeeDocumentos(int AnioId, int NroId, const QString& IdSolicitud, int NroLinea)
-{
+QList<TDocumento> TdmPluvexDec::LeeDocumentos(int AnioId, int NroId, const QString& IdSolicitud, int NroLinea) {
     QList<TDocumento> documentos;
     auto q = dat().CreateQuery(QStringLiteral("SELECT * FROM DATDECD WHERE ANIOID = :ANIOID AND NROID = :NROID AND "
                                               "NROLINEA = :NROLINEA AND IDSOLICITUD = :IDSOLICITUD ORDER BY DOCID"));
@@ -210,16 +205,15 @@ QList<TDocumento> TdmPluvexDec::LeeDocumentos(int AnioId, int NroId, const QStri
     return documentos;
 }
 
-std::optional<TDocumento> TdmPluvexDec::LeeDocumento(const TDocumento& ADoc)
-{
+std::optional<TDocumento> TdmPluvexDec::LeeDocumento(const TDocumento& ADoc) {
     QBX_TRACE(kClase, "LeeDocumento");
     if (ADoc.AnioId == 0 || ADoc.NroId == 0)
         return std::nullopt;
     Lectura lectura(dat());
     std::optional<TDocumento> documento;
-    auto q = dat().CreateQuery(QStringLiteral(
-        "SELECT * FROM DATDECD WHERE ANIOID = :ANIOID AND NROID = :NROID AND NROLINEA = :NROLINEA AND "
-        "DOCID = :DOCID AND IDSOLICITUD = :IDSOLICITUD"));
+    auto q = dat().CreateQuery(
+        QStringLiteral("SELECT * FROM DATDECD WHERE ANIOID = :ANIOID AND NROID = :NROID AND NROLINEA = :NROLINEA AND "
+                       "DOCID = :DOCID AND IDSOLICITUD = :IDSOLICITUD"));
     clave(*q, ADoc.AnioId, ADoc.NroId, ADoc.IdSolicitud);
     q->ParamByName(QStringLiteral("NROLINEA")).setAsInteger(ADoc.NroLinea);
     q->ParamByName(QStringLiteral("DOCID")).setAsInteger(ADoc.DocId);
@@ -231,8 +225,7 @@ std::optional<TDocumento> TdmPluvexDec::LeeDocumento(const TDocumento& ADoc)
     return documento;
 }
 
-QList<TInfoComp> TdmPluvexDec::LeeInfoComp(int AnioId, int NroId, const QString& IdSolicitud, int NroLinea)
-{
+QList<TInfoComp> TdmPluvexDec::LeeInfoComp(int AnioId, int NroId, const QString& IdSolicitud, int NroLinea) {
     QList<TInfoComp> lista;
     auto q = dat().CreateQuery(QStringLiteral("SELECT * FROM DATDECI WHERE ANIOID = :ANIOID AND NROID = :NROID AND "
                                               "NROLINEA = :NROLINEA AND IDSOLICITUD = :IDSOLICITUD ORDER BY INFID"));
@@ -246,8 +239,7 @@ QList<TInfoComp> TdmPluvexDec::LeeInfoComp(int AnioId, int NroId, const QString&
     return lista;
 }
 
-QList<TVentaja> TdmPluvexDec::LeeVentajas(int AnioId, int NroId, const QString& IdSolicitud, int NroLinea)
-{
+QList<TVentaja> TdmPluvexDec::LeeVentajas(int AnioId, int NroId, const QString& IdSolicitud, int NroLinea) {
     QList<TVentaja> lista;
     auto q = dat().CreateQuery(QStringLiteral("SELECT * FROM DATDECV WHERE ANIOID = :ANIOID AND NROID = :NROID AND "
                                               "NROLINEA = :NROLINEA AND IDSOLICITUD = :IDSOLICITUD ORDER BY VENID"));
@@ -261,11 +253,11 @@ QList<TVentaja> TdmPluvexDec::LeeVentajas(int AnioId, int NroId, const QString& 
     return lista;
 }
 
-QList<TItemMedioTransporte> TdmPluvexDec::LeeMediosTransporte(int AnioId, int NroId, const QString& IdSolicitud)
-{
+QList<TItemMedioTransporte> TdmPluvexDec::LeeMediosTransporte(int AnioId, int NroId, const QString& IdSolicitud) {
     QList<TItemMedioTransporte> medios;
-    auto q = abreVersion(dat(), QStringLiteral("SELECT * FROM DATDECMT  WHERE ANIOID = :ANIOID AND NROID = :NROID AND "
-                                               "IDSOLICITUD = :IDSOLICITUD ORDER BY MEDIOID"),
+    auto q = abreVersion(dat(),
+                         QStringLiteral("SELECT * FROM DATDECMT  WHERE ANIOID = :ANIOID AND NROID = :NROID AND "
+                                        "IDSOLICITUD = :IDSOLICITUD ORDER BY MEDIOID"),
                          AnioId, NroId, IdSolicitud);
     mapa::recorre(*q, tablas::kMedios, [&](TItemMedioTransporte&& m, const Fila&) {
         m.AnioId = AnioId;
@@ -284,11 +276,11 @@ QList<TItemMedioTransporte> TdmPluvexDec::LeeMediosTransporte(int AnioId, int Nr
     return medios;
 }
 
-QList<TPagoDec> TdmPluvexDec::LeePagos(int AnioId, int NroId, const QString& IdSolicitud)
-{
+QList<TPagoDec> TdmPluvexDec::LeePagos(int AnioId, int NroId, const QString& IdSolicitud) {
     QList<TPagoDec> pagos;
-    auto q = abreVersion(dat(), QStringLiteral("SELECT * FROM DATDECP  WHERE ANIOID = :ANIOID AND NROID = :NROID AND "
-                                               "IDSOLICITUD = :IDSOLICITUD ORDER BY NROLINEA"),
+    auto q = abreVersion(dat(),
+                         QStringLiteral("SELECT * FROM DATDECP  WHERE ANIOID = :ANIOID AND NROID = :NROID AND "
+                                        "IDSOLICITUD = :IDSOLICITUD ORDER BY NROLINEA"),
                          AnioId, NroId, IdSolicitud);
     mapa::recorre(*q, tablas::kPagos, [&](TPagoDec&& p, const Fila&) {
         p.AnioId = AnioId;
@@ -302,8 +294,7 @@ QList<TPagoDec> TdmPluvexDec::LeePagos(int AnioId, int NroId, const QString& IdS
 // ---- the declaration ----
 
 std::optional<TDatDec> TdmPluvexDec::LeeDeclaracion(int AnioId, int NroId, bool Full, const QString& IdSolicitud,
-                                                    bool SoloHeader)
-{
+                                                    bool SoloHeader) {
     QBX_TRACE(kClase, "LeeDeclaracion");
     Lectura lectura(dat(), Inicio::Propia);
     std::optional<TDatDec> dec;
@@ -323,8 +314,7 @@ std::optional<TDatDec> TdmPluvexDec::LeeDeclaracion(int AnioId, int NroId, bool 
     return dec;
 }
 
-std::optional<TDatDec> TdmPluvexDec::LeeDeclaracion(const QString& ANroregistro)
-{
+std::optional<TDatDec> TdmPluvexDec::LeeDeclaracion(const QString& ANroregistro) {
     QBX_TRACE(kClase, "LeeDeclaracion");
     Lectura lectura(dat(), Inicio::Propia);
     std::optional<TDatDec> dec;
@@ -351,8 +341,7 @@ std::optional<TDatDec> TdmPluvexDec::LeeDeclaracion(const QString& ANroregistro)
 }
 
 std::optional<TDatDec> TdmPluvexDec::leeVersion(TQBXQuery& c, int AnioId, int NroId, const QString& IdSolicitud,
-                                                bool Full, bool SoloHeader, bool conMensajes, bool conPoliza)
-{
+                                                bool Full, bool SoloHeader, bool conMensajes, bool conPoliza) {
     TDatDec d;
     d.AnioId = AnioId;
     d.NroId = NroId;
@@ -487,8 +476,7 @@ std::optional<TDatDec> TdmPluvexDec::leeVersion(TQBXQuery& c, int AnioId, int Nr
 }
 
 // EXTERNALAPPLIQID of the version's line 0, inside the reader's transaction.
-QString TdmPluvexDec::idLiquidacion(int AnioId, int NroId, const QString& IdSolicitud)
-{
+QString TdmPluvexDec::idLiquidacion(int AnioId, int NroId, const QString& IdSolicitud) {
     auto q = dat().CreateQuery(QStringLiteral("SELECT EXTERNALAPPLIQID FROM DATDECLIQ WHERE ANIOID = :ANIOID AND "
                                               "NROID = :NROID AND IDSOLICITUD = :IDSOLICITUD AND NROLINEA = 0"));
     clave(*q, AnioId, NroId, IdSolicitud);

@@ -12,8 +12,7 @@ namespace {
 
 const QString kVersion = QStringLiteral(" WHERE ANIOID = :ANIOID AND NROID = :NROID AND IDSOLICITUD = :IDSOLICITUD");
 
-void borraLiquidacion(TdmPluvexDat& dat, int AnioId, int NroId, const QString& IdSolicitud, bool AFull)
-{
+void borraLiquidacion(TdmPluvexDat& dat, int AnioId, int NroId, const QString& IdSolicitud, bool AFull) {
     const QString filtro = kVersion + (AFull ? QString() : QStringLiteral(" AND NROLINEA = 0"));
     for (const char* tabla : {"DATDECLIQ", "DATDECLIQMSJS", "DATDECT"}) {
         auto q = dat.CreateQuery(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabla)) + filtro);
@@ -24,10 +23,10 @@ void borraLiquidacion(TdmPluvexDat& dat, int AnioId, int NroId, const QString& I
 
 // The version's DATDECLIQ row of the line, when there is one.
 std::optional<FilaLiquidacion> leeFilaLiquidacion(TdmPluvexDat& dat, int AnioId, int NroId, const QString& IdSolicitud,
-                                                  int NroLinea)
-{
+                                                  int NroLinea) {
     std::optional<FilaLiquidacion> fila;
-    auto q = dat.CreateQuery(QStringLiteral("SELECT * FROM DATDECLIQ") + kVersion + QStringLiteral(" AND NROLINEA = :NROLINEA"));
+    auto q = dat.CreateQuery(QStringLiteral("SELECT * FROM DATDECLIQ") + kVersion +
+                             QStringLiteral(" AND NROLINEA = :NROLINEA"));
     clave(*q, AnioId, NroId, IdSolicitud);
     q->ParamByName(QStringLiteral("NROLINEA")).setAsInteger(NroLinea);
     q->Open();
@@ -42,16 +41,14 @@ std::optional<FilaLiquidacion> leeFilaLiquidacion(TdmPluvexDat& dat, int AnioId,
 
 // ---- deleting ----
 
-void TdmPluvexDec::BorraLiquidacion(int AnioId, int NroId, const QString& IdSolicitud, bool AFull)
-{
+void TdmPluvexDec::BorraLiquidacion(int AnioId, int NroId, const QString& IdSolicitud, bool AFull) {
     dat().EnTransaccion([&] { borraLiquidacion(dat(), AnioId, NroId, IdSolicitud, AFull); });
 }
 
 // ---- row writers ----
 
 void TdmPluvexDec::escribeTributo(Escritura& e, int AnioId, int NroId, int TribId, const QString& IdSolicitud,
-                                  const TTribDec& Tributo)
-{
+                                  const TTribDec& Tributo) {
     // A tax of the totals is kept on line 0, without base or rate.
     TItemTribDec t;
     t.concepto = Tributo.concepto;
@@ -61,8 +58,7 @@ void TdmPluvexDec::escribeTributo(Escritura& e, int AnioId, int NroId, int TribI
 }
 
 void TdmPluvexDec::escribeTributoItem(Escritura& e, int AnioId, int NroId, int NroLinea, int TribId,
-                                      const QString& IdSolicitud, const TItemTribDec& Tributo)
-{
+                                      const QString& IdSolicitud, const TItemTribDec& Tributo) {
     e.escribe(tablas::kTributos, AnioId, NroId, IdSolicitud, Tributo, [&](const auto& p) {
         p.param("NROLINEA").setAsInteger(NroLinea);
         p.param("TRIBID").setAsInteger(TribId);
@@ -71,8 +67,7 @@ void TdmPluvexDec::escribeTributoItem(Escritura& e, int AnioId, int NroId, int N
 
 // An item's row carries no liquidation id.
 void TdmPluvexDec::escribeLiqItem(Escritura& e, int AnioId, int NroId, const QString& IdSolicitud,
-                                  const TItemDec& Item)
-{
+                                  const TItemDec& Item) {
     FilaLiquidacion fila;
     if (Item.Liquidacion) {
         const TLiqItemDec& liq = *Item.Liquidacion;
@@ -94,8 +89,7 @@ void TdmPluvexDec::escribeLiqItem(Escritura& e, int AnioId, int NroId, const QSt
 
 // Each message keeps at most 250 characters, the column's width.
 void TdmPluvexDec::escribeMensajes(Escritura& e, int AnioId, int NroId, const QString& IdSolicitud,
-                                   const QList<TMensajeDec>& Mensajes)
-{
+                                   const QList<TMensajeDec>& Mensajes) {
     for (qsizetype i = 0; i < Mensajes.size(); ++i) {
         TMensajeDec m = Mensajes.at(i);
         m.descripcion = m.descripcion.left(250);
@@ -105,16 +99,14 @@ void TdmPluvexDec::escribeMensajes(Escritura& e, int AnioId, int NroId, const QS
 }
 
 void TdmPluvexDec::escribePago(Escritura& e, int AnioId, int NroId, int NroLinea, const QString& IdSolicitud,
-                               const TPagoDec& Pago)
-{
+                               const TPagoDec& Pago) {
     e.escribe(tablas::kPagos, AnioId, NroId, IdSolicitud, Pago,
               [&](const auto& p) { p.param("NROLINEA").setAsInteger(NroLinea); });
 }
 
 // The totals are kept on line 0, with the values of the items at 0.
 void TdmPluvexDec::escribeLiquidacionCabecera(Escritura& e, int AnioId, int NroId, const TLiqDec& Liquidacion,
-                                              const QString& IdSolicitud)
-{
+                                              const QString& IdSolicitud) {
     FilaLiquidacion fila;
     fila.totalAPagar = Liquidacion.totalAPagarLiq;
     fila.totalAGarantizar = Liquidacion.totalAGarantizarLiq;
@@ -124,8 +116,7 @@ void TdmPluvexDec::escribeLiquidacionCabecera(Escritura& e, int AnioId, int NroI
 }
 
 void TdmPluvexDec::escribeLiquidacionM(Escritura& e, int AnioId, int NroId, const std::optional<TLiqDec>& Liquidacion,
-                                       const QString& IdSolicitud)
-{
+                                       const QString& IdSolicitud) {
     if (!Liquidacion)
         return;
     borraLiquidacion(dat(), AnioId, NroId, IdSolicitud, false);
@@ -134,41 +125,36 @@ void TdmPluvexDec::escribeLiquidacionM(Escritura& e, int AnioId, int NroId, cons
         escribeTributo(e, AnioId, NroId, int(i + 1), IdSolicitud, Liquidacion->Tributos.at(i));
 }
 
-void TdmPluvexDec::GuardaLiqItem(int AnioId, int NroId, const QString& IdSolicitud, const TItemDec& Item)
-{
+void TdmPluvexDec::GuardaLiqItem(int AnioId, int NroId, const QString& IdSolicitud, const TItemDec& Item) {
     Escritura e(dat());
     escribeLiqItem(e, AnioId, NroId, IdSolicitud, Item);
 }
 
-void TdmPluvexDec::GuardaTributo(int AnioId, int NroId, int TribId, const QString& IdSolicitud, const TTribDec& Tributo)
-{
+void TdmPluvexDec::GuardaTributo(int AnioId, int NroId, int TribId, const QString& IdSolicitud,
+                                 const TTribDec& Tributo) {
     Escritura e(dat());
     escribeTributo(e, AnioId, NroId, TribId, IdSolicitud, Tributo);
 }
 
 void TdmPluvexDec::GuardaTributoItem(int AnioId, int NroId, int NroLinea, int TribId, const QString& IdSolicitud,
-                                     const TItemTribDec& Tributo)
-{
+                                     const TItemTribDec& Tributo) {
     Escritura e(dat());
     escribeTributoItem(e, AnioId, NroId, NroLinea, TribId, IdSolicitud, Tributo);
 }
 
 void TdmPluvexDec::GuardaMensajesLiquidacion(int AnioId, int NroId, const QString& IdSolicitud,
-                                             const QList<TMensajeDec>& Mensajes)
-{
+                                             const QList<TMensajeDec>& Mensajes) {
     Escritura e(dat());
     escribeMensajes(e, AnioId, NroId, IdSolicitud, Mensajes);
 }
 
-void TdmPluvexDec::GuardaPago(int AnioId, int NroId, int NroLinea, const QString& IdSolicitud, const TPagoDec& Pago)
-{
+void TdmPluvexDec::GuardaPago(int AnioId, int NroId, int NroLinea, const QString& IdSolicitud, const TPagoDec& Pago) {
     Escritura e(dat());
     escribePago(e, AnioId, NroId, NroLinea, IdSolicitud, Pago);
 }
 
 void TdmPluvexDec::GuardaLiquidacionM(int AnioId, int NroId, const std::optional<TLiqDec>& Liquidacion,
-                                      const QString& IdSolicitud)
-{
+                                      const QString& IdSolicitud) {
     Escritura e(dat());
     escribeLiquidacionM(e, AnioId, NroId, Liquidacion, IdSolicitud);
 }
@@ -176,8 +162,7 @@ void TdmPluvexDec::GuardaLiquidacionM(int AnioId, int NroId, const std::optional
 // ---- the two saves of a liquidation ----
 
 void TdmPluvexDec::GuardaLiquidacion(int AnioId, int NroId, const std::optional<TLiqDec>& Liquidacion,
-                                     const QString& IdSolicitud)
-{
+                                     const QString& IdSolicitud) {
     QBX_TRACE(kClase, "GuardaLiquidacion");
     if (!Liquidacion)
         return;
@@ -190,8 +175,7 @@ void TdmPluvexDec::GuardaLiquidacion(int AnioId, int NroId, const std::optional<
 }
 
 void TdmPluvexDec::escribeLiquidacionRespuesta(Escritura& e, int AnioId, int NroId, const TDatDecResp& DatDecResp,
-                                               const QString& IdSolicitud, bool CambiaEstatus, bool LiqLocal)
-{
+                                               const QString& IdSolicitud, bool CambiaEstatus, bool LiqLocal) {
     borraLiquidacion(dat(), AnioId, NroId, IdSolicitud, true);
     escribeMensajes(e, AnioId, NroId, IdSolicitud, DatDecResp.Mensajes);
     escribeLiquidacionCabecera(e, AnioId, NroId, *DatDecResp.Liquidacion, IdSolicitud);
@@ -214,8 +198,7 @@ void TdmPluvexDec::escribeLiquidacionRespuesta(Escritura& e, int AnioId, int Nro
 }
 
 bool TdmPluvexDec::GuardaLiquidacion(int AnioId, int NroId, const TDatDecResp* DatDecResp, const QString& IdSolicitud,
-                                     bool GenPagoTotal, bool CambiaEstatus, bool LiqLocal)
-{
+                                     bool GenPagoTotal, bool CambiaEstatus, bool LiqLocal) {
     QBX_TRACE(kClase, "GuardaLiquidacion");
     Q_UNUSED(GenPagoTotal);
     if (!DatDecResp || !DatDecResp->Liquidacion)
@@ -228,8 +211,7 @@ bool TdmPluvexDec::GuardaLiquidacion(int AnioId, int NroId, const TDatDecResp* D
 
 // ---- readers ----
 
-QList<TTribDec> TdmPluvexDec::LeeTributos(int AnioId, int NroId, const QString& IdSolicitud)
-{
+QList<TTribDec> TdmPluvexDec::LeeTributos(int AnioId, int NroId, const QString& IdSolicitud) {
     QList<TTribDec> lista;
     for (const TItemTribDec& t : LeeTributosItem(AnioId, NroId, IdSolicitud, 0)) {
         TTribDec r;
@@ -241,8 +223,7 @@ QList<TTribDec> TdmPluvexDec::LeeTributos(int AnioId, int NroId, const QString& 
     return lista;
 }
 
-QList<TItemTribDec> TdmPluvexDec::LeeTributosItem(int AnioId, int NroId, const QString& IdSolicitud, int NroLinea)
-{
+QList<TItemTribDec> TdmPluvexDec::LeeTributosItem(int AnioId, int NroId, const QString& IdSolicitud, int NroLinea) {
     QList<TItemTribDec> lista;
     auto q = dat().CreateQuery(QStringLiteral("SELECT * FROM DATDECT  WHERE ANIOID = :ANIOID AND NROID = :NROID AND "
                                               "NROLINEA = :NROLINEA AND IDSOLICITUD = :IDSOLICITUD ORDER BY TRIBID"));
@@ -253,8 +234,7 @@ QList<TItemTribDec> TdmPluvexDec::LeeTributosItem(int AnioId, int NroId, const Q
     return lista;
 }
 
-std::optional<TLiqDec> TdmPluvexDec::LeeLiquidacion(int AnioId, int NroId, const QString& IdSolicitud)
-{
+std::optional<TLiqDec> TdmPluvexDec::LeeLiquidacion(int AnioId, int NroId, const QString& IdSolicitud) {
     QBX_TRACE(kClase, "LeeLiquidacion");
     std::optional<TLiqDec> liq;
     try {
@@ -273,8 +253,7 @@ std::optional<TLiqDec> TdmPluvexDec::LeeLiquidacion(int AnioId, int NroId, const
 }
 
 std::optional<TLiqItemDec> TdmPluvexDec::LeeLiquidacionItem(int AnioId, int NroId, const QString& IdSolicitud,
-                                                            int NroLinea)
-{
+                                                            int NroLinea) {
     std::optional<TLiqItemDec> liq;
     try {
         const std::optional<FilaLiquidacion> fila = leeFilaLiquidacion(dat(), AnioId, NroId, IdSolicitud, NroLinea);
@@ -291,8 +270,7 @@ std::optional<TLiqItemDec> TdmPluvexDec::LeeLiquidacionItem(int AnioId, int NroI
     return liq;
 }
 
-QList<TMensajeDec> TdmPluvexDec::LeeMensajesLiquidacion(int AnioId, int NroId, const QString& IdSolicitud)
-{
+QList<TMensajeDec> TdmPluvexDec::LeeMensajesLiquidacion(int AnioId, int NroId, const QString& IdSolicitud) {
     Lectura lectura(dat());
     QList<TMensajeDec> lista;
     auto q = dat().CreateQuery(QStringLiteral("SELECT * FROM DATDECLIQMSJS") + kVersion +
@@ -303,16 +281,14 @@ QList<TMensajeDec> TdmPluvexDec::LeeMensajesLiquidacion(int AnioId, int NroId, c
     return lista;
 }
 
-QString TdmPluvexDec::ObtieneIdLiquidacion(int AnioId, int NroId, const QString& IdSolicitud)
-{
+QString TdmPluvexDec::ObtieneIdLiquidacion(int AnioId, int NroId, const QString& IdSolicitud) {
     return leeProtegido(dat(), QString(), [&] { return idLiquidacion(AnioId, NroId, IdSolicitud); });
 }
 
-double TdmPluvexDec::ObtieneValorLiquidacion(int AnioId, int NroId, const QString& IdSolicitud)
-{
+double TdmPluvexDec::ObtieneValorLiquidacion(int AnioId, int NroId, const QString& IdSolicitud) {
     return leeProtegido(dat(), 0.0, [&] {
-        auto q = dat().CreateQuery(QStringLiteral("SELECT TOTALAPAGARLIQ, TOTALAGARANTIZARLIQ FROM DATDECLIQ") + kVersion +
-                                   QStringLiteral(" AND NROLINEA = 0"));
+        auto q = dat().CreateQuery(QStringLiteral("SELECT TOTALAPAGARLIQ, TOTALAGARANTIZARLIQ FROM DATDECLIQ") +
+                                   kVersion + QStringLiteral(" AND NROLINEA = 0"));
         clave(*q, AnioId, NroId, IdSolicitud);
         q->Open();
         if (q->Eof())

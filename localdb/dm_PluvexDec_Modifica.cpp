@@ -12,15 +12,13 @@ namespace {
 const QString kVersion = QStringLiteral(" WHERE ANIOID = :ANIOID AND NROID = :NROID AND IDSOLICITUD = :IDSOLICITUD");
 
 void borraVersion(TdmPluvexDat& dat, const char* tabla, const QString& filtroExtra, int AnioId, int NroId,
-                  const QString& IdSolicitud)
-{
+                  const QString& IdSolicitud) {
     auto q = dat.CreateQuery(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabla)) + kVersion + filtroExtra);
     clave(*q, AnioId, NroId, IdSolicitud);
     q->ExecSQL();
 }
 
-void borraDeclaracion(TdmPluvexDat& dat, int AnioId, int NroId, const char* tabla)
-{
+void borraDeclaracion(TdmPluvexDat& dat, int AnioId, int NroId, const char* tabla) {
     auto q = dat.CreateQuery(
         QStringLiteral("DELETE FROM %1 WHERE ANIOID = :ANIOID AND NROID = :NROID").arg(QLatin1String(tabla)));
     q->ParamByName(QStringLiteral("ANIOID")).setAsInteger(AnioId);
@@ -30,8 +28,7 @@ void borraDeclaracion(TdmPluvexDat& dat, int AnioId, int NroId, const char* tabl
 
 } // namespace
 
-void TdmPluvexDec::BorraDeclaracion(int AnioId, int NroId, const QString& IdSolicitud, TSaveOptionsSet ASaveOptions)
-{
+void TdmPluvexDec::BorraDeclaracion(int AnioId, int NroId, const QString& IdSolicitud, TSaveOptionsSet ASaveOptions) {
     const bool todo = ASaveOptions.contains(TSaveOptions::COMPLETE) || ASaveOptions.contains(TSaveOptions::ALL);
     const auto con = [&](TSaveOptions o) { return todo || ASaveOptions.contains(o); };
     const QString cabecera = QStringLiteral(" AND NROLINEA = 0");
@@ -59,13 +56,13 @@ void TdmPluvexDec::BorraDeclaracion(int AnioId, int NroId, const QString& IdSoli
         borraVersion(dat(), "DATDECMT", QString(), AnioId, NroId, IdSolicitud);
 }
 
-void TdmPluvexDec::actualizaCabecera(int AnioId, int NroId, const TDatDec& DatDec, const QString& IdSolicitud)
-{
+void TdmPluvexDec::actualizaCabecera(int AnioId, int NroId, const TDatDec& DatDec, const QString& IdSolicitud) {
     QStringList asignaciones;
     for (const QString& c : columnas::columnasCabecera())
         asignaciones << QStringLiteral("%1 = :%1").arg(c);
     asignaciones << QStringLiteral("FMODIFICA = :FMODIFICA");
-    auto q = dat().CreateQuery(QStringLiteral("UPDATE DATDEC SET ") + asignaciones.join(QStringLiteral(", ")) + kVersion);
+    auto q =
+        dat().CreateQuery(QStringLiteral("UPDATE DATDEC SET ") + asignaciones.join(QStringLiteral(", ")) + kVersion);
     columnas::asignaCabecera(*q, DatDec);
     q->ParamByName(QStringLiteral("FMODIFICA")).setAsDateTime(QDateTime::currentDateTime());
     clave(*q, AnioId, NroId, IdSolicitud);
@@ -73,8 +70,7 @@ void TdmPluvexDec::actualizaCabecera(int AnioId, int NroId, const TDatDec& DatDe
 }
 
 bool TdmPluvexDec::ModificaDeclaracion(int AnioId, int NroId, const TDatDec& DatDec, const QString& IdSolicitud,
-                                       TSaveOptionsSet ASaveOptions)
-{
+                                       TSaveOptionsSet ASaveOptions) {
     QBX_TRACE(kClase, "ModificaDeclaracion");
     const bool todo = ASaveOptions.contains(TSaveOptions::COMPLETE) || ASaveOptions.contains(TSaveOptions::ALL);
     const auto con = [&](TSaveOptions o) { return todo || ASaveOptions.contains(o); };
@@ -112,8 +108,7 @@ bool TdmPluvexDec::ModificaDeclaracion(int AnioId, int NroId, const TDatDec& Dat
 void TdmPluvexDec::modificaTextos(const char* metodo, const QString& sql, int AnioId, int NroId,
                                   const QString& IdSolicitud, const QString& numero, const QString& paramNumero,
                                   const QString& texto, const QString& paramTexto, const QString& otroNumero,
-                                  const QString& paramOtro)
-{
+                                  const QString& paramOtro) {
     QBX_TRACE(kClase, metodo);
     unidaOPropiaConAviso(dat(), [&] {
         auto q = dat().CreateQuery(sql + kVersion);
@@ -128,25 +123,23 @@ void TdmPluvexDec::modificaTextos(const char* metodo, const QString& sql, int An
 }
 
 void TdmPluvexDec::ModificaDatosExtra(int AnioId, int NroId, const QString& IdSolicitud, const QString& ANroGuia,
-                                      const QString& ANroFactura, const QString& DatosExtra)
-{
-    modificaTextos("ModificaDatosExtra",
-                   QStringLiteral("UPDATE DATDEC SET DATOSEXTRA = :DATOSEXTRA, NROGUIA = :NROGUIA, NROFACTURA = :NROFACTURA"),
-                   AnioId, NroId, IdSolicitud, ANroGuia, QStringLiteral("NROGUIA"), DatosExtra,
-                   QStringLiteral("DATOSEXTRA"), ANroFactura, QStringLiteral("NROFACTURA"));
+                                      const QString& ANroFactura, const QString& DatosExtra) {
+    modificaTextos(
+        "ModificaDatosExtra",
+        QStringLiteral("UPDATE DATDEC SET DATOSEXTRA = :DATOSEXTRA, NROGUIA = :NROGUIA, NROFACTURA = :NROFACTURA"),
+        AnioId, NroId, IdSolicitud, ANroGuia, QStringLiteral("NROGUIA"), DatosExtra, QStringLiteral("DATOSEXTRA"),
+        ANroFactura, QStringLiteral("NROFACTURA"));
 }
 
 void TdmPluvexDec::ModificaGuia(int AnioId, int NroId, const QString& IdSolicitud, const QString& NroGuia,
-                                const QString& DatosGuia)
-{
-    modificaTextos("ModificaGuia", QStringLiteral("UPDATE DATDEC SET NROGUIA = :NROGUIA, DATOSGUIA = :DATOSGUIA"), AnioId,
-                   NroId, IdSolicitud, NroGuia, QStringLiteral("NROGUIA"), DatosGuia, QStringLiteral("DATOSGUIA"),
-                   QString(), QString());
+                                const QString& DatosGuia) {
+    modificaTextos("ModificaGuia", QStringLiteral("UPDATE DATDEC SET NROGUIA = :NROGUIA, DATOSGUIA = :DATOSGUIA"),
+                   AnioId, NroId, IdSolicitud, NroGuia, QStringLiteral("NROGUIA"), DatosGuia,
+                   QStringLiteral("DATOSGUIA"), QString(), QString());
 }
 
 void TdmPluvexDec::ModificaFactura(int AnioId, int NroId, const QString& IdSolicitud, const QString& NroFactura,
-                                   const QString& DatosFactura)
-{
+                                   const QString& DatosFactura) {
     modificaTextos("ModificaFactura",
                    QStringLiteral("UPDATE DATDEC SET NROFACTURA = :NROFACTURA, DATOSFACTURA = :DATOSFACTURA"), AnioId,
                    NroId, IdSolicitud, NroFactura, QStringLiteral("NROFACTURA"), DatosFactura,
@@ -155,11 +148,10 @@ void TdmPluvexDec::ModificaFactura(int AnioId, int NroId, const QString& IdSolic
 
 // ---- deleting whole documents ----
 
-void TdmPluvexDec::BorraDeclaracionFull(int AnioId, int NroId)
-{
-    for (const char* tabla : {"DATDECLIQ", "DATDECLIQMSJS", "DATDECT", "DATDECP", "DATDEC", "DATDECH", "DATDECM",
-                              "DATDECB", "DATDECL", "DATDECD", "DATDECI", "DATDECV", "DATDECMT", "DATDEC_POLC",
-                              "DATDEC_POLL"})
+void TdmPluvexDec::BorraDeclaracionFull(int AnioId, int NroId) {
+    for (const char* tabla :
+         {"DATDECLIQ", "DATDECLIQMSJS", "DATDECT", "DATDECP", "DATDEC", "DATDECH", "DATDECM", "DATDECB", "DATDECL",
+          "DATDECD", "DATDECI", "DATDECV", "DATDECMT", "DATDEC_POLC", "DATDEC_POLL"})
         borraDeclaracion(dat(), AnioId, NroId, tabla);
     // The invoices used in it are free for another declaration.
     auto q = dat().CreateQuery(QStringLiteral(
@@ -169,14 +161,12 @@ void TdmPluvexDec::BorraDeclaracionFull(int AnioId, int NroId)
     q->ExecSQL();
 }
 
-bool TdmPluvexDec::EliminaDeclaracion(int AnioId, int NroId)
-{
+bool TdmPluvexDec::EliminaDeclaracion(int AnioId, int NroId) {
     QBX_TRACE(kClase, "EliminaDeclaracion");
     return propiaConAviso(dat(), [&] { BorraDeclaracionFull(AnioId, NroId); });
 }
 
-bool TdmPluvexDec::EliminaPoliza(int AnioId, int NroId)
-{
+bool TdmPluvexDec::EliminaPoliza(int AnioId, int NroId) {
     QBX_TRACE(kClase, "EliminaPoliza");
     return propiaConAviso(dat(), [&] { borraDeclaracion(dat(), AnioId, NroId, "DATDEC_POLC"); });
 }

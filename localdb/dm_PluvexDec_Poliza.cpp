@@ -235,8 +235,8 @@ void LlenaLiquidacion(TPoliza& p, const TLiqDec& liq, const QString& clase, cons
     if (total > 0 && !exonerado)
         p.SetItemLiquidacion(kFilaAPagar, kColumnaTotal, total);
     qbx::Suma4 exentos;
-    for (int columna : {kColumnaDAIImportacion, kColumnaDAIOtros, kColumnaSEL, kColumnaCargos, kColumnaPYC,
-                        kColumnaISV})
+    for (int columna :
+         {kColumnaDAIImportacion, kColumnaDAIOtros, kColumnaSEL, kColumnaCargos, kColumnaPYC, kColumnaISV})
         exentos.add(p.GetItemLiquidacion(kFilaExento, columna));
     p.SetItemLiquidacion(kFilaExento, kColumnaTotal, exentos.value());
 }
@@ -508,8 +508,8 @@ void RefrescaPersonas(TPoliza& p, TdmReferencias& refs, const DatosPoliza& d, bo
     }
 
     if (!EsTransito && esBlanco(p.NomAgente))
-        p.NomAgente =
-            (d.ajustes.NomAgentePoliza.isEmpty() ? d.ajustes.UserName : d.ajustes.NomAgentePoliza).left(kLargoNomAgente);
+        p.NomAgente = (d.ajustes.NomAgentePoliza.isEmpty() ? d.ajustes.UserName : d.ajustes.NomAgentePoliza)
+                          .left(kLargoNomAgente);
 
     if (esBlanco(p.NomProveedor))
         p.NomProveedor = d.c.nomDestProv.left(kLargoNombre);

@@ -126,8 +126,7 @@ QStringList LineasDeTexto(const QString& texto) {
 
 // The duty rate text and amount of an item from its tax lines: the first "DAI" line with a rate
 // or an amount, else the settings' text for goods without duty and no amount (-1).
-void TextoGravamen(const QList<TItemTribDec>& tributos, const QString& textoLibre, QString& gravamen,
-                   double& importe) {
+void TextoGravamen(const QList<TItemTribDec>& tributos, const QString& textoLibre, QString& gravamen, double& importe) {
     gravamen = textoLibre;
     importe = -1.0;
     for (const TItemTribDec& t : tributos) {

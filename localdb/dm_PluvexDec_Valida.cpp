@@ -63,13 +63,17 @@ struct CampoCaratula {
     QStringView invalido = {};
 };
 
-#define QBX_CARATULA(campo, texto) \
-    {&TCaratulaDecDef::campo, u"<CARATULA> Campo " texto " es obligatorio.", \
-     [](const TCaratulaDec& c) { return vacio(c.campo); }}
-#define QBX_CARATULA_CODIGO(campo, texto, buscar) \
-    {&TCaratulaDecDef::campo, u"<CARATULA> Campo " texto " es obligatorio.", \
-     [](const TCaratulaDec& c) { return vacio(c.campo); }, &TCaratulaDec::campo, &TdmReferencias::buscar, \
-     u"<CARATULA> Valor en campo " texto " invalido."}
+#define QBX_CARATULA(campo, texto)                                                                                     \
+    {                                                                                                                  \
+        &TCaratulaDecDef::campo, u"<CARATULA> Campo " texto " es obligatorio.",                                        \
+            [](const TCaratulaDec& c) { return vacio(c.campo); }                                                       \
+    }
+#define QBX_CARATULA_CODIGO(campo, texto, buscar)                                                                      \
+    {                                                                                                                  \
+        &TCaratulaDecDef::campo, u"<CARATULA> Campo " texto " es obligatorio.",                                        \
+            [](const TCaratulaDec& c) { return vacio(c.campo); }, &TCaratulaDec::campo, &TdmReferencias::buscar,       \
+            u"<CARATULA> Valor en campo " texto " invalido."                                                           \
+    }
 
 const CampoCaratula kCamposCaratula[] = {
     QBX_CARATULA(nroPreimpreso, "Nro. preimpreso"),
@@ -119,12 +123,12 @@ void validaDatosComplementarios(const QList<TInfoComp>& infoComp, QStringList& m
     for (const TInfoComp& info : infoComp) {
         if (info.codDatoComp == kCodContenedor) {
             if (!qbx::ValidaNroContenedor(info.valor))
-                mensajes << QStringLiteral("<CARATULA> Número de Contenedor Invalido en Dato Complementario C175(1)(")
-                                + info.valor + QStringLiteral(").");
+                mensajes << QStringLiteral("<CARATULA> Número de Contenedor Invalido en Dato Complementario C175(1)(") +
+                                info.valor + QStringLiteral(").");
         } else if (info.codDatoComp == kCodVin) {
             if (info.valor.size() < kLargoVin || !qbx::ValidaVerificadorVIN(info.valor))
-                mensajes << QStringLiteral("<CARATULA> Número de VIN Invalido en Dato Complementario C140 (1)(")
-                                + info.valor + QStringLiteral(").");
+                mensajes << QStringLiteral("<CARATULA> Número de VIN Invalido en Dato Complementario C140 (1)(") +
+                                info.valor + QStringLiteral(").");
         }
     }
 }
@@ -154,7 +158,8 @@ struct CampoMedio {
     QStringView etiqueta;
 };
 
-#define QBX_MEDIO(campo, texto) {&TDefItemMedioTransporte::campo, &TItemMedioTransporte::campo, u"" texto}
+#define QBX_MEDIO(campo, texto)                                                                                        \
+    { &TDefItemMedioTransporte::campo, &TItemMedioTransporte::campo, u"" texto }
 
 const CampoMedio kCamposMedio[] = {
     QBX_MEDIO(transportista, "Código del transportista"),
@@ -180,7 +185,10 @@ struct CampoItem {
     bool (*vacio)(const TItemDec&);
 };
 
-#define QBX_ITEM(campo, texto) {&TDefItemDec::campo, u"" texto, [](const TItemDec& i) { return vacio(i.campo); }}
+#define QBX_ITEM(campo, texto)                                                                                         \
+    {                                                                                                                  \
+        &TDefItemDec::campo, u"" texto, [](const TItemDec& i) { return vacio(i.campo); }                               \
+    }
 
 const CampoItem kCamposItem[] = {
     QBX_ITEM(posArancelaria, "Posición arancelaria"),
@@ -263,9 +271,10 @@ void validaProveedor(const TProveedor& p, QStringList& m) {
     validaTexto(p.Ciudad, QStringLiteral("<PROVEEDOR> Ciudad es obligatorio."), m);
     validaTexto(p.Pais, QStringLiteral("<PROVEEDOR> País es obligatorio."), m);
     validaTexto(p.Email, QStringLiteral("<PROVEEDOR> Correo es obligatorio."), m);
-    validaTexto(p.Telefono, QStringLiteral("<PROVEEDOR> Teléfono es obligatorio."),
-                [](qsizetype largo) { return largo < kLargoMinTelefono; },
-                QStringLiteral("<PROVEEDOR> Teléfono debe contener al menos 8 caracteres."), m);
+    validaTexto(
+        p.Telefono, QStringLiteral("<PROVEEDOR> Teléfono es obligatorio."),
+        [](qsizetype largo) { return largo < kLargoMinTelefono; },
+        QStringLiteral("<PROVEEDOR> Teléfono debe contener al menos 8 caracteres."), m);
     // The fax may stay empty.
     if (!vacio(p.Fax) && qbx::trimBlanks(p.Fax).size() < kLargoMinTelefono)
         m << QStringLiteral("<PROVEEDOR> Fax debe contener al menos 8 caracteres.");
@@ -378,14 +387,15 @@ QStringList TdmPluvexDecValida::ValidaTItemDec(const TDefDatDec& DefDec, const T
     const QString etiqueta = QStringLiteral("<ITEM> <") + QString::number(ItemDec.nroItem) + QStringLiteral("> ");
     for (const CampoItem& campo : kCamposItem)
         if (obligatorio(reglas.*campo.regla) && campo.vacio(ItemDec))
-            mensajes << etiqueta + QStringLiteral("Campo ") + campo.etiqueta.toString() + QStringLiteral(" es obligatorio.");
+            mensajes << etiqueta + QStringLiteral("Campo ") + campo.etiqueta.toString() +
+                            QStringLiteral(" es obligatorio.");
     for (const TInfoComp& info : ItemDec.InfoComp) {
         if (info.codDatoComp == kCodContenedor && !qbx::ValidaNroContenedor(info.valor))
-            mensajes << etiqueta + QStringLiteral("Nro. de Contenedor Invalido en Dato Complementario C175 (")
-                            + info.valor + QStringLiteral(").");
+            mensajes << etiqueta + QStringLiteral("Nro. de Contenedor Invalido en Dato Complementario C175 (") +
+                            info.valor + QStringLiteral(").");
         else if (info.codDatoComp == kCodVin && !qbx::ValidaVerificadorVIN(info.valor))
-            mensajes << etiqueta + QStringLiteral("Número de VIN Invalido en Dato Complementario C140 (") + info.valor
-                            + QStringLiteral(").");
+            mensajes << etiqueta + QStringLiteral("Número de VIN Invalido en Dato Complementario C140 (") + info.valor +
+                            QStringLiteral(").");
     }
     return mensajes;
 }

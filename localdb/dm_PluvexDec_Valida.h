@@ -37,8 +37,7 @@ public:
     // One declaration item; nothing without item rules.
     QStringList ValidaTItemDec(const TDefDatDec& DefDec, const TItemDec& ItemDec);
     // One transport means, numbered Numero in its messages.
-    QStringList ValidaTItemMedioTransporte(const TDefDatDec& DefDec, const TItemMedioTransporte& Medio,
-                                           int Numero);
+    QStringList ValidaTItemMedioTransporte(const TDefDatDec& DefDec, const TItemMedioTransporte& Medio, int Numero);
 
 protected:
     TdmPluvexDat& m_dat;

@@ -22,23 +22,23 @@ namespace qbx::localdb::mapa {
 
 // How a member's value is written and read back.
 enum class Regla : unsigned char {
-    Texto,           // QString, as it is
-    TextoNoNulo,     // QString; an empty text is written as an empty text, never as NULL
-    TextoRecortado,  // the same, written without blanks at its ends
-    Entero,          // qint32; NULL reads 0
-    Doble,           // double; NULL reads 0
-    Importe,         // optional amount: absent is stored as -1; negative reads absent, NULL a present 0
-    ImporteONulo,    // the same, but NULL reads absent too
-    Fecha,           // TDateTime written as its calendar day
-    FechaHora,       // TDateTime written as date and time
+    Texto,          // QString, as it is
+    TextoNoNulo,    // QString; an empty text is written as an empty text, never as NULL
+    TextoRecortado, // the same, written without blanks at its ends
+    Entero,         // qint32; NULL reads 0
+    Doble,          // double; NULL reads 0
+    Importe,        // optional amount: absent is stored as -1; negative reads absent, NULL a present 0
+    ImporteONulo,   // the same, but NULL reads absent too
+    Fecha,          // TDateTime written as its calendar day
+    FechaHora,      // TDateTime written as date and time
 };
 
 // Which of the table's statements use the column.
 enum class Uso : unsigned char {
-    Ambos,       // the insert writes it from the member and the reader reads it back
-    Escritura,   // the insert writes it; its reading is the caller's
-    Aparte,      // the caller binds and reads it (keys given as arguments, blobs); only in the DDL and the insert
-    SoloTabla,   // only in the table's definition: no statement of this list uses it
+    Ambos,     // the insert writes it from the member and the reader reads it back
+    Escritura, // the insert writes it; its reading is the caller's
+    Aparte,    // the caller binds and reads it (keys given as arguments, blobs); only in the DDL and the insert
+    SoloTabla, // only in the table's definition: no statement of this list uses it
 };
 
 template <class R>
@@ -46,12 +46,12 @@ using Miembro = std::variant<std::monostate, QString R::*, qint32 R::*, double R
 
 template <class R> struct Columna {
     const char* nombre;
-    const char* tipo;                  // its type in the table's definition; none where the store defines the table itself
+    const char* tipo; // its type in the table's definition; none where the store defines the table itself
     Regla regla = Regla::TextoNoNulo;
     Miembro<R> miembro = {};
     Uso uso = Uso::Ambos;
-    int decimales = -1;                // a NUMERIC column is read back rounded to its scale
-    bool R::*dado = nullptr;           // the record's "given" flag that reading sets
+    int decimales = -1;      // a NUMERIC column is read back rounded to its scale
+    bool R::*dado = nullptr; // the record's "given" flag that reading sets
 };
 
 template <class R> struct Tabla {
@@ -63,8 +63,7 @@ template <class R> struct Tabla {
 // ---- statement text ----
 
 // "CREATE TABLE T (C1 TYPE1, ..., CONSTRAINT PK_T PRIMARY KEY (...))".
-template <class R> QString creacion(const Tabla<R>& t)
-{
+template <class R> QString creacion(const Tabla<R>& t) {
     QStringList partes;
     for (const Columna<R>& c : t.columnas)
         partes << QStringLiteral("%1 %2").arg(QLatin1StringView(c.nombre), QLatin1StringView(c.tipo));
@@ -75,8 +74,7 @@ template <class R> QString creacion(const Tabla<R>& t)
 }
 
 // The columns an insert writes, in list order, but those named in sin.
-template <class R> QStringList columnasInsert(const Tabla<R>& t, std::initializer_list<const char*> sin = {})
-{
+template <class R> QStringList columnasInsert(const Tabla<R>& t, std::initializer_list<const char*> sin = {}) {
     QStringList nombres;
     for (const Columna<R>& c : t.columnas) {
         if (c.uso == Uso::SoloTabla)
@@ -91,8 +89,7 @@ template <class R> QStringList columnasInsert(const Tabla<R>& t, std::initialize
 }
 
 // "INSERT INTO T (C1, ...) VALUES (:C1, ...)": every column takes the parameter of its own name.
-inline QString insercion(const char* tabla, const QStringList& columnas)
-{
+inline QString insercion(const char* tabla, const QStringList& columnas) {
     QStringList valores;
     for (const QString& c : columnas)
         valores << QLatin1Char(':') + c;
@@ -100,8 +97,7 @@ inline QString insercion(const char* tabla, const QStringList& columnas)
         .arg(QLatin1StringView(tabla), columnas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")));
 }
 
-template <class R> QString insercion(const Tabla<R>& t, std::initializer_list<const char*> sin = {})
-{
+template <class R> QString insercion(const Tabla<R>& t, std::initializer_list<const char*> sin = {}) {
     return insercion(t.nombre, columnasInsert(t, sin));
 }
 
@@ -109,8 +105,7 @@ template <class R> QString insercion(const Tabla<R>& t, std::initializer_list<co
 
 // A NUMERIC column comes back through a binary scaling that can miss the stored decimal by the
 // last bit; rounding to the column's scale gives back exactly the value that was written.
-inline double redondea(double valor, int decimales)
-{
+inline double redondea(double valor, int decimales) {
     if (decimales < 0)
         return valor;
     const double factor = std::pow(10.0, decimales);
@@ -118,8 +113,7 @@ inline double redondea(double valor, int decimales)
 }
 
 // Binds one value of a record by its column's rule.
-template <class R> void liga(TQBXParam& p, const Columna<R>& c, const R& r)
-{
+template <class R> void liga(TQBXParam& p, const Columna<R>& c, const R& r) {
     switch (c.regla) {
     case Regla::Texto:
         p.setAsString(r.*std::get<QString R::*>(c.miembro));
@@ -160,8 +154,7 @@ template <class R> void liga(TQBXParam& p, const Columna<R>& c, const R& r)
 // position.
 template <class R> class Parametros {
 public:
-    Parametros(const Tabla<R>& t, TQBXQuery& q, std::initializer_list<const char*> sin = {}) : m_q(q)
-    {
+    Parametros(const Tabla<R>& t, TQBXQuery& q, std::initializer_list<const char*> sin = {}) : m_q(q) {
         for (const Columna<R>& c : t.columnas) {
             if (c.uso != Uso::Ambos && c.uso != Uso::Escritura)
                 continue;
@@ -173,8 +166,7 @@ public:
         }
     }
     // Binds every column the record gives; the caller binds the rest by name.
-    void liga(const R& r) const
-    {
+    void liga(const R& r) const {
         for (const auto& [c, indice] : m_ligadas)
             mapa::liga(m_q.Param(indice), *c, r);
     }
@@ -194,14 +186,12 @@ private:
 
 class Fila {
 public:
-    explicit Fila(const TQBXQuery& q) : m_q(q)
-    {
+    explicit Fila(const TQBXQuery& q) : m_q(q) {
         for (int i = 0; i < q.FieldCount(); ++i)
             m_indices.insert(q.Fields(i).FieldName().toUpper(), i);
     }
 
-    int indice(const char* columna) const
-    {
+    int indice(const char* columna) const {
         const auto it = m_indices.constFind(QLatin1StringView(columna));
         if (it == m_indices.constEnd())
             throw qbx::Error(QStringLiteral("Campo '%1' no encontrado.").arg(QLatin1StringView(columna)));
@@ -224,21 +214,18 @@ private:
 template <class R> class Lector {
 public:
     // A column the result lacks fails here, once.
-    Lector(const Tabla<R>& t, const Fila& f) : m_fila(f)
-    {
+    Lector(const Tabla<R>& t, const Fila& f) : m_fila(f) {
         for (const Columna<R>& c : t.columnas)
             if (c.uso == Uso::Ambos)
                 m_columnas.append({&c, f.indice(c.nombre)});
     }
-    void lee(R& r) const
-    {
+    void lee(R& r) const {
         for (const auto& [c, indice] : m_columnas)
             leeColumna(*c, m_fila.campo(indice), r);
     }
 
 private:
-    static void leeColumna(const Columna<R>& c, const TQBXField& f, R& r)
-    {
+    static void leeColumna(const Columna<R>& c, const TQBXField& f, R& r) {
         switch (c.regla) {
         case Regla::Texto:
         case Regla::TextoNoNulo:
@@ -280,8 +267,7 @@ private:
 
 // Reads every row of an open query with the table's list and hands each record, with its row, to
 // alLeer, which completes what the list leaves to the caller.
-template <class R, class F> void recorre(TQBXQuery& q, const Tabla<R>& tabla, F&& alLeer)
-{
+template <class R, class F> void recorre(TQBXQuery& q, const Tabla<R>& tabla, F&& alLeer) {
     if (q.Eof())
         return;
     const Fila f(q);

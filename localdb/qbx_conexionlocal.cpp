@@ -12,8 +12,7 @@
 
 namespace qbx::localdb {
 
-QString mensajeError(const QSqlError& error, const QString& alternativo)
-{
+QString mensajeError(const QSqlError& error, const QString& alternativo) {
     const QString db = error.databaseText().trimmed();
     if (!db.isEmpty())
         return db;
@@ -21,8 +20,7 @@ QString mensajeError(const QSqlError& error, const QString& alternativo)
     return drv.isEmpty() ? alternativo : drv;
 }
 
-QList<QVariant> valoresPosicionales(const PeticionSql& peticion)
-{
+QList<QVariant> valoresPosicionales(const PeticionSql& peticion) {
     QList<QVariant> valores;
     valores.reserve(peticion.sentencia.nombres.size());
     for (const QString& nombre : peticion.sentencia.nombres) {
@@ -36,19 +34,17 @@ QList<QVariant> valoresPosicionales(const PeticionSql& peticion)
 
 namespace {
 
-[[noreturn]] void sentenciaNoPermitida()
-{
+[[noreturn]] void sentenciaNoPermitida() {
     throw qbx::Error(QStringLiteral("El servidor de datos solo ejecuta consultas, inserciones, actualizaciones "
                                     "y eliminaciones."));
 }
 
 } // namespace
 
-QString revisaSentenciaDeDatos(const QString& texto)
-{
+QString revisaSentenciaDeDatos(const QString& texto) {
     if (texto.size() > kMaxTextoSentencia || texto.toUtf8().size() > kMaxTextoSentencia)
         throw qbx::Error(QStringLiteral("La sentencia excede el tamaño que acepta el servidor de datos."));
-    QString palabra;   // the first word outside comments
+    QString palabra; // the first word outside comments
     bool primeraLeida = false;
     int profundidad = 0;
     const qsizetype n = texto.size();
@@ -90,8 +86,7 @@ QString revisaSentenciaDeDatos(const QString& texto)
 namespace {
 
 // The kind of a prepared statement as the engine states it; 0 when it cannot be asked.
-int tipoSentencia(const QSqlQuery& query)
-{
+int tipoSentencia(const QSqlQuery& query) {
     const QSqlResult* resultado = query.result();
     if (!resultado)
         return 0;
@@ -104,8 +99,8 @@ int tipoSentencia(const QSqlQuery& query)
     const char pedido[] = {isc_info_sql_stmt_type};
     char respuesta[16] = {};
     ISC_STATUS_ARRAY status;
-    if (isc_dsql_sql_info(status, &sentencia, sizeof pedido, pedido, sizeof respuesta, respuesta)
-        || respuesta[0] != isc_info_sql_stmt_type)
+    if (isc_dsql_sql_info(status, &sentencia, sizeof pedido, pedido, sizeof respuesta, respuesta) ||
+        respuesta[0] != isc_info_sql_stmt_type)
         return 0;
     const short largo = short(isc_vax_integer(respuesta + 1, 2));
     if (largo <= 0 || largo > 4)
@@ -116,27 +111,24 @@ int tipoSentencia(const QSqlQuery& query)
 // Whether the engine's kind of the statement is what its first word says: a query for SELECT;
 // the change itself, or a procedure-like call when it returns values (RETURNING), for INSERT,
 // UPDATE and DELETE.
-bool tipoPermitido(const QString& primera, int tipo)
-{
+bool tipoPermitido(const QString& primera, int tipo) {
     if (primera == QLatin1String("SELECT"))
         return tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd;
-    return tipo == isc_info_sql_stmt_insert || tipo == isc_info_sql_stmt_update || tipo == isc_info_sql_stmt_delete
-           || tipo == isc_info_sql_stmt_exec_procedure;
+    return tipo == isc_info_sql_stmt_insert || tipo == isc_info_sql_stmt_update || tipo == isc_info_sql_stmt_delete ||
+           tipo == isc_info_sql_stmt_exec_procedure;
 }
 
 // Only these statements count rows; the driver complains when asked about any other kind.
-bool cambiaFilas(const QString& sql)
-{
+bool cambiaFilas(const QString& sql) {
     const QString inicio = sql.trimmed().left(7).toUpper();
-    return inicio.startsWith(QLatin1String("INSERT")) || inicio.startsWith(QLatin1String("UPDATE"))
-           || inicio.startsWith(QLatin1String("DELETE")) || inicio.startsWith(QLatin1String("MERGE"));
+    return inicio.startsWith(QLatin1String("INSERT")) || inicio.startsWith(QLatin1String("UPDATE")) ||
+           inicio.startsWith(QLatin1String("DELETE")) || inicio.startsWith(QLatin1String("MERGE"));
 }
 
 class CursorLocal : public CursorSql {
 public:
     CursorLocal(ConexionLocal& conexion, quint64 generacion, QString texto, QSqlQuery&& query, bool filas)
-        : m_conexion(conexion), m_generacion(generacion), m_texto(std::move(texto)), m_query(std::move(query))
-    {
+        : m_conexion(conexion), m_generacion(generacion), m_texto(std::move(texto)), m_query(std::move(query)) {
         m_record = m_query.record();
         if (filas && m_query.isSelect()) {
             avanza();
@@ -149,8 +141,7 @@ public:
         }
     }
 
-    ~CursorLocal() override
-    {
+    ~CursorLocal() override {
         m_query.finish();
         m_conexion.devuelve(m_generacion, m_texto, std::move(m_query));
     }
@@ -164,8 +155,7 @@ public:
     int filasAfectadas() const override { return m_afectadas; }
 
 private:
-    void avanza()
-    {
+    void avanza() {
         m_hayFila = m_query.next();
         if (!m_hayFila) {
             const QSqlError error = m_query.lastError();
@@ -188,25 +178,26 @@ private:
 
 ConexionLocal::ConexionLocal(const QString& nombre, const QString& baseDatos, const QString& usuario,
                              const QString& clave)
-    : m_nombre(nombre)
-{
+    : m_nombre(nombre) {
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nombre);
     m_db.setDatabaseName(baseDatos);
     m_db.setUserName(usuario);
     m_db.setPassword(clave);
     m_db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
     if (!m_db.open()) {
-        const QString mensaje = mensajeError(m_db.lastError(), QStringLiteral("No se pudo abrir la base de datos %1.").arg(baseDatos));
+        const QString mensaje =
+            mensajeError(m_db.lastError(), QStringLiteral("No se pudo abrir la base de datos %1.").arg(baseDatos));
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(nombre);
         throw qbx::Error(mensaje);
     }
 }
 
-ConexionLocal::~ConexionLocal() { cierra(); }
+ConexionLocal::~ConexionLocal() {
+    cierra();
+}
 
-void ConexionLocal::cierra()
-{
+void ConexionLocal::cierra() {
     if (m_nombre.isEmpty())
         return;
     olvidaPreparadas();
@@ -218,10 +209,11 @@ void ConexionLocal::cierra()
     m_enTransaccion = false;
 }
 
-bool ConexionLocal::conectada() const { return m_db.isValid() && m_db.isOpen(); }
+bool ConexionLocal::conectada() const {
+    return m_db.isValid() && m_db.isOpen();
+}
 
-std::unique_ptr<CursorSql> ConexionLocal::ejecuta(const PeticionSql& peticion)
-{
+std::unique_ptr<CursorSql> ConexionLocal::ejecuta(const PeticionSql& peticion) {
     if (!conectada())
         throw qbx::Error(QStringLiteral("La base de datos no está abierta."));
     if (peticion.sentencia.textoPosicional.trimmed().isEmpty())
@@ -236,8 +228,7 @@ std::unique_ptr<CursorSql> ConexionLocal::ejecuta(const PeticionSql& peticion)
     return std::make_unique<CursorLocal>(*this, m_generacion, texto, std::move(query), peticion.filas);
 }
 
-QSqlQuery ConexionLocal::tomaPreparada(const QString& texto)
-{
+QSqlQuery ConexionLocal::tomaPreparada(const QString& texto) {
     for (auto it = m_preparadas.begin(); it != m_preparadas.end(); ++it) {
         if (it->texto == texto) {
             QSqlQuery query = std::move(it->query);
@@ -255,8 +246,7 @@ QSqlQuery ConexionLocal::tomaPreparada(const QString& texto)
     return query;
 }
 
-void ConexionLocal::devuelve(quint64 generacion, const QString& texto, QSqlQuery&& query)
-{
+void ConexionLocal::devuelve(quint64 generacion, const QString& texto, QSqlQuery&& query) {
     constexpr std::size_t kMaximo = 32;
     if (!m_enTransaccion || generacion != m_generacion || m_nombre.isEmpty())
         return;
@@ -265,14 +255,12 @@ void ConexionLocal::devuelve(quint64 generacion, const QString& texto, QSqlQuery
     m_preparadas.push_back({texto, std::move(query)});
 }
 
-void ConexionLocal::olvidaPreparadas()
-{
+void ConexionLocal::olvidaPreparadas() {
     m_preparadas.clear();
     ++m_generacion;
 }
 
-void ConexionLocal::inicia()
-{
+void ConexionLocal::inicia() {
     if (!conectada())
         throw qbx::Error(QStringLiteral("La base de datos no está abierta."));
     olvidaPreparadas();
@@ -281,8 +269,7 @@ void ConexionLocal::inicia()
     m_enTransaccion = true;
 }
 
-void ConexionLocal::confirma()
-{
+void ConexionLocal::confirma() {
     olvidaPreparadas();
     if (!m_db.commit()) {
         const QString mensaje = mensajeError(m_db.lastError(), QStringLiteral("No se pudo confirmar la transacción."));
@@ -294,8 +281,7 @@ void ConexionLocal::confirma()
     m_enTransaccion = false;
 }
 
-void ConexionLocal::revierte()
-{
+void ConexionLocal::revierte() {
     olvidaPreparadas();
     m_enTransaccion = false;
     if (!m_db.rollback())

@@ -61,7 +61,7 @@ private:
     QSqlDatabase m_db;
     bool m_enTransaccion = false;
     bool m_soloDatos = false;
-    quint64 m_generacion = 0;   // changes whenever a transaction ends
+    quint64 m_generacion = 0; // changes whenever a transaction ends
     std::vector<Preparada> m_preparadas;
 };
 

@@ -20,7 +20,7 @@ struct PeticionSql {
     QString sql;
     SentenciaSql sentencia;
     QHash<QString, QVariant> valores;
-    bool filas = false;   // the caller reads rows (Open) rather than only running it (ExecSQL)
+    bool filas = false; // the caller reads rows (Open) rather than only running it (ExecSQL)
 };
 
 // The values in the order of the "?" of the statement; throws qbx::Error for a parameter without
@@ -32,7 +32,7 @@ class CursorSql {
 public:
     virtual ~CursorSql() = default;
     virtual bool eof() const = 0;
-    virtual void siguiente() = 0;   // throws qbx::Error
+    virtual void siguiente() = 0; // throws qbx::Error
     virtual int numColumnas() const = 0;
     virtual QString nombreColumna(int i) const = 0;
     virtual QMetaType tipoColumna(int i) const = 0;

@@ -10,8 +10,7 @@
 
 namespace qbx::localdb {
 
-const QStringList& sentenciasEsquemaInicial()
-{
+const QStringList& sentenciasEsquemaInicial() {
     static const QStringList sentencias{
         QStringLiteral("CREATE TABLE GLOBALES (NOMBRE VARCHAR(50), TIPO VARCHAR(2), VALORS VARCHAR(50), "
                        "VALORI INTEGER, VALORD NUMERIC(10,2), VALORF TIMESTAMP, "
@@ -43,8 +42,7 @@ const QStringList& sentenciasEsquemaInicial()
 
 } // namespace qbx::localdb
 
-void CreaBaseDatosDocumentos(const QString& baseDatos, const QString& claveAdmin)
-{
+void CreaBaseDatosDocumentos(const QString& baseDatos, const QString& claveAdmin) {
     using namespace qbx::localdb;
     creaBaseDatos(baseDatos, QStringLiteral("SYSDBA"), claveAdmin);
     try {

@@ -11,8 +11,7 @@ namespace qbx::localdb {
 
 namespace {
 
-QString textoEstado(const ISC_STATUS* status)
-{
+QString textoEstado(const ISC_STATUS* status) {
     QStringList partes;
     char buffer[1024];
     const ISC_STATUS* cursor = status;
@@ -21,8 +20,7 @@ QString textoEstado(const ISC_STATUS* status)
     return partes.join(QStringLiteral(" - "));
 }
 
-[[noreturn]] void lanza(const ISC_STATUS* status, const QString& alternativo)
-{
+[[noreturn]] void lanza(const ISC_STATUS* status, const QString& alternativo) {
     const QString texto = textoEstado(status);
     throw qbx::Error(texto.isEmpty() ? alternativo : texto);
 }
@@ -31,20 +29,20 @@ QString textoEstado(const ISC_STATUS* status)
 class Bloque {
 public:
     explicit Bloque(std::initializer_list<char> cabecera) : m_bytes(cabecera.begin(), cabecera.size()) {}
-    void texto1(char tag, const QByteArray& value)   // one-byte length
+    void texto1(char tag, const QByteArray& value) // one-byte length
     {
         if (value.size() > 255)
             throw qbx::Error(QStringLiteral("Valor demasiado largo para la conexión."));
         m_bytes.append(tag).append(static_cast<char>(value.size())).append(value);
     }
-    void texto2(char tag, const QByteArray& value)   // two-byte length, little-endian
+    void texto2(char tag, const QByteArray& value) // two-byte length, little-endian
     {
         if (value.size() > 65535)
             throw qbx::Error(QStringLiteral("Ruta demasiado larga."));
         const quint16 n = static_cast<quint16>(value.size());
         m_bytes.append(tag).append(static_cast<char>(n & 0xff)).append(static_cast<char>(n >> 8)).append(value);
     }
-    void entero4(char tag, qint32 value)   // tag then four bytes
+    void entero4(char tag, qint32 value) // tag then four bytes
     {
         m_bytes.append(tag);
         entero(value);
@@ -55,8 +53,7 @@ public:
     unsigned short largoU() const { return static_cast<unsigned short>(m_bytes.size()); }
 
 private:
-    void entero(qint32 value)
-    {
+    void entero(qint32 value) {
         for (int i = 0; i < 4; ++i)
             m_bytes.append(static_cast<char>((value >> (8 * i)) & 0xff));
     }
@@ -65,8 +62,7 @@ private:
 
 class Servicio {
 public:
-    Servicio(const QString& servidor, const QString& usuario, const QString& clave)
-    {
+    Servicio(const QString& servidor, const QString& usuario, const QString& clave) {
         Bloque spb{isc_spb_version, isc_spb_current_version};
         spb.texto1(isc_spb_user_name, usuario.toUtf8());
         spb.texto1(isc_spb_password, clave.toUtf8());
@@ -78,8 +74,7 @@ public:
                                spb.largoU(), spb.datos()))
             lanza(status, QStringLiteral("No se pudo conectar con el servicio de la base de datos."));
     }
-    ~Servicio()
-    {
+    ~Servicio() {
         ISC_STATUS_ARRAY status;
         if (m_handle)
             isc_service_detach(status, &m_handle);
@@ -89,8 +84,7 @@ public:
 
     // Starts the action and reads its output until it ends; the engine reports a failure of the
     // action on the last read.
-    void ejecuta(const Bloque& accion)
-    {
+    void ejecuta(const Bloque& accion) {
         ISC_STATUS_ARRAY status;
         if (isc_service_start(status, &m_handle, nullptr, accion.largoU(), accion.datos()))
             lanza(status, QStringLiteral("No se pudo iniciar el servicio de la base de datos."));
@@ -114,8 +108,7 @@ private:
 
 } // namespace
 
-NombreBaseDatos separaNombreBaseDatos(const QString& baseDatos)
-{
+NombreBaseDatos separaNombreBaseDatos(const QString& baseDatos) {
     if (baseDatos.startsWith(QLatin1Char('/')))
         return {QString(), baseDatos};
     const qsizetype dosPuntos = baseDatos.indexOf(QLatin1Char(':'));
@@ -124,8 +117,7 @@ NombreBaseDatos separaNombreBaseDatos(const QString& baseDatos)
     return {baseDatos.left(dosPuntos), baseDatos.mid(dosPuntos + 1)};
 }
 
-void creaBaseDatos(const QString& baseDatos, const QString& usuario, const QString& clave)
-{
+void creaBaseDatos(const QString& baseDatos, const QString& usuario, const QString& clave) {
     qbx::platform::FirebirdDatabaseParams params;
     params.database = baseDatos;
     params.user = usuario;
@@ -137,8 +129,7 @@ void creaBaseDatos(const QString& baseDatos, const QString& usuario, const QStri
     }
 }
 
-void verificaBaseDatos(const QString& baseDatos, const QString& usuario, const QString& clave)
-{
+void verificaBaseDatos(const QString& baseDatos, const QString& usuario, const QString& clave) {
     qbx::platform::prepareFirebirdEnvironment();
     Bloque dpb{isc_dpb_version1};
     dpb.texto1(isc_dpb_user_name, usuario.toUtf8());
@@ -153,9 +144,7 @@ void verificaBaseDatos(const QString& baseDatos, const QString& usuario, const Q
     isc_detach_database(status, &db);
 }
 
-void respaldaBaseDatos(const QString& baseDatos, const QString& archivo, const QString& usuario,
-                       const QString& clave)
-{
+void respaldaBaseDatos(const QString& baseDatos, const QString& archivo, const QString& usuario, const QString& clave) {
     qbx::platform::prepareFirebirdEnvironment();
     const NombreBaseDatos nombre = separaNombreBaseDatos(baseDatos);
     Servicio servicio(nombre.servidor, usuario, clave);
@@ -167,8 +156,7 @@ void respaldaBaseDatos(const QString& baseDatos, const QString& archivo, const Q
 }
 
 void restauraBaseDatos(const QString& archivo, const QString& baseDatos, bool reemplaza, const QString& usuario,
-                       const QString& clave)
-{
+                       const QString& clave) {
     qbx::platform::prepareFirebirdEnvironment();
     const NombreBaseDatos nombre = separaNombreBaseDatos(baseDatos);
     Servicio servicio(nombre.servidor, usuario, clave);

@@ -23,8 +23,7 @@ void creaBaseDatos(const QString& baseDatos, const QString& usuario, const QStri
 void verificaBaseDatos(const QString& baseDatos, const QString& usuario, const QString& clave);
 
 // The backup service: writes the database into archivo (a path on the database's machine).
-void respaldaBaseDatos(const QString& baseDatos, const QString& archivo, const QString& usuario,
-                       const QString& clave);
+void respaldaBaseDatos(const QString& baseDatos, const QString& archivo, const QString& usuario, const QString& clave);
 
 // The restore service: rebuilds the database from archivo; with reemplaza an existing database
 // file is overwritten, otherwise it must not exist.

@@ -16,15 +16,13 @@ const QString kFechaHora = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
 const QString kFecha = QStringLiteral("yyyy-MM-dd");
 const QString kHora = QStringLiteral("HH:mm:ss.zzz");
 
-[[noreturn]] void valorInvalido(const QString& etiqueta)
-{
+[[noreturn]] void valorInvalido(const QString& etiqueta) {
     throw qbx::Error(QStringLiteral("Valor inválido de tipo '%1' en la petición.").arg(etiqueta));
 }
 
 } // namespace
 
-QString etiquetaTipo(QMetaType tipo)
-{
+QString etiquetaTipo(QMetaType tipo) {
     switch (tipo.id()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -56,8 +54,7 @@ QString etiquetaTipo(QMetaType tipo)
     }
 }
 
-QMetaType tipoDeEtiqueta(const QString& etiqueta)
-{
+QMetaType tipoDeEtiqueta(const QString& etiqueta) {
     if (etiqueta == QLatin1String("i"))
         return QMetaType::fromType<qlonglong>();
     if (etiqueta == QLatin1String("f"))
@@ -75,8 +72,7 @@ QMetaType tipoDeEtiqueta(const QString& etiqueta)
     return QMetaType::fromType<QString>();
 }
 
-QJsonValue codificaValor(const QVariant& valor)
-{
+QJsonValue codificaValor(const QVariant& valor) {
     if (valor.isNull())
         return QJsonValue::Null;
     switch (valor.metaType().id()) {
@@ -102,8 +98,7 @@ QJsonValue codificaValor(const QVariant& valor)
     }
 }
 
-QVariant decodificaValor(const QJsonValue& valor, QMetaType tipo)
-{
+QVariant decodificaValor(const QJsonValue& valor, QMetaType tipo) {
     if (valor.isNull() || valor.isUndefined())
         return QVariant(tipo);
     const QString etiqueta = etiquetaTipo(tipo);
@@ -156,16 +151,14 @@ QVariant decodificaValor(const QJsonValue& valor, QMetaType tipo)
     }
 }
 
-QJsonObject codificaParametros(const QHash<QString, QVariant>& valores)
-{
+QJsonObject codificaParametros(const QHash<QString, QVariant>& valores) {
     QJsonObject objeto;
     for (auto it = valores.constBegin(); it != valores.constEnd(); ++it)
         objeto.insert(it.key(), QJsonArray{etiquetaTipo(it.value().metaType()), codificaValor(it.value())});
     return objeto;
 }
 
-QHash<QString, QVariant> decodificaParametros(const QJsonObject& parametros)
-{
+QHash<QString, QVariant> decodificaParametros(const QJsonObject& parametros) {
     QHash<QString, QVariant> valores;
     for (auto it = parametros.constBegin(); it != parametros.constEnd(); ++it) {
         const QJsonArray par = it.value().toArray();
@@ -176,10 +169,11 @@ QHash<QString, QVariant> decodificaParametros(const QJsonObject& parametros)
     return valores;
 }
 
-QByteArray aTexto(const QJsonObject& objeto) { return QJsonDocument(objeto).toJson(QJsonDocument::Compact); }
+QByteArray aTexto(const QJsonObject& objeto) {
+    return QJsonDocument(objeto).toJson(QJsonDocument::Compact);
+}
 
-QJsonObject deTexto(const QByteArray& texto)
-{
+QJsonObject deTexto(const QByteArray& texto) {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(texto, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())

@@ -28,8 +28,8 @@ namespace qbx::localdb::remotedb {
 
 inline constexpr QLatin1StringView kRutaBase{"/QORVA/QBX/remotedb/"};
 inline constexpr quint16 kPuertoServidor = 8080;
-inline constexpr int kTiempoPeticionMs = 180000;    // one request, on the client
-inline constexpr int kTiempoInstanciaMs = 240000;   // an idle instance, on the server
+inline constexpr int kTiempoPeticionMs = 180000;  // one request, on the client
+inline constexpr int kTiempoInstanciaMs = 240000; // an idle instance, on the server
 inline constexpr qint64 kMaxCuerpo = 64LL * 1024 * 1024;
 inline constexpr int kMaxInstancias = 100;
 inline constexpr int kMaxCursoresPorInstancia = 32;
@@ -48,7 +48,7 @@ enum class Estado {
 };
 
 QString etiquetaTipo(QMetaType tipo);
-QMetaType tipoDeEtiqueta(const QString& etiqueta);   // an unknown tag reads as text
+QMetaType tipoDeEtiqueta(const QString& etiqueta); // an unknown tag reads as text
 
 QJsonValue codificaValor(const QVariant& valor);
 // Throws qbx::Error when the JSON value does not fit the type.

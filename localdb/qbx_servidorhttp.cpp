@@ -26,8 +26,7 @@ constexpr qint64 kBufferLectura = 256 * 1024;
 constexpr int kTiempoDescarteMs = 2000;
 constexpr qint64 kMaxDescarte = 16LL * 1024 * 1024;
 
-QByteArray comprimeGzip(const QByteArray& datos)
-{
+QByteArray comprimeGzip(const QByteArray& datos) {
     z_stream zs{};
     if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return {};
@@ -45,27 +44,38 @@ QByteArray comprimeGzip(const QByteArray& datos)
     return salida;
 }
 
-const char* frase(int estado)
-{
+const char* frase(int estado) {
     switch (estado) {
-    case 100: return "Continue";
-    case 200: return "OK";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 410: return "Gone";
-    case 411: return "Length Required";
-    case 413: return "Payload Too Large";
-    case 431: return "Request Header Fields Too Large";
-    case 501: return "Not Implemented";
-    case 503: return "Service Unavailable";
-    default: return "Error";
+    case 100:
+        return "Continue";
+    case 200:
+        return "OK";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 410:
+        return "Gone";
+    case 411:
+        return "Length Required";
+    case 413:
+        return "Payload Too Large";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 501:
+        return "Not Implemented";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Error";
     }
 }
 
-qint64 ahora()
-{
+qint64 ahora() {
     static QElapsedTimer reloj = [] {
         QElapsedTimer t;
         t.start();
@@ -84,11 +94,11 @@ protected:
 };
 
 enum class Fase {
-    Esperando,    // between requests: nothing of the next one has arrived
-    Cabeceras,    // reading the request line and headers
-    Cuerpo,       // reading an admitted request's body
-    Atendiendo,   // the owner is working on the request
-    Descartando,  // the answer went out; reading and dropping what still comes, then closing
+    Esperando,   // between requests: nothing of the next one has arrived
+    Cabeceras,   // reading the request line and headers
+    Cuerpo,      // reading an admitted request's body
+    Atendiendo,  // the owner is working on the request
+    Descartando, // the answer went out; reading and dropping what still comes, then closing
 };
 
 struct Conexion {
@@ -96,16 +106,16 @@ struct Conexion {
     QTcpSocket* socket = nullptr;
     QHostAddress par;
     Fase fase = Fase::Esperando;
-    bool admitida = false;       // one of its requests passed the owner's check
-    qint64 limite = 0;           // when the current phase times out (on ahora())
+    bool admitida = false; // one of its requests passed the owner's check
+    qint64 limite = 0;     // when the current phase times out (on ahora())
     qint64 aceptada = 0;
-    QByteArray entrada;          // read and not yet used
+    QByteArray entrada; // read and not yet used
     PeticionHttp peticion;
     qint64 largoCuerpo = 0;
     bool aceptaGzip = false;
-    bool mantener = true;        // keep the connection after the answer
+    bool mantener = true; // keep the connection after the answer
     qint64 descartados = 0;
-    bool continuar = false;      // the client waits for "100 Continue" before its body
+    bool continuar = false; // the client waits for "100 Continue" before its body
 };
 
 } // namespace
@@ -121,8 +131,7 @@ struct ServidorHttp::Impl {
     QHash<QHostAddress, int> porPar;
     quint64 siguienteId = 1;
 
-    Impl(Admite a, Manejador m, LimitesHttp l) : admite(std::move(a)), manejador(std::move(m)), limites(l)
-    {
+    Impl(Admite a, Manejador m, LimitesHttp l) : admite(std::move(a)), manejador(std::move(m)), limites(l) {
         escucha = new Escucha;
         escucha->setParent(&contexto);
         escucha->alAceptar = [this](qintptr descriptor) { acepta(descriptor); };
@@ -141,8 +150,7 @@ struct ServidorHttp::Impl {
 
     ~Impl() { cierraTodas(); }
 
-    void cierraTodas()
-    {
+    void cierraTodas() {
         std::vector<quint64> ids;
         for (const auto& [id, c] : conexiones)
             ids.push_back(id);
@@ -150,8 +158,7 @@ struct ServidorHttp::Impl {
             cierra(id);
     }
 
-    void acepta(qintptr descriptor)
-    {
+    void acepta(qintptr descriptor) {
         auto* socket = new QTcpSocket;
         if (!socket->setSocketDescriptor(descriptor)) {
             delete socket;
@@ -172,7 +179,7 @@ struct ServidorHttp::Impl {
         c.socket = socket;
         c.par = par;
         c.aceptada = ahora();
-        c.fase = Fase::Cabeceras;   // a new connection must send its headers soon
+        c.fase = Fase::Cabeceras; // a new connection must send its headers soon
         c.limite = c.aceptada + limites.tiempoCabecerasMs;
         ++porPar[par];
         QObject::connect(socket, &QTcpSocket::readyRead, &contexto, [this, id] { lee(id); });
@@ -191,13 +198,12 @@ struct ServidorHttp::Impl {
     // Room for a new connection of par: within the caps, or by displacing the oldest connection
     // (of par when par is at its cap) that was never admitted. Such a connection holds nothing of a
     // client's work, and the time-out would end it soon anyway.
-    bool haySitio(const QHostAddress& par)
-    {
+    bool haySitio(const QHostAddress& par) {
         const bool parLleno = porPar.value(par) >= limites.maxConexionesPorPar;
         const bool todoLleno = int(conexiones.size()) >= limites.maxConexiones;
         if (!parLleno && !todoLleno)
             return true;
-        for (auto& [id, c] : conexiones) {   // in id order: oldest first
+        for (auto& [id, c] : conexiones) { // in id order: oldest first
             if (c.admitida || c.fase != Fase::Cabeceras || (parLleno && c.par != par))
                 continue;
             cierra(id);
@@ -206,8 +212,7 @@ struct ServidorHttp::Impl {
         return false;
     }
 
-    void cierra(quint64 id)
-    {
+    void cierra(quint64 id) {
         const auto it = conexiones.find(id);
         if (it == conexiones.end())
             return;
@@ -222,8 +227,7 @@ struct ServidorHttp::Impl {
             revision.stop();
     }
 
-    void revisa()
-    {
+    void revisa() {
         const qint64 t = ahora();
         std::vector<quint64> vencidas;
         for (const auto& [id, c] : conexiones)
@@ -233,8 +237,7 @@ struct ServidorHttp::Impl {
             cierra(id);
     }
 
-    void lee(quint64 id)
-    {
+    void lee(quint64 id) {
         const auto it = conexiones.find(id);
         if (it == conexiones.end())
             return;
@@ -246,13 +249,12 @@ struct ServidorHttp::Impl {
             return;
         }
         if (c.fase == Fase::Atendiendo)
-            return;   // read once the answer is out
+            return; // read once the answer is out
         procesa(c);
     }
 
     // Moves the connection's request on with what has arrived.
-    void procesa(Conexion& c)
-    {
+    void procesa(Conexion& c) {
         if (c.fase == Fase::Esperando || c.fase == Fase::Cabeceras) {
             const qint64 espacio = limites.maxCabeceras + 4 - c.entrada.size();
             if (espacio > 0 && c.socket->bytesAvailable() > 0)
@@ -309,8 +311,7 @@ struct ServidorHttp::Impl {
     }
 
     // Reads the request line and the headers into the connection; false when it answered them.
-    bool leeCabeceras(Conexion& c, const QByteArray& texto)
-    {
+    bool leeCabeceras(Conexion& c, const QByteArray& texto) {
         const QList<QByteArray> lineas = texto.split('\n');
         const QList<QByteArray> inicio = lineas.first().trimmed().split(' ');
         if (inicio.size() != 3 || !inicio.at(2).startsWith("HTTP/1.")) {
@@ -370,14 +371,12 @@ struct ServidorHttp::Impl {
         return true;
     }
 
-    void rechaza(Conexion& c, int estado)
-    {
+    void rechaza(Conexion& c, int estado) {
         c.mantener = false;
         responde(c, RespuestaHttp{estado, QByteArrayLiteral("{}")});
     }
 
-    void entrega(Conexion& c)
-    {
+    void entrega(Conexion& c) {
         const quint64 id = c.id;
         QObject* ctx = &contexto;
         manejador(std::move(c.peticion), [this, ctx, id](RespuestaHttp respuesta) {
@@ -393,8 +392,7 @@ struct ServidorHttp::Impl {
         c.peticion = PeticionHttp{};
     }
 
-    void responde(Conexion& c, const RespuestaHttp& respuesta)
-    {
+    void responde(Conexion& c, const RespuestaHttp& respuesta) {
         QByteArray cuerpo = respuesta.cuerpo;
         bool gzip = false;
         if (c.aceptaGzip && cuerpo.size() >= kMinimoComprimir) {
@@ -406,8 +404,12 @@ struct ServidorHttp::Impl {
         }
         QByteArray salida;
         salida.reserve(cuerpo.size() + 160);
-        salida.append("HTTP/1.1 ").append(QByteArray::number(respuesta.estado)).append(' ').append(frase(respuesta.estado));
-        salida.append("\r\nContent-Type: application/json\r\nContent-Length: ").append(QByteArray::number(cuerpo.size()));
+        salida.append("HTTP/1.1 ")
+            .append(QByteArray::number(respuesta.estado))
+            .append(' ')
+            .append(frase(respuesta.estado));
+        salida.append("\r\nContent-Type: application/json\r\nContent-Length: ")
+            .append(QByteArray::number(cuerpo.size()));
         if (gzip)
             salida.append("\r\nContent-Encoding: gzip");
         if (!c.mantener)
@@ -436,8 +438,7 @@ struct ServidorHttp::Impl {
 
     // Once a closing answer is out, the sending side is shut: the client sees the end of the
     // answer, and what it still sends is read and dropped until it closes or the time is up.
-    void escrito(quint64 id)
-    {
+    void escrito(quint64 id) {
         const auto it = conexiones.find(id);
         if (it == conexiones.end() || it->second.fase != Fase::Descartando || it->second.socket->bytesToWrite() > 0)
             return;
@@ -447,14 +448,13 @@ struct ServidorHttp::Impl {
 };
 
 ServidorHttp::ServidorHttp(Admite admite, Manejador manejador, LimitesHttp limites)
-    : d(std::make_unique<Impl>(std::move(admite), std::move(manejador), limites))
-{
+    : d(std::make_unique<Impl>(std::move(admite), std::move(manejador), limites)) {}
+
+ServidorHttp::~ServidorHttp() {
+    detiene();
 }
 
-ServidorHttp::~ServidorHttp() { detiene(); }
-
-bool ServidorHttp::escucha(quint16 puerto, QString* error)
-{
+bool ServidorHttp::escucha(quint16 puerto, QString* error) {
     if (d->escucha->isListening())
         return true;
     if (!d->escucha->listen(QHostAddress::Any, puerto)) {
@@ -465,18 +465,25 @@ bool ServidorHttp::escucha(quint16 puerto, QString* error)
     return true;
 }
 
-void ServidorHttp::detiene()
-{
+void ServidorHttp::detiene() {
     d->escucha->close();
     d->cierraTodas();
 }
 
-bool ServidorHttp::escuchando() const { return d->escucha->isListening(); }
+bool ServidorHttp::escuchando() const {
+    return d->escucha->isListening();
+}
 
-quint16 ServidorHttp::puerto() const { return d->escucha->serverPort(); }
+quint16 ServidorHttp::puerto() const {
+    return d->escucha->serverPort();
+}
 
-bool ServidorHttp::conexionAbierta(quint64 conexion) const { return d->conexiones.count(conexion) > 0; }
+bool ServidorHttp::conexionAbierta(quint64 conexion) const {
+    return d->conexiones.count(conexion) > 0;
+}
 
-int ServidorHttp::numConexiones() const { return int(d->conexiones.size()); }
+int ServidorHttp::numConexiones() const {
+    return int(d->conexiones.size());
+}
 
 } // namespace qbx::localdb

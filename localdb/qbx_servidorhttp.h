@@ -24,26 +24,26 @@
 namespace qbx::localdb {
 
 struct PeticionHttp {
-    QByteArray metodo;        // "POST", "GET", ...
-    QString ruta;             // the path of the address, decoded
-    QByteArray autorizacion;  // the "Authorization" header
-    QByteArray cuerpo;        // empty while the request is being admitted
-    quint64 conexion = 0;     // the connection it came on (see ServidorHttp::conexionAbierta)
+    QByteArray metodo;       // "POST", "GET", ...
+    QString ruta;            // the path of the address, decoded
+    QByteArray autorizacion; // the "Authorization" header
+    QByteArray cuerpo;       // empty while the request is being admitted
+    quint64 conexion = 0;    // the connection it came on (see ServidorHttp::conexionAbierta)
 };
 
 struct RespuestaHttp {
     int estado = 200;
-    QByteArray cuerpo;        // JSON
+    QByteArray cuerpo; // JSON
 };
 
 struct LimitesHttp {
     qint64 maxCuerpo = 64LL * 1024 * 1024;
-    int maxCabeceras = 16 * 1024;          // request line and headers
+    int maxCabeceras = 16 * 1024; // request line and headers
     int maxConexiones = 256;
-    int maxConexionesPorPar = 32;          // per peer address
-    int tiempoCabecerasMs = 5000;          // from the first byte of a request (or the connection) to its last header
-    int tiempoInactivoMs = 15000;          // a kept-alive connection between requests
-    int tiempoCuerpoMs = 30000;            // a body that stops arriving
+    int maxConexionesPorPar = 32; // per peer address
+    int tiempoCabecerasMs = 5000; // from the first byte of a request (or the connection) to its last header
+    int tiempoInactivoMs = 15000; // a kept-alive connection between requests
+    int tiempoCuerpoMs = 30000;   // a body that stops arriving
     int pausaSinDescriptoresMs = 200;
 };
 

@@ -4,13 +4,16 @@ namespace qbx::localdb {
 
 namespace {
 
-bool esInicioNombre(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
-bool esParteNombre(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+bool esInicioNombre(QChar c) {
+    return c.isLetter() || c == QLatin1Char('_');
+}
+bool esParteNombre(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
 
 // Copies a quoted run starting at i (the opening quote) into out; a doubled quote is part of the
 // run. Returns the index after the closing quote (or the end of an unterminated run).
-qsizetype copiaEntreComillas(const QString& sql, qsizetype i, QString& out)
-{
+qsizetype copiaEntreComillas(const QString& sql, qsizetype i, QString& out) {
     const QChar quote = sql.at(i);
     out += quote;
     ++i;
@@ -32,8 +35,7 @@ qsizetype copiaEntreComillas(const QString& sql, qsizetype i, QString& out)
 
 } // namespace
 
-QStringList SentenciaSql::nombresUnicos() const
-{
+QStringList SentenciaSql::nombresUnicos() const {
     QStringList unicos;
     for (const QString& n : nombres)
         if (!unicos.contains(n))
@@ -41,8 +43,7 @@ QStringList SentenciaSql::nombresUnicos() const
     return unicos;
 }
 
-SentenciaSql analizaSentencia(const QString& sql)
-{
+SentenciaSql analizaSentencia(const QString& sql) {
     SentenciaSql result;
     QString& out = result.textoPosicional;
     out.reserve(sql.size());

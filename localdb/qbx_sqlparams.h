@@ -10,8 +10,8 @@
 namespace qbx::localdb {
 
 struct SentenciaSql {
-    QString textoPosicional;   // the statement with every parameter replaced by "?"
-    QStringList nombres;       // the parameter of each "?", in order, upper-cased; a name may repeat
+    QString textoPosicional; // the statement with every parameter replaced by "?"
+    QStringList nombres;     // the parameter of each "?", in order, upper-cased; a name may repeat
     QStringList nombresUnicos() const;
 };
 

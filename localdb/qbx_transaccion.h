@@ -11,8 +11,7 @@ namespace qbx::localdb {
 // rolled back (what the guard owns) and its message handed to alFallar; the result says whether
 // the work went through.
 template <class F, class G>
-bool intentaEnTransaccion(TdmPluvexDat& dat, TdmPluvexDat::Inicio inicio, F&& trabajo, G&& alFallar)
-{
+bool intentaEnTransaccion(TdmPluvexDat& dat, TdmPluvexDat::Inicio inicio, F&& trabajo, G&& alFallar) {
     TdmPluvexDat::Transaccion t(dat, inicio);
     try {
         trabajo();

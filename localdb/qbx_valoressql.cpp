@@ -5,15 +5,13 @@
 
 namespace qbx::localdb {
 
-QString textoDeNumero(double valor)
-{
+QString textoDeNumero(double valor) {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(valor, 'g', 15);
 }
 
-QString textoDeValor(const QVariant& valor)
-{
+QString textoDeValor(const QVariant& valor) {
     if (valor.isNull())
         return {};
     switch (valor.metaType().id()) {

@@ -13,14 +13,15 @@ Q_LOGGING_CATEGORY(lcQbx, "qbx")
 
 namespace {
 // Method traces are off until detailed logging turns them on, so the category is not a constant one.
-QLoggingCategory& traceCategory()
-{
+QLoggingCategory& traceCategory() {
     static QLoggingCategory category("qbx.trace", QtWarningMsg);
     return category;
 }
 } // namespace
 
-const QLoggingCategory& lcQbxTrace() { return traceCategory(); }
+const QLoggingCategory& lcQbxTrace() {
+    return traceCategory();
+}
 Q_LOGGING_CATEGORY(lcQbxError, "qbx.error")
 Q_LOGGING_CATEGORY(lcQbxPlatform, "qbx.platform")
 
@@ -37,29 +38,33 @@ struct FileSink {
 
 Q_GLOBAL_STATIC(FileSink, fileSink)
 
-char levelLetter(QtMsgType type)
-{
+char levelLetter(QtMsgType type) {
     switch (type) {
-    case QtDebugMsg: return 'D';
-    case QtInfoMsg: return 'I';
-    case QtWarningMsg: return 'W';
-    case QtCriticalMsg: return 'E';
-    case QtFatalMsg: return 'F';
+    case QtDebugMsg:
+        return 'D';
+    case QtInfoMsg:
+        return 'I';
+    case QtWarningMsg:
+        return 'W';
+    case QtCriticalMsg:
+        return 'E';
+    case QtFatalMsg:
+        return 'F';
     }
     return '?';
 }
 
-void writeToFile(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
+void writeToFile(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     QtMessageHandler previous = nullptr;
     if (FileSink* sink = fileSink()) {
         QMutexLocker locker(&sink->mutex);
         previous = sink->previous;
         if (sink->file.isOpen()) {
-            const QString line = QStringLiteral("%1 %2 %3: %4\n")
-                                     .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")))
-                                     .arg(QLatin1Char(levelLetter(type)))
-                                     .arg(QLatin1StringView(context.category ? context.category : "default"), message);
+            const QString line =
+                QStringLiteral("%1 %2 %3: %4\n")
+                    .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")))
+                    .arg(QLatin1Char(levelLetter(type)))
+                    .arg(QLatin1StringView(context.category ? context.category : "default"), message);
             sink->file.write(line.toUtf8());
             sink->file.flush();
         }
@@ -70,8 +75,7 @@ void writeToFile(QtMsgType type, const QMessageLogContext& context, const QStrin
         qt_message_output(type, context, message);
 }
 
-void setTracing(bool on)
-{
+void setTracing(bool on) {
     traceCategory().setEnabled(QtDebugMsg, on);
     traceCategory().setEnabled(QtInfoMsg, on);
 }
@@ -79,35 +83,32 @@ void setTracing(bool on)
 } // namespace
 
 MethodTrace::MethodTrace(const char* className, const char* methodName)
-    : m_className(className), m_methodName(methodName)
-{
+    : m_className(className), m_methodName(methodName) {
     qCDebug(lcQbxTrace, "Entra %s.%s", m_className, m_methodName);
 }
 
-MethodTrace::~MethodTrace()
-{
+MethodTrace::~MethodTrace() {
     qCDebug(lcQbxTrace, "Sale %s.%s", m_className, m_methodName);
 }
 
-void logError(const char* className, const char* methodName, const QString& text)
-{
-    qCCritical(lcQbxError).noquote() << QStringLiteral("%1.%2: %3")
-                                            .arg(QLatin1StringView(className), QLatin1StringView(methodName), text);
+void logError(const char* className, const char* methodName, const QString& text) {
+    qCCritical(lcQbxError).noquote()
+        << QStringLiteral("%1.%2: %3").arg(QLatin1StringView(className), QLatin1StringView(methodName), text);
 }
 
-bool configureDetailedLog(bool logDetallado, const QString& documentsFolder)
-{
+bool configureDetailedLog(bool logDetallado, const QString& documentsFolder) {
     closeDetailedLog();
     if (!logDetallado)
         return true;
     setTracing(true);
 
     const QString documents = documentsFolder.isEmpty()
-        ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-        : documentsFolder;
+                                  ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                  : documentsFolder;
     const QString folder = documents + QStringLiteral("/QORVA_Logs");
     if (documents.isEmpty() || !ensureFolder(folder)) {
-        qCWarning(lcQbxPlatform).noquote() << QStringLiteral("No se puede crear la carpeta de registro '%1'").arg(folder);
+        qCWarning(lcQbxPlatform).noquote()
+            << QStringLiteral("No se puede crear la carpeta de registro '%1'").arg(folder);
         return false;
     }
     FileSink* sink = fileSink();
@@ -126,15 +127,13 @@ bool configureDetailedLog(bool logDetallado, const QString& documentsFolder)
     return true;
 }
 
-QString detailedLogFile()
-{
+QString detailedLogFile() {
     FileSink* sink = fileSink();
     QMutexLocker locker(&sink->mutex);
     return sink->file.isOpen() ? sink->file.fileName() : QString();
 }
 
-void closeDetailedLog()
-{
+void closeDetailedLog() {
     setTracing(false);
     FileSink* sink = fileSink();
     if (!sink)

@@ -8,10 +8,10 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QString>
 
-Q_DECLARE_LOGGING_CATEGORY(lcQbx)          // "qbx": general messages
-Q_DECLARE_LOGGING_CATEGORY(lcQbxTrace)     // "qbx.trace": method entry and exit, only with detailed logging
-Q_DECLARE_LOGGING_CATEGORY(lcQbxError)     // "qbx.error": caught failures
-Q_DECLARE_LOGGING_CATEGORY(lcQbxPlatform)  // "qbx.platform": the operating-system stand-ins
+Q_DECLARE_LOGGING_CATEGORY(lcQbx)         // "qbx": general messages
+Q_DECLARE_LOGGING_CATEGORY(lcQbxTrace)    // "qbx.trace": method entry and exit, only with detailed logging
+Q_DECLARE_LOGGING_CATEGORY(lcQbxError)    // "qbx.error": caught failures
+Q_DECLARE_LOGGING_CATEGORY(lcQbxPlatform) // "qbx.platform": the operating-system stand-ins
 
 namespace qbx::platform {
 
@@ -45,5 +45,4 @@ void closeDetailedLog();
 
 } // namespace qbx::platform
 
-#define QBX_TRACE(className, methodName) \
-    const ::qbx::platform::MethodTrace qbxMethodTrace_(className, methodName)
+#define QBX_TRACE(className, methodName) const ::qbx::platform::MethodTrace qbxMethodTrace_(className, methodName)

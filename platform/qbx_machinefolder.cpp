@@ -12,23 +12,20 @@
 
 namespace qbx::platform {
 
-QString machineFolder()
-{
+QString machineFolder() {
     const QString overridden = qEnvironmentVariable("QBX_MACHINE_DIR");
     if (!overridden.isEmpty())
         return QDir::cleanPath(overridden);
     return QStringLiteral("/var/lib/qbx");
 }
 
-bool ensureFolder(const QString& path)
-{
+bool ensureFolder(const QString& path) {
     if (QFileInfo(path).isDir())
         return true;
     return QDir().mkpath(path);
 }
 
-bool ensureSharedFolder(const QString& path)
-{
+bool ensureSharedFolder(const QString& path) {
     if (QFileInfo(path).isDir())
         return true;
     if (!QDir().mkpath(path))
@@ -37,14 +34,13 @@ bool ensureSharedFolder(const QString& path)
     return ::chmod(QFile::encodeName(path).constData(), kSharedFolderMode) == 0;
 }
 
-bool restrictMachineFileMode(const QString& path, int mode)
-{
+bool restrictMachineFileMode(const QString& path, int mode) {
     const QByteArray file = QFile::encodeName(path);
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     struct stat fileStat {};
     struct stat folderStat {};
-    if (::stat(file.constData(), &fileStat) == 0 && ::stat(folder.constData(), &folderStat) == 0
-        && (fileStat.st_gid != folderStat.st_gid || fileStat.st_uid != ::geteuid())) {
+    if (::stat(file.constData(), &fileStat) == 0 && ::stat(folder.constData(), &folderStat) == 0 &&
+        (fileStat.st_gid != folderStat.st_gid || fileStat.st_uid != ::geteuid())) {
         // Only root may change the owner; anyone may give a file of theirs a group they belong to.
         const uid_t owner = ::geteuid() == 0 ? 0 : static_cast<uid_t>(-1);
         [[maybe_unused]] const int changed = ::chown(file.constData(), owner, folderStat.st_gid);
@@ -52,8 +48,7 @@ bool restrictMachineFileMode(const QString& path, int mode)
     return ::chmod(file.constData(), static_cast<mode_t>(mode)) == 0;
 }
 
-QString settingsFileRefusal(const QString& path)
-{
+QString settingsFileRefusal(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists() || !info.permissions().testFlag(QFileDevice::WriteOther))
         return QString();
@@ -62,8 +57,7 @@ QString settingsFileRefusal(const QString& path)
         .arg(path, QString(kMachineGroup));
 }
 
-QString keyFileRefusal(const QString& path)
-{
+QString keyFileRefusal(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists() || !info.permissions().testFlag(QFileDevice::ReadOther))
         return QString();
@@ -72,8 +66,7 @@ QString keyFileRefusal(const QString& path)
         .arg(path, QString(kMachineGroup));
 }
 
-QString machineFolderProblem()
-{
+QString machineFolderProblem() {
     const QString folder = machineFolder();
     const QString group = QString(kMachineGroup);
     if (!ensureSharedFolder(folder) || ::access(QFile::encodeName(folder).constData(), R_OK | W_OK | X_OK) != 0)

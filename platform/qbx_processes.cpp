@@ -15,14 +15,12 @@ namespace qbx::platform {
 
 namespace {
 
-QString procPath(qint64 pid, const char* entry)
-{
+QString procPath(qint64 pid, const char* entry) {
     return QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1StringView(entry));
 }
 
 // The real user id of a process, -1 when it cannot be read.
-qint64 processUid(qint64 pid)
-{
+qint64 processUid(qint64 pid) {
     QFile status(procPath(pid, "status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
@@ -40,8 +38,7 @@ qint64 processUid(qint64 pid)
 }
 
 // The executable of a process; empty when it cannot be read (kernel threads, another user's).
-QString processExe(qint64 pid)
-{
+QString processExe(qint64 pid) {
     char buffer[4096];
     const QByteArray link = QFile::encodeName(procPath(pid, "exe"));
     const ssize_t length = ::readlink(link.constData(), buffer, sizeof buffer - 1);
@@ -57,17 +54,19 @@ QString processExe(qint64 pid)
 
 // Process handles, called through syscall(): the C library's own wrappers are not declared for
 // C++ in every version.
-int pidfdOpen(qint64 pid) { return static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0U)); }
+int pidfdOpen(qint64 pid) {
+    return static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0U));
+}
 
-int pidfdSendSignal(int handle, int signal)
-{
+int pidfdSendSignal(int handle, int signal) {
     return static_cast<int>(::syscall(SYS_pidfd_send_signal, handle, signal, nullptr, 0U));
 }
 
-bool isOwnProcess(qint64 pid) { return processUid(pid) == static_cast<qint64>(::getuid()); }
+bool isOwnProcess(qint64 pid) {
+    return processUid(pid) == static_cast<qint64>(::getuid());
+}
 
-QString withoutExe(QString name)
-{
+QString withoutExe(QString name) {
     name = name.toCaseFolded();
     if (name.endsWith(QLatin1StringView(".exe")))
         name.chop(4);
@@ -76,8 +75,7 @@ QString withoutExe(QString name)
 
 // A handle on the process that stays valid when the process id is reused, taken only when the
 // process is still the current user's and its executable passes accept. -1 otherwise.
-int openOwnProcess(qint64 pid, const std::function<bool(const QString&)>& accept)
-{
+int openOwnProcess(qint64 pid, const std::function<bool(const QString&)>& accept) {
     if (pid <= 0)
         return -1;
     const int handle = pidfdOpen(pid);
@@ -92,8 +90,7 @@ int openOwnProcess(qint64 pid, const std::function<bool(const QString&)>& accept
 }
 
 // Sends the signal and waits until the process has ended. A process already gone counts as ended.
-bool signalAndWait(int handle, int signal, int waitMs)
-{
+bool signalAndWait(int handle, int signal, int waitMs) {
     if (pidfdSendSignal(handle, signal) != 0 && errno != ESRCH)
         return false;
     pollfd ended{handle, POLLIN, 0};
@@ -104,15 +101,13 @@ bool signalAndWait(int handle, int signal, int waitMs)
     return ready > 0;
 }
 
-bool endOpened(int handle, int graceMs)
-{
+bool endOpened(int handle, int graceMs) {
     const bool ended = signalAndWait(handle, SIGTERM, graceMs) || signalAndWait(handle, SIGKILL, kKillWaitMs);
     ::close(handle);
     return ended;
 }
 
-bool endMatching(const QString& exeName, qint64 sparedPid)
-{
+bool endMatching(const QString& exeName, qint64 sparedPid) {
     bool result = false;
     const auto matches = [&exeName](const QString& exe) { return matchesExecutable(exe, exeName); };
     for (const ProcessEntry& process : listOwnProcesses()) {
@@ -128,8 +123,7 @@ bool endMatching(const QString& exeName, qint64 sparedPid)
 
 } // namespace
 
-QList<ProcessEntry> listOwnProcesses()
-{
+QList<ProcessEntry> listOwnProcesses() {
     QList<ProcessEntry> processes;
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
@@ -144,8 +138,7 @@ QList<ProcessEntry> listOwnProcesses()
     return processes;
 }
 
-bool matchesExecutable(const QString& exePath, const QString& exeName)
-{
+bool matchesExecutable(const QString& exePath, const QString& exeName) {
     const QString wanted = withoutExe(exeName);
     if (wanted.isEmpty() || exePath.isEmpty())
         return false;
@@ -153,16 +146,21 @@ bool matchesExecutable(const QString& exePath, const QString& exeName)
     return withoutExe(fileName) == wanted || withoutExe(exePath) == wanted;
 }
 
-bool endProcess(qint64 pid, int graceMs)
-{
+bool endProcess(qint64 pid, int graceMs) {
     const int handle = openOwnProcess(pid, [](const QString&) { return true; });
     return handle >= 0 && endOpened(handle, graceMs);
 }
 
-bool TerminaOtrasCopias(const QString& ExeName, qint64 OwnPid) { return endMatching(ExeName, OwnPid); }
+bool TerminaOtrasCopias(const QString& ExeName, qint64 OwnPid) {
+    return endMatching(ExeName, OwnPid);
+}
 
-bool KillTask(const QString& ExeFileName) { return endMatching(ExeFileName, 0); }
+bool KillTask(const QString& ExeFileName) {
+    return endMatching(ExeFileName, 0);
+}
 
-bool KillProcess(qint64 pid) { return endProcess(pid, kCloseRequestWaitMs); }
+bool KillProcess(qint64 pid) {
+    return endProcess(pid, kCloseRequestWaitMs);
+}
 
 } // namespace qbx::platform

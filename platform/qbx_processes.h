@@ -19,7 +19,7 @@ inline constexpr int kKillWaitMs = 2000;         // after SIGKILL
 
 struct ProcessEntry {
     qint64 pid = 0;
-    QString exePath;   // the executable, as the system reports it
+    QString exePath; // the executable, as the system reports it
 };
 
 // The current user's processes whose executable can be read.

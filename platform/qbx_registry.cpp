@@ -34,29 +34,29 @@ struct Value {
 };
 
 struct Key {
-    QString path;                  // as first written, without the leading "\"
-    QMap<QString, Value> values;   // by case-folded name
+    QString path;                // as first written, without the leading "\"
+    QMap<QString, Value> values; // by case-folded name
 };
 
-using Store = QMap<QString, Key>;  // by case-folded path
+using Store = QMap<QString, Key>; // by case-folded path
 
 struct Change {
     enum Kind { CreateKey, SetValue, DeleteValue, DeleteKey } kind;
     QString path;
-    Value value;                   // SetValue: the value; DeleteValue: only its name
+    Value value; // SetValue: the value; DeleteValue: only its name
 };
 
-QString fold(const QString& s) { return s.toCaseFolded(); }
+QString fold(const QString& s) {
+    return s.toCaseFolded();
+}
 
-QString normalizePath(const QString& path)
-{
+QString normalizePath(const QString& path) {
     return path.split(QLatin1Char('\\'), Qt::SkipEmptyParts).join(QLatin1Char('\\'));
 }
 
 // ---- the store as data ------------------------------------------------------------------------
 
-void createKey(Store& store, const QString& path)
-{
+void createKey(Store& store, const QString& path) {
     const QStringList parts = path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
     QString prefix;
     for (const QString& part : parts) {
@@ -67,8 +67,7 @@ void createKey(Store& store, const QString& path)
     }
 }
 
-void setValue(Store& store, const QString& path, const Value& value)
-{
+void setValue(Store& store, const QString& path, const Value& value) {
     createKey(store, path);
     Key& key = store[fold(path)];
     const QString folded = fold(value.name);
@@ -79,14 +78,12 @@ void setValue(Store& store, const QString& path, const Value& value)
     key.values.insert(folded, stored);
 }
 
-bool deleteValueFrom(Store& store, const QString& path, const QString& name)
-{
+bool deleteValueFrom(Store& store, const QString& path, const QString& name) {
     const auto key = store.find(fold(path));
     return key != store.end() && key->values.remove(fold(name)) > 0;
 }
 
-bool deleteKeyFrom(Store& store, const QString& path)
-{
+bool deleteKeyFrom(Store& store, const QString& path) {
     const QString folded = fold(path);
     if (folded.isEmpty())
         return false;
@@ -103,13 +100,20 @@ bool deleteKeyFrom(Store& store, const QString& path)
     return removed;
 }
 
-void apply(Store& store, const Change& change)
-{
+void apply(Store& store, const Change& change) {
     switch (change.kind) {
-    case Change::CreateKey: createKey(store, change.path); break;
-    case Change::SetValue: setValue(store, change.path, change.value); break;
-    case Change::DeleteValue: deleteValueFrom(store, change.path, change.value.name); break;
-    case Change::DeleteKey: deleteKeyFrom(store, change.path); break;
+    case Change::CreateKey:
+        createKey(store, change.path);
+        break;
+    case Change::SetValue:
+        setValue(store, change.path, change.value);
+        break;
+    case Change::DeleteValue:
+        deleteValueFrom(store, change.path, change.value.name);
+        break;
+    case Change::DeleteKey:
+        deleteKeyFrom(store, change.path);
+        break;
     }
 }
 
@@ -118,31 +122,38 @@ void apply(Store& store, const Change& change)
 //  "keys": {"Software\\Qorvix\\QBX\\1.0": {"UserId": {"type": "REG_DWORD", "data": 7}, ...}, ...}}
 // REG_SZ data is the text, REG_DWORD a number, REG_BINARY the bytes in Base64.
 
-QLatin1StringView typeName(RegistryDataType type)
-{
+QLatin1StringView typeName(RegistryDataType type) {
     switch (type) {
-    case RegistryDataType::String: return QLatin1StringView("REG_SZ");
-    case RegistryDataType::Integer: return QLatin1StringView("REG_DWORD");
-    case RegistryDataType::Binary: return QLatin1StringView("REG_BINARY");
-    case RegistryDataType::None: break;
+    case RegistryDataType::String:
+        return QLatin1StringView("REG_SZ");
+    case RegistryDataType::Integer:
+        return QLatin1StringView("REG_DWORD");
+    case RegistryDataType::Binary:
+        return QLatin1StringView("REG_BINARY");
+    case RegistryDataType::None:
+        break;
     }
     return QLatin1StringView("REG_NONE");
 }
 
-QByteArray serialize(const Store& store)
-{
+QByteArray serialize(const Store& store) {
     QJsonObject keys;
     for (const Key& key : store) {
         QJsonObject values;
         for (const Value& value : key.values) {
             QJsonObject item{{QStringLiteral("type"), typeName(value.type)}};
             switch (value.type) {
-            case RegistryDataType::String: item.insert(QStringLiteral("data"), value.text); break;
-            case RegistryDataType::Integer: item.insert(QStringLiteral("data"), value.number); break;
+            case RegistryDataType::String:
+                item.insert(QStringLiteral("data"), value.text);
+                break;
+            case RegistryDataType::Integer:
+                item.insert(QStringLiteral("data"), value.number);
+                break;
             case RegistryDataType::Binary:
                 item.insert(QStringLiteral("data"), QString::fromLatin1(value.bytes.toBase64()));
                 break;
-            case RegistryDataType::None: break;
+            case RegistryDataType::None:
+                break;
             }
             values.insert(value.name, item);
         }
@@ -154,8 +165,7 @@ QByteArray serialize(const Store& store)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-std::optional<Value> parseValue(const QString& name, const QJsonValue& json)
-{
+std::optional<Value> parseValue(const QString& name, const QJsonValue& json) {
     if (!json.isObject())
         return std::nullopt;
     const QJsonObject item = json.toObject();
@@ -168,14 +178,14 @@ std::optional<Value> parseValue(const QString& name, const QJsonValue& json)
         value.text = data.toString();
     } else if (type == typeName(RegistryDataType::Integer) && data.isDouble()) {
         const double number = data.toDouble();
-        if (number != static_cast<double>(static_cast<qint64>(number))
-            || number < std::numeric_limits<qint32>::min() || number > std::numeric_limits<qint32>::max())
+        if (number != static_cast<double>(static_cast<qint64>(number)) || number < std::numeric_limits<qint32>::min() ||
+            number > std::numeric_limits<qint32>::max())
             return std::nullopt;
         value.type = RegistryDataType::Integer;
         value.number = static_cast<qint32>(number);
     } else if (type == typeName(RegistryDataType::Binary) && data.isString()) {
-        const auto decoded = QByteArray::fromBase64Encoding(data.toString().toLatin1(),
-                                                            QByteArray::AbortOnBase64DecodingErrors);
+        const auto decoded =
+            QByteArray::fromBase64Encoding(data.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
             return std::nullopt;
         value.type = RegistryDataType::Binary;
@@ -186,16 +196,15 @@ std::optional<Value> parseValue(const QString& name, const QJsonValue& json)
     return value;
 }
 
-std::optional<Store> parse(const QByteArray& bytes)
-{
+std::optional<Store> parse(const QByteArray& bytes) {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     const QJsonObject root = document.object();
-    if (root.value(QStringLiteral("format")).toString() != QLatin1StringView("qbx-registry")
-        || root.value(QStringLiteral("version")).toInt() != kFormatVersion
-        || !root.value(QStringLiteral("keys")).isObject())
+    if (root.value(QStringLiteral("format")).toString() != QLatin1StringView("qbx-registry") ||
+        root.value(QStringLiteral("version")).toInt() != kFormatVersion ||
+        !root.value(QStringLiteral("keys")).isObject())
         return std::nullopt;
     Store store;
     const QJsonObject keys = root.value(QStringLiteral("keys")).toObject();
@@ -216,8 +225,7 @@ std::optional<Store> parse(const QByteArray& bytes)
 }
 
 // A missing file is an empty store.
-std::optional<Store> loadStore(RegistryRoot root, const QString& fileName, QString* error)
-{
+std::optional<Store> loadStore(RegistryRoot root, const QString& fileName, QString* error) {
     QFile file(fileName);
     if (!file.exists())
         return Store{};
@@ -239,7 +247,9 @@ std::optional<Store> loadStore(RegistryRoot root, const QString& fileName, QStri
     return store;
 }
 
-QString lockFileName(const QString& storeFile) { return storeFile + QStringLiteral(".lock"); }
+QString lockFileName(const QString& storeFile) {
+    return storeFile + QStringLiteral(".lock");
+}
 
 } // namespace
 
@@ -248,30 +258,27 @@ QString lockFileName(const QString& storeFile) { return storeFile + QStringLiter
 struct Registry::Impl {
     RegistryRoot root;
     QString fileName;
-    Store store;               // the file as read at opening, with this object's changes applied
+    Store store; // the file as read at opening, with this object's changes applied
     bool keyOpen = false;
     bool writable = false;
-    QString path;              // the open key
-    QList<Change> changes;     // not yet committed
+    QString path;          // the open key
+    QList<Change> changes; // not yet committed
     QString error;
 
-    QString resolve(const QString& keyPath) const
-    {
+    QString resolve(const QString& keyPath) const {
         if (keyPath.startsWith(QLatin1Char('\\')) || !keyOpen)
             return normalizePath(keyPath);
         return normalizePath(path + QLatin1Char('\\') + keyPath);
     }
 
-    const Key* currentKey() const
-    {
+    const Key* currentKey() const {
         if (!keyOpen)
             return nullptr;
         const auto it = store.constFind(fold(path));
         return it == store.constEnd() ? nullptr : &*it;
     }
 
-    const Value* find(const QString& name) const
-    {
+    const Value* find(const QString& name) const {
         const Key* key = currentKey();
         if (!key)
             return nullptr;
@@ -279,8 +286,7 @@ struct Registry::Impl {
         return it == key->values.constEnd() ? nullptr : &*it;
     }
 
-    const Value& require(const QString& name, RegistryDataType type) const
-    {
+    const Value& require(const QString& name, RegistryDataType type) const {
         const Value* value = find(name);
         if (!value)
             throw PlatformError(QStringLiteral("No se puede leer el valor '%1': no existe").arg(name));
@@ -289,37 +295,32 @@ struct Registry::Impl {
         return *value;
     }
 
-    void requireWritable() const
-    {
+    void requireWritable() const {
         if (!keyOpen)
             throw PlatformError(QStringLiteral("No hay una clave de configuración abierta"));
         if (!writable)
             throw PlatformError(QStringLiteral("La clave '%1' está abierta sólo para lectura").arg(path));
     }
 
-    void record(const Change& change)
-    {
+    void record(const Change& change) {
         requireWritable();
         apply(store, change);
         changes.append(change);
     }
 
-    void write(const QString& name, Value value)
-    {
+    void write(const QString& name, Value value) {
         value.name = name;
         record(Change{Change::SetValue, path, value});
     }
 
-    bool ensureStoreFolder() const
-    {
+    bool ensureStoreFolder() const {
         const QString folder = QFileInfo(fileName).absolutePath();
         return root == RegistryRoot::LocalMachine ? ensureSharedFolder(folder) : ensureFolder(folder);
     }
 
     // Whether this process may replace the store file: its folder exists or can be made, a lock
     // file can be created in it, and an existing store file is writable.
-    bool canWrite()
-    {
+    bool canWrite() {
         const QString folder = QFileInfo(fileName).absolutePath();
         if (!ensureStoreFolder()) {
             error = QStringLiteral("No se puede crear la carpeta de configuración '%1'").arg(folder);
@@ -329,8 +330,8 @@ struct Registry::Impl {
         probe.setStaleLockTime(kStaleLockMs);
         if (!probe.tryLock(kLockWaitMs)) {
             error = probe.error() == QLockFile::LockFailedError
-                ? QStringLiteral("La configuración '%1' está bloqueada por otro proceso").arg(fileName)
-                : QStringLiteral("No se puede escribir en la carpeta de configuración '%1'").arg(folder);
+                        ? QStringLiteral("La configuración '%1' está bloqueada por otro proceso").arg(fileName)
+                        : QStringLiteral("No se puede escribir en la carpeta de configuración '%1'").arg(folder);
             return false;
         }
         const QFileInfo info(fileName);
@@ -341,8 +342,7 @@ struct Registry::Impl {
         return true;
     }
 
-    void commit()
-    {
+    void commit() {
         if (changes.isEmpty())
             return;
         const auto fail = [this](const QString& why) {
@@ -379,8 +379,7 @@ struct Registry::Impl {
         changes.clear();
     }
 
-    void reset()
-    {
+    void reset() {
         keyOpen = false;
         writable = false;
         path.clear();
@@ -388,14 +387,12 @@ struct Registry::Impl {
     }
 };
 
-Registry::Registry(RegistryRoot root) : d(std::make_unique<Impl>())
-{
+Registry::Registry(RegistryRoot root) : d(std::make_unique<Impl>()) {
     d->root = root;
     d->fileName = storeFilePath(root);
 }
 
-Registry::~Registry()
-{
+Registry::~Registry() {
     try {
         d->commit();
     } catch (const PlatformError& e) {
@@ -403,16 +400,14 @@ Registry::~Registry()
     }
 }
 
-QString Registry::storeFilePath(RegistryRoot root)
-{
+QString Registry::storeFilePath(RegistryRoot root) {
     if (root == RegistryRoot::LocalMachine)
         return machineFolder() + QStringLiteral("/machine-settings.json");
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Qorvix/QBX/user-settings.json");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Qorvix/QBX/user-settings.json");
 }
 
-bool Registry::openKeyReadOnly(const QString& keyPath)
-{
+bool Registry::openKeyReadOnly(const QString& keyPath) {
     const QString path = d->resolve(keyPath);
     closeKey();
     d->error.clear();
@@ -430,8 +425,7 @@ bool Registry::openKeyReadOnly(const QString& keyPath)
     return true;
 }
 
-bool Registry::openKey(const QString& keyPath, bool canCreate)
-{
+bool Registry::openKey(const QString& keyPath, bool canCreate) {
     const QString path = d->resolve(keyPath);
     closeKey();
     d->error.clear();
@@ -458,8 +452,7 @@ bool Registry::openKey(const QString& keyPath, bool canCreate)
     return true;
 }
 
-void Registry::closeKey()
-{
+void Registry::closeKey() {
     if (!d->keyOpen)
         return;
     try {
@@ -471,12 +464,17 @@ void Registry::closeKey()
     d->reset();
 }
 
-bool Registry::hasOpenKey() const { return d->keyOpen; }
-QString Registry::currentPath() const { return d->path; }
-QString Registry::errorString() const { return d->error; }
+bool Registry::hasOpenKey() const {
+    return d->keyOpen;
+}
+QString Registry::currentPath() const {
+    return d->path;
+}
+QString Registry::errorString() const {
+    return d->error;
+}
 
-bool Registry::keyExists(const QString& keyPath) const
-{
+bool Registry::keyExists(const QString& keyPath) const {
     const QString path = d->resolve(keyPath);
     if (path.isEmpty())
         return false;
@@ -487,8 +485,7 @@ bool Registry::keyExists(const QString& keyPath) const
     return store && store->contains(fold(path));
 }
 
-QStringList Registry::getKeyNames() const
-{
+QStringList Registry::getKeyNames() const {
     QStringList names;
     if (!d->keyOpen)
         return names;
@@ -500,8 +497,7 @@ QStringList Registry::getKeyNames() const
     return names;
 }
 
-QStringList Registry::getValueNames() const
-{
+QStringList Registry::getValueNames() const {
     QStringList names;
     if (const Key* key = d->currentKey()) {
         for (const Value& value : key->values)
@@ -510,23 +506,22 @@ QStringList Registry::getValueNames() const
     return names;
 }
 
-bool Registry::valueExists(const QString& name) const { return d->find(name) != nullptr; }
+bool Registry::valueExists(const QString& name) const {
+    return d->find(name) != nullptr;
+}
 
-RegistryDataType Registry::getDataType(const QString& name) const
-{
+RegistryDataType Registry::getDataType(const QString& name) const {
     const Value* value = d->find(name);
     return value ? value->type : RegistryDataType::None;
 }
 
-QString Registry::readString(const QString& name) const
-{
+QString Registry::readString(const QString& name) const {
     if (!d->find(name))
         return QString();
     return d->require(name, RegistryDataType::String).text;
 }
 
-QStringList Registry::readStringList(const QString& name) const
-{
+QStringList Registry::readStringList(const QString& name) const {
     const QString text = readString(name);
     if (text.isEmpty())
         return {};
@@ -536,15 +531,15 @@ QStringList Registry::readStringList(const QString& name) const
     return lines;
 }
 
-qint32 Registry::readInteger(const QString& name) const
-{
+qint32 Registry::readInteger(const QString& name) const {
     return d->require(name, RegistryDataType::Integer).number;
 }
 
-bool Registry::readBool(const QString& name) const { return readInteger(name) != 0; }
+bool Registry::readBool(const QString& name) const {
+    return readInteger(name) != 0;
+}
 
-double Registry::readFloat(const QString& name) const
-{
+double Registry::readFloat(const QString& name) const {
     const QByteArray& bytes = d->require(name, RegistryDataType::Binary).bytes;
     if (bytes.size() != static_cast<qsizetype>(sizeof(double)))
         throw PlatformError(QStringLiteral("Tipo de dato no válido para el valor '%1'").arg(name));
@@ -554,39 +549,36 @@ double Registry::readFloat(const QString& name) const
     return value;
 }
 
-QByteArray Registry::readBinaryData(const QString& name) const
-{
+QByteArray Registry::readBinaryData(const QString& name) const {
     return d->require(name, RegistryDataType::Binary).bytes;
 }
 
-void Registry::writeString(const QString& name, const QString& value)
-{
+void Registry::writeString(const QString& name, const QString& value) {
     Value v;
     v.type = RegistryDataType::String;
     v.text = value;
     d->write(name, v);
 }
 
-void Registry::writeStringList(const QString& name, const QStringList& lines)
-{
+void Registry::writeStringList(const QString& name, const QStringList& lines) {
     QString text;
     for (const QString& line : lines)
         text += line + QStringLiteral("\r\n");
     writeString(name, text);
 }
 
-void Registry::writeInteger(const QString& name, qint32 value)
-{
+void Registry::writeInteger(const QString& name, qint32 value) {
     Value v;
     v.type = RegistryDataType::Integer;
     v.number = value;
     d->write(name, v);
 }
 
-void Registry::writeBool(const QString& name, bool value) { writeInteger(name, value ? 1 : 0); }
+void Registry::writeBool(const QString& name, bool value) {
+    writeInteger(name, value ? 1 : 0);
+}
 
-void Registry::writeFloat(const QString& name, double value)
-{
+void Registry::writeFloat(const QString& name, double value) {
     quint64 bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     QByteArray bytes(sizeof bits, Qt::Uninitialized);
@@ -594,16 +586,14 @@ void Registry::writeFloat(const QString& name, double value)
     writeBinaryData(name, bytes);
 }
 
-void Registry::writeBinaryData(const QString& name, const QByteArray& value)
-{
+void Registry::writeBinaryData(const QString& name, const QByteArray& value) {
     Value v;
     v.type = RegistryDataType::Binary;
     v.bytes = value;
     d->write(name, v);
 }
 
-bool Registry::deleteValue(const QString& name)
-{
+bool Registry::deleteValue(const QString& name) {
     d->requireWritable();
     if (!d->find(name))
         return false;
@@ -613,8 +603,7 @@ bool Registry::deleteValue(const QString& name)
     return true;
 }
 
-bool Registry::deleteKey(const QString& keyPath)
-{
+bool Registry::deleteKey(const QString& keyPath) {
     d->requireWritable();
     const QString path = d->resolve(keyPath);
     if (path.isEmpty() || !d->store.contains(fold(path)))

@@ -3,8 +3,8 @@
 //
 // LocalMachine is one file shared by every user of the workstation, in the machine folder
 // (qbx_machinefolder.h), readable and writable by the workstation's group only (mode 0660); a file
-// that other accounts may write is refused, for reading too. CurrentUser is a file of the user's own, under the user's configuration
-// folder (GenericConfigLocation + "/Qorvix/QBX"). Both hold keys named by paths such as
+// that other accounts may write is refused, for reading too. CurrentUser is a file of the user's own, under the user's
+// configuration folder (GenericConfigLocation + "/Qorvix/QBX"). Both hold keys named by paths such as
 // "\Software\Qorvix\QBX\1.0\lvDeclaraciones"; a key holds typed values. Key paths and value names are
 // matched without regard to case and keep the case they were first written with.
 //
@@ -59,22 +59,22 @@ public:
     void closeKey();
 
     bool hasOpenKey() const;
-    QString currentPath() const;   // without the leading "\"
-    QString errorString() const;   // why the last open failed
+    QString currentPath() const; // without the leading "\"
+    QString errorString() const; // why the last open failed
 
     bool keyExists(const QString& keyPath) const;
-    QStringList getKeyNames() const;     // the immediate subkeys of the open key
-    QStringList getValueNames() const;   // the values of the open key
+    QStringList getKeyNames() const;   // the immediate subkeys of the open key
+    QStringList getValueNames() const; // the values of the open key
     bool valueExists(const QString& name) const;
     RegistryDataType getDataType(const QString& name) const;
 
     // Readers throw PlatformError when the value holds another type. A missing text reads as
     // empty; a missing number or binary value throws.
     QString readString(const QString& name) const;
-    QStringList readStringList(const QString& name) const;   // lines separated by CR LF
+    QStringList readStringList(const QString& name) const; // lines separated by CR LF
     qint32 readInteger(const QString& name) const;
-    bool readBool(const QString& name) const;                 // any non-zero integer is true
-    double readFloat(const QString& name) const;              // also dates, as their day number
+    bool readBool(const QString& name) const;    // any non-zero integer is true
+    double readFloat(const QString& name) const; // also dates, as their day number
     QByteArray readBinaryData(const QString& name) const;
 
     // Writers throw PlatformError when no key is open or the key was opened read-only.

@@ -33,14 +33,13 @@ struct CipherContextFree {
 };
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
 
-PlatformError keyError(const QString& why)
-{
-    return PlatformError(QStringLiteral("No se puede usar la clave de la estación '%1': %2").arg(workstationKeyFile(), why));
+PlatformError keyError(const QString& why) {
+    return PlatformError(
+        QStringLiteral("No se puede usar la clave de la estación '%1': %2").arg(workstationKeyFile(), why));
 }
 
 // False when there is no key file; throws when there is one that cannot be used.
-bool readKey(KeyBytes& key)
-{
+bool readKey(KeyBytes& key) {
     QFile file(workstationKeyFile());
     if (!file.exists())
         return false;
@@ -60,8 +59,7 @@ bool readKey(KeyBytes& key)
     return true;
 }
 
-void createKey(KeyBytes& key)
-{
+void createKey(KeyBytes& key) {
     const QString folder = machineFolder();
     if (!ensureSharedFolder(folder))
         throw keyError(QStringLiteral("no se puede crear la carpeta '%1'").arg(folder));
@@ -83,17 +81,24 @@ void createKey(KeyBytes& key)
         throw keyError(file.errorString());
 }
 
-const unsigned char* bytesOf(const QByteArray& data) { return reinterpret_cast<const unsigned char*>(data.constData()); }
-unsigned char* bytesOf(QByteArray& data) { return reinterpret_cast<unsigned char*>(data.data()); }
+const unsigned char* bytesOf(const QByteArray& data) {
+    return reinterpret_cast<const unsigned char*>(data.constData());
+}
+unsigned char* bytesOf(QByteArray& data) {
+    return reinterpret_cast<unsigned char*>(data.data());
+}
 
 } // namespace
 
-QString workstationKeyFile() { return machineFolder() + QStringLiteral("/workstation.key"); }
+QString workstationKeyFile() {
+    return machineFolder() + QStringLiteral("/workstation.key");
+}
 
-bool isProtectedSecret(const QString& stored) { return stored.startsWith(kProtectedPrefix); }
+bool isProtectedSecret(const QString& stored) {
+    return stored.startsWith(kProtectedPrefix);
+}
 
-QString protectSecret(const QString& secret)
-{
+QString protectSecret(const QString& secret) {
     if (secret.isEmpty())
         return QString();
     KeyBytes key;
@@ -108,20 +113,20 @@ QString protectSecret(const QString& secret)
     int length = 0;
     int finalLength = 0;
     CipherContext context(EVP_CIPHER_CTX_new());
-    const bool ok = context && RAND_bytes(nonce, kNonceSize) == 1
-        && EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.data, nonce) == 1
-        && EVP_EncryptUpdate(context.get(), nullptr, &length, bytesOf(aad), static_cast<int>(aad.size())) == 1
-        && EVP_EncryptUpdate(context.get(), cipher, &length, bytesOf(plain), static_cast<int>(plain.size())) == 1
-        && EVP_EncryptFinal_ex(context.get(), cipher + length, &finalLength) == 1
-        && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, cipher + plain.size()) == 1;
+    const bool ok =
+        context && RAND_bytes(nonce, kNonceSize) == 1 &&
+        EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.data, nonce) == 1 &&
+        EVP_EncryptUpdate(context.get(), nullptr, &length, bytesOf(aad), static_cast<int>(aad.size())) == 1 &&
+        EVP_EncryptUpdate(context.get(), cipher, &length, bytesOf(plain), static_cast<int>(plain.size())) == 1 &&
+        EVP_EncryptFinal_ex(context.get(), cipher + length, &finalLength) == 1 &&
+        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, cipher + plain.size()) == 1;
     OPENSSL_cleanse(plain.data(), static_cast<size_t>(plain.size()));
     if (!ok)
         throw PlatformError(QStringLiteral("No se pudo proteger el valor"));
     return kProtectedPrefix + QString::fromLatin1(out.toBase64());
 }
 
-QString unprotectSecret(const QString& stored)
-{
+QString unprotectSecret(const QString& stored) {
     if (!isProtectedSecret(stored))
         return stored;
     const auto decoded = QByteArray::fromBase64Encoding(stored.mid(kProtectedPrefix.size()).toLatin1(),
@@ -143,12 +148,12 @@ QString unprotectSecret(const QString& stored)
     int length = 0;
     int finalLength = 0;
     CipherContext context(EVP_CIPHER_CTX_new());
-    const bool ok = context
-        && EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.data, nonce) == 1
-        && EVP_DecryptUpdate(context.get(), nullptr, &length, bytesOf(aad), static_cast<int>(aad.size())) == 1
-        && EVP_DecryptUpdate(context.get(), bytesOf(plain), &length, cipher, cipherSize) == 1
-        && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, bytesOf(tag)) == 1
-        && EVP_DecryptFinal_ex(context.get(), bytesOf(plain) + length, &finalLength) == 1;
+    const bool ok =
+        context && EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.data, nonce) == 1 &&
+        EVP_DecryptUpdate(context.get(), nullptr, &length, bytesOf(aad), static_cast<int>(aad.size())) == 1 &&
+        EVP_DecryptUpdate(context.get(), bytesOf(plain), &length, cipher, cipherSize) == 1 &&
+        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, bytesOf(tag)) == 1 &&
+        EVP_DecryptFinal_ex(context.get(), bytesOf(plain) + length, &finalLength) == 1;
     if (!ok) {
         OPENSSL_cleanse(plain.data(), static_cast<size_t>(plain.size()));
         throw damaged;

@@ -15,25 +15,30 @@ namespace {
 // Nothing but the message's name and a line break is expected; anything longer is not the message.
 constexpr qsizetype kMaxMessageBytes = 64;
 
-QByteArray messageLine() { return QByteArray(kAppMessageName.data(), kAppMessageName.size()) + '\n'; }
+QByteArray messageLine() {
+    return QByteArray(kAppMessageName.data(), kAppMessageName.size()) + '\n';
+}
 
 } // namespace
 
 SingleInstance::SingleInstance(const QString& runtimeFolder, QObject* parent)
     : QObject(parent),
       m_folder(runtimeFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
-                                       : runtimeFolder)
-{
+                                       : runtimeFolder) {}
+
+SingleInstance::~SingleInstance() {
+    release();
 }
 
-SingleInstance::~SingleInstance() { release(); }
+QString SingleInstance::lockFilePath() const {
+    return m_folder + QLatin1Char('/') + kSingleInstanceName + QStringLiteral(".lock");
+}
 
-QString SingleInstance::lockFilePath() const { return m_folder + QLatin1Char('/') + kSingleInstanceName + QStringLiteral(".lock"); }
+QString SingleInstance::serverPath() const {
+    return m_folder + QLatin1Char('/') + kAppMessageName;
+}
 
-QString SingleInstance::serverPath() const { return m_folder + QLatin1Char('/') + kAppMessageName; }
-
-bool SingleInstance::tryAcquire()
-{
+bool SingleInstance::tryAcquire() {
     if (isHeld())
         return true;
     if (m_folder.isEmpty() || !ensureFolder(m_folder))
@@ -50,16 +55,17 @@ bool SingleInstance::tryAcquire()
     // A socket file left by a copy that crashed is ours to remove: this copy holds the lock.
     QLocalServer::removeServer(serverPath());
     if (!m_server->listen(serverPath()))
-        qCWarning(lcQbxPlatform).noquote() << QStringLiteral("No se puede escuchar en '%1': %2")
-                                                  .arg(serverPath(), m_server->errorString());
+        qCWarning(lcQbxPlatform).noquote()
+            << QStringLiteral("No se puede escuchar en '%1': %2").arg(serverPath(), m_server->errorString());
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
     return true;
 }
 
-bool SingleInstance::isHeld() const { return m_lock && m_lock->isLocked(); }
+bool SingleInstance::isHeld() const {
+    return m_lock && m_lock->isLocked();
+}
 
-bool SingleInstance::anotherCopyHolds() const
-{
+bool SingleInstance::anotherCopyHolds() const {
     if (isHeld() || m_folder.isEmpty())
         return false;
     QLockFile probe(lockFilePath());
@@ -71,8 +77,7 @@ bool SingleInstance::anotherCopyHolds() const
     return probe.error() == QLockFile::LockFailedError;
 }
 
-void SingleInstance::release()
-{
+void SingleInstance::release() {
     if (m_server) {
         m_server->close();
         delete m_server;
@@ -84,8 +89,7 @@ void SingleInstance::release()
     }
 }
 
-bool SingleInstance::sendAppMessage(int timeoutMs) const
-{
+bool SingleInstance::sendAppMessage(int timeoutMs) const {
     QLocalSocket socket;
     socket.connectToServer(serverPath());
     if (!socket.waitForConnected(timeoutMs))
@@ -98,8 +102,7 @@ bool SingleInstance::sendAppMessage(int timeoutMs) const
     return sent;
 }
 
-void SingleInstance::acceptConnections()
-{
+void SingleInstance::acceptConnections() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessage(socket); });
@@ -108,8 +111,7 @@ void SingleInstance::acceptConnections()
     }
 }
 
-void SingleInstance::readMessage(QLocalSocket* socket)
-{
+void SingleInstance::readMessage(QLocalSocket* socket) {
     if (!socket->canReadLine()) {
         if (socket->bytesAvailable() > kMaxMessageBytes)
             socket->abort();

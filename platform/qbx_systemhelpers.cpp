@@ -25,8 +25,7 @@ namespace {
 
 // A value of a desktop entry's string key: backslash, line breaks and tabs are escaped, and a
 // leading space is kept as "\s".
-QString escapeDesktopString(const QString& value)
-{
+QString escapeDesktopString(const QString& value) {
     QString out;
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value.at(i);
@@ -49,8 +48,7 @@ QString escapeDesktopString(const QString& value)
 // The program as one quoted argument of an Exec key: inside the quotes ", `, $ and \ take a
 // backslash, % is doubled (it starts a field code), and then the string escaping applies as for
 // every value.
-QString desktopExecValue(const QString& program)
-{
+QString desktopExecValue(const QString& program) {
     QString quoted = QStringLiteral("\"");
     for (const QChar c : program) {
         if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
@@ -63,34 +61,34 @@ QString desktopExecValue(const QString& program)
     return escapeDesktopString(quoted);
 }
 
-double dayNumber(const QDateTime& moment)
-{
+double dayNumber(const QDateTime& moment) {
     const double days = static_cast<double>(QDate(1899, 12, 30).daysTo(moment.date()));
     return days + static_cast<double>(moment.time().msecsSinceStartOfDay()) / 86400000.0;
 }
 
 } // namespace
 
-int GetActiveAnsiCodePage() { return 1252; }
+int GetActiveAnsiCodePage() {
+    return 1252;
+}
 
-int GetOEMCodePage() { return 850; }
+int GetOEMCodePage() {
+    return 850;
+}
 
-qint64 GetMemoryUsed()
-{
+qint64 GetMemoryUsed() {
     const struct mallinfo2 info = mallinfo2();
     return static_cast<qint64>(info.uordblks + info.hblkhd);
 }
 
-qint64 GetFileSize(const QString& AFilename)
-{
+qint64 GetFileSize(const QString& AFilename) {
     const QFileInfo info(AFilename);
     if (AFilename.isEmpty() || !info.exists())
         return -1;
     return info.isDir() ? 0 : info.size();
 }
 
-qint64 Get_File_Size(const QString& name)
-{
+qint64 Get_File_Size(const QString& name) {
     if (name.isEmpty())
         return 0;
     const QFileInfo pattern(name);
@@ -102,8 +100,7 @@ qint64 Get_File_Size(const QString& name)
     return found.isEmpty() ? 0 : found.constFirst().size();
 }
 
-bool IsAdministratorAccount(qint64 uid, const QStringList& groupNames)
-{
+bool IsAdministratorAccount(qint64 uid, const QStringList& groupNames) {
     if (uid == 0)
         return true;
     static const QStringList administrators{QStringLiteral("sudo"), QStringLiteral("wheel"), QStringLiteral("admin")};
@@ -111,8 +108,7 @@ bool IsAdministratorAccount(qint64 uid, const QStringList& groupNames)
                        [](const QString& name) { return administrators.contains(name); });
 }
 
-bool IsAdministrator()
-{
+bool IsAdministrator() {
     std::vector<gid_t> groups{getegid()};
     const int count = getgroups(0, nullptr);
     if (count > 0) {
@@ -129,11 +125,10 @@ bool IsAdministrator()
     return IsAdministratorAccount(geteuid(), names);
 }
 
-bool CreateDesktopShellLink(const QString& ATargetName, const QString& ADescripcion)
-{
+bool CreateDesktopShellLink(const QString& ATargetName, const QString& ADescripcion) {
     // The description names the file: it must stay a plain name inside the desktop folder.
-    if (ADescripcion.isEmpty() || ADescripcion.contains(QLatin1Char('/')) || ADescripcion.contains(QChar(0))
-        || ADescripcion == QLatin1StringView(".") || ADescripcion == QLatin1StringView(".."))
+    if (ADescripcion.isEmpty() || ADescripcion.contains(QLatin1Char('/')) || ADescripcion.contains(QChar(0)) ||
+        ADescripcion == QLatin1StringView(".") || ADescripcion == QLatin1StringView(".."))
         return false;
     const QString desktop = GetSystemPath(SystemFolder::Desktop);
     if (desktop.isEmpty() || !QFileInfo(desktop).isDir())
@@ -158,17 +153,18 @@ bool CreateDesktopShellLink(const QString& ATargetName, const QString& ADescripc
     if (!file.open(QIODevice::WriteOnly))
         return false;
     // Desktops start only launchers that are executable.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                        | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                        | QFileDevice::ExeOther);
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                        QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                        QFileDevice::ExeOther);
     const QByteArray bytes = entry.toUtf8();
     return file.write(bytes) == bytes.size() && file.commit();
 }
 
-QDateTime ObtieneFechaServidor() { return QDateTime::currentDateTime(); }
+QDateTime ObtieneFechaServidor() {
+    return QDateTime::currentDateTime();
+}
 
-QString ObtieneArchivoTemporal()
-{
+QString ObtieneArchivoTemporal() {
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/qbxXXXXXX.tmp"));
     file.setAutoRemove(false);
     if (!file.open())
@@ -176,20 +172,19 @@ QString ObtieneArchivoTemporal()
     return file.fileName();
 }
 
-QString ObtieneArchivoTemporal2() { return ObtieneArchivoTemporal2(QDateTime::currentDateTime()); }
+QString ObtieneArchivoTemporal2() {
+    return ObtieneArchivoTemporal2(QDateTime::currentDateTime());
+}
 
-QString ObtieneArchivoTemporal2(const QDateTime& moment)
-{
+QString ObtieneArchivoTemporal2(const QDateTime& moment) {
     return QStringLiteral("ArchivoLog") + moment.toString(QStringLiteral("yyyyMMdd_HHmmss"));
 }
 
-void Write2EventLog(const QString& Source, const QString& Msg)
-{
+void Write2EventLog(const QString& Source, const QString& Msg) {
     qCCritical(lcQbxError).noquote() << QStringLiteral("%1: %2").arg(Source, Msg);
 }
 
-QString GetLoginName()
-{
+QString GetLoginName() {
     QString name;
     if (const struct passwd* user = getpwuid(geteuid()))
         name = QString::fromLocal8Bit(user->pw_name);
@@ -198,8 +193,7 @@ QString GetLoginName()
     return name.left(50);
 }
 
-QString GetSysLocalLanguageName()
-{
+QString GetSysLocalLanguageName() {
     const QLocale system = QLocale::system();
     QString language = system.nativeLanguageName();
     if (language.isEmpty())
@@ -208,23 +202,23 @@ QString GetSysLocalLanguageName()
     return country.isEmpty() ? language : QStringLiteral("%1 (%2)").arg(language, country);
 }
 
-QString GetSystemPath(SystemFolder folder)
-{
+QString GetSystemPath(SystemFolder folder) {
     switch (folder) {
-    case SystemFolder::Personal: return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    case SystemFolder::Desktop: return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    case SystemFolder::LocalAppData: return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    case SystemFolder::Personal:
+        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    case SystemFolder::Desktop:
+        return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    case SystemFolder::LocalAppData:
+        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     }
     return QString();
 }
 
-bool EsBaseDatosRemota(const QString& DatDatabase)
-{
+bool EsBaseDatosRemota(const QString& DatDatabase) {
     return !DatDatabase.isEmpty() && !DatDatabase.startsWith(QLatin1Char('/'));
 }
 
-int ScaleDimension(int X, int APixelsPerInch, int screenPixelsPerInch)
-{
+int ScaleDimension(int X, int APixelsPerInch, int screenPixelsPerInch) {
     if (APixelsPerInch == 0)
         return -1;
     const qint64 product = static_cast<qint64>(X) * screenPixelsPerInch;
@@ -239,17 +233,17 @@ int ScaleDimension(int X, int APixelsPerInch, int screenPixelsPerInch)
     return static_cast<int>(result);
 }
 
-int ObtieneUsuarioQORVA(int UserIdQorvix)
-{
+int ObtieneUsuarioQORVA(int UserIdQorvix) {
     if (UserIdQorvix < 10001)
         return 0;
     return QString::number(UserIdQorvix).left(5).toInt();
 }
 
-QString GeneraIdSolicitud() { return GeneraIdSolicitud(QDateTime::currentDateTime()); }
+QString GeneraIdSolicitud() {
+    return GeneraIdSolicitud(QDateTime::currentDateTime());
+}
 
-QString GeneraIdSolicitud(const QDateTime& moment)
-{
+QString GeneraIdSolicitud(const QDateTime& moment) {
     QString text = QString::number(dayNumber(moment), 'g', 15);
     const qsizetype separator = text.indexOf(QLatin1Char('.'));
     if (separator >= 0)
@@ -259,8 +253,7 @@ QString GeneraIdSolicitud(const QDateTime& moment)
     return text;
 }
 
-QString GeneraIdInstalacion()
-{
+QString GeneraIdInstalacion() {
     const QUuid id = QUuid::createUuid();
     if (id.isNull())
         return GeneraIdSolicitud();

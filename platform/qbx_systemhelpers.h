@@ -11,9 +11,9 @@ namespace qbx::platform {
 
 // The special folders the program asks for.
 enum class SystemFolder {
-    Personal,      // the user's documents
-    Desktop,       // the user's desktop
-    LocalAppData,  // the user's own application data on this machine
+    Personal,     // the user's documents
+    Desktop,      // the user's desktop
+    LocalAppData, // the user's own application data on this machine
 };
 
 // The program's 8-bit texts are Windows-1252 on every platform, and its console code page 850.

@@ -6,8 +6,8 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/socket.h>
@@ -22,8 +22,7 @@ constexpr int kSignals[] = {SIGTERM, SIGINT};
 // The write end the handler uses; -1 when no object is installed.
 std::atomic<int> g_writeEnd{-1};
 
-void onTerminationSignal(int signalNumber)
-{
+void onTerminationSignal(int signalNumber) {
     const int saved = errno;
     const int fd = g_writeEnd.load(std::memory_order_relaxed);
     if (fd >= 0) {
@@ -34,15 +33,13 @@ void onTerminationSignal(int signalNumber)
     errno = saved;
 }
 
-bool handlerIsOurs(int signalNumber)
-{
+bool handlerIsOurs(int signalNumber) {
     struct sigaction current {};
-    return ::sigaction(signalNumber, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO)
-        && current.sa_handler == onTerminationSignal;
+    return ::sigaction(signalNumber, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+           current.sa_handler == onTerminationSignal;
 }
 
-bool installHandler(int signalNumber)
-{
+bool installHandler(int signalNumber) {
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
@@ -52,8 +49,7 @@ bool installHandler(int signalNumber)
 
 } // namespace
 
-TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
-{
+TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
     if (g_writeEnd.load() >= 0) {
         qCWarning(lcQbxPlatform) << "TerminationSignals: another object handles the signals already";
         return;
@@ -70,8 +66,7 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
     reinstall();
 }
 
-TerminationSignals::~TerminationSignals()
-{
+TerminationSignals::~TerminationSignals() {
     if (!m_owner)
         return;
     for (const int signalNumber : kSignals) {
@@ -83,8 +78,7 @@ TerminationSignals::~TerminationSignals()
     ::close(m_fds[1]);
 }
 
-bool TerminationSignals::isInstalled() const
-{
+bool TerminationSignals::isInstalled() const {
     if (!m_owner)
         return false;
     for (const int signalNumber : kSignals) {
@@ -94,8 +88,7 @@ bool TerminationSignals::isInstalled() const
     return true;
 }
 
-bool TerminationSignals::reinstall()
-{
+bool TerminationSignals::reinstall() {
     if (!m_owner)
         return false;
     bool ok = true;
@@ -106,8 +99,7 @@ bool TerminationSignals::reinstall()
     return ok;
 }
 
-void TerminationSignals::takeBackAfter(const std::function<void()>& load)
-{
+void TerminationSignals::takeBackAfter(const std::function<void()>& load) {
     sigset_t held;
     sigset_t previous;
     sigemptyset(&held);
@@ -120,8 +112,7 @@ void TerminationSignals::takeBackAfter(const std::function<void()>& load)
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
-void TerminationSignals::readPending()
-{
+void TerminationSignals::readPending() {
     unsigned char bytes[16];
     ssize_t count = 0;
     while ((count = ::read(m_fds[0], bytes, sizeof bytes)) > 0) {

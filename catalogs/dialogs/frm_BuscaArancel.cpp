@@ -146,9 +146,9 @@ TfrmBusquedaArancel::TfrmBusquedaArancel(TdmReferencias& AReferencias, IServicio
 
     GradientLabel1 = new QLabel(this);
     GradientLabel1->setObjectName(QStringLiteral("GradientLabel1"));
-    GradientLabel1->setStyleSheet(QStringLiteral(
-        "QLabel#GradientLabel1 { color: white; font-weight: bold; padding: 2px; background: "
-        "qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f3f73, stop:1 #8fa9d3); }"));
+    GradientLabel1->setStyleSheet(
+        QStringLiteral("QLabel#GradientLabel1 { color: white; font-weight: bold; padding: 2px; background: "
+                       "qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f3f73, stop:1 #8fa9d3); }"));
     GradientLabel1->setMinimumHeight(GradientLabel1->fontMetrics().height() + 6);
 
     lvNombres = creaLista(this, {QStringLiteral("Código"), QStringLiteral("Clasificado(%)"), kDescripcionDUXEL},
@@ -376,8 +376,7 @@ void TfrmBusquedaArancel::btnActualizarClick() {
     if (replica.NumRegistros > 0)
         Busca(false);
     else
-        qbx::MuestraError(QStringLiteral("Dato no existe en base de datos DUXEL."), qbx::kTituloError.toString(),
-                          this);
+        qbx::MuestraError(QStringLiteral("Dato no existe en base de datos DUXEL."), qbx::kTituloError.toString(), this);
 }
 
 void TfrmBusquedaArancel::lvNombresDblClick() {

@@ -19,7 +19,7 @@ class TdmReferencias;
 namespace qbx::aranceles {
 class IServicioArancel;
 struct TResultadoBusqueda;
-}
+} // namespace qbx::aranceles
 
 class TfrmBusquedaArancel : public QDialog {
     Q_OBJECT

@@ -63,8 +63,7 @@ class TfrmBuscaImpoExpo : public QDialog {
     Q_OBJECT
 public:
     // Replica: the table-download window behind "Buscar DUXEL". The three must outlive the dialog.
-    TfrmBuscaImpoExpo(QWidget* AOwner, IAlmacenClientes& Almacen, TdmReferencias& Referencias,
-                      IReplicaTablas& Replica);
+    TfrmBuscaImpoExpo(QWidget* AOwner, IAlmacenClientes& Almacen, TdmReferencias& Referencias, IReplicaTablas& Replica);
 
     // Only the tax-id search: a double-click on a company ends the dialog with OK.
     void SetListaSoloRTN();

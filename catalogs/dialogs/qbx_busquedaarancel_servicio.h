@@ -22,8 +22,8 @@ public:
     virtual ~IServicioArancel() = default;
     // Shows the wait window modally over AOwner while the data service searches its tariff; the
     // window shows a failure itself when the settings ask it to.
-    virtual TRespuestaArancelQORVA BuscaArancelQORVA(QWidget* AOwner, const QString& APosArancel,
-                                                     const QString& ATexto, bool AContarRegistros) = 0;
+    virtual TRespuestaArancelQORVA BuscaArancelQORVA(QWidget* AOwner, const QString& APosArancel, const QString& ATexto,
+                                                     bool AContarRegistros) = 0;
 };
 
 } // namespace qbx::aranceles

@@ -21,10 +21,10 @@ QStringList NombresSugeridos(int Tipo) {
     switch (Tipo) {
     case 0:
     case 1:
-        return {QStringLiteral("CODARTICULO"), QStringLiteral("MARCA"),      QStringLiteral("MODELO"),
-                QStringLiteral("TIPO"),        QStringLiteral("AÑO"),        QStringLiteral("COLOR"),
+        return {QStringLiteral("CODARTICULO"), QStringLiteral("MARCA"),       QStringLiteral("MODELO"),
+                QStringLiteral("TIPO"),        QStringLiteral("AÑO"),         QStringLiteral("COLOR"),
                 QStringLiteral("CILINDRAJE"),  QStringLiteral("COMBUSTIBLE"), QStringLiteral("MOTOR"),
-                QStringLiteral("CHASIS"),      QStringLiteral("VIN"),        QStringLiteral("HP")};
+                QStringLiteral("CHASIS"),      QStringLiteral("VIN"),         QStringLiteral("HP")};
     case 2:
         return {QStringLiteral("NROREGINGRESO"), QStringLiteral("NROORDEN")};
     default:

@@ -205,8 +205,7 @@ TfrmEZInputDate::TfrmEZInputDate(QWidget* AOwner) : TfrmEzInputBase(AOwner, QStr
 
 // ---- amount ----------------------------------------------------------------------------------------
 
-TfrmEZInputDouble::TfrmEZInputDouble(QWidget* AOwner)
-    : TfrmEzInputBase(AOwner, QStringLiteral("Digite nuevo valor")) {
+TfrmEZInputDouble::TfrmEZInputDouble(QWidget* AOwner) : TfrmEzInputBase(AOwner, QStringLiteral("Digite nuevo valor")) {
     edValue = new TFloatEdit(this);
     edValue->setFloatFormat(QStringLiteral("##,###,###,##0.0000"));
     edValue->setAlignment(Qt::AlignRight);

@@ -54,8 +54,8 @@ void TfrmLineabulto::verifica() {
     int cantidad = 0;
     double peso = 0;
     // A text that is not yet a number is simply not whole.
-    const bool legibles = edNroLinea->LeeValor(linea) && edCantAfectada->LeeValor(cantidad) &&
-                          edPesoAfectado->LeeValor(peso);
+    const bool legibles =
+        edNroLinea->LeeValor(linea) && edCantAfectada->LeeValor(cantidad) && edPesoAfectado->LeeValor(peso);
     btnAceptar->setEnabled(legibles && qbx::lineabulto::HabilitaAceptar(linea, cantidad, peso));
 }
 

@@ -34,8 +34,8 @@ TfrmTipoRectificacion::TfrmTipoRectificacion(QWidget* AOwner) : QDialog(AOwner) 
 
 void TfrmTipoRectificacion::LlenaListaTipos(int) {
     cbTipos->clear();
-    cbTipos->addItems({QStringLiteral("PREVIO AL PAGO"), QStringLiteral("POSTERIOR AL PAGO"),
-                       QStringLiteral("POST LEVANTE")});
+    cbTipos->addItems(
+        {QStringLiteral("PREVIO AL PAGO"), QStringLiteral("POSTERIOR AL PAGO"), QStringLiteral("POST LEVANTE")});
     cbTipos->setCurrentIndex(0);
 }
 

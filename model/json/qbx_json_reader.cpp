@@ -74,9 +74,9 @@ class Reader {
 public:
     explicit Reader(QStringView text)
         : m_begin(reinterpret_cast<const char16_t*>(text.data())), m_p(m_begin), m_end(m_begin + text.size()),
-          m_recordBytesAllowed(std::min<qint64>(jsonlimits::kRecordBytesCap,
-                                                jsonlimits::kRecordBytesFloor +
-                                                    jsonlimits::kRecordBytesPerChar * qint64(text.size()))),
+          m_recordBytesAllowed(
+              std::min<qint64>(jsonlimits::kRecordBytesCap,
+                               jsonlimits::kRecordBytesFloor + jsonlimits::kRecordBytesPerChar * qint64(text.size()))),
           m_elementsAllowed(std::min<qint64>(jsonlimits::kArrayElementsCap,
                                              jsonlimits::kArrayElementsFloor +
                                                  qint64(text.size()) / jsonlimits::kCharsPerArrayElement)) {}
@@ -279,9 +279,7 @@ private:
         return out;
     }
 
-    static bool isIntegral(const QByteArray& t) {
-        return !t.contains('.') && !t.contains('e') && !t.contains('E');
-    }
+    static bool isIntegral(const QByteArray& t) { return !t.contains('.') && !t.contains('e') && !t.contains('E'); }
 
     static bool parseDouble(const QByteArray& t, double& out) {
         const char* b = t.constData();
@@ -700,6 +698,8 @@ private:
 
 } // namespace
 
-void recordFromJson(const RecordInfo& info, void* record, QStringView json) { Reader(json).readTop(info, record); }
+void recordFromJson(const RecordInfo& info, void* record, QStringView json) {
+    Reader(json).readTop(info, record);
+}
 
 } // namespace qbx

@@ -154,7 +154,7 @@ private:
                 m_out.append("\\r", 2);
                 break;
             default: {
-                const char esc[6] = {'\\', 'u', kHex[(c >> 12) & 15], kHex[(c >> 8) & 15], kHex[(c >> 4) & 15],
+                const char esc[6] = {'\\',        'u', kHex[(c >> 12) & 15], kHex[(c >> 8) & 15], kHex[(c >> 4) & 15],
                                      kHex[c & 15]};
                 m_out.append(esc, 6);
             }
@@ -173,7 +173,9 @@ qint64 dateTimeToUnixMs(double value) {
     return qint64(std::llround((value - 25569.0) * 86400000.0));
 }
 
-double unixMsToDateTime(qint64 ms) { return double(ms) / 86400000.0 + 25569.0; }
+double unixMsToDateTime(qint64 ms) {
+    return double(ms) / 86400000.0 + 25569.0;
+}
 
 void appendJsonDouble(QByteArray& out, double v) {
     if (std::isnan(v)) {

@@ -46,4 +46,6 @@ TCampoImpresora* TImpresora::BuscaCampo(const QString& ANombre) {
     return const_cast<TCampoImpresora*>(std::as_const(*this).BuscaCampo(ANombre));
 }
 
-int ObtieneVersionWindows() { return 0; }
+int ObtieneVersionWindows() {
+    return 0;
+}

@@ -8,6 +8,10 @@
 
 #include <initializer_list>
 
+// Field lists keep one field per line and a record's lines apart: the formatter would
+// fold them into the statement before.
+// clang-format off
+
 // ---- printable form of a declaration ----
 
 #define QBX_FIELDS_TItemPoliza(X)                                                                                      \
@@ -288,3 +292,5 @@ private:
 
 // The code of the running Windows version; 0 on every other platform.
 int ObtieneVersionWindows();
+
+// clang-format on

@@ -255,16 +255,34 @@ void TBaseCamposAdic::EliminaValorCampo(const QString& ACampo) {
 
 // ---- declaration ----
 
-TDocumento& TItemDec::AgregaDocumento() { return Documentos.emplace_back(); }
-TInfoComp& TItemDec::AgregaInfoComp() { return InfoComp.emplace_back(); }
-TVentaja& TItemDec::AgregaVentaja() { return Ventajas.emplace_back(); }
-TTribDec& TLiqDec::AgregaTributo() { return Tributos.emplace_back(); }
+TDocumento& TItemDec::AgregaDocumento() {
+    return Documentos.emplace_back();
+}
+TInfoComp& TItemDec::AgregaInfoComp() {
+    return InfoComp.emplace_back();
+}
+TVentaja& TItemDec::AgregaVentaja() {
+    return Ventajas.emplace_back();
+}
+TTribDec& TLiqDec::AgregaTributo() {
+    return Tributos.emplace_back();
+}
 
-TDocumento& TDatDec::AgregaDocumento() { return Documentos.emplace_back(); }
-TInfoComp& TDatDec::AgregaInfoComp() { return InfoComp.emplace_back(); }
-TItemDec& TDatDec::AgregaItem() { return Items.emplace_back(); }
-TItemMedioTransporte& TDatDec::AgregaItemMedioTransporte() { return MediosTransporte.emplace_back(); }
-TPagoDec& TDatDec::AgregaPago() { return PagoDec.emplace_back(); }
+TDocumento& TDatDec::AgregaDocumento() {
+    return Documentos.emplace_back();
+}
+TInfoComp& TDatDec::AgregaInfoComp() {
+    return InfoComp.emplace_back();
+}
+TItemDec& TDatDec::AgregaItem() {
+    return Items.emplace_back();
+}
+TItemMedioTransporte& TDatDec::AgregaItemMedioTransporte() {
+    return MediosTransporte.emplace_back();
+}
+TPagoDec& TDatDec::AgregaPago() {
+    return PagoDec.emplace_back();
+}
 
 TItemDec* TDatDec::BuscaItem(qint32 ANroItem) {
     for (TItemDec& item : Items)

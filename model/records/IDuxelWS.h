@@ -11,6 +11,10 @@
 
 struct TDatDecResp;
 
+// Field lists keep one field per line and a record's lines apart: the formatter would
+// fold them into the statement before.
+// clang-format off
+
 #define QBX_FIELDS_TBaseCamposAdic(X) \
     X(S, DatosAdicionales, PUBL)
 struct TBaseCamposAdic {
@@ -2244,3 +2248,4 @@ struct TRespuestaDti : TRespuestaBase {
     QBX_RECORD(TRespuestaDti)
 };
 
+// clang-format on

@@ -6,7 +6,9 @@ namespace qbx {
 
 namespace {
 
-bool sameDouble(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+bool sameDouble(double a, double b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
 
 bool fieldEquals(const FieldInfo& f, void* a, void* b) {
     void* ma = f.member(a);

@@ -55,18 +55,18 @@ struct FieldInfo {
 
 struct RecordInfo {
     const char* name;
-    std::size_t size;                 // sizeof the record, for the JSON reader's budget
-    const RecordInfo* base;           // its fields come first
-    void* (*toBase)(void* record);    // this record seen as its base
-    const FieldInfo* fields;          // ends with a field whose name is null
+    std::size_t size;              // sizeof the record, for the JSON reader's budget
+    const RecordInfo* base;        // its fields come first
+    void* (*toBase)(void* record); // this record seen as its base
+    const FieldInfo* fields;       // ends with a field whose name is null
     // Type-erased access to std::optional<Record> and QList<Record> of this record.
-    void* (*optGet)(void* opt);       // null when empty
-    void* (*optEmplace)(void* opt);   // resets to a new record and returns it
+    void* (*optGet)(void* opt);     // null when empty
+    void* (*optEmplace)(void* opt); // resets to a new record and returns it
     void (*optReset)(void* opt);
     qsizetype (*listSize)(const void* list);
     void* (*listAt)(void* list, qsizetype i);              // detaches a shared list
     const void* (*listCAt)(const void* list, qsizetype i); // never detaches
-    void* (*listAppend)(void* list);  // appends a new record and returns it
+    void* (*listAppend)(void* list);                       // appends a new record and returns it
     void (*listClear)(void* list);
     void (*listReserve)(void* list, qsizetype n);
 };
@@ -82,8 +82,8 @@ QString unsupportedDeserializationText(FieldKind kind);
 // Field-by-field equality of two records of the same class; presence flags do not count.
 bool recordEquals(const RecordInfo& info, const void* a, const void* b);
 
-template <class T> RecordInfo makeRecordInfo(const char* name, const RecordInfo* base, void* (*toBase)(void*),
-                                             const FieldInfo* fields) {
+template <class T>
+RecordInfo makeRecordInfo(const char* name, const RecordInfo* base, void* (*toBase)(void*), const FieldInfo* fields) {
     using Opt = std::optional<T>;
     using List = QList<T>;
     RecordInfo ri{};
@@ -121,16 +121,21 @@ template <class T> RecordInfo makeRecordInfo(const char* name, const RecordInfo*
 #define QBX_TYPE_R(T) std::optional<T>
 #define QBX_TYPE_A(T) QList<T>
 
-#define QBX_INIT_S {}
+#define QBX_INIT_S                                                                                                     \
+    {}
 #define QBX_INIT_I = 0
 #define QBX_INIT_L = 0
 #define QBX_INIT_D = 0
 #define QBX_INIT_T = 0
 #define QBX_INIT_B = false
-#define QBX_INIT_O {}
-#define QBX_INIT_Y {}
-#define QBX_INIT_R {}
-#define QBX_INIT_A {}
+#define QBX_INIT_O                                                                                                     \
+    {}
+#define QBX_INIT_Y                                                                                                     \
+    {}
+#define QBX_INIT_R                                                                                                     \
+    {}
+#define QBX_INIT_A                                                                                                     \
+    {}
 
 // A flagged property gets its flag, a setter that stores the value and sets the flag
 // whatever the value, and the stored test that returns the flag.
@@ -143,7 +148,9 @@ template <class T> RecordInfo makeRecordInfo(const char* name, const RecordInfo*
         n = std::move(value);                                                                                          \
         F##n##_Specified = true;                                                                                       \
     }                                                                                                                  \
-    bool n##_Specified() const { return F##n##_Specified; }
+    bool n##_Specified() const {                                                                                       \
+        return F##n##_Specified;                                                                                       \
+    }
 
 #define QBX_DECLARE_FIELD(k, n, v, ...)                                                                                \
     QBX_TYPE_##k(__VA_ARGS__) n QBX_INIT_##k;                                                                          \
@@ -161,8 +168,12 @@ template <class T> RecordInfo makeRecordInfo(const char* name, const RecordInfo*
 // The same without FromJSON, for the descendants of TBaseJSON, which take theirs from it.
 #define QBX_RECORD_COMMON(T)                                                                                           \
     static const qbx::RecordInfo& RecordInfo();                                                                        \
-    QString ToJSON() const { return qbx::recordToJson(RecordInfo(), this); }                                           \
-    bool operator==(const T& other) const { return qbx::recordEquals(RecordInfo(), this, &other); }
+    QString ToJSON() const {                                                                                           \
+        return qbx::recordToJson(RecordInfo(), this);                                                                  \
+    }                                                                                                                  \
+    bool operator==(const T& other) const {                                                                            \
+        return qbx::recordEquals(RecordInfo(), this, &other);                                                          \
+    }
 
 // ---- run-time description (used in one source file) ----
 #define QBX_FLAGPTR_DATA(n) nullptr
@@ -191,15 +202,13 @@ template <class T> RecordInfo makeRecordInfo(const char* name, const RecordInfo*
 
 #define QBX_DEFINE_RECORD_IMPL(T, BASEINFO, TOBASE)                                                                    \
     const qbx::RecordInfo& T::RecordInfo() {                                                                           \
-        using Self [[maybe_unused]] = T;                                                                                              \
-        static const qbx::FieldInfo fields[] = {QBX_FIELDS_##T(QBX_FIELD_INFO){nullptr, qbx::FieldKind::S,            \
-                                                                               qbx::FieldVis::PUB, nullptr, nullptr,   \
-                                                                               nullptr}};                              \
+        using Self [[maybe_unused]] = T;                                                                               \
+        static const qbx::FieldInfo fields[] = {QBX_FIELDS_##T(QBX_FIELD_INFO){                                        \
+            nullptr, qbx::FieldKind::S, qbx::FieldVis::PUB, nullptr, nullptr, nullptr}};                               \
         static const qbx::RecordInfo info = qbx::makeRecordInfo<T>(#T, BASEINFO, TOBASE, fields);                      \
         return info;                                                                                                   \
     }
 
 #define QBX_DEFINE_RECORD(T) QBX_DEFINE_RECORD_IMPL(T, nullptr, nullptr)
 #define QBX_DEFINE_RECORD_BASE(T, B)                                                                                   \
-    QBX_DEFINE_RECORD_IMPL(T, &B::RecordInfo(),                                                                        \
-                           [](void* r) -> void* { return static_cast<B*>(static_cast<T*>(r)); })
+    QBX_DEFINE_RECORD_IMPL(T, &B::RecordInfo(), [](void* r) -> void* { return static_cast<B*>(static_cast<T*>(r)); })

@@ -45,7 +45,9 @@ bool isNumberKind(FieldKind k) {
     return k == FieldKind::I || k == FieldKind::L || k == FieldKind::D || k == FieldKind::T;
 }
 
-double& asDouble(void* member) { return *static_cast<double*>(member); }
+double& asDouble(void* member) {
+    return *static_cast<double*>(member);
+}
 
 QString dateTimeText(double value) {
     return QDateTime::fromMSecsSinceEpoch(dateTimeToUnixMs(value), Qt::UTC).toString(Qt::ISODateWithMs);
@@ -104,7 +106,9 @@ QJsonValue fieldToJson(const FieldInfo& f, void* record) {
     return QJsonValue::Null;
 }
 
-[[noreturn]] void unsupported(FieldKind k) { throw Error(unsupportedDeserializationText(k)); }
+[[noreturn]] void unsupported(FieldKind k) {
+    throw Error(unsupportedDeserializationText(k));
+}
 
 bool doubleFrom(const QJsonValue& v, double& out) {
     if (v.isDouble()) {

@@ -9,11 +9,11 @@ namespace qbx {
 
 // Brotli at quality 11 with a 24-bit window. Never fails loudly: an encoder error leaves what was
 // produced (possibly nothing).
-QByteArray ComprimeTextoBrotli(const QString &text);
+QByteArray ComprimeTextoBrotli(const QString& text);
 
 // Decompresses the whole stream; an odd last byte is dropped. A stream that is not brotli, is
 // damaged, or would grow beyond kMaxTextoBrotliBytes gives the empty text, without an error.
-void DescomprimeTextoBrotli(const QByteArray &source, QString &text);
+void DescomprimeTextoBrotli(const QByteArray& source, QString& text);
 
 // The most bytes a document text may decompress to (well above any real document), so that a
 // hostile file cannot exhaust memory.

@@ -6,8 +6,7 @@ namespace qbx {
 namespace {
 
 // ISO 6346 letter values: from A = 10 on, skipping the multiples of 11.
-int letterValue(QChar c)
-{
+int letterValue(QChar c) {
     static constexpr int values[26] = {10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23, 24,
                                        25, 26, 27, 28, 29, 30, 31, 32, 34, 35, 36, 37, 38};
     if (c < u'A' || c > u'Z')
@@ -17,8 +16,7 @@ int letterValue(QChar c)
 
 } // namespace
 
-bool ValidaNroContenedor(const QString &NroContenedor)
-{
+bool ValidaNroContenedor(const QString& NroContenedor) {
     if (trimBlanks(NroContenedor).size() != 11)
         return false;
     int sum = 0;
@@ -38,14 +36,12 @@ bool ValidaNroContenedor(const QString &NroContenedor)
     return NroContenedor[10] == QChar(u'0' + check);
 }
 
-bool ValidaVerificadorVIN(const QString &ANroVin)
-{
+bool ValidaVerificadorVIN(const QString& ANroVin) {
     Q_UNUSED(ANroVin);
     return true;
 }
 
-bool ArancelEsVehiculo(const QString &Arancel)
-{
+bool ArancelEsVehiculo(const QString& Arancel) {
     static const QString positions[] = {
         QStringLiteral("8701"), QStringLiteral("8702"), QStringLiteral("8703"), QStringLiteral("8704"),
         QStringLiteral("8705"), QStringLiteral("8711"), QStringLiteral("8427"), QStringLiteral("8716"),
@@ -53,30 +49,40 @@ bool ArancelEsVehiculo(const QString &Arancel)
     if (Arancel.size() < 4)
         return false;
     const QStringView head = QStringView(Arancel).left(4);
-    for (const QString &position : positions) {
+    for (const QString& position : positions) {
         if (head == position)
             return true;
     }
     return false;
 }
 
-QString ObtieneDescripcionEstatus(int Estatus)
-{
+QString ObtieneDescripcionEstatus(int Estatus) {
     switch (Estatus) {
-    case 0: return QStringLiteral("GRABADO");
-    case 1: return QStringLiteral("REGISTRADO");
-    case 2: return QStringLiteral("PRESENTADO");
-    case 3: return QStringLiteral("CORRECIÓN DE DATOS GENERALES POR PRESENTAR");
-    case 4: return QStringLiteral("VALIDADO(DUXEL)");
-    case 5: return QStringLiteral("CANAL SOLICITADO");
-    case 6: return QStringLiteral("MODIFICACION DE TITULO POR PRESENTAR");
-    case 7: return QStringLiteral("AGREGADO DE TITULO POR PRESENTAR");
-    case 8: return QStringLiteral("ELIMINACION DE TITULO POR PRESENTAR");
-    case 9: return QStringLiteral("PENDIENTE DE RESOLUCION");
-    case 15: return QStringLiteral("ANULADO");
-    default: return QString();
+    case 0:
+        return QStringLiteral("GRABADO");
+    case 1:
+        return QStringLiteral("REGISTRADO");
+    case 2:
+        return QStringLiteral("PRESENTADO");
+    case 3:
+        return QStringLiteral("CORRECIÓN DE DATOS GENERALES POR PRESENTAR");
+    case 4:
+        return QStringLiteral("VALIDADO(DUXEL)");
+    case 5:
+        return QStringLiteral("CANAL SOLICITADO");
+    case 6:
+        return QStringLiteral("MODIFICACION DE TITULO POR PRESENTAR");
+    case 7:
+        return QStringLiteral("AGREGADO DE TITULO POR PRESENTAR");
+    case 8:
+        return QStringLiteral("ELIMINACION DE TITULO POR PRESENTAR");
+    case 9:
+        return QStringLiteral("PENDIENTE DE RESOLUCION");
+    case 15:
+        return QStringLiteral("ANULADO");
+    default:
+        return QString();
     }
 }
 
 } // namespace qbx
-

@@ -8,8 +8,12 @@
 namespace qbx {
 namespace {
 
-QString twoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
-QString fourDigits(int value) { return QStringLiteral("%1").arg(value, 4, 10, QLatin1Char('0')); }
+QString twoDigits(int value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+QString fourDigits(int value) {
+    return QStringLiteral("%1").arg(value, 4, 10, QLatin1Char('0'));
+}
 
 // The dates that users type are read with a fixed format: day, month and year separated by "/".
 constexpr char16_t kInputDateSeparator = u'/';
@@ -17,21 +21,18 @@ constexpr char16_t kInputDateSeparator = u'/';
 constexpr int kTwoDigitYearWindow = 50;
 
 // A small left-to-right reader of typed date-times.
-class Scanner
-{
+class Scanner {
 public:
     explicit Scanner(QStringView text) : m_text(text) {}
 
     bool atEnd() const { return m_pos >= m_text.size(); }
 
-    void skipBlanks()
-    {
+    void skipBlanks() {
         while (!atEnd() && m_text[m_pos] == u' ')
             ++m_pos;
     }
 
-    bool scanChar(QChar c)
-    {
+    bool scanChar(QChar c) {
         if (atEnd() || m_text[m_pos] != c)
             return false;
         ++m_pos;
@@ -39,8 +40,7 @@ public:
     }
 
     // Up to maxDigits decimal digits; digitCount tells how many were read.
-    bool scanNumber(int maxDigits, int &value, int &digitCount)
-    {
+    bool scanNumber(int maxDigits, int& value, int& digitCount) {
         value = 0;
         digitCount = 0;
         while (!atEnd() && m_text[m_pos].isDigit() && m_text[m_pos].unicode() < 0x80) {
@@ -53,8 +53,7 @@ public:
         return digitCount > 0;
     }
 
-    bool scanWord(QStringView word)
-    {
+    bool scanWord(QStringView word) {
         if (m_text.mid(m_pos).startsWith(word, Qt::CaseInsensitive)) {
             m_pos += word.size();
             return true;
@@ -62,13 +61,11 @@ public:
         return false;
     }
 
-    bool scanDate(QDate &date)
-    {
+    bool scanDate(QDate& date) {
         int day = 0, month = 0, year = 0, digits = 0;
         skipBlanks();
-        if (!scanNumber(2, day, digits) || !scanChar(kInputDateSeparator)
-            || !scanNumber(2, month, digits) || !scanChar(kInputDateSeparator)
-            || !scanNumber(4, year, digits))
+        if (!scanNumber(2, day, digits) || !scanChar(kInputDateSeparator) || !scanNumber(2, month, digits) ||
+            !scanChar(kInputDateSeparator) || !scanNumber(4, year, digits))
             return false;
         if (digits <= 2) {
             const int centuryBase = QDate::currentDate().year() - kTwoDigitYearWindow;
@@ -80,8 +77,7 @@ public:
         return date.isValid();
     }
 
-    bool scanTime(QTime &time)
-    {
+    bool scanTime(QTime& time) {
         int hour = 0, minute = 0, second = 0, msec = 0, digits = 0;
         skipBlanks();
         if (!scanNumber(2, hour, digits) || !scanChar(u':') || !scanNumber(2, minute, digits))
@@ -118,8 +114,7 @@ private:
 
 } // namespace
 
-QString FormateaFecha(bool FormatoUS, TDateTime Valor)
-{
+QString FormateaFecha(bool FormatoUS, TDateTime Valor) {
     const QDate date = toQDate(Valor);
     if (!date.isValid())
         return QString();
@@ -129,8 +124,7 @@ QString FormateaFecha(bool FormatoUS, TDateTime Valor)
     return FormatoUS ? month + u'/' + day + u'/' + year : day + u'/' + month + u'/' + year;
 }
 
-QString FormateaFechaDUXEL(bool FormatoUS, TDateTime Valor)
-{
+QString FormateaFechaDUXEL(bool FormatoUS, TDateTime Valor) {
     const QDate date = toQDate(Valor);
     if (!date.isValid())
         return QString();
@@ -140,53 +134,47 @@ QString FormateaFechaDUXEL(bool FormatoUS, TDateTime Valor)
     return FormatoUS ? year + u'-' + month + u'-' + day : day + u'-' + month + u'-' + year;
 }
 
-TDateTime GetDateTimeFromFechaDUXEL(const QString &AFechaDUXEL)
-{
+TDateTime GetDateTimeFromFechaDUXEL(const QString& AFechaDUXEL) {
     QString text = trimBlanks(AFechaDUXEL);
     text.replace(u' ', u'T');
     text.append(u'Z');
-    static const QRegularExpression pattern(QStringLiteral(
-        "^(\\d{4})-(\\d{2})-(\\d{2})(?:T(\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d+))?)?)?Z$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:T(\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d+))?)?)?Z$"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return 0.0;
     const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
     const QString fraction = match.captured(7);
     const int msec = fraction.isEmpty() ? 0 : fraction.left(3).leftJustified(3, u'0').toInt();
-    const QTime time(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt(),
-                     msec);
+    const QTime time(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt(), msec);
     if (!date.isValid() || !time.isValid())
         return 0.0;
     return fromDateAndTime(date, time);
 }
 
-QString FormateaFechaHora(TDateTime Valor)
-{
+QString FormateaFechaHora(TDateTime Valor) {
     const QDate date = toQDate(Valor);
     if (!date.isValid())
         return QString();
     const QChar separator = formatSettings().dateSeparator;
-    QString text = twoDigits(date.day()) + separator + twoDigits(date.month()) + separator
-        + fourDigits(date.year());
+    QString text = twoDigits(date.day()) + separator + twoDigits(date.month()) + separator + fourDigits(date.year());
     if (Valor != std::trunc(Valor)) {
         const QTime time = toQTime(Valor);
         const int hour12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
-        text += u' ' + twoDigits(hour12) + u':' + twoDigits(time.minute())
-            + (time.hour() < 12 ? QStringLiteral(" am") : QStringLiteral(" pm"));
+        text += u' ' + twoDigits(hour12) + u':' + twoDigits(time.minute()) +
+                (time.hour() < 12 ? QStringLiteral(" am") : QStringLiteral(" pm"));
     }
     return text;
 }
 
-QString FechaOracle(quint16 Anio, quint16 Mes, quint16 Dia)
-{
-    static const char *const months[12] = {"jan", "feb", "mar", "apr", "may", "jun",
-                                            "jul", "aug", "sep", "oct", "nov", "dec"};
+QString FechaOracle(quint16 Anio, quint16 Mes, quint16 Dia) {
+    static const char* const months[12] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                           "jul", "aug", "sep", "oct", "nov", "dec"};
     const QString month = Mes >= 1 && Mes <= 12 ? QString::fromLatin1(months[Mes - 1]) : QString();
     return twoDigits(Dia) + u'-' + month + u'-' + fourDigits(Anio);
 }
 
-TDateTime StringToFecha(const QString &Valor)
-{
+TDateTime StringToFecha(const QString& Valor) {
     QString text = trimBlanks(Valor);
     if (text.isEmpty())
         return 0.0;
@@ -200,8 +188,7 @@ TDateTime StringToFecha(const QString &Valor)
     return fromQDate(date);
 }
 
-TDateTime StringToFechaHora(const QString &Valor)
-{
+TDateTime StringToFechaHora(const QString& Valor) {
     const QString text = trimBlanks(Valor);
     if (text.isEmpty())
         return 0.0;
@@ -217,8 +204,7 @@ TDateTime StringToFechaHora(const QString &Valor)
     return 0.0;
 }
 
-QString SegundosAHora(int ASegundos)
-{
+QString SegundosAHora(int ASegundos) {
     qint64 seconds = ASegundos;
     const bool negative = seconds < 0;
     if (negative)
@@ -227,8 +213,7 @@ QString SegundosAHora(int ASegundos)
     const qint64 minutes = seconds % 3600 / 60;
     const qint64 rest = seconds % 60;
     auto pad = [](qint64 v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
-    return (negative ? QStringLiteral("-") : QString()) + pad(hours) + u':' + pad(minutes) + u':'
-        + pad(rest);
+    return (negative ? QStringLiteral("-") : QString()) + pad(hours) + u':' + pad(minutes) + u':' + pad(rest);
 }
 
 } // namespace qbx

@@ -23,13 +23,14 @@ inline constexpr qint64 kMsecsPerDay = 86400000;
 inline constexpr double kMinTDateTime = -693593.0;
 inline constexpr double kMaxTDateTime = 2958466.0;
 
-inline QDate tdatetimeEpoch() { return QDate(1899, 12, 30); }
+inline QDate tdatetimeEpoch() {
+    return QDate(1899, 12, 30);
+}
 
 namespace detail {
 // Splits a TDateTime into whole days from the epoch and milliseconds of the day, rounded to the
 // nearest millisecond. False when the value names no date.
-inline bool splitTDateTime(TDateTime value, qint64 &days, qint64 &msecs)
-{
+inline bool splitTDateTime(TDateTime value, qint64& days, qint64& msecs) {
     if (!std::isfinite(value) || value < kMinTDateTime || value >= kMaxTDateTime)
         return false;
     const double whole = std::trunc(value);
@@ -44,8 +45,7 @@ inline bool splitTDateTime(TDateTime value, qint64 &days, qint64 &msecs)
 } // namespace detail
 
 // The calendar date of a TDateTime; an invalid QDate when the value names no date.
-inline QDate toQDate(TDateTime value)
-{
+inline QDate toQDate(TDateTime value) {
     qint64 days = 0, msecs = 0;
     if (!detail::splitTDateTime(value, days, msecs))
         return QDate();
@@ -53,8 +53,7 @@ inline QDate toQDate(TDateTime value)
 }
 
 // The time of day of a TDateTime (00:00 for a value that names no date).
-inline QTime toQTime(TDateTime value)
-{
+inline QTime toQTime(TDateTime value) {
     qint64 days = 0, msecs = 0;
     if (!detail::splitTDateTime(value, days, msecs))
         return QTime(0, 0);
@@ -62,31 +61,29 @@ inline QTime toQTime(TDateTime value)
 }
 
 // The same clock reading as a UTC QDateTime; invalid when the value names no date.
-inline QDateTime toQDateTime(TDateTime value)
-{
+inline QDateTime toQDateTime(TDateTime value) {
     qint64 days = 0, msecs = 0;
     if (!detail::splitTDateTime(value, days, msecs))
         return QDateTime();
-    return QDateTime(tdatetimeEpoch().addDays(days),
-                     QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)), QTimeZone::utc());
+    return QDateTime(tdatetimeEpoch().addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)),
+                     QTimeZone::utc());
 }
 
 // A date and a time of day as a TDateTime; 0 for an invalid date. An invalid time counts as 00:00.
-inline TDateTime fromDateAndTime(QDate date, QTime time)
-{
+inline TDateTime fromDateAndTime(QDate date, QTime time) {
     if (!date.isValid())
         return 0.0;
     const double days = static_cast<double>(tdatetimeEpoch().daysTo(date));
-    const double fraction =
-        time.isValid() ? static_cast<double>(time.msecsSinceStartOfDay()) / kMsecsPerDay : 0.0;
+    const double fraction = time.isValid() ? static_cast<double>(time.msecsSinceStartOfDay()) / kMsecsPerDay : 0.0;
     return days >= 0 ? days + fraction : days - fraction;
 }
 
-inline TDateTime fromQDate(QDate date) { return fromDateAndTime(date, QTime(0, 0)); }
+inline TDateTime fromQDate(QDate date) {
+    return fromDateAndTime(date, QTime(0, 0));
+}
 
 // The clock reading of the QDateTime in its own timeSpec(); 0 for an invalid QDateTime.
-inline TDateTime fromQDateTime(const QDateTime &dateTime)
-{
+inline TDateTime fromQDateTime(const QDateTime& dateTime) {
     if (!dateTime.isValid())
         return 0.0;
     return fromDateAndTime(dateTime.date(), dateTime.time());

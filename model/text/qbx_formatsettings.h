@@ -9,20 +9,19 @@
 
 namespace qbx {
 
-struct FormatSettings
-{
+struct FormatSettings {
     QChar thousandSeparator = u',';
     QChar decimalSeparator = u'.';
     QChar dateSeparator = u'/';
 
-    friend bool operator==(const FormatSettings &, const FormatSettings &) = default;
+    friend bool operator==(const FormatSettings&, const FormatSettings&) = default;
 };
 
 FormatSettings formatSettings();
-void setFormatSettings(const FormatSettings &settings);
+void setFormatSettings(const FormatSettings& settings);
 
 // Takes the group separator, the decimal point and the separator of the short date format of the
 // locale; a part the locale does not give keeps its current value.
-void setFormatLocale(const QLocale &locale);
+void setFormatLocale(const QLocale& locale);
 
 } // namespace qbx

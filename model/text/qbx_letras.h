@@ -7,8 +7,7 @@
 
 namespace qbx {
 
-struct TablasLetras
-{
+struct TablasLetras {
     QStringList unidades; // 1 to 9
     QStringList decenas;  // 10, 20, ... 90
     QStringList centenas; // 100, 200, ... 900
@@ -16,7 +15,7 @@ struct TablasLetras
 };
 
 // Fills the number-word tables the first time and hands them out; safe from any thread.
-const TablasLetras &InicializaTablasLetras();
+const TablasLetras& InicializaTablasLetras();
 
 // The amount in words. It is rounded to whole cents first; the magnitude is written (a sign is not),
 // an integer part of 0 reads "Cero", and amounts of a million millions or more (or not a number)

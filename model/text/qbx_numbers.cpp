@@ -15,8 +15,7 @@ namespace {
 
 // A finite double as its decimal form of at most 15 significant digits: the value is
 // 0.digits x 10^pointPos. No leading or trailing zeros are kept; zero has no digits.
-struct Decimal
-{
+struct Decimal {
     bool negative = false;
     std::string digits;
     long pointPos = 0;
@@ -26,8 +25,7 @@ struct Decimal
 
 constexpr int kSignificantDigits = 15;
 
-void stripTrailingZeros(Decimal &d)
-{
+void stripTrailingZeros(Decimal& d) {
     while (!d.digits.empty() && d.digits.back() == '0')
         d.digits.pop_back();
     if (d.digits.empty()) {
@@ -36,25 +34,24 @@ void stripTrailingZeros(Decimal &d)
     }
 }
 
-Decimal toDecimal(double value)
-{
+Decimal toDecimal(double value) {
     Decimal d;
     if (value == 0.0 || !std::isfinite(value))
         return d;
     d.negative = value < 0;
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                      std::chars_format::scientific, kSignificantDigits - 1);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific,
+                                      kSignificantDigits - 1);
     // The text is "d.dddddddddddddde[+-]xx".
-    const char *end = result.ptr;
-    const char *e = buffer;
+    const char* end = result.ptr;
+    const char* e = buffer;
     while (e < end && *e != 'e')
         ++e;
     d.digits.push_back(buffer[0]);
-    for (const char *p = buffer + 2; p < e; ++p)
+    for (const char* p = buffer + 2; p < e; ++p)
         d.digits.push_back(*p);
     int exponent = 0;
-    const char *expBegin = e + 1;
+    const char* expBegin = e + 1;
     if (expBegin < end && *expBegin == '+')
         ++expBegin;
     std::from_chars(expBegin, end, exponent);
@@ -65,8 +62,7 @@ Decimal toDecimal(double value)
 
 // Rounds half away from zero (or cuts, when cut is set) to the given number of decimals, which may
 // be negative (tens, hundreds, ...).
-void roundDecimal(Decimal &d, long decimals, bool cut)
-{
+void roundDecimal(Decimal& d, long decimals, bool cut) {
     if (d.isZero())
         return;
     const long keep = d.pointPos + decimals;
@@ -94,8 +90,7 @@ void roundDecimal(Decimal &d, long decimals, bool cut)
     stripTrailingZeros(d);
 }
 
-double toDouble(const Decimal &d)
-{
+double toDouble(const Decimal& d) {
     if (d.isZero())
         return 0.0;
     std::string text = "0." + d.digits + "e" + std::to_string(d.pointPos);
@@ -104,8 +99,7 @@ double toDouble(const Decimal &d)
     return d.negative ? -value : value;
 }
 
-std::string integerDigits(const Decimal &d)
-{
+std::string integerDigits(const Decimal& d) {
     if (d.pointPos <= 0)
         return std::string();
     const size_t count = static_cast<size_t>(d.pointPos);
@@ -115,8 +109,7 @@ std::string integerDigits(const Decimal &d)
     return text;
 }
 
-std::string fractionDigits(const Decimal &d)
-{
+std::string fractionDigits(const Decimal& d) {
     if (d.pointPos >= static_cast<long>(d.digits.size()))
         return std::string();
     std::string text;
@@ -127,18 +120,18 @@ std::string fractionDigits(const Decimal &d)
 }
 
 // What a digit pattern asks for.
-struct Pattern
-{
+struct Pattern {
     bool grouping = false;
     int minIntegerDigits = 0;
     int minDecimals = 0;
     int maxDecimals = 0;
 };
 
-bool isPlaceholder(QChar c) { return c == u'0' || c == u'#'; }
+bool isPlaceholder(QChar c) {
+    return c == u'0' || c == u'#';
+}
 
-Pattern parsePattern(QStringView pattern)
-{
+Pattern parsePattern(QStringView pattern) {
     Pattern p;
     const qsizetype dot = pattern.indexOf(u'.');
     const QStringView integerPart = dot < 0 ? pattern : pattern.left(dot);
@@ -159,8 +152,7 @@ Pattern parsePattern(QStringView pattern)
     return p;
 }
 
-QString groupThousands(const std::string &digits, QChar separator)
-{
+QString groupThousands(const std::string& digits, QChar separator) {
     QString text;
     text.reserve(static_cast<qsizetype>(digits.size() + digits.size() / 3));
     const size_t n = digits.size();
@@ -174,8 +166,7 @@ QString groupThousands(const std::string &digits, QChar separator)
 
 // Reads an optionally signed number with the decimal separator given; the whole text must be the
 // number. Nothing is read from a text that is not one.
-bool parseNumber(QStringView text, QChar decimalSeparator, double &value)
-{
+bool parseNumber(QStringView text, QChar decimalSeparator, double& value) {
     std::string ascii;
     ascii.reserve(static_cast<size_t>(text.size()));
     qsizetype i = 0;
@@ -212,7 +203,7 @@ bool parseNumber(QStringView text, QChar decimalSeparator, double &value)
     }
     if (i != n)
         return false;
-    const char *begin = ascii.data();
+    const char* begin = ascii.data();
     if (*begin == '+')
         ++begin;
     double result = 0.0;
@@ -223,12 +214,13 @@ bool parseNumber(QStringView text, QChar decimalSeparator, double &value)
     return true;
 }
 
-QString repeated(QChar c, int count) { return count > 0 ? QString(count, c) : QString(); }
+QString repeated(QChar c, int count) {
+    return count > 0 ? QString(count, c) : QString();
+}
 
 } // namespace
 
-QString formatFloat(QStringView pattern, double value)
-{
+QString formatFloat(QStringView pattern, double value) {
     if (std::isnan(value))
         return QStringLiteral("NAN");
     if (std::isinf(value))
@@ -259,36 +251,36 @@ QString formatFloat(QStringView pattern, double value)
     return text;
 }
 
-QString FormateaDouble(int ACantCeros, int AAdicionales, double Valor)
-{
-    return formatFloat(QStringLiteral("##,###,###,##0.") + repeated(u'0', ACantCeros)
-                           + repeated(u'#', AAdicionales),
+QString FormateaDouble(int ACantCeros, int AAdicionales, double Valor) {
+    return formatFloat(QStringLiteral("##,###,###,##0.") + repeated(u'0', ACantCeros) + repeated(u'#', AAdicionales),
                        Valor);
 }
 
-QString FormateaDouble2(bool Complete, int ACantCeros, double Valor)
-{
+QString FormateaDouble2(bool Complete, int ACantCeros, double Valor) {
     if (Complete)
         return formatFloat(u"##########0.00##", TruncaDoble2(4, Valor));
-    return formatFloat(QStringLiteral("##########0.") + repeated(u'0', ACantCeros),
-                       TruncaDoble2(ACantCeros, Valor));
+    return formatFloat(QStringLiteral("##########0.") + repeated(u'0', ACantCeros), TruncaDoble2(ACantCeros, Valor));
 }
 
-QString FormateaDouble22(bool Complete, double Valor)
-{
+QString FormateaDouble22(bool Complete, double Valor) {
     if (Complete)
         return formatFloat(u"##,###,###,##0.00####", TruncaDoble2(6, Valor));
     return formatFloat(u"##,###,###,##0.00", TruncaDoble2(2, Valor));
 }
 
-QString FormateaDouble4(double Valor) { return formatFloat(u"##,###,###,##0.0000", TruncaDoble2(4, Valor)); }
+QString FormateaDouble4(double Valor) {
+    return formatFloat(u"##,###,###,##0.0000", TruncaDoble2(4, Valor));
+}
 
-QString FormateaDouble42(double Valor) { return formatFloat(u"##########0.0000", TruncaDoble2(4, Valor)); }
+QString FormateaDouble42(double Valor) {
+    return formatFloat(u"##########0.0000", TruncaDoble2(4, Valor));
+}
 
-QString FormateaInteger(int Valor) { return formatFloat(u"##,###,###,##0", Valor); }
+QString FormateaInteger(int Valor) {
+    return formatFloat(u"##,###,###,##0", Valor);
+}
 
-double TruncaDoble(quint8 digitos, double Valor)
-{
+double TruncaDoble(quint8 digitos, double Valor) {
     if (!std::isfinite(Valor))
         return Valor;
     Decimal d = toDecimal(Valor);
@@ -296,8 +288,7 @@ double TruncaDoble(quint8 digitos, double Valor)
     return toDouble(d);
 }
 
-double TruncaDoble2(int digitos, double Valor)
-{
+double TruncaDoble2(int digitos, double Valor) {
     if (!std::isfinite(Valor))
         return Valor;
     const QString text = formatFloat(QStringLiteral("0.") + repeated(u'0', digitos), Valor);
@@ -306,8 +297,7 @@ double TruncaDoble2(int digitos, double Valor)
     return value;
 }
 
-double RoundDown(double Valor, int digitos)
-{
+double RoundDown(double Valor, int digitos) {
     // Cut on the decimal form, not on Valor x 10^digitos: 0.29 x 100 is 28.999... in binary and
     // would lose a cent.
     if (!std::isfinite(Valor))
@@ -317,15 +307,15 @@ double RoundDown(double Valor, int digitos)
     return toDouble(d);
 }
 
-int NumeroDecimales(double AValue)
-{
+int NumeroDecimales(double AValue) {
     return static_cast<int>(fractionDigits(toDecimal(AValue)).size());
 }
 
-int CountDecimals(double value) { return NumeroDecimales(value); }
+int CountDecimals(double value) {
+    return NumeroDecimales(value);
+}
 
-int GetNumDecimalesFormat(const QString &ADisplayFormat)
-{
+int GetNumDecimalesFormat(const QString& ADisplayFormat) {
     const qsizetype dot = ADisplayFormat.indexOf(u'.');
     if (dot < 0)
         return 2;
@@ -333,8 +323,7 @@ int GetNumDecimalesFormat(const QString &ADisplayFormat)
     return count > 8 ? 2 : static_cast<int>(count);
 }
 
-int GetNumEnterosFormat(const QString &ADisplayFormat)
-{
+int GetNumEnterosFormat(const QString& ADisplayFormat) {
     const qsizetype dot = ADisplayFormat.indexOf(u'.');
     if (dot < 0)
         return 2;
@@ -343,15 +332,15 @@ int GetNumEnterosFormat(const QString &ADisplayFormat)
     return integerPart.size() > 8 ? 2 : static_cast<int>(integerPart.size());
 }
 
-QString GetFloatFormat(const QString &ADisplayFormat)
-{
+QString GetFloatFormat(const QString& ADisplayFormat) {
     return QStringLiteral("%8.") + QString::number(GetNumDecimalesFormat(ADisplayFormat)) + u'n';
 }
 
-QString QuitaComas(const QString &Valor) { return trimBlanks(Valor).remove(u','); }
+QString QuitaComas(const QString& Valor) {
+    return trimBlanks(Valor).remove(u',');
+}
 
-int StringToInteger(const QString &Valor)
-{
+int StringToInteger(const QString& Valor) {
     const QString text = QuitaComas(Valor);
     if (text.isEmpty())
         return -1;
@@ -363,8 +352,7 @@ int StringToInteger(const QString &Valor)
     return value;
 }
 
-double StringToDouble(const QString &Valor)
-{
+double StringToDouble(const QString& Valor) {
     const QString text = QuitaComas(Valor);
     double value = 0.0;
     if (text.isEmpty() || !parseNumber(text, formatSettings().decimalSeparator, value))

@@ -33,14 +33,14 @@ double RoundDown(double Valor, int digitos);
 int NumeroDecimales(double AValue);
 int CountDecimals(double value);
 
-int GetNumEnterosFormat(const QString &ADisplayFormat);
-int GetNumDecimalesFormat(const QString &ADisplayFormat);
-QString GetFloatFormat(const QString &ADisplayFormat);
+int GetNumEnterosFormat(const QString& ADisplayFormat);
+int GetNumDecimalesFormat(const QString& ADisplayFormat);
+QString GetFloatFormat(const QString& ADisplayFormat);
 
-QString QuitaComas(const QString &Valor);
+QString QuitaComas(const QString& Valor);
 // -1 for an empty or unreadable text.
-int StringToInteger(const QString &Valor);
+int StringToInteger(const QString& Valor);
 // -1 for an empty or unreadable text.
-double StringToDouble(const QString &Valor);
+double StringToDouble(const QString& Valor);
 
 } // namespace qbx

@@ -6,10 +6,14 @@
 namespace qbx {
 namespace {
 
-bool isSeparator(QChar c)
-{
+bool isSeparator(QChar c) {
     switch (c.unicode()) {
-    case u'#': case u',': case u'-': case u'.': case u'/': case u':':
+    case u'#':
+    case u',':
+    case u'-':
+    case u'.':
+    case u'/':
+    case u':':
         return true;
     default:
         return false;
@@ -17,8 +21,7 @@ bool isSeparator(QChar c)
 }
 
 // A blank after every separator that is followed by something other than a blank.
-QString spaceAfterSeparators(const QString &text)
-{
+QString spaceAfterSeparators(const QString& text) {
     QString spaced;
     spaced.reserve(text.size() + text.size() / 4);
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -31,11 +34,10 @@ QString spaceAfterSeparators(const QString &text)
 
 } // namespace
 
-QStringList GeneraPalabras(const QString &Texto, bool Full, bool ALimpiaTexto)
-{
+QStringList GeneraPalabras(const QString& Texto, bool Full, bool ALimpiaTexto) {
     QString text = trimBlanks(Texto);
     if (ALimpiaTexto) {
-        for (QChar &c : text) {
+        for (QChar& c : text) {
             if (isSeparator(c))
                 c = u' ';
         }
@@ -64,24 +66,48 @@ QStringList GeneraPalabras(const QString &Texto, bool Full, bool ALimpiaTexto)
     return words;
 }
 
-QString LimpiaPalabra(const QString &Palabra)
-{
+QString LimpiaPalabra(const QString& Palabra) {
     QString clean = Palabra;
-    for (QChar &c : clean) {
+    for (QChar& c : clean) {
         switch (c.unicode()) {
-        case u'.': break;
-        case u'Á': c = u'A'; break;
-        case u'É': c = u'E'; break;
-        case u'Í': c = u'I'; break;
-        case u'Ñ': c = u'N'; break;
-        case u'Ó': c = u'O'; break;
-        case u'Ú': c = u'U'; break;
-        case u'á': c = u'a'; break;
-        case u'é': c = u'e'; break;
-        case u'í': c = u'i'; break;
-        case u'ñ': c = u'n'; break;
-        case u'ó': c = u'o'; break;
-        case u'ú': c = u'u'; break;
+        case u'.':
+            break;
+        case u'Á':
+            c = u'A';
+            break;
+        case u'É':
+            c = u'E';
+            break;
+        case u'Í':
+            c = u'I';
+            break;
+        case u'Ñ':
+            c = u'N';
+            break;
+        case u'Ó':
+            c = u'O';
+            break;
+        case u'Ú':
+            c = u'U';
+            break;
+        case u'á':
+            c = u'a';
+            break;
+        case u'é':
+            c = u'e';
+            break;
+        case u'í':
+            c = u'i';
+            break;
+        case u'ñ':
+            c = u'n';
+            break;
+        case u'ó':
+            c = u'o';
+            break;
+        case u'ú':
+            c = u'u';
+            break;
         default:
             if (!c.isLetter() && !c.isDigit())
                 c = u' ';
@@ -90,6 +116,8 @@ QString LimpiaPalabra(const QString &Palabra)
     return trimBlanks(clean);
 }
 
-qint32 ObtieneHash(const QString &Texto) { return static_cast<qint32>(ObtieneHash32(Texto)); }
+qint32 ObtieneHash(const QString& Texto) {
+    return static_cast<qint32>(ObtieneHash32(Texto));
+}
 
 } // namespace qbx

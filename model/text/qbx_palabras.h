@@ -11,14 +11,14 @@ namespace qbx {
 // those of 3 or more characters. ALimpiaTexto turns the separators "#,-./:" into blanks; without
 // it a separator stays with the word before it and a blank is put after it when another
 // character follows.
-QStringList GeneraPalabras(const QString &Texto, bool Full, bool ALimpiaTexto);
+QStringList GeneraPalabras(const QString& Texto, bool Full, bool ALimpiaTexto);
 
 // The word with Spanish accents and "ñ" folded, every other sign but "." turned into a blank,
 // trimmed.
-QString LimpiaPalabra(const QString &Palabra);
+QString LimpiaPalabra(const QString& Palabra);
 
 // The CRC-32 (zlib's) of the text's 7-bit bytes, a character above 127 counting as "?", as a
 // signed 32-bit number.
-qint32 ObtieneHash(const QString &Texto);
+qint32 ObtieneHash(const QString& Texto);
 
 } // namespace qbx

@@ -13,8 +13,7 @@ namespace {
 const QString kLineBreak = QStringLiteral("\r\n");
 
 // The lines of a text broken at CR LF, CR or LF; a break at the very end opens no further line.
-QStringList splitLines(const QString &text)
-{
+QStringList splitLines(const QString& text) {
     QStringList lines;
     qsizetype start = 0;
     const qsizetype n = text.size();
@@ -32,17 +31,15 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
-QString joinLines(const QStringList &lines)
-{
+QString joinLines(const QStringList& lines) {
     QString text;
-    for (const QString &line : lines)
+    for (const QString& line : lines)
         text += line + kLineBreak;
     return text;
 }
 
 // The index of the first line whose trimmed name is exactly the name given; -1 when none.
-qsizetype indexOfCampo(const QStringList &lines, const QString &campo)
-{
+qsizetype indexOfCampo(const QStringList& lines, const QString& campo) {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString name, value;
         const QString line = trimBlanks(lines[i]);
@@ -57,8 +54,7 @@ qsizetype indexOfCampo(const QStringList &lines, const QString &campo)
 
 } // namespace
 
-QString AjustaTexto(const QString &ADescripcion, int AMaxLength)
-{
+QString AjustaTexto(const QString& ADescripcion, int AMaxLength) {
     const QString text = trimBlanks(ADescripcion);
     if (text.isEmpty())
         return QString();
@@ -72,7 +68,7 @@ QString AjustaTexto(const QString &ADescripcion, int AMaxLength)
             lines.append(current);
         current.clear();
     };
-    for (const QString &rawWord : words) {
+    for (const QString& rawWord : words) {
         const QString word = trimBlanks(rawWord);
         if (word.isEmpty())
             continue;
@@ -93,54 +89,48 @@ QString AjustaTexto(const QString &ADescripcion, int AMaxLength)
     closeCurrent();
 
     QString wrapped;
-    for (const QString &line : lines)
+    for (const QString& line : lines)
         wrapped += trimBlanks(line) + kLineBreak;
     return wrapped;
 }
 
-QString TStringListATexto(const QStringList &AStringList)
-{
+QString TStringListATexto(const QStringList& AStringList) {
     QString text;
-    for (const QString &item : AStringList)
+    for (const QString& item : AStringList)
         text += item + u' ';
     return trimBlanks(text);
 }
 
-QString EliminaEnterTabs(const QString &Texto)
-{
+QString EliminaEnterTabs(const QString& Texto) {
     QString text = Texto;
     return text.replace(u'\n', u' ');
 }
 
-QString EliminaCaracter(const QString &ATexto, QChar ACaracter)
-{
+QString EliminaCaracter(const QString& ATexto, QChar ACaracter) {
     QString text = ATexto;
     return text.remove(ACaracter);
 }
 
-QString EliminaPuntosArancel(const QString &Texto) { return EliminaCaracter(Texto, u'.'); }
+QString EliminaPuntosArancel(const QString& Texto) {
+    return EliminaCaracter(Texto, u'.');
+}
 
-QString EliminaSaltosLinea(const QString &Texto)
-{
+QString EliminaSaltosLinea(const QString& Texto) {
     QString text = Texto;
     return text.remove(u'\n').replace(u'\r', u' ');
 }
 
-QString EliminaSaltosLinea2(const QString &Texto)
-{
+QString EliminaSaltosLinea2(const QString& Texto) {
     QString text = Texto;
     return text.replace(u'\n', QStringLiteral("$&")).replace(u'\r', QStringLiteral("$@"));
 }
 
-QString RestauraSaltosLinea2(const QString &Texto)
-{
+QString RestauraSaltosLinea2(const QString& Texto) {
     QString text = Texto;
-    return text.replace(QStringLiteral("$&"), QStringLiteral("\n"))
-        .replace(QStringLiteral("$@"), QStringLiteral("\r"));
+    return text.replace(QStringLiteral("$&"), QStringLiteral("\n")).replace(QStringLiteral("$@"), QStringLiteral("\r"));
 }
 
-QString EliminaPalabraFromDesc(const QString &Palabra, const QString &Texto)
-{
+QString EliminaPalabraFromDesc(const QString& Palabra, const QString& Texto) {
     if (Palabra.isEmpty())
         return Texto;
     const qsizetype at = Texto.indexOf(Palabra);
@@ -150,13 +140,11 @@ QString EliminaPalabraFromDesc(const QString &Palabra, const QString &Texto)
     return trimBlanks(text.remove(at, Palabra.size()));
 }
 
-QString EliminaAduanaFromDesc(const QString &Texto)
-{
+QString EliminaAduanaFromDesc(const QString& Texto) {
     return EliminaPalabraFromDesc(QStringLiteral("ADUANA"), Texto);
 }
 
-QString CambiarString(const QString &SubString, const QString &NewString, const QString &Value)
-{
+QString CambiarString(const QString& SubString, const QString& NewString, const QString& Value) {
     if (SubString.isEmpty())
         return Value;
     // Replacing again and again would never end when the new text brings the old one back; such
@@ -177,8 +165,7 @@ QString CambiarString(const QString &SubString, const QString &NewString, const 
     }
 }
 
-QString SubStringFromString(const QString &ASubString, const QString &AString, int ACount)
-{
+QString SubStringFromString(const QString& ASubString, const QString& AString, int ACount) {
     if (ASubString.isEmpty() || ACount < 0)
         return QString();
     const qsizetype at = AString.indexOf(ASubString);
@@ -190,8 +177,7 @@ QString SubStringFromString(const QString &ASubString, const QString &AString, i
     return AString.mid(start, ACount);
 }
 
-QString GetTokenDeleteFromArg(QString &Texto, const QString &Separador)
-{
+QString GetTokenDeleteFromArg(QString& Texto, const QString& Separador) {
     if (Texto.isEmpty())
         return QString();
     const qsizetype at = Separador.isEmpty() ? -1 : Texto.indexOf(Separador);
@@ -205,8 +191,7 @@ QString GetTokenDeleteFromArg(QString &Texto, const QString &Separador)
     return token;
 }
 
-QString GetTokenDeleteFromString(QString &Texto)
-{
+QString GetTokenDeleteFromString(QString& Texto) {
     const qsizetype at = Texto.indexOf(u',');
     if (at < 0) {
         const QString token = Texto;
@@ -218,8 +203,7 @@ QString GetTokenDeleteFromString(QString &Texto)
     return token;
 }
 
-void ObtieneCampoValor(const QString &ATexto, QString &ACampo, QString &AValor)
-{
+void ObtieneCampoValor(const QString& ATexto, QString& ACampo, QString& AValor) {
     const qsizetype at = ATexto.indexOf(u'=');
     if (at < 0) {
         ACampo.clear();
@@ -230,8 +214,7 @@ void ObtieneCampoValor(const QString &ATexto, QString &ACampo, QString &AValor)
     AValor = trimBlanks(QStringView(ATexto).mid(at + 1));
 }
 
-QString ObtieneValorCampo(const QString &ACampos, const QString &ACampo)
-{
+QString ObtieneValorCampo(const QString& ACampos, const QString& ACampo) {
     if (trimBlanks(ACampos).isEmpty())
         return QString();
     const QStringList lines = splitLines(ACampos);
@@ -243,13 +226,11 @@ QString ObtieneValorCampo(const QString &ACampos, const QString &ACampo)
     return value;
 }
 
-bool ExisteValorCampo(const QString &ACampos, const QString &ACampo)
-{
+bool ExisteValorCampo(const QString& ACampos, const QString& ACampo) {
     return indexOfCampo(splitLines(ACampos), ACampo) >= 0;
 }
 
-QString EliminaValorCampo(const QString &ACampos, const QString &ACampo)
-{
+QString EliminaValorCampo(const QString& ACampos, const QString& ACampo) {
     QStringList lines = splitLines(ACampos);
     const qsizetype index = indexOfCampo(lines, ACampo);
     if (index >= 0)
@@ -257,8 +238,7 @@ QString EliminaValorCampo(const QString &ACampos, const QString &ACampo)
     return joinLines(lines);
 }
 
-QString SetValorCampo(const QString &ACampos, const QString &ACampo, const QString &AValor)
-{
+QString SetValorCampo(const QString& ACampos, const QString& ACampo, const QString& AValor) {
     QStringList lines = splitLines(ACampos);
     const QString line = ACampo + u'=' + AValor;
     const qsizetype index = indexOfCampo(lines, ACampo);
@@ -269,11 +249,10 @@ QString SetValorCampo(const QString &ACampos, const QString &ACampo, const QStri
     return joinLines(lines);
 }
 
-QString ObtieneValorDeTexto(const QString &Texto, const QString &Name)
-{
+QString ObtieneValorDeTexto(const QString& Texto, const QString& Name) {
     if (Texto.isEmpty())
         return QString();
-    for (const QString &line : splitLines(Texto)) {
+    for (const QString& line : splitLines(Texto)) {
         const qsizetype at = line.indexOf(u'=');
         if (at >= 0 && QStringView(line).left(at).compare(Name, Qt::CaseInsensitive) == 0)
             return line.mid(at + 1);
@@ -281,8 +260,7 @@ QString ObtieneValorDeTexto(const QString &Texto, const QString &Name)
     return QString();
 }
 
-bool EsCorreoValido(const QString &Value)
-{
+bool EsCorreoValido(const QString& Value) {
     // Addresses as RFC 5322 allows them, with an optional display name and angle brackets and a
     // domain or an address literal.
     static const QRegularExpression pattern(QStringLiteral(
@@ -292,10 +270,9 @@ bool EsCorreoValido(const QString &Value)
     return match.hasMatch() && match.capturedEnd() == Value.size();
 }
 
-bool SonCorreosValidos(const QString &ACorreo)
-{
+bool SonCorreosValidos(const QString& ACorreo) {
     const QStringList parts = ACorreo.split(u';');
-    return std::all_of(parts.cbegin(), parts.cend(), [](const QString &part) {
+    return std::all_of(parts.cbegin(), parts.cend(), [](const QString& part) {
         const QString address = trimBlanks(part);
         return address.isEmpty() || EsCorreoValido(address);
     });

@@ -8,10 +8,11 @@
 
 namespace qbx {
 
-inline bool isTrimmedAway(QChar c) { return c.unicode() <= 0x20; }
+inline bool isTrimmedAway(QChar c) {
+    return c.unicode() <= 0x20;
+}
 
-inline QString trimBlanks(QStringView text)
-{
+inline QString trimBlanks(QStringView text) {
     qsizetype begin = 0, end = text.size();
     while (begin < end && isTrimmedAway(text[begin]))
         ++begin;

@@ -9,13 +9,11 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 constexpr quint16 kMultiplier = 40503;
 constexpr quint16 kIncrement = 12345;
 
-quint16 nextKey(quint16 key, uchar scrambled)
-{
+quint16 nextKey(quint16 key, uchar scrambled) {
     return static_cast<quint16>((key + scrambled) * kMultiplier + kIncrement);
 }
 
-int sixBitValue(char c)
-{
+int sixBitValue(char c) {
     if (c >= 'A' && c <= 'Z')
         return c - 'A';
     if (c >= 'a' && c <= 'z')
@@ -29,8 +27,7 @@ int sixBitValue(char c)
     return 0;
 }
 
-QByteArray encodeSixBits(const QByteArray &bytes)
-{
+QByteArray encodeSixBits(const QByteArray& bytes) {
     QByteArray text;
     text.reserve((bytes.size() * 4 + 2) / 3);
     for (qsizetype i = 0; i < bytes.size(); i += 3) {
@@ -45,8 +42,7 @@ QByteArray encodeSixBits(const QByteArray &bytes)
     return text;
 }
 
-QByteArray decodeSixBits(const QByteArray &text)
-{
+QByteArray decodeSixBits(const QByteArray& text) {
     QByteArray bytes;
     bytes.reserve(text.size() * 3 / 4);
     for (qsizetype i = 0; i < text.size(); i += 4) {
@@ -64,8 +60,7 @@ QByteArray decodeSixBits(const QByteArray &text)
 
 } // namespace
 
-QByteArray CifraTextoURL(const QByteArray &Texto, int Clave)
-{
+QByteArray CifraTextoURL(const QByteArray& Texto, int Clave) {
     quint16 key = static_cast<quint16>(Clave);
     QByteArray scrambled(Texto.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < Texto.size(); ++i) {
@@ -76,8 +71,7 @@ QByteArray CifraTextoURL(const QByteArray &Texto, int Clave)
     return encodeSixBits(scrambled);
 }
 
-QByteArray DescifraTextoURL(const QByteArray &Texto, int Clave)
-{
+QByteArray DescifraTextoURL(const QByteArray& Texto, int Clave) {
     quint16 key = static_cast<quint16>(Clave);
     QByteArray bytes = decodeSixBits(Texto);
     for (qsizetype i = 0; i < bytes.size(); ++i) {

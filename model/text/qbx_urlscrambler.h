@@ -11,9 +11,9 @@
 
 namespace qbx {
 
-QByteArray CifraTextoURL(const QByteArray &Texto, int Clave);
+QByteArray CifraTextoURL(const QByteArray& Texto, int Clave);
 // A character outside the alphabet counts as 0; a last group of a single character (which
 // scrambling never makes) is ignored.
-QByteArray DescifraTextoURL(const QByteArray &Texto, int Clave);
+QByteArray DescifraTextoURL(const QByteArray& Texto, int Clave);
 
 } // namespace qbx

@@ -15,15 +15,13 @@ constexpr char kReplacement = '?';
 
 } // namespace
 
-char16_t windows1252ToUnicode(uchar byte)
-{
+char16_t windows1252ToUnicode(uchar byte) {
     if (byte >= 0x80 && byte <= 0x9F)
         return kHighControls[byte - 0x80];
     return byte;
 }
 
-int unicodeToWindows1252(char32_t codePoint)
-{
+int unicodeToWindows1252(char32_t codePoint) {
     if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))
         return static_cast<int>(codePoint);
     for (int i = 0; i < 32; ++i) {
@@ -33,23 +31,20 @@ int unicodeToWindows1252(char32_t codePoint)
     return -1;
 }
 
-QString fromWindows1252(QByteArrayView bytes)
-{
+QString fromWindows1252(QByteArrayView bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
-    QChar *out = text.data();
+    QChar* out = text.data();
     for (qsizetype i = 0; i < bytes.size(); ++i)
         out[i] = QChar(windows1252ToUnicode(static_cast<uchar>(bytes[i])));
     return text;
 }
 
-QByteArray toWindows1252(QStringView text)
-{
+QByteArray toWindows1252(QStringView text) {
     QByteArray bytes;
     bytes.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i].unicode();
-        if (QChar::isHighSurrogate(unit) && i + 1 < text.size()
-            && QChar::isLowSurrogate(text[i + 1].unicode())) {
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
             ++i; // a supplementary code point: never in the code page
             bytes.append(kReplacement);
             continue;

@@ -123,8 +123,8 @@ void TestComposicion::derivadaTomaUnidadEstadistica() {
     TItemDecValor& item = factura.Items.emplace_back();
     item.posArancelaria = QStringLiteral("8471.30.00.00.00");
     item.cantComercial = 2;
-    const std::optional<TDatDec> d = dmGlobales->CreaDecdeDecVal(&dva, QStringLiteral("4000"), false, false, false,
-                                                                  false, false);
+    const std::optional<TDatDec> d =
+        dmGlobales->CreaDecdeDecVal(&dva, QStringLiteral("4000"), false, false, false, false, false);
     QVERIFY(d);
     QCOMPARE(d->Items.size(), 1);
     QCOMPARE(d->Items.at(0).uniEstadistica, QStringLiteral("U"));

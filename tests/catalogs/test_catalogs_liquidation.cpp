@@ -375,9 +375,12 @@ void TestCatalogLiquidation::formBoxes() {
 
 void TestCatalogLiquidation::readAheadMatchesCallByCall_data() {
     QTest::addColumn<QStringList>("items");
-    QTest::newRow("repeated, unknown and heading positions")
-        << QStringList{"0101.21.00.00.00;130;;022", "8703.23.90.00.00;8000;US;", "0101.21.00.00.00;50;;024",
-                       "1234.56.78.90.12;10;;",     "0101.21;10;;",              "9999.99.99.99.99;500;;"};
+    QTest::newRow("repeated, unknown and heading positions") << QStringList{"0101.21.00.00.00;130;;022",
+                                                                            "8703.23.90.00.00;8000;US;",
+                                                                            "0101.21.00.00.00;50;;024",
+                                                                            "1234.56.78.90.12;10;;",
+                                                                            "0101.21;10;;",
+                                                                            "9999.99.99.99.99;500;;"};
     QTest::newRow("trailing blanks in the item or in the catalog")
         << QStringList{"0101.21.00.00.00  ;130;;022", "0101.22.00.00.00;100;;", "0101.22.00.00.00 ;100;;"};
     QStringList many;
@@ -406,9 +409,10 @@ void TestCatalogLiquidation::readAheadMatchesCallByCall() {
                                      "INSERT INTO NTAX (NTAXSEQ, NTAXCOD, NTAXVAL) VALUES (8, 'ISV', 15);\n");
         for (int i = 0; i < 130; ++i) {
             const int seq = 100 + i;
-            sql += QStringLiteral("INSERT INTO KESP (KESPNCE, KESPLIB, KESPSEQ) VALUES ('5000.00.00.%1.00', 'P', %2);\n")
-                       .arg(i, 2, 10, QLatin1Char('0'))
-                       .arg(seq);
+            sql +=
+                QStringLiteral("INSERT INTO KESP (KESPNCE, KESPLIB, KESPSEQ) VALUES ('5000.00.00.%1.00', 'P', %2);\n")
+                    .arg(i, 2, 10, QLatin1Char('0'))
+                    .arg(seq);
             sql += QStringLiteral("INSERT INTO NTAX (NTAXSEQ, NTAXCOD, NTAXVAL) VALUES (%1, 'DAI', %2);\n")
                        .arg(seq)
                        .arg(i % 20);

@@ -316,13 +316,14 @@ void TestCatalogLookups::rowThatCannotBeReadIsReported() {
     // The statements run; a later row fails while it is read (a division by zero in a computed
     // column, read row by row through the key's index).
     const QString catalog = m_fx->copyCatalog(m_catalog, QStringLiteral("fila_mala.fdb"));
-    m_fx->runSql(catalog, QStringLiteral("DROP TABLE MAG;\n"
-                                         "CREATE TABLE MAG (CMAGCODBUR VARCHAR(10), CMAG VARCHAR(20) NOT NULL PRIMARY KEY, "
-                                         "DIVISOR INTEGER, LMAG COMPUTED BY (CAST(10 / DIVISOR AS VARCHAR(200))));\n"
-                                         "DROP TABLE SSA;\n"
-                                         "CREATE TABLE SSA (ISSA VARCHAR(10) NOT NULL PRIMARY KEY, CSSAIMPEXP VARCHAR(5), "
-                                         "CSSAMOYTRA VARCHAR(5), DIVISOR INTEGER, "
-                                         "LSSA COMPUTED BY (CAST(10 / DIVISOR AS VARCHAR(200))));\n"));
+    m_fx->runSql(catalog,
+                 QStringLiteral("DROP TABLE MAG;\n"
+                                "CREATE TABLE MAG (CMAGCODBUR VARCHAR(10), CMAG VARCHAR(20) NOT NULL PRIMARY KEY, "
+                                "DIVISOR INTEGER, LMAG COMPUTED BY (CAST(10 / DIVISOR AS VARCHAR(200))));\n"
+                                "DROP TABLE SSA;\n"
+                                "CREATE TABLE SSA (ISSA VARCHAR(10) NOT NULL PRIMARY KEY, CSSAIMPEXP VARCHAR(5), "
+                                "CSSAMOYTRA VARCHAR(5), DIVISOR INTEGER, "
+                                "LSSA COMPUTED BY (CAST(10 / DIVISOR AS VARCHAR(200))));\n"));
     m_fx->runSql(catalog, QStringLiteral("INSERT INTO MAG (CMAG, DIVISOR) VALUES ('A1', 1);\n"
                                          "INSERT INTO MAG (CMAG, DIVISOR) VALUES ('B2', 0);\n"
                                          "INSERT INTO MAG (CMAG, DIVISOR) VALUES ('C3', 1);\n"

@@ -7,9 +7,9 @@
 #include "frm_BuscaArancel.h"
 #include "qbx_busquedaarancel_servicio.h"
 #include "qbx_error.h"
-#include "qbx_replicatablas.h"
 #include "qbx_formatsettings.h"
 #include "qbx_mensajes.h"
+#include "qbx_replicatablas.h"
 
 #include <QtTest/QtTest>
 #include <QtWidgets/QApplication>
@@ -173,8 +173,8 @@ void TestAranceles::estadoInicial() {
     QCOMPARE(dialogo.windowTitle(), QStringLiteral("Busqueda en Arancel"));
     QCOMPARE(QApplication::focusWidget(), dialogo.edNombre);
     QVERIFY(dialogo.btnBuscarQORVA->isDefault());
-    for (QPushButton* b : {dialogo.btnBuscarNom, dialogo.btnBuscarQORVA, dialogo.btnBuscarCodigo,
-                           dialogo.btnActualizar})
+    for (QPushButton* b :
+         {dialogo.btnBuscarNom, dialogo.btnBuscarQORVA, dialogo.btnBuscarCodigo, dialogo.btnActualizar})
         QVERIFY2(!b->isEnabled(), qPrintable(b->text()));
     QVERIFY(!dialogo.btnBuscarCodigoQORVA->isVisible());
     QVERIFY(!dialogo.btnReplicar->isVisible());
@@ -225,17 +225,15 @@ void TestAranceles::habilitaBotones() {
 void TestAranceles::busquedaPorPalabras_data() {
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QStringList>("esperados");
-    QTest::newRow("una palabra, en orden de código")
-        << "caballos" << QStringList{"0101.21", "0101.21.00.00.00"};
-    QTest::newRow("todas las palabras, en cualquier orden") << "reproductores caballos"
-                                                            << QStringList{"0101.21.00.00.00"};
+    QTest::newRow("una palabra, en orden de código") << "caballos" << QStringList{"0101.21", "0101.21.00.00.00"};
+    QTest::newRow("todas las palabras, en cualquier orden")
+        << "reproductores caballos" << QStringList{"0101.21.00.00.00"};
     QTest::newRow("signos y palabras cortas no cuentan")
         << "cerveza, de malta" << QStringList{"2203.00.00.00.00", "2203.00.00.00.009"};
     QTest::newRow("acentos") << "VEHÍCULOS" << QStringList{"8703.23.90.00.00"};
     QTest::newRow("nada que buscar") << "de la y" << QStringList{};
     QTest::newRow("sin coincidencias") << "jirafas" << QStringList{};
-    QTest::newRow("comillas quedan en blanco")
-        << "caballos' OR 'A'='A" << QStringList{"0101.21", "0101.21.00.00.00"};
+    QTest::newRow("comillas quedan en blanco") << "caballos' OR 'A'='A" << QStringList{"0101.21", "0101.21.00.00.00"};
 }
 
 void TestAranceles::busquedaPorPalabras() {
@@ -314,8 +312,8 @@ void TestAranceles::filaMuestraDescripcionEImpuestos() {
     QVERIFY(dialogo.Memo1->toPlainText().isEmpty());
     dialogo.lvNombres->setCurrentItem(dialogo.lvNombres->topLevelItem(0));
     QCOMPARE(dialogo.Memo1->toPlainText(), QStringLiteral("CABALLOS REPRODUCTORES"));
-    QCOMPARE(filas(dialogo.lvImptos),
-             (QStringList{"DAI|DERECHOS ARANCELARIOS A LA IMPORTACION|10.000000", "ISV|IMPUESTO SOBRE VENTAS|15.000000"}));
+    QCOMPARE(filas(dialogo.lvImptos), (QStringList{"DAI|DERECHOS ARANCELARIOS A LA IMPORTACION|10.000000",
+                                                   "ISV|IMPUESTO SOBRE VENTAS|15.000000"}));
     QCOMPARE(guion.shown().size(), 0);
 }
 
@@ -370,7 +368,8 @@ void TestAranceles::clasificacionesDelServicio_data() {
     QTest::addColumn<QString>("encabezado");
     QTest::addColumn<QStringList>("mensajes");
     const QString total = QStringLiteral("  Total Registros Seleccionados %1 - 00:00:07");
-    QTest::newRow("dos pares") << "8703.23.90.00.00\n3\n0101.21.00.00.00\n1\n" << QChar(u'.')
+    QTest::newRow("dos pares") << "8703.23.90.00.00\n3\n0101.21.00.00.00\n1\n"
+                               << QChar(u'.')
                                << QStringList{"8703.23.90.00.00|75.00|VEHICULOS DE TURISMO",
                                               "0101.21.00.00.00|25.00|CABALLOS REPRODUCTORES"}
                                << total.arg(4) << QStringList{};
@@ -379,25 +378,26 @@ void TestAranceles::clasificacionesDelServicio_data() {
         << QStringList{"8703.23.90.00.00|75.00|VEHICULOS DE TURISMO", "0101.21.00.00.00|25.00|CABALLOS REPRODUCTORES"}
         << total.arg(4) << QStringList{};
     QTest::newRow("coma decimal y CRLF")
-        << "2203.00.00.00.00\r\n19\r\n8703.23.90.00.00\r\n20\r\n9999.99.99.99.99\r\n1\r\n" << QChar(u',')
+        << "2203.00.00.00.00\r\n19\r\n8703.23.90.00.00\r\n20\r\n9999.99.99.99.99\r\n1\r\n"
+        << QChar(u',')
         << QStringList{"8703.23.90.00.00|50,00|VEHICULOS DE TURISMO", "2203.00.00.00.00|47,50|CERVEZA DE MALTA",
                        "9999.99.99.99.99|2,50|SIN IMPUESTOS"}
         << total.arg(40) << QStringList{};
     QTest::newRow("cuenta cero al final")
-        << "0101.21.00.00.00\n0\n2203.00.00.00.00\n2\n" << QChar(u'.')
+        << "0101.21.00.00.00\n0\n2203.00.00.00.00\n2\n"
+        << QChar(u'.')
         << QStringList{"2203.00.00.00.00|100.00|CERVEZA DE MALTA", "0101.21.00.00.00||CABALLOS REPRODUCTORES"}
         << total.arg(2) << QStringList{};
     QTest::newRow("línea suelta al final")
         << "8703.23.90.00.00\n3\n0101.21.00.00.00" << QChar(u'.')
         << QStringList{"8703.23.90.00.00|100.00|VEHICULOS DE TURISMO"} << total.arg(3) << QStringList{};
     QTest::newRow("código que no está en el arancel")
-        << "1234.56.78.90.12\n5\n" << QChar(u'.') << QStringList{"1234.56.78.90.12|100.00|NO DEFINIDO"}
-        << total.arg(5) << QStringList{};
-    QTest::newRow("cuenta no entera") << "8703.23.90.00.00\n3\n0101.21.00.00.00\ntres\n" << QChar(u'.')
-                                      << QStringList{} << QString()
+        << "1234.56.78.90.12\n5\n"
+        << QChar(u'.') << QStringList{"1234.56.78.90.12|100.00|NO DEFINIDO"} << total.arg(5) << QStringList{};
+    QTest::newRow("cuenta no entera") << "8703.23.90.00.00\n3\n0101.21.00.00.00\ntres\n"
+                                      << QChar(u'.') << QStringList{} << QString()
                                       << QStringList{"ERROR|'tres' no es un número entero válido"};
-    QTest::newRow("servicio sin respuesta")
-        << "" << QChar(u'.') << QStringList{} << total.arg(0) << QStringList{};
+    QTest::newRow("servicio sin respuesta") << "" << QChar(u'.') << QStringList{} << total.arg(0) << QStringList{};
 }
 
 void TestAranceles::clasificacionesDelServicio() {
@@ -438,8 +438,7 @@ void TestAranceles::terminosUsadosDeUnCodigo() {
     dialogo.btnBuscarCodigoQORVA->click();
     QCOMPARE(m_servicio.llamadas, QStringList{"BuscaArancelQORVA|4819.10||contar"});
     QCOMPARE(dialogo.lvNombres->headerItem()->text(2), QStringLiteral("Terminos usados"));
-    QCOMPARE(filas(dialogo.lvNombres),
-             (QStringList{"4819.10 ||CAJAS DE CARTON", "4819.10 ||CAJAS PLEGABLES"}));
+    QCOMPARE(filas(dialogo.lvNombres), (QStringList{"4819.10 ||CAJAS DE CARTON", "4819.10 ||CAJAS PLEGABLES"}));
 }
 
 void TestAranceles::actualizaUnCodigo_data() {
@@ -454,8 +453,7 @@ void TestAranceles::actualizaUnCodigo_data() {
     QTest::newRow("no confirma") << false << false << 0 << antes << QStringList{pregunta};
     QTest::newRow("cancelada") << true << true << 0 << antes << QStringList{pregunta};
     QTest::newRow("el servicio no lo conoce")
-        << true << false << 0 << antes
-        << QStringList{pregunta, "ERROR|Dato no existe en base de datos DUXEL."};
+        << true << false << 0 << antes << QStringList{pregunta, "ERROR|Dato no existe en base de datos DUXEL."};
     QTest::newRow("descargado") << true << false << 1 << QStringList{"3004.90.00.00.00"} << QStringList{pregunta};
 }
 
@@ -480,8 +478,7 @@ void TestAranceles::actualizaUnCodigo() {
 
     dialogo.edCodigo->setText(QStringLiteral("3004"));
     dialogo.btnActualizar->click();
-    QCOMPARE(m_servicio.llamadas,
-             confirma ? QStringList{"ReplicaTablas|KESP|Arancel|3004|avisa"} : QStringList{});
+    QCOMPARE(m_servicio.llamadas, confirma ? QStringList{"ReplicaTablas|KESP|Arancel|3004|avisa"} : QStringList{});
     QCOMPARE(codigos(dialogo.lvNombres), esperados);
     QCOMPARE(textos(guion.shown()), mensajes);
     QCOMPARE(guion.shown().constFirst().botones, QMessageBox::Yes | QMessageBox::No);
@@ -500,9 +497,8 @@ void TestAranceles::sinServicioNoHayRespuesta() {
 
     dialogo.edCodigo->setText(QStringLiteral("2203"));
     dialogo.btnActualizar->click();
-    QCOMPARE(textos(guion.shown()),
-             (QStringList{"Confirmar|¿Está seguro(a) de actualizar el arancel?",
-                          "ERROR|Dato no existe en base de datos DUXEL."}));
+    QCOMPARE(textos(guion.shown()), (QStringList{"Confirmar|¿Está seguro(a) de actualizar el arancel?",
+                                                 "ERROR|Dato no existe en base de datos DUXEL."}));
 }
 
 void TestAranceles::ventanaDeDescargaQueNoCorre() {

@@ -8,9 +8,9 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSet>
 #include <QtCore/QProcess>
 #include <QtCore/QScopeGuard>
+#include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
@@ -112,9 +112,9 @@ void TestTerminacion::terminaEnOrdenConUnaSenal() {
     };
     QElapsedTimer espera;
     espera.start();
-    while (espera.elapsed() < 60000 && programa.state() == QProcess::Running &&
-           !(mensajes.contains("Inicio terminado") && bases().size() == 2 &&
-             openedBy(programa.processId(), bases()) == 2))
+    while (
+        espera.elapsed() < 60000 && programa.state() == QProcess::Running &&
+        !(mensajes.contains("Inicio terminado") && bases().size() == 2 && openedBy(programa.processId(), bases()) == 2))
         QTest::qWait(100);
     QCOMPARE(programa.state(), QProcess::Running);
     QVERIFY(mensajes.contains("Inicio terminado"));

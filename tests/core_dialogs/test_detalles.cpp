@@ -80,13 +80,20 @@ void TestDetalles::datoCompVerifica_data() {
     QTest::addColumn<QString>("valor");
     QTest::addColumn<bool>("aviso");
     QTest::addColumn<bool>("aceptar");
-    QTest::newRow("contenedor correcto") << "C175" << "CSQU3054383" << false << true;
-    QTest::newRow("contenedor dígito errado") << "C175" << "CSQU3054384" << true << true;
-    QTest::newRow("contenedor corto") << "C175" << "CSQU305438" << true << true;
-    QTest::newRow("vin de 17") << "C140" << "1HGCM82633A004352" << false << true;
-    QTest::newRow("vin de 16") << "C140" << "1HGCM82633A00435" << true << true;
-    QTest::newRow("código sin descripción") << "X999" << "ALGO" << false << false;
-    QTest::newRow("valor en blanco") << "CM007" << "   " << false << false;
+    QTest::newRow("contenedor correcto") << "C175"
+                                         << "CSQU3054383" << false << true;
+    QTest::newRow("contenedor dígito errado") << "C175"
+                                              << "CSQU3054384" << true << true;
+    QTest::newRow("contenedor corto") << "C175"
+                                      << "CSQU305438" << true << true;
+    QTest::newRow("vin de 17") << "C140"
+                               << "1HGCM82633A004352" << false << true;
+    QTest::newRow("vin de 16") << "C140"
+                               << "1HGCM82633A00435" << true << true;
+    QTest::newRow("código sin descripción") << "X999"
+                                            << "ALGO" << false << false;
+    QTest::newRow("valor en blanco") << "CM007"
+                                     << "   " << false << false;
 }
 
 void TestDetalles::datoCompVerifica() {
@@ -199,11 +206,21 @@ void TestDetalles::lineaBulto_data() {
     QTest::addColumn<QString>("cantidad");
     QTest::addColumn<QString>("peso");
     QTest::addColumn<bool>("aceptar");
-    QTest::newRow("completa") << "1" << "12" << "350.5" << true;
-    QTest::newRow("peso cero") << "1" << "12" << "0" << false;
-    QTest::newRow("sin peso") << "1" << "12" << "" << false;
-    QTest::newRow("cantidad negativa") << "1" << "-3" << "10" << false;
-    QTest::newRow("línea ilegible") << "1-" << "3" << "10" << false;
+    QTest::newRow("completa") << "1"
+                              << "12"
+                              << "350.5" << true;
+    QTest::newRow("peso cero") << "1"
+                               << "12"
+                               << "0" << false;
+    QTest::newRow("sin peso") << "1"
+                              << "12"
+                              << "" << false;
+    QTest::newRow("cantidad negativa") << "1"
+                                       << "-3"
+                                       << "10" << false;
+    QTest::newRow("línea ilegible") << "1-"
+                                    << "3"
+                                    << "10" << false;
 }
 
 void TestDetalles::lineaBulto() {

@@ -90,11 +90,16 @@ void TestEntradas::aceptarDelTexto() {
 void TestEntradas::prefijoSeleccionado_data() {
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("seleccion");
-    QTest::newRow("VIN") << "VIN:1HGCM82633A004352" << "1HGCM82633A004352";
-    QTest::newRow("CHS") << "CHS:ABC" << "ABC";
-    QTest::newRow("CILINDRAJE") << "CILINDRAJE:2000" << "2000";
-    QTest::newRow("COMBUSTIBLE") << "COMBUSTIBLE:DIESEL" << "DIESEL";
-    QTest::newRow("sin prefijo: todo el texto") << "MARCA TOYOTA" << "MARCA TOYOTA";
+    QTest::newRow("VIN") << "VIN:1HGCM82633A004352"
+                         << "1HGCM82633A004352";
+    QTest::newRow("CHS") << "CHS:ABC"
+                         << "ABC";
+    QTest::newRow("CILINDRAJE") << "CILINDRAJE:2000"
+                                << "2000";
+    QTest::newRow("COMBUSTIBLE") << "COMBUSTIBLE:DIESEL"
+                                 << "DIESEL";
+    QTest::newRow("sin prefijo: todo el texto") << "MARCA TOYOTA"
+                                                << "MARCA TOYOTA";
 }
 
 void TestEntradas::prefijoSeleccionado() {

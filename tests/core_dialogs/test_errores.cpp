@@ -44,8 +44,8 @@ struct Editor {
     QTabWidget* paginas = new QTabWidget(&forma);
 
     Editor() {
-        for (QWidget* w : {static_cast<QWidget*>(edRtn), static_cast<QWidget*>(edBultos),
-                           static_cast<QWidget*>(paginas)}) {
+        for (QWidget* w :
+             {static_cast<QWidget*>(edRtn), static_cast<QWidget*>(edBultos), static_cast<QWidget*>(paginas)}) {
             w->setEnabled(false);
             w->setToolTip(QStringLiteral("antes"));
         }
@@ -96,9 +96,9 @@ void TestErrores::cleanup() {
 
 void TestErrores::filasDeUnaRespuesta() {
     TfrmErrores dialogo;
-    const QList<TMensajeError> mensajes{mensaje(QStringLiteral("E100"), QStringLiteral("RTN no existe")),
-                                        mensaje(QStringLiteral("E200"), QStringLiteral("Item inválido"),
-                                                QStringLiteral("ITEM 3"))};
+    const QList<TMensajeError> mensajes{
+        mensaje(QStringLiteral("E100"), QStringLiteral("RTN no existe")),
+        mensaje(QStringLiteral("E200"), QStringLiteral("Item inválido"), QStringLiteral("ITEM 3"))};
     dialogo.CargaErrores(&mensajes, QStringLiteral("05/03/2024"), QStringLiteral("778"));
     dialogo.CargaErrores(nullptr, QStringLiteral("05/03/2024"), QStringLiteral("778"));
     const QList<TErrorListItem> errores = dialogo.Errores();
@@ -237,8 +237,10 @@ void TestErrores::dobleClicSinControlAbreElDetalle() {
 void TestErrores::verTexto_data() {
     QTest::addColumn<QString>("fecha");
     QTest::addColumn<QString>("texto");
-    QTest::newRow("con transacción") << "05/03/2024" << "Fecha:05/03/2024 - Transacción:7\r\nE1 uno\r\n dos";
-    QTest::newRow("sin transacción") << "" << "E1 uno\r\n dos";
+    QTest::newRow("con transacción") << "05/03/2024"
+                                     << "Fecha:05/03/2024 - Transacción:7\r\nE1 uno\r\n dos";
+    QTest::newRow("sin transacción") << ""
+                                     << "E1 uno\r\n dos";
 }
 
 void TestErrores::verTexto() {
@@ -262,17 +264,17 @@ void TestErrores::verTexto() {
 
 void TestErrores::enlaceInforme() {
     const QList<TErrorListItem> errores{{QStringLiteral("E1"), QStringLiteral("Tasa 15% & otros #2"), {}, {}}};
-    const QString enlace = qbx::errores::EnlaceInforme(QStringLiteral("mesa@aduana.hn"), QStringLiteral("soporte@qbx.hn"),
-                                                       QStringLiteral("05/03/2024 10:15 am"), errores,
-                                                       QStringLiteral("05/03/2024"), QStringLiteral("778"));
-    const QString esperado =
-        QStringLiteral("mailto:mesa@aduana.hn;soporte@qbx.hn?subject=Error al consumir Servicio Web DUXEL para terceros"
-                       "&body=Estimados Señores:%0D%0A%0D%0A\r\n"
-                       "El motivo del presente correo es para informarles que el día y hora 05%2F03%2F2024%2010%3A15%20am"
-                       ", el servicio web DUXEL para terceros presenta los siguientes errores:%0D%0A\r\n"
-                       "*** %0D%0A\r\nFecha:05%2F03%2F2024%0D%0A\r\nTransacción:778%0D%0A\r\n*** %0D%0A\r\n"
-                       "E1 - Tasa%2015%25%20%26%20otros%20%232%0D%0A\r\n"
-                       "%0D%0A%0D%0AAgradeciendo de antemano su atención.%0D%0AAtte.%0D%0A%0D%0A\r\n%0D%0A");
+    const QString enlace = qbx::errores::EnlaceInforme(
+        QStringLiteral("mesa@aduana.hn"), QStringLiteral("soporte@qbx.hn"), QStringLiteral("05/03/2024 10:15 am"),
+        errores, QStringLiteral("05/03/2024"), QStringLiteral("778"));
+    const QString esperado = QStringLiteral(
+        "mailto:mesa@aduana.hn;soporte@qbx.hn?subject=Error al consumir Servicio Web DUXEL para terceros"
+        "&body=Estimados Señores:%0D%0A%0D%0A\r\n"
+        "El motivo del presente correo es para informarles que el día y hora 05%2F03%2F2024%2010%3A15%20am"
+        ", el servicio web DUXEL para terceros presenta los siguientes errores:%0D%0A\r\n"
+        "*** %0D%0A\r\nFecha:05%2F03%2F2024%0D%0A\r\nTransacción:778%0D%0A\r\n*** %0D%0A\r\n"
+        "E1 - Tasa%2015%25%20%26%20otros%20%232%0D%0A\r\n"
+        "%0D%0A%0D%0AAgradeciendo de antemano su atención.%0D%0AAtte.%0D%0A%0D%0A\r\n%0D%0A");
     QCOMPARE(enlace, esperado);
     // The message's "&" and "#" stay inside the body.
     const QUrl url(enlace, QUrl::TolerantMode);
@@ -307,8 +309,8 @@ void TestErrores::informarConDeclaracion() {
 void TestErrores::capturaDelDialogo() {
     Editor editor;
     TfrmErrores dialogo;
-    const QList<TMensajeError> mensajes{mensaje(QStringLiteral("E200"), QStringLiteral("Item inválido"),
-                                                QStringLiteral("ITEM 3"))};
+    const QList<TMensajeError> mensajes{
+        mensaje(QStringLiteral("E200"), QStringLiteral("Item inválido"), QStringLiteral("ITEM 3"))};
     dialogo.CargaErrores(&mensajes, QStringLiteral("05/03/2024 10:15 am"), QStringLiteral("778"));
     dialogo.AddError(QStringLiteral("RTN"), QStringLiteral("RTN es obligatorio."), editor.lblRtn, editor.edRtn);
     dialogo.show();

@@ -64,21 +64,36 @@ void TestMathCtrl::formatoAlEntrarYSalir_data() {
     QTest::addColumn<QString>("dentro");
     QTest::addColumn<double>("valor");
 
-    QTest::newRow("entero con miles") << false << 0.0 << 0.0 << true << "1234567" << "1,234,567" << "1234567"
-                                      << 1234567.0;
-    QTest::newRow("entero vacío queda vacío") << false << 0.0 << 0.0 << true << "" << "" << "" << 0.0;
-    QTest::newRow("entero sobre el máximo") << false << 1.0 << 10.0 << true << "15" << "10" << "10" << 10.0;
-    QTest::newRow("entero bajo el mínimo") << false << 1.0 << 10.0 << true << "0" << "1" << "1" << 1.0;
-    QTest::newRow("entero negativo") << false << 0.0 << 0.0 << true << "-2500" << "-2,500" << "-2500" << -2500.0;
-    QTest::newRow("flotante con decimales") << true << 0.0 << 0.0 << true << "1234.5" << "1,234.50" << "1234.50"
-                                            << 1234.5;
-    QTest::newRow("flotante cuatro decimales") << true << 0.0 << 0.0 << true << "0.12345" << "0.1235" << "0.1235"
-                                               << 0.1235;
-    QTest::newRow("flotante límite excluido va al medio") << true << 0.0 << 100.0 << false << "100" << "50.00"
+    QTest::newRow("entero con miles") << false << 0.0 << 0.0 << true << "1234567"
+                                      << "1,234,567"
+                                      << "1234567" << 1234567.0;
+    QTest::newRow("entero vacío queda vacío") << false << 0.0 << 0.0 << true << ""
+                                              << ""
+                                              << "" << 0.0;
+    QTest::newRow("entero sobre el máximo") << false << 1.0 << 10.0 << true << "15"
+                                            << "10"
+                                            << "10" << 10.0;
+    QTest::newRow("entero bajo el mínimo") << false << 1.0 << 10.0 << true << "0"
+                                           << "1"
+                                           << "1" << 1.0;
+    QTest::newRow("entero negativo") << false << 0.0 << 0.0 << true << "-2500"
+                                     << "-2,500"
+                                     << "-2500" << -2500.0;
+    QTest::newRow("flotante con decimales") << true << 0.0 << 0.0 << true << "1234.5"
+                                            << "1,234.50"
+                                            << "1234.50" << 1234.5;
+    QTest::newRow("flotante cuatro decimales") << true << 0.0 << 0.0 << true << "0.12345"
+                                               << "0.1235"
+                                               << "0.1235" << 0.1235;
+    QTest::newRow("flotante límite excluido va al medio") << true << 0.0 << 100.0 << false << "100"
+                                                          << "50.00"
                                                           << "50.00" << 50.0;
-    QTest::newRow("flotante límite incluido") << true << 0.0 << 100.0 << true << "100" << "100.00" << "100.00"
-                                              << 100.0;
-    QTest::newRow("flotante vacío queda vacío") << true << 0.0 << 0.0 << true << "" << "" << "" << 0.0;
+    QTest::newRow("flotante límite incluido") << true << 0.0 << 100.0 << true << "100"
+                                              << "100.00"
+                                              << "100.00" << 100.0;
+    QTest::newRow("flotante vacío queda vacío") << true << 0.0 << 0.0 << true << ""
+                                                << ""
+                                                << "" << 0.0;
 }
 
 void TestMathCtrl::formatoAlEntrarYSalir() {
@@ -123,11 +138,16 @@ void TestMathCtrl::teclasAceptadas_data() {
     QTest::addColumn<QString>("tecleado");
     QTest::addColumn<QString>("texto");
 
-    QTest::newRow("entero acepta signos") << false << "-5+" << "-5+";
-    QTest::newRow("entero rechaza letras y punto") << false << "1a.2" << "12";
-    QTest::newRow("flotante rechaza signo") << true << "-5" << "5";
-    QTest::newRow("flotante un solo separador") << true << "1.2.3" << "1.23";
-    QTest::newRow("flotante rechaza coma de miles") << true << "1,000" << "1000";
+    QTest::newRow("entero acepta signos") << false << "-5+"
+                                          << "-5+";
+    QTest::newRow("entero rechaza letras y punto") << false << "1a.2"
+                                                   << "12";
+    QTest::newRow("flotante rechaza signo") << true << "-5"
+                                            << "5";
+    QTest::newRow("flotante un solo separador") << true << "1.2.3"
+                                                << "1.23";
+    QTest::newRow("flotante rechaza coma de miles") << true << "1,000"
+                                                    << "1000";
 }
 
 void TestMathCtrl::teclasAceptadas() {

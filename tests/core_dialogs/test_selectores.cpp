@@ -132,9 +132,7 @@ void TestSelectores::init() {
         m_consultas << posicion + QLatin1Char('/') + pais;
         return m_tratados.value(posicion);
     };
-    m_enlaces.descVentaja = [](const QString& codigo) {
-        return QStringLiteral("Tratado ") + codigo;
-    };
+    m_enlaces.descVentaja = [](const QString& codigo) { return QStringLiteral("Tratado ") + codigo; };
 }
 
 void TestSelectores::cleanup() {

@@ -12,85 +12,72 @@
 
 namespace qbxtest {
 
-TPluvexDatAjustes EntornoPrueba::Ajustes() const
-{
+TPluvexDatAjustes EntornoPrueba::Ajustes() const {
     QMutexLocker lock(&m_mutex);
     return m_ajustes;
 }
 
-void EntornoPrueba::GuardaDatDatabase(const QString& DatDatabase)
-{
+void EntornoPrueba::GuardaDatDatabase(const QString& DatDatabase) {
     QMutexLocker lock(&m_mutex);
     m_ajustes.DatDatabase = DatDatabase;
 }
 
-void EntornoPrueba::GuardaAnioActual(int AnioActual)
-{
+void EntornoPrueba::GuardaAnioActual(int AnioActual) {
     QMutexLocker lock(&m_mutex);
     m_ajustes.AnioActual = AnioActual;
     ++m_aniosGuardados;
 }
 
-void EntornoPrueba::ApagaServidorRemoto()
-{
+void EntornoPrueba::ApagaServidorRemoto() {
     QMutexLocker lock(&m_mutex);
     m_ajustes.DoRemoteServer = false;
     m_servidorApagado = true;
 }
 
-QString EntornoPrueba::BuscaDescExportador(const QString& Rtn, const QString& Clase)
-{
+QString EntornoPrueba::BuscaDescExportador(const QString& Rtn, const QString& Clase) {
     QMutexLocker lock(&m_mutex);
     return Clase == QLatin1String("IMEX") ? catalogo.value(Rtn, QStringLiteral("NO DEFINIDO"))
                                           : QStringLiteral("NO DEFINIDO");
 }
 
-void EntornoPrueba::MuestraError(const QString& Texto)
-{
+void EntornoPrueba::MuestraError(const QString& Texto) {
     QMutexLocker lock(&m_mutex);
     m_errores << Texto;
 }
 
-void EntornoPrueba::modifica(const std::function<void(TPluvexDatAjustes&)>& cambio)
-{
+void EntornoPrueba::modifica(const std::function<void(TPluvexDatAjustes&)>& cambio) {
     QMutexLocker lock(&m_mutex);
     cambio(m_ajustes);
 }
 
-QStringList EntornoPrueba::errores() const
-{
+QStringList EntornoPrueba::errores() const {
     QMutexLocker lock(&m_mutex);
     return m_errores;
 }
 
-void EntornoPrueba::limpiaErrores()
-{
+void EntornoPrueba::limpiaErrores() {
     QMutexLocker lock(&m_mutex);
     m_errores.clear();
 }
 
-int EntornoPrueba::aniosGuardados() const
-{
+int EntornoPrueba::aniosGuardados() const {
     QMutexLocker lock(&m_mutex);
     return m_aniosGuardados;
 }
 
-bool EntornoPrueba::servidorApagado() const
-{
+bool EntornoPrueba::servidorApagado() const {
     QMutexLocker lock(&m_mutex);
     return m_servidorApagado;
 }
 
-void usaCarpetaMaquinaPrivada()
-{
+void usaCarpetaMaquinaPrivada() {
     static QTemporaryDir carpeta;
     QVERIFY(carpeta.isValid());
     qputenv("QBX_MACHINE_DIR", QFile::encodeName(carpeta.path()));
     QStandardPaths::setTestModeEnabled(true);
 }
 
-void sinEscriturasForzadas(const QString& ruta)
-{
+void sinEscriturasForzadas(const QString& ruta) {
     // Test databases need not survive a power cut; without a flush at every commit the suite runs
     // many times faster.
     const QByteArray nombre = QFile::encodeName(ruta);
@@ -101,16 +88,14 @@ void sinEscriturasForzadas(const QString& ruta)
         isc_detach_database(status, &db);
 }
 
-QString creaBase(const QTemporaryDir& carpeta, const QString& nombre)
-{
+QString creaBase(const QTemporaryDir& carpeta, const QString& nombre) {
     const QString ruta = carpeta.filePath(nombre);
     CreaBaseDatosDocumentos(ruta, QStringLiteral("clave-admin"));
     sinEscriturasForzadas(ruta);
     return ruta;
 }
 
-QString copiaBaseNueva(const QTemporaryDir& carpeta, const QString& nombre)
-{
+QString copiaBaseNueva(const QTemporaryDir& carpeta, const QString& nombre) {
     static QTemporaryDir plantillas;
     static const QString plantilla = creaBase(plantillas, QStringLiteral("plantilla.fdb"));
     const QString ruta = carpeta.filePath(nombre);
@@ -119,8 +104,7 @@ QString copiaBaseNueva(const QTemporaryDir& carpeta, const QString& nombre)
     return ruta;
 }
 
-TPluvexDatAjustes ajustesLocales(const QString& baseDatos)
-{
+TPluvexDatAjustes ajustesLocales(const QString& baseDatos) {
     TPluvexDatAjustes a;
     a.DatDatabase = baseDatos;
     a.ClaveAdminDB = QStringLiteral("clave-admin");
@@ -132,8 +116,7 @@ TPluvexDatAjustes ajustesLocales(const QString& baseDatos)
     return a;
 }
 
-void ejecuta(TdmPluvexDat& modulo, const QString& sql)
-{
+void ejecuta(TdmPluvexDat& modulo, const QString& sql) {
     const bool propia = modulo.BeginTransaction();
     try {
         modulo.CreateQuery(sql)->ExecSQL();
@@ -146,8 +129,7 @@ void ejecuta(TdmPluvexDat& modulo, const QString& sql)
         modulo.EndTransaction();
 }
 
-QString consulta(TdmPluvexDat& modulo, const QString& sql)
-{
+QString consulta(TdmPluvexDat& modulo, const QString& sql) {
     const bool propia = modulo.BeginTransaction();
     QString valor;
     try {

@@ -31,7 +31,7 @@ public:
     void limpiaErrores();
     int aniosGuardados() const;
     bool servidorApagado() const;
-    QHash<QString, QString> catalogo;   // RTN -> company name of class "IMEX"
+    QHash<QString, QString> catalogo; // RTN -> company name of class "IMEX"
 
 private:
     mutable QMutex m_mutex;

@@ -16,15 +16,13 @@ namespace qbxtest {
 
 namespace {
 
-void ejecutaEn(TdmPluvexDat& dat, const QStringList& sentencias)
-{
+void ejecutaEn(TdmPluvexDat& dat, const QStringList& sentencias) {
     // Each statement is committed before the next, so an index sees the table it is made on.
     for (const QString& sql : sentencias)
         ejecuta(dat, sql);
 }
 
-QString creaPlantilla(const QTemporaryDir& carpeta)
-{
+QString creaPlantilla(const QTemporaryDir& carpeta) {
     const QString ruta = creaBase(carpeta, QStringLiteral("declaraciones.fdb"));
     EntornoPrueba entorno;
     entorno.modifica([&](TPluvexDatAjustes& a) { a = ajustesLocales(ruta); });
@@ -38,8 +36,7 @@ QString creaPlantilla(const QTemporaryDir& carpeta)
     return ruta;
 }
 
-QByteArray contenedorImagenes(int cantidad)
-{
+QByteArray contenedorImagenes(int cantidad) {
     QList<QByteArray> imagenes;
     for (int i = 0; i < cantidad; ++i)
         imagenes << QByteArray("imagen-") + QByteArray::number(i) + QByteArray(40, char('a' + i));
@@ -49,8 +46,7 @@ QByteArray contenedorImagenes(int cantidad)
     return buffer.data();
 }
 
-TDocumento documento(const QString& codigo, const QString& referencia, const QByteArray& imagen = {})
-{
+TDocumento documento(const QString& codigo, const QString& referencia, const QByteArray& imagen = {}) {
     TDocumento d;
     d.SetcodDocumento(codigo);
     d.Setreferencia(referencia);
@@ -64,8 +60,7 @@ TDocumento documento(const QString& codigo, const QString& referencia, const QBy
     return d;
 }
 
-TInfoComp dato(const QString& codigo, const QString& valor)
-{
+TInfoComp dato(const QString& codigo, const QString& valor) {
     TInfoComp i;
     i.SetcodDatoComp(codigo);
     i.Setvalor(valor);
@@ -74,8 +69,7 @@ TInfoComp dato(const QString& codigo, const QString& valor)
 
 } // namespace
 
-QString copiaBaseDeclaraciones(const QTemporaryDir& carpeta, const QString& nombre)
-{
+QString copiaBaseDeclaraciones(const QTemporaryDir& carpeta, const QString& nombre) {
     static QTemporaryDir plantillas;
     static const QString plantilla = creaPlantilla(plantillas);
     const QString ruta = carpeta.filePath(nombre);
@@ -85,14 +79,12 @@ QString copiaBaseDeclaraciones(const QTemporaryDir& carpeta, const QString& nomb
     return ruta;
 }
 
-TdmGlobales& globalesDePrueba()
-{
+TdmGlobales& globalesDePrueba() {
     static TdmGlobales* globales = new TdmGlobales;
     return *globales;
 }
 
-TdmReferencias& catalogoDePrueba()
-{
+TdmReferencias& catalogoDePrueba() {
     static TAjustesReferenciasFijos ajustes = [] {
         TAjustesReferenciasFijos a;
         a.FClaveAdminDB = QStringLiteral("clave-admin");
@@ -102,8 +94,7 @@ TdmReferencias& catalogoDePrueba()
     return *catalogo;
 }
 
-PluvexDecFixture::PluvexDecFixture(const QString& nombre)
-{
+PluvexDecFixture::PluvexDecFixture(const QString& nombre) {
     globalesDePrueba();
     ruta = copiaBaseDeclaraciones(m_carpeta, nombre);
     entorno.modifica([&](TPluvexDatAjustes& a) { a = ajustesLocales(ruta); });
@@ -114,19 +105,21 @@ PluvexDecFixture::PluvexDecFixture(const QString& nombre)
     dec = std::make_unique<TdmPluvexDec>(*dat, catalogoDePrueba());
 }
 
-PluvexDecFixture::~PluvexDecFixture()
-{
+PluvexDecFixture::~PluvexDecFixture() {
     dec.reset();
     if (dat)
         dat->CerrarBaseDatos();
 }
 
-void PluvexDecFixture::ejecuta(const QString& sql) { qbxtest::ejecuta(*dat, sql); }
+void PluvexDecFixture::ejecuta(const QString& sql) {
+    qbxtest::ejecuta(*dat, sql);
+}
 
-QString PluvexDecFixture::consulta(const QString& sql) { return qbxtest::consulta(*dat, sql); }
+QString PluvexDecFixture::consulta(const QString& sql) {
+    return qbxtest::consulta(*dat, sql);
+}
 
-int PluvexDecFixture::cuenta(const QString& tabla, int AnioId, int NroId, const QString& IdSolicitud)
-{
+int PluvexDecFixture::cuenta(const QString& tabla, int AnioId, int NroId, const QString& IdSolicitud) {
     // The table name comes from the test itself.
     return consulta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ANIOID = %2 AND NROID = %3 AND IDSOLICITUD = '%4'")
                         .arg(tabla)
@@ -136,8 +129,7 @@ int PluvexDecFixture::cuenta(const QString& tabla, int AnioId, int NroId, const 
         .toInt();
 }
 
-TDatDec datDecCompleta(int items, int documentosPorItem, int datosPorItem, int tributosPorItem)
-{
+TDatDec datDecCompleta(int items, int documentosPorItem, int datosPorItem, int tributosPorItem) {
     TDatDec d;
     d.IdRegistro = QString();
     d.NroProyecto = 12;
@@ -356,8 +348,7 @@ TDatDec datDecCompleta(int items, int documentosPorItem, int datosPorItem, int t
     return d;
 }
 
-TDatDec comoLeida(TDatDec d, int AnioId, int NroId, const QString& IdSolicitud)
-{
+TDatDec comoLeida(TDatDec d, int AnioId, int NroId, const QString& IdSolicitud) {
     d.AnioId = AnioId;
     d.NroId = NroId;
     d.IdSolicitud = IdSolicitud;
@@ -372,10 +363,10 @@ TDatDec comoLeida(TDatDec d, int AnioId, int NroId, const QString& IdSolicitud)
     if (d.Caratula) {
         TCaratulaDec& c = *d.Caratula;
         d.NroFactura = c.NroFactura;
-        for (QString* s : {&c.dregimen, &c.daduana, &c.daduanaIngSal, &c.dpaisOrigen, &c.dpaisProcDestino,
-                           &c.dcondicionEntrega, &c.ddepAlmacenamiento, &c.daduanaTransitoDest,
-                           &c.ddepositoTransitoDest, &c.drutaTransito, &c.dFormaPago, &c.dPaisDestino,
-                           &c.NombreCertif, &c.PaisCertif})
+        for (QString* s :
+             {&c.dregimen, &c.daduana, &c.daduanaIngSal, &c.dpaisOrigen, &c.dpaisProcDestino, &c.dcondicionEntrega,
+              &c.ddepAlmacenamiento, &c.daduanaTransitoDest, &c.ddepositoTransitoDest, &c.drutaTransito, &c.dFormaPago,
+              &c.dPaisDestino, &c.NombreCertif, &c.PaisCertif})
             s->clear();
         c.nombreImpoExpo.clear();
         c.nombreEmpresa = catalogoDePrueba().BuscaDescExportador(c.rucEmpresa, QStringLiteral("AGAD"));

@@ -26,7 +26,7 @@ public:
     explicit PluvexDecFixture(const QString& nombre = QStringLiteral("docs.fdb"));
     ~PluvexDecFixture();
 
-    QString ruta;                       // the database file
+    QString ruta; // the database file
     EntornoPrueba entorno;
     std::unique_ptr<TdmPluvexDat> dat;
     std::unique_ptr<TdmPluvexDec> dec;

@@ -43,16 +43,14 @@ private slots:
 
 private:
     // The settings of a workstation on a new database of that name.
-    TPluvexDatAjustes local(const char* nombre)
-    {
+    TPluvexDatAjustes local(const char* nombre) {
         return qbxtest::ajustesLocales(qbxtest::copiaBaseNueva(m_dir, QLatin1StringView(nombre)));
     }
 
     QTemporaryDir m_dir;
 };
 
-void TestConexion::primerInicioCreaLaBaseYGuardaSuRuta()
-{
+void TestConexion::primerInicioCreaLaBaseYGuardaSuRuta() {
     EntornoPrueba entorno;
     const QString datos = m_dir.filePath(QStringLiteral("instalacion/datos"));
     entorno.modifica([&](TPluvexDatAjustes& a) {
@@ -67,7 +65,8 @@ void TestConexion::primerInicioCreaLaBaseYGuardaSuRuta()
         QCOMPARE(entorno.Ajustes().DatDatabase, esperada);
         QVERIFY(QFileInfo::exists(esperada));
         QVERIFY(modulo.IsDBConnected());
-        for (const char* tabla : {"GLOBALES", "IMPORTADORES", "PROVEEDORES", "IMPRESORAS", "IMPRESORAS_POS", "REPORTES"}) {
+        for (const char* tabla :
+             {"GLOBALES", "IMPORTADORES", "PROVEEDORES", "IMPRESORAS", "IMPRESORAS_POS", "REPORTES"}) {
             QStringList definicion;
             modulo.ExtractTableMetaData(QLatin1StringView(tabla), definicion);
             QVERIFY2(!definicion.isEmpty(), tabla);
@@ -85,8 +84,7 @@ void TestConexion::primerInicioCreaLaBaseYGuardaSuRuta()
     QCOMPARE(modulo.ObtieneDatoGlobal(QStringLiteral("MARCA"), QStringLiteral("S")), QStringLiteral("sigue aquí"));
 }
 
-void TestConexion::primerInicioSinCarpetaDeDatos()
-{
+void TestConexion::primerInicioSinCarpetaDeDatos() {
     EntornoPrueba entorno;
     entorno.modifica([](TPluvexDatAjustes& a) { a = qbxtest::ajustesLocales(QString()); });
     TdmPluvexDat modulo(entorno);
@@ -96,8 +94,7 @@ void TestConexion::primerInicioSinCarpetaDeDatos()
     QVERIFY(!modulo.IsDBConnected());
 }
 
-void TestConexion::archivoInexistenteDejaLastError()
-{
+void TestConexion::archivoInexistenteDejaLastError() {
     EntornoPrueba entorno;
     const QString ruta = m_dir.filePath(QStringLiteral("no-existe.fdb"));
     entorno.modifica([&](TPluvexDatAjustes& a) { a = qbxtest::ajustesLocales(ruta); });
@@ -112,8 +109,7 @@ void TestConexion::archivoInexistenteDejaLastError()
     QVERIFY(entorno.errores().isEmpty());
 }
 
-void TestConexion::carpetaDeBloqueoUnicaDeLaMaquina()
-{
+void TestConexion::carpetaDeBloqueoUnicaDeLaMaquina() {
     EntornoPrueba entorno;
     entorno.modifica([&](TPluvexDatAjustes& a) { a = local("bloqueo.fdb"); });
     TdmPluvexDat modulo(entorno);
@@ -125,29 +121,30 @@ void TestConexion::carpetaDeBloqueoUnicaDeLaMaquina()
     QVERIFY(QFileInfo(carpeta).isDir());
 }
 
-void TestConexion::parametrosEnElTexto_data()
-{
+void TestConexion::parametrosEnElTexto_data() {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("posicional");
     QTest::addColumn<QStringList>("nombres");
 
-    QTest::newRow("simple") << "SELECT * FROM T WHERE A = :A" << "SELECT * FROM T WHERE A = ?" << QStringList{"A"};
+    QTest::newRow("simple") << "SELECT * FROM T WHERE A = :A"
+                            << "SELECT * FROM T WHERE A = ?" << QStringList{"A"};
     QTest::newRow("repetido y sin distinguir mayúsculas")
-        << "UPDATE T SET X = :valor WHERE Y = :Valor OR Z = :OTRO" << "UPDATE T SET X = ? WHERE Y = ? OR Z = ?"
-        << QStringList{"VALOR", "VALOR", "OTRO"};
-    QTest::newRow("dos puntos dentro de texto") << "SELECT '10:30' FROM T WHERE A = :A AND B = 'x'':y'"
-                                                << "SELECT '10:30' FROM T WHERE A = ? AND B = 'x'':y'"
-                                                << QStringList{"A"};
+        << "UPDATE T SET X = :valor WHERE Y = :Valor OR Z = :OTRO"
+        << "UPDATE T SET X = ? WHERE Y = ? OR Z = ?" << QStringList{"VALOR", "VALOR", "OTRO"};
+    QTest::newRow("dos puntos dentro de texto")
+        << "SELECT '10:30' FROM T WHERE A = :A AND B = 'x'':y'"
+        << "SELECT '10:30' FROM T WHERE A = ? AND B = 'x'':y'" << QStringList{"A"};
     QTest::newRow("identificador entre comillas") << "SELECT \":NO\" FROM T WHERE A=:SI"
                                                   << "SELECT \":NO\" FROM T WHERE A=?" << QStringList{"SI"};
     QTest::newRow("comentarios") << "SELECT 1 -- :NO\nFROM T /* :TAMPOCO */ WHERE A=:A"
                                  << "SELECT 1 -- :NO\nFROM T /* :TAMPOCO */ WHERE A=?" << QStringList{"A"};
-    QTest::newRow("dos puntos sin nombre") << "SELECT :1, : A FROM T" << "SELECT :1, : A FROM T" << QStringList{};
-    QTest::newRow("texto sin cerrar") << "SELECT 'abc :X" << "SELECT 'abc :X" << QStringList{};
+    QTest::newRow("dos puntos sin nombre") << "SELECT :1, : A FROM T"
+                                           << "SELECT :1, : A FROM T" << QStringList{};
+    QTest::newRow("texto sin cerrar") << "SELECT 'abc :X"
+                                      << "SELECT 'abc :X" << QStringList{};
 }
 
-void TestConexion::parametrosEnElTexto()
-{
+void TestConexion::parametrosEnElTexto() {
     QFETCH(QString, sql);
     QFETCH(QString, posicional);
     QFETCH(QStringList, nombres);
@@ -156,8 +153,7 @@ void TestConexion::parametrosEnElTexto()
     QCOMPARE(s.nombres, nombres);
 }
 
-void TestConexion::consultaConParametrosConNombre()
-{
+void TestConexion::consultaConParametrosConNombre() {
     EntornoPrueba entorno;
     entorno.modifica([&](TPluvexDatAjustes& a) { a = local("consultas.fdb"); });
     TdmPluvexDat modulo(entorno);
@@ -224,11 +220,11 @@ void TestConexion::consultaConParametrosConNombre()
     QVERIFY(lee->Eof());
     QCOMPARE(lee->RowsAffected(), 2);
     modulo.BackoutTransaction();
-    QCOMPARE(qbxtest::consulta(modulo, QStringLiteral("SELECT COUNT(*) FROM T WHERE TEXTO = 'x'")), QStringLiteral("0"));
+    QCOMPARE(qbxtest::consulta(modulo, QStringLiteral("SELECT COUNT(*) FROM T WHERE TEXTO = 'x'")),
+             QStringLiteral("0"));
 }
 
-void TestConexion::erroresDeConsulta()
-{
+void TestConexion::erroresDeConsulta() {
     EntornoPrueba entorno;
     entorno.modifica([&](TPluvexDatAjustes& a) { a = local("errores.fdb"); });
     TdmPluvexDat modulo(entorno);
@@ -251,8 +247,7 @@ void TestConexion::erroresDeConsulta()
     QVERIFY_THROWS_EXCEPTION(qbx::Error, q->ExecSQL());
 }
 
-void TestConexion::unaTransaccionPorConexion()
-{
+void TestConexion::unaTransaccionPorConexion() {
     EntornoPrueba entorno;
     entorno.modifica([&](TPluvexDatAjustes& a) { a = local("transaccion.fdb"); });
     TdmPluvexDat modulo(entorno);
@@ -272,13 +267,13 @@ void TestConexion::unaTransaccionPorConexion()
 }
 
 // An operation that owns its transaction: it commits its work, and on an error rolls back all of it.
-void TestConexion::modoPropio()
-{
+void TestConexion::modoPropio() {
     EntornoPrueba entorno;
     entorno.modifica([&](TPluvexDatAjustes& a) { a = local("propio.fdb"); });
     TdmPluvexDat modulo(entorno);
     modulo.AbrirBaseDatos();
-    const int numero = modulo.AgregaDatosAdicProveedor(0, "Proveedor", "Calle", "Ciudad", "HN", "1", "2", "a@b", "01", "");
+    const int numero =
+        modulo.AgregaDatosAdicProveedor(0, "Proveedor", "Calle", "Ciudad", "HN", "1", "2", "a@b", "01", "");
     QVERIFY(numero > 0);
     QVERIFY(!modulo.InTransaction());
     QCOMPARE(qbxtest::consulta(modulo, QStringLiteral("SELECT NOMBRE FROM PROVEEDORES")), QStringLiteral("Proveedor"));
@@ -292,8 +287,7 @@ void TestConexion::modoPropio()
 
 // Join or own: inside the caller's transaction the operation neither commits nor rolls back; its
 // error is shown and not passed on, and the caller's transaction stays open.
-void TestConexion::modoUnirseOPropio()
-{
+void TestConexion::modoUnirseOPropio() {
     EntornoPrueba entorno;
     entorno.modifica([&](TPluvexDatAjustes& a) { a = local("unirse.fdb"); });
     TdmPluvexDat modulo(entorno);
@@ -330,8 +324,7 @@ void TestConexion::modoUnirseOPropio()
 }
 
 // The caller's transaction: no transaction calls, the error goes to the caller.
-void TestConexion::modoDelLlamador()
-{
+void TestConexion::modoDelLlamador() {
     EntornoPrueba entorno;
     entorno.modifica([&](TPluvexDatAjustes& a) { a = local("llamador.fdb"); });
     TdmPluvexDat modulo(entorno);
@@ -351,8 +344,7 @@ void TestConexion::modoDelLlamador()
     QVERIFY(entorno.errores().isEmpty());
 }
 
-void TestConexion::conexionDirectaConTransaccionPropia()
-{
+void TestConexion::conexionDirectaConTransaccionPropia() {
     EntornoPrueba entorno;
     entorno.modifica([&](TPluvexDatAjustes& a) { a = local("directa.fdb"); });
     TdmPluvexDat modulo(entorno);
@@ -376,8 +368,7 @@ void TestConexion::conexionDirectaConTransaccionPropia()
     QCOMPARE(qbxtest::consulta(modulo, QStringLiteral("SELECT COUNT(*) FROM NUEVA")), QStringLiteral("1"));
 }
 
-void TestConexion::dosHilosConConexionesPropias()
-{
+void TestConexion::dosHilosConConexionesPropias() {
     EntornoPrueba entorno;
     entorno.modifica([&](TPluvexDatAjustes& a) { a = local("hilos.fdb"); });
     TdmPluvexDat modulo(entorno);

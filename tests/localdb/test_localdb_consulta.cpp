@@ -31,8 +31,7 @@ private:
     std::unique_ptr<TdmPluvexDat> m_dat;
 };
 
-void TestConsulta::initTestCase()
-{
+void TestConsulta::initTestCase() {
     qbxtest::usaCarpetaMaquinaPrivada();
     m_entorno = std::make_unique<EntornoPrueba>();
     const QString base = qbxtest::copiaBaseNueva(m_dir, QStringLiteral("consulta.fdb"));
@@ -44,10 +43,11 @@ void TestConsulta::initTestCase()
                                             "DATOS BLOB SUB_TYPE 0)"));
 }
 
-void TestConsulta::cleanupTestCase() { m_dat.reset(); }
+void TestConsulta::cleanupTestCase() {
+    m_dat.reset();
+}
 
-void TestConsulta::init()
-{
+void TestConsulta::init() {
     // A test that failed inside its transaction leaves it open.
     if (m_dat->InTransaction())
         m_dat->BackoutTransaction();
@@ -56,10 +56,10 @@ void TestConsulta::init()
 
 // Each run writes the values of its own row: a value set for an earlier row and not changed is
 // kept, a value cleared is null, and a blob follows the row it was set for.
-void TestConsulta::filasConValoresNuevos()
-{
+void TestConsulta::filasConValoresNuevos() {
     QVERIFY(m_dat->BeginTransaction());
-    auto q = m_dat->CreateQuery(QStringLiteral("INSERT INTO R (ID, TEXTO, MONTO, DATOS) VALUES (:ID, :TEXTO, :MONTO, :DATOS)"));
+    auto q = m_dat->CreateQuery(
+        QStringLiteral("INSERT INTO R (ID, TEXTO, MONTO, DATOS) VALUES (:ID, :TEXTO, :MONTO, :DATOS)"));
     for (int i = 1; i <= 50; ++i) {
         q->ParamByName(QStringLiteral("ID")).setAsInteger(i);
         if (i % 10 == 0)
@@ -90,8 +90,7 @@ void TestConsulta::filasConValoresNuevos()
 }
 
 // A query opened again with another value reads the rows of that value, from its first row.
-void TestConsulta::reaperturaConOtrosValores()
-{
+void TestConsulta::reaperturaConOtrosValores() {
     for (const char* fila : {"(1, 'uno')", "(2, 'dos')", "(2, 'dos bis')"})
         qbxtest::ejecuta(*m_dat, QStringLiteral("INSERT INTO R (ID, TEXTO) VALUES %1").arg(QLatin1StringView(fila)));
     QVERIFY(m_dat->BeginTransaction());
@@ -117,8 +116,7 @@ void TestConsulta::reaperturaConOtrosValores()
 }
 
 // setSQL forgets the earlier text's parameters and values and the earlier result's columns.
-void TestConsulta::textoNuevoReemplazaParametrosYColumnas()
-{
+void TestConsulta::textoNuevoReemplazaParametrosYColumnas() {
     qbxtest::ejecuta(*m_dat, QStringLiteral("INSERT INTO R (ID, TEXTO, MONTO) VALUES (7, 'siete', 70)"));
     auto q = m_dat->CreateQuery(QStringLiteral("SELECT ID, TEXTO FROM R WHERE ID = :ID"));
     q->ParamByName(QStringLiteral("ID")).setAsInteger(7);
@@ -145,27 +143,33 @@ void TestConsulta::textoNuevoReemplazaParametrosYColumnas()
     QVERIFY_THROWS_EXCEPTION(qbx::Error, q->FieldByName(QStringLiteral("MONTO")));
 }
 
-void TestConsulta::columnasPorNombre_data()
-{
+void TestConsulta::columnasPorNombre_data() {
     QTest::addColumn<QString>("nombre");
-    QTest::addColumn<QString>("esperado");   // empty: no such column
-    QTest::newRow("tal cual") << "TEXTO" << "uno";
-    QTest::newRow("en minúsculas") << "texto" << "uno";
-    QTest::newRow("mezclado") << "TeXtO" << "uno";
-    QTest::newRow("alias") << "Otro" << "1";
+    QTest::addColumn<QString>("esperado"); // empty: no such column
+    QTest::newRow("tal cual") << "TEXTO"
+                              << "uno";
+    QTest::newRow("en minúsculas") << "texto"
+                                   << "uno";
+    QTest::newRow("mezclado") << "TeXtO"
+                              << "uno";
+    QTest::newRow("alias") << "Otro"
+                           << "1";
     // Two columns of one name: the first one, as a loop over the columns would find.
-    QTest::newRow("repetida") << "REPETIDA" << "primera";
-    QTest::newRow("inexistente") << "NADA" << "";
-    QTest::newRow("vacío") << "" << "";
+    QTest::newRow("repetida") << "REPETIDA"
+                              << "primera";
+    QTest::newRow("inexistente") << "NADA"
+                                 << "";
+    QTest::newRow("vacío") << ""
+                           << "";
 }
 
-void TestConsulta::columnasPorNombre()
-{
+void TestConsulta::columnasPorNombre() {
     QFETCH(QString, nombre);
     QFETCH(QString, esperado);
     qbxtest::ejecuta(*m_dat, QStringLiteral("INSERT INTO R (ID, TEXTO) VALUES (1, 'uno')"));
-    auto q = m_dat->CreateQuery(QStringLiteral("SELECT TEXTO, ID AS \"Otro\", CAST('primera' AS VARCHAR(10)) AS REPETIDA, "
-                                               "CAST('segunda' AS VARCHAR(10)) AS REPETIDA FROM R"));
+    auto q =
+        m_dat->CreateQuery(QStringLiteral("SELECT TEXTO, ID AS \"Otro\", CAST('primera' AS VARCHAR(10)) AS REPETIDA, "
+                                          "CAST('segunda' AS VARCHAR(10)) AS REPETIDA FROM R"));
     q->Open();
     if (esperado.isEmpty())
         QVERIFY_THROWS_EXCEPTION(qbx::Error, q->FieldByName(nombre));
@@ -177,8 +181,7 @@ void TestConsulta::columnasPorNombre()
 
 // The connection keeps a statement prepared only for the transaction it ran in; the query runs as
 // well in the next one, and on its own outside any.
-void TestConsulta::sirveEnTransaccionesSucesivas()
-{
+void TestConsulta::sirveEnTransaccionesSucesivas() {
     auto q = m_dat->CreateQuery(QStringLiteral("INSERT INTO R (ID) VALUES (:ID)"));
     int id = 0;
     for (int t = 0; t < 3; ++t) {

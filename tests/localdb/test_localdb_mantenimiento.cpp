@@ -46,10 +46,11 @@ private:
     std::unique_ptr<TdmPluvexDat> m_modulo;
 };
 
-void TestMantenimiento::initTestCase() { qbxtest::usaCarpetaMaquinaPrivada(); }
+void TestMantenimiento::initTestCase() {
+    qbxtest::usaCarpetaMaquinaPrivada();
+}
 
-void TestMantenimiento::init()
-{
+void TestMantenimiento::init() {
     static int numero = 0;
     m_base = qbxtest::copiaBaseNueva(m_dir, QStringLiteral("mant%1.fdb").arg(++numero));
     m_entorno = std::make_unique<EntornoPrueba>();
@@ -59,29 +60,27 @@ void TestMantenimiento::init()
     QCOMPARE(m_modulo->LastError(), QString());
 }
 
-void TestMantenimiento::cleanup()
-{
+void TestMantenimiento::cleanup() {
     m_modulo.reset();
     m_entorno.reset();
 }
 
-void TestMantenimiento::creaTablaDePrueba()
-{
+void TestMantenimiento::creaTablaDePrueba() {
     QVERIFY(m_modulo->BeginTransaction2());
-    m_modulo->CreateQuery2(QStringLiteral("CREATE TABLE DATDEC (ANIOID INTEGER NOT NULL, NROID INTEGER NOT NULL, "
-                                          "NROPRECINTO VARCHAR(80), PRECINTO VARCHAR(10), PESO NUMERIC(18,6), "
-                                          "TOTAL DECIMAL(9,2), CANTIDAD SMALLINT, GRANDE BIGINT, FACTOR DOUBLE PRECISION, "
-                                          "FECHA DATE, HORA TIME, ALTA TIMESTAMP, CODIGO CHAR(3), "
-                                          "POLIZA BLOB SUB_TYPE 0 SEGMENT SIZE 80, TEXTO BLOB SUB_TYPE 1 SEGMENT SIZE 80, "
-                                          "CONSTRAINT PK_DATDEC PRIMARY KEY (ANIOID, NROID))"))
+    m_modulo
+        ->CreateQuery2(QStringLiteral("CREATE TABLE DATDEC (ANIOID INTEGER NOT NULL, NROID INTEGER NOT NULL, "
+                                      "NROPRECINTO VARCHAR(80), PRECINTO VARCHAR(10), PESO NUMERIC(18,6), "
+                                      "TOTAL DECIMAL(9,2), CANTIDAD SMALLINT, GRANDE BIGINT, FACTOR DOUBLE PRECISION, "
+                                      "FECHA DATE, HORA TIME, ALTA TIMESTAMP, CODIGO CHAR(3), "
+                                      "POLIZA BLOB SUB_TYPE 0 SEGMENT SIZE 80, TEXTO BLOB SUB_TYPE 1 SEGMENT SIZE 80, "
+                                      "CONSTRAINT PK_DATDEC PRIMARY KEY (ANIOID, NROID))"))
         ->ExecSQL();
     m_modulo->CreateQuery2(QStringLiteral("CREATE DESCENDING INDEX IDX_DATDEC_2 ON DATDEC (ALTA)"))->ExecSQL();
     m_modulo->CreateQuery2(QStringLiteral("CREATE TABLE DATMAN (ANIOID INTEGER, NROID INTEGER)"))->ExecSQL();
     m_modulo->EndTransaction2();
 }
 
-void TestMantenimiento::listaDeUnaTabla()
-{
+void TestMantenimiento::listaDeUnaTabla() {
     creaTablaDePrueba();
     QStringList lineas;
     lineas << QStringLiteral("basura");
@@ -111,8 +110,7 @@ void TestMantenimiento::listaDeUnaTabla()
     QVERIFY(lineas.isEmpty());
 }
 
-void TestMantenimiento::listaDeIndices()
-{
+void TestMantenimiento::listaDeIndices() {
     creaTablaDePrueba();
     QStringList lineas;
     m_modulo->ExtractIndicesMetaData(QStringLiteral("DATDEC"), lineas);
@@ -124,69 +122,77 @@ void TestMantenimiento::listaDeIndices()
     QCOMPARE(lineas, QStringList{"ALTER TABLE GLOBALES ADD CONSTRAINT GLOBALES_IDX1 UNIQUE (NOMBRE, TIPO);"});
 }
 
-void TestMantenimiento::listadosSoloConConexionDirecta()
-{
+void TestMantenimiento::listadosSoloConConexionDirecta() {
     QStringList lineas;
     m_modulo->CerrarBaseDatos();
     QVERIFY_THROWS_EXCEPTION(qbx::Error, m_modulo->ExtractTableMetaData(QStringLiteral("GLOBALES"), lineas));
 }
 
-void TestMantenimiento::buscaCampo_data()
-{
+void TestMantenimiento::buscaCampo_data() {
     QTest::addColumn<QStringList>("tabla");
     QTest::addColumn<QString>("campo");
     QTest::addColumn<QString>("tipo");
 
     const QStringList tabla{"CREATE TABLE DATDECMT (", "  NROPRECINTO VARCHAR(80),", "ANIOID INTEGER NOT NULL,",
                             "PESO NUMERIC(18, 6)"};
-    QTest::newRow("con coma") << tabla << "NROPRECINTO" << "VARCHAR(80)";
-    QTest::newRow("sin nulos") << tabla << "ANIOID" << "INTEGER";
-    QTest::newRow("la última sin coma") << tabla << "PESO" << "NUMERIC(18, 6)";
-    QTest::newRow("columna que falta") << tabla << "MARCA" << "";
-    QTest::newRow("mayúsculas distintas no coinciden") << tabla << "peso" << "";
+    QTest::newRow("con coma") << tabla << "NROPRECINTO"
+                              << "VARCHAR(80)";
+    QTest::newRow("sin nulos") << tabla << "ANIOID"
+                               << "INTEGER";
+    QTest::newRow("la última sin coma") << tabla << "PESO"
+                                        << "NUMERIC(18, 6)";
+    QTest::newRow("columna que falta") << tabla << "MARCA"
+                                       << "";
+    QTest::newRow("mayúsculas distintas no coinciden") << tabla << "peso"
+                                                       << "";
     // The first line that merely contains the name wins, and the name's length is cut from it.
-    QTest::newRow("una columna anterior que contiene el nombre") << tabla << "PRECINTO" << "TO VARCHAR(80)";
-    QTest::newRow("lista vacía") << QStringList{} << "PESO" << "";
+    QTest::newRow("una columna anterior que contiene el nombre") << tabla << "PRECINTO"
+                                                                 << "TO VARCHAR(80)";
+    QTest::newRow("lista vacía") << QStringList{} << "PESO"
+                                 << "";
 }
 
-void TestMantenimiento::buscaCampo()
-{
+void TestMantenimiento::buscaCampo() {
     QFETCH(QStringList, tabla);
     QFETCH(QString, campo);
     QFETCH(QString, tipo);
     QCOMPARE(BuscaCampo(campo, tabla), tipo);
 }
 
-void TestMantenimiento::ejecutaQueryCampo_data()
-{
+void TestMantenimiento::ejecutaQueryCampo_data() {
     QTest::addColumn<QString>("sentencias");
     QTest::addColumn<int>("resultado");
-    QTest::addColumn<QString>("nombre");   // after the call
+    QTest::addColumn<QString>("nombre"); // after the call
     QTest::addColumn<QString>("ciudad");
 
-    QTest::newRow("una") << "UPDATE IMPORTADORES SET NOMBRE = :VALUE WHERE RTN = '1'" << 1 << "nuevo" << "Ceiba";
-    QTest::newRow("dos, el valor solo en la primera")
-        << "UPDATE IMPORTADORES SET NOMBRE = :VALUE WHERE RTN = '1';UPDATE IMPORTADORES SET CIUDAD = NOMBRE WHERE RTN = '1'"
-        << 2 << "nuevo" << "nuevo";
+    QTest::newRow("una") << "UPDATE IMPORTADORES SET NOMBRE = :VALUE WHERE RTN = '1'" << 1 << "nuevo"
+                         << "Ceiba";
+    QTest::newRow("dos, el valor solo en la primera") << "UPDATE IMPORTADORES SET NOMBRE = :VALUE WHERE RTN = "
+                                                         "'1';UPDATE IMPORTADORES SET CIUDAD = NOMBRE WHERE RTN = '1'"
+                                                      << 2 << "nuevo"
+                                                      << "nuevo";
     QTest::newRow("punto y coma final") << "UPDATE IMPORTADORES SET NOMBRE = :VALUE WHERE RTN = '1';" << 1 << "nuevo"
                                         << "Ceiba";
     QTest::newRow("punto y coma y blancos: la vacía falla y revierte todo")
-        << "UPDATE IMPORTADORES SET NOMBRE = :VALUE WHERE RTN = '1';  " << 2 << "viejo" << "Ceiba";
+        << "UPDATE IMPORTADORES SET NOMBRE = :VALUE WHERE RTN = '1';  " << 2 << "viejo"
+        << "Ceiba";
     QTest::newRow("VALUES sin parámetro falla y revierte")
         << "UPDATE IMPORTADORES SET NOMBRE = :VALUE WHERE RTN = '1';INSERT INTO IMPORTADORES (RTN) VALUES ('2')" << 2
-        << "viejo" << "Ceiba";
+        << "viejo"
+        << "Ceiba";
     QTest::newRow("la segunda falla y revierte la primera")
         << "UPDATE IMPORTADORES SET NOMBRE = :VALUE WHERE RTN = '1';UPDATE IMPORTADORES SET PAIS = 'HONDURAS'" << 2
-        << "viejo" << "Ceiba";
+        << "viejo"
+        << "Ceiba";
 }
 
-void TestMantenimiento::ejecutaQueryCampo()
-{
+void TestMantenimiento::ejecutaQueryCampo() {
     QFETCH(QString, sentencias);
     QFETCH(int, resultado);
     QFETCH(QString, nombre);
     QFETCH(QString, ciudad);
-    qbxtest::ejecuta(*m_modulo, QStringLiteral("INSERT INTO IMPORTADORES (RTN, NOMBRE, CIUDAD) VALUES ('1', 'viejo', 'Ceiba')"));
+    qbxtest::ejecuta(*m_modulo,
+                     QStringLiteral("INSERT INTO IMPORTADORES (RTN, NOMBRE, CIUDAD) VALUES ('1', 'viejo', 'Ceiba')"));
     QCOMPARE(m_modulo->EjecutaQueryCampo(sentencias, QStringLiteral("nuevo")), resultado);
     QVERIFY(!m_modulo->InTransaction());
     QCOMPARE(qbxtest::consulta(*m_modulo, QStringLiteral("SELECT NOMBRE FROM IMPORTADORES WHERE RTN = '1'")), nombre);
@@ -195,9 +201,9 @@ void TestMantenimiento::ejecutaQueryCampo()
     QVERIFY(m_entorno->errores().isEmpty());
 }
 
-void TestMantenimiento::ejecutaQueryCampoEnlazaCadaTipo()
-{
-    qbxtest::ejecuta(*m_modulo, QStringLiteral("CREATE TABLE VR (ID INTEGER, F TIMESTAMP, D NUMERIC(15,2), I INTEGER)"));
+void TestMantenimiento::ejecutaQueryCampoEnlazaCadaTipo() {
+    qbxtest::ejecuta(*m_modulo,
+                     QStringLiteral("CREATE TABLE VR (ID INTEGER, F TIMESTAMP, D NUMERIC(15,2), I INTEGER)"));
     qbxtest::ejecuta(*m_modulo, QStringLiteral("INSERT INTO VR (ID) VALUES (1)"));
     const QDateTime fecha(QDate(2025, 12, 31), QTime(8, 30));
     QCOMPARE(m_modulo->EjecutaQueryCampoF(QStringLiteral("UPDATE VR SET F = :VALUE WHERE ID = 1"), fecha), 1);
@@ -210,8 +216,7 @@ void TestMantenimiento::ejecutaQueryCampoEnlazaCadaTipo()
     QCOMPARE(q->Fields(2).AsInteger(), 77);
 }
 
-void TestMantenimiento::existenDatos()
-{
+void TestMantenimiento::existenDatos() {
     // Without the document tables the question fails, which reads as no data.
     QVERIFY(!m_modulo->ExistenDatos());
     creaTablaDePrueba();
@@ -234,8 +239,7 @@ void TestMantenimiento::existenDatos()
     QVERIFY(!m_modulo->ExistenDatos());
 }
 
-void TestMantenimiento::respaldoRestauracionYLectura()
-{
+void TestMantenimiento::respaldoRestauracionYLectura() {
     m_modulo->ActualizaDatoGlobal(QStringLiteral("estado"), QStringLiteral("S"), QStringLiteral("respaldado"), false);
     const QString respaldo = m_dir.filePath(QStringLiteral("respaldo.fbk"));
     QVERIFY(m_modulo->RealizaBackUp(respaldo));
@@ -253,8 +257,7 @@ void TestMantenimiento::respaldoRestauracionYLectura()
     QVERIFY2(sobrantes.isEmpty(), qPrintable(sobrantes.join(' ')));
 }
 
-void TestMantenimiento::restauracionFallidaConservaLaBase()
-{
+void TestMantenimiento::restauracionFallidaConservaLaBase() {
     m_modulo->ActualizaDatoGlobal(QStringLiteral("estado"), QStringLiteral("S"), QStringLiteral("original"), false);
     const QString danado = m_dir.filePath(QStringLiteral("danado.fbk"));
     QFile archivo(danado);
@@ -270,15 +273,13 @@ void TestMantenimiento::restauracionFallidaConservaLaBase()
     QVERIFY2(sobrantes.isEmpty(), qPrintable(sobrantes.join(' ')));
 }
 
-void TestMantenimiento::respaldoFallidoAvisa()
-{
+void TestMantenimiento::respaldoFallidoAvisa() {
     QVERIFY(!m_modulo->RealizaBackUp(m_dir.filePath(QStringLiteral("no/existe/respaldo.fbk"))));
     QCOMPARE(m_entorno->errores().size(), 1);
     QVERIFY(m_modulo->IsDBConnected());
 }
 
-void TestMantenimiento::contadorDelAnio()
-{
+void TestMantenimiento::contadorDelAnio() {
     const int anio = QDate::currentDate().year();
     // A missing generator fails the reset: nothing is reset and the year does not move on.
     qbxtest::ejecuta(*m_modulo, QStringLiteral("CREATE GENERATOR GEN_NROIDDEC"));

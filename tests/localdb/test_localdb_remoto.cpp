@@ -31,8 +31,7 @@ struct RespuestaCruda {
 // One HTTP request as any program on the network could send it.
 // With nam, on its kept-alive connections; without, on connections that close when it returns.
 RespuestaCruda pide(const QString& url, const QByteArray& cuerpo, const QByteArray& usuario, const QByteArray& clave,
-                    const QByteArray& metodo = "POST", QNetworkAccessManager* nam = nullptr)
-{
+                    const QByteArray& metodo = "POST", QNetworkAccessManager* nam = nullptr) {
     QNetworkAccessManager propio;
     propio.setProxy(QNetworkProxy::NoProxy);
     if (!nam)
@@ -52,7 +51,9 @@ RespuestaCruda pide(const QString& url, const QByteArray& cuerpo, const QByteArr
     return r;
 }
 
-QByteArray json(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
+QByteArray json(const QJsonObject& o) {
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
 
 // What a raw connection got back: the status of the first answer (0 when none came) and whether
 // the server closed the connection within the wait.
@@ -63,8 +64,7 @@ struct RespuestaSocket {
 
 // Sends bytes on a connection of its own as any program could, then waits up to esperaMs for an
 // answer and for the server to close.
-RespuestaSocket envia(quint16 puerto, const QByteArray& bytes, int esperaMs = 3000)
-{
+RespuestaSocket envia(quint16 puerto, const QByteArray& bytes, int esperaMs = 3000) {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, puerto);
     if (!socket.waitForConnected(3000))
@@ -89,8 +89,7 @@ RespuestaSocket envia(quint16 puerto, const QByteArray& bytes, int esperaMs = 30
     return r;
 }
 
-QByteArray basica(const QByteArray& usuario, const QByteArray& clave)
-{
+QByteArray basica(const QByteArray& usuario, const QByteArray& clave) {
     return "Basic " + (usuario + ':' + clave).toBase64();
 }
 
@@ -100,8 +99,7 @@ struct ServidorPrueba {
     std::unique_ptr<TRemoteDBServer> servidor;
 
     explicit ServidorPrueba(const QString& base, const std::function<void(TRemoteDBServerOpciones&)>& ajusta = {})
-        : conexion(QString(), base, QStringLiteral("SYSDBA"), QStringLiteral("clave-admin"), 0)
-    {
+        : conexion(QString(), base, QStringLiteral("SYSDBA"), QStringLiteral("clave-admin"), 0) {
         TRemoteDBServerOpciones opciones;
         opciones.Puerto = 0;
         opciones.Cuenta = QStringLiteral("0");
@@ -113,15 +111,14 @@ struct ServidorPrueba {
     }
     QString url(const char* operacion) const { return servidor->Direccion() + QLatin1String(operacion); }
     // A legitimate client's round trip: open an instance, run a query, close.
-    bool sirve() const
-    {
+    bool sirve() const {
         const RespuestaCruda abierta = pide(url("open"), "{}", "0", "clave");
         const QString instancia = abierta.cuerpo.value("instance").toString();
         if (abierta.estado != 200 || instancia.isEmpty())
             return false;
-        const RespuestaCruda r = pide(url("execute"),
-                                      json({{"instance", instancia}, {"sql", "SELECT 1 FROM RDB$DATABASE"}, {"rows", true}}),
-                                      "0", "clave");
+        const RespuestaCruda r =
+            pide(url("execute"), json({{"instance", instancia}, {"sql", "SELECT 1 FROM RDB$DATABASE"}, {"rows", true}}),
+                 "0", "clave");
         pide(url("close"), json({{"instance", instancia}}), "0", "clave");
         return r.estado == 200 && r.cuerpo.value("rows").toArray().size() == 1;
     }
@@ -179,22 +176,19 @@ private:
     std::unique_ptr<TdmPluvexDat> m_cliente;
 };
 
-void TestRemoto::init()
-{
+void TestRemoto::init() {
     static int numero = 0;
     m_base = qbxtest::copiaBaseNueva(m_dir, QStringLiteral("remoto%1.fdb").arg(++numero));
     m_entornoServidor.limpiaErrores();
     m_entornoCliente.limpiaErrores();
 }
 
-void TestRemoto::cleanup()
-{
+void TestRemoto::cleanup() {
     m_cliente.reset();
     m_servidor.reset();
 }
 
-void TestRemoto::abreServidor(int userIdQorvix)
-{
+void TestRemoto::abreServidor(int userIdQorvix) {
     m_entornoServidor.modifica([&](TPluvexDatAjustes& a) {
         a = qbxtest::ajustesLocales(m_base);
         a.DoRemoteServer = true;
@@ -207,13 +201,11 @@ void TestRemoto::abreServidor(int userIdQorvix)
     QVERIFY(m_servidor->ServidorRemoto()->Activo());
 }
 
-QString TestRemoto::direccionBase() const
-{
+QString TestRemoto::direccionBase() const {
     return QStringLiteral("http://127.0.0.1:%1/QORVA/QBX/remotedb/").arg(m_servidor->ServidorRemoto()->Puerto());
 }
 
-void TestRemoto::abreCliente(int userIdQorvix, const QString& clave)
-{
+void TestRemoto::abreCliente(int userIdQorvix, const QString& clave) {
     m_entornoCliente.modifica([&](TPluvexDatAjustes& a) {
         // The client names a valid local file too: in remote mode it must stay unused.
         a = qbxtest::ajustesLocales(m_base);
@@ -225,8 +217,7 @@ void TestRemoto::abreCliente(int userIdQorvix, const QString& clave)
     m_cliente->AbrirBaseDatos();
 }
 
-void TestRemoto::sinServidorSiNoSeComparte()
-{
+void TestRemoto::sinServidorSiNoSeComparte() {
     m_entornoServidor.modifica([&](TPluvexDatAjustes& a) { a = qbxtest::ajustesLocales(m_base); });
     TdmPluvexDat modulo(m_entornoServidor, 0);
     modulo.AbrirBaseDatos();
@@ -234,8 +225,7 @@ void TestRemoto::sinServidorSiNoSeComparte()
     QVERIFY(!modulo.ServidorRemoto());
 }
 
-void TestRemoto::sinClaveDelServidorNoSeComparte()
-{
+void TestRemoto::sinClaveDelServidorNoSeComparte() {
     m_entornoServidor.modifica([&](TPluvexDatAjustes& a) {
         a = qbxtest::ajustesLocales(m_base);
         a.DoRemoteServer = true;
@@ -252,8 +242,7 @@ void TestRemoto::sinClaveDelServidorNoSeComparte()
     QVERIFY(m_entornoServidor.errores().isEmpty());
 }
 
-void TestRemoto::unSoloServidorPorEjecucion()
-{
+void TestRemoto::unSoloServidorPorEjecucion() {
     abreServidor();
     TRemoteDBServer* primero = m_servidor->ServidorRemoto();
     m_servidor->AbrirBaseDatos();
@@ -266,8 +255,7 @@ void TestRemoto::unSoloServidorPorEjecucion()
     QVERIFY(primero->Activo());
 }
 
-void TestRemoto::puertoOcupadoApagaElServidor()
-{
+void TestRemoto::puertoOcupadoApagaElServidor() {
     QTcpServer ocupante;
     QVERIFY(ocupante.listen(QHostAddress::Any, 0));
     m_entornoServidor.modifica([&](TPluvexDatAjustes& a) {
@@ -287,11 +275,10 @@ void TestRemoto::puertoOcupadoApagaElServidor()
     QVERIFY(m_entornoServidor.errores().isEmpty());
 }
 
-void TestRemoto::cuentaDelCliente_data()
-{
+void TestRemoto::cuentaDelCliente_data() {
     QTest::addColumn<int>("servidor");
     QTest::addColumn<int>("cliente");
-    QTest::addColumn<QString>("cuenta");   // the account part of the path, empty when they do not meet
+    QTest::addColumn<QString>("cuenta"); // the account part of the path, empty when they do not meet
 
     QTest::newRow("sin cuenta") << 0 << 0 << "0";
     QTest::newRow("bajo 10001 ambos son 0") << 10000 << 5 << "0";
@@ -300,8 +287,7 @@ void TestRemoto::cuentaDelCliente_data()
     QTest::newRow("otra cuenta") << 1234567 << 2345678 << "";
 }
 
-void TestRemoto::cuentaDelCliente()
-{
+void TestRemoto::cuentaDelCliente() {
     QFETCH(int, servidor);
     QFETCH(int, cliente);
     QFETCH(QString, cuenta);
@@ -317,16 +303,14 @@ void TestRemoto::cuentaDelCliente()
     QVERIFY(m_cliente->IsDBConnected());
 }
 
-void TestRemoto::claveRemotaIncorrecta()
-{
+void TestRemoto::claveRemotaIncorrecta() {
     abreServidor();
     abreCliente(1234567, QStringLiteral("otra"));
     QVERIFY(m_cliente->LastError().contains(QStringLiteral("contraseña")));
     QVERIFY(!m_cliente->IsDBConnected());
 }
 
-void TestRemoto::operacionesAtravesDelServidor()
-{
+void TestRemoto::operacionesAtravesDelServidor() {
     abreServidor();
     abreCliente();
     QCOMPARE(m_cliente->LastError(), QString());
@@ -341,8 +325,10 @@ void TestRemoto::operacionesAtravesDelServidor()
     QCOMPARE(m_entornoCliente.errores().size(), 1);
     m_entornoCliente.limpiaErrores();
 
-    m_cliente->ActualizaDatoGlobal(QStringLiteral("frmdec.cbPlacaG"), QStringLiteral("T"), QStringLiteral("ABC123"), true);
-    m_cliente->ActualizaDatoGlobal(QStringLiteral("frmdec.cbPlacaG"), QStringLiteral("T"), QStringLiteral("XYZ9"), true);
+    m_cliente->ActualizaDatoGlobal(QStringLiteral("frmdec.cbPlacaG"), QStringLiteral("T"), QStringLiteral("ABC123"),
+                                   true);
+    m_cliente->ActualizaDatoGlobal(QStringLiteral("frmdec.cbPlacaG"), QStringLiteral("T"), QStringLiteral("XYZ9"),
+                                   true);
     QCOMPARE(m_servidor->ObtieneDatoGlobal(QStringLiteral("frmdec.cbPlacaG"), QStringLiteral("T")),
              QStringLiteral("ABC123\r\nXYZ9"));
 
@@ -359,14 +345,15 @@ void TestRemoto::operacionesAtravesDelServidor()
     impresora.Campos << TCampoImpresora{QStringLiteral("RTN"), 1, 2, 3};
     QVERIFY(m_cliente->GuardaImpresora(impresora));
     QCOMPARE(m_servidor->LeeImpresora(impresora.PrinterId), std::optional<TImpresora>(impresora));
-    QCOMPARE(m_cliente->EjecutaQueryCampo(QStringLiteral("UPDATE IMPRESORAS SET NOMBRE = :VALUE"), QStringLiteral("Otra")), 1);
+    QCOMPARE(
+        m_cliente->EjecutaQueryCampo(QStringLiteral("UPDATE IMPRESORAS SET NOMBRE = :VALUE"), QStringLiteral("Otra")),
+        1);
     QCOMPARE(m_servidor->LeeImpresora(impresora.PrinterId)->Nombre, QStringLiteral("Otra"));
     QVERIFY(!m_cliente->InTransaction());
     QVERIFY(m_entornoCliente.errores().isEmpty());
 }
 
-void TestRemoto::muchasFilasYDatosBinarios()
-{
+void TestRemoto::muchasFilasYDatosBinarios() {
     abreServidor();
     qbxtest::ejecuta(*m_servidor, QStringLiteral("CREATE TABLE MUCHAS (ID INTEGER, DATOS BLOB SUB_TYPE 0)"));
     QVERIFY(m_servidor->BeginTransaction());
@@ -406,8 +393,7 @@ void TestRemoto::muchasFilasYDatosBinarios()
     m_cliente->EndTransaction();
 }
 
-void TestRemoto::segundaTransaccionRemota()
-{
+void TestRemoto::segundaTransaccionRemota() {
     abreServidor();
     abreCliente();
     QVERIFY(m_cliente->BeginTransaction());
@@ -421,8 +407,7 @@ void TestRemoto::segundaTransaccionRemota()
     QCOMPARE(m_entornoCliente.errores().size(), 1);
 }
 
-void TestRemoto::clientesConcurrentes()
-{
+void TestRemoto::clientesConcurrentes() {
     abreServidor();
     qbxtest::ejecuta(*m_servidor, QStringLiteral("CREATE TABLE CONCURRENTES (HILO INTEGER, N INTEGER)"));
     abreCliente();
@@ -461,8 +446,7 @@ void TestRemoto::clientesConcurrentes()
     QVERIFY(m_servidor->ServidorRemoto()->NumInstancias() >= kHilos);
 }
 
-void TestRemoto::clienteQueDesapareceConTransaccionAbierta()
-{
+void TestRemoto::clienteQueDesapareceConTransaccionAbierta() {
     abreServidor();
     const QString modulo = direccionBase() + QStringLiteral("12345/");
     const RespuestaCruda abierta = pide(modulo + "open", "{}", "12345", "clave-servidor");
@@ -470,12 +454,13 @@ void TestRemoto::clienteQueDesapareceConTransaccionAbierta()
     const QString instancia = abierta.cuerpo.value("instance").toString();
     QVERIFY(!instancia.isEmpty());
     QCOMPARE(pide(modulo + "begin", json({{"instance", instancia}}), "12345", "clave-servidor").estado, 200);
-    const RespuestaCruda insercion = pide(
-        modulo + "execute",
-        json({{"instance", instancia},
-              {"sql", "INSERT INTO IMPORTADORES (RTN, NOMBRE) VALUES (:RTN, :NOMBRE)"},
-              {"params", QJsonObject{{"RTN", QJsonArray{"s", "99999999999999"}}, {"NOMBRE", QJsonArray{"s", "Fantasma"}}}}}),
-        "12345", "clave-servidor");
+    const RespuestaCruda insercion =
+        pide(modulo + "execute",
+             json({{"instance", instancia},
+                   {"sql", "INSERT INTO IMPORTADORES (RTN, NOMBRE) VALUES (:RTN, :NOMBRE)"},
+                   {"params",
+                    QJsonObject{{"RTN", QJsonArray{"s", "99999999999999"}}, {"NOMBRE", QJsonArray{"s", "Fantasma"}}}}}),
+             "12345", "clave-servidor");
     QCOMPARE(insercion.estado, 200);
     QVERIFY(!insercion.cuerpo.contains("error"));
     QCOMPARE(insercion.cuerpo.value("affected").toInt(), 1);
@@ -495,8 +480,7 @@ void TestRemoto::clienteQueDesapareceConTransaccionAbierta()
     QCOMPARE(m_servidor->BuscaDatosCliente(cliente.RTN)->Nombre, QStringLiteral("Real"));
 }
 
-void TestRemoto::instanciaVencida()
-{
+void TestRemoto::instanciaVencida() {
     abreServidor();
     abreCliente();
     TRemoteDBServer* servidor = m_servidor->ServidorRemoto();
@@ -513,12 +497,12 @@ void TestRemoto::instanciaVencida()
     QCOMPARE(qbxtest::consulta(*m_servidor, QStringLiteral("SELECT COUNT(*) FROM PROVEEDORES")), QStringLiteral("0"));
 }
 
-void TestRemoto::confirmacionRemotaFallidaSeInforma()
-{
+void TestRemoto::confirmacionRemotaFallidaSeInforma() {
     abreServidor();
     abreCliente();
     QVERIFY(m_cliente->BeginTransaction());
-    m_cliente->CreateQuery(QStringLiteral("INSERT INTO PROVEEDORES (NUMERO, NOMBRE) VALUES (8, 'Sin confirmar')"))->ExecSQL();
+    m_cliente->CreateQuery(QStringLiteral("INSERT INTO PROVEEDORES (NUMERO, NOMBRE) VALUES (8, 'Sin confirmar')"))
+        ->ExecSQL();
     m_servidor->ServidorRemoto()->Detiene();
     try {
         m_cliente->EndTransaction();
@@ -531,11 +515,10 @@ void TestRemoto::confirmacionRemotaFallidaSeInforma()
 
     // The own-transaction operations report it as any other failure.
     QCOMPARE(m_cliente->AgregaDatosAdicProveedor(0, "P", "", "", "", "", "", "", "", ""), 0);
-    QCOMPARE(m_entornoCliente.errores().size(), 2);   // "Error al iniciar transacción." and the failure
+    QCOMPARE(m_entornoCliente.errores().size(), 2); // "Error al iniciar transacción." and the failure
 }
 
-void TestRemoto::peticionesRechazadas_data()
-{
+void TestRemoto::peticionesRechazadas_data() {
     QTest::addColumn<QString>("ruta");
     QTest::addColumn<QByteArray>("metodo");
     QTest::addColumn<QByteArray>("usuario");
@@ -545,8 +528,8 @@ void TestRemoto::peticionesRechazadas_data()
 
     QTest::newRow("abre con todo bien") << "12345/open" << QByteArray("POST") << QByteArray("12345")
                                         << QByteArray("clave-servidor") << QByteArray("{}") << 200;
-    QTest::newRow("clave incorrecta") << "12345/open" << QByteArray("POST") << QByteArray("12345") << QByteArray("clave")
-                                      << QByteArray("{}") << 401;
+    QTest::newRow("clave incorrecta") << "12345/open" << QByteArray("POST") << QByteArray("12345")
+                                      << QByteArray("clave") << QByteArray("{}") << 401;
     QTest::newRow("usuario que no es la cuenta") << "12345/open" << QByteArray("POST") << QByteArray("0")
                                                  << QByteArray("clave-servidor") << QByteArray("{}") << 401;
     QTest::newRow("sin credenciales") << "12345/open" << QByteArray("POST") << QByteArray() << QByteArray()
@@ -554,8 +537,8 @@ void TestRemoto::peticionesRechazadas_data()
     // Wrong credentials answer the same whatever the path, so accounts cannot be probed.
     QTest::newRow("otra cuenta con su usuario") << "23456/open" << QByteArray("POST") << QByteArray("23456")
                                                 << QByteArray("clave-servidor") << QByteArray("{}") << 401;
-    QTest::newRow("otra cuenta, clave incorrecta") << "23456/open" << QByteArray("POST") << QByteArray("12345")
-                                                   << QByteArray("clave") << QByteArray("{}") << 401;
+    QTest::newRow("otra cuenta, clave incorrecta")
+        << "23456/open" << QByteArray("POST") << QByteArray("12345") << QByteArray("clave") << QByteArray("{}") << 401;
     QTest::newRow("otra cuenta con las credenciales") << "23456/open" << QByteArray("POST") << QByteArray("12345")
                                                       << QByteArray("clave-servidor") << QByteArray("{}") << 404;
     QTest::newRow("fuera del módulo") << "../../x" << QByteArray("POST") << QByteArray("12345")
@@ -566,13 +549,12 @@ void TestRemoto::peticionesRechazadas_data()
                                  << QByteArray("clave-servidor") << QByteArray() << 405;
     QTest::newRow("cuerpo que no es JSON") << "12345/open" << QByteArray("POST") << QByteArray("12345")
                                            << QByteArray("clave-servidor") << QByteArray("{no") << 400;
-    QTest::newRow("instancia desconocida") << "12345/execute" << QByteArray("POST") << QByteArray("12345")
-                                           << QByteArray("clave-servidor") << QByteArray(R"({"instance":"x","sql":"SELECT 1 FROM RDB$DATABASE"})")
-                                           << 410;
+    QTest::newRow("instancia desconocida")
+        << "12345/execute" << QByteArray("POST") << QByteArray("12345") << QByteArray("clave-servidor")
+        << QByteArray(R"({"instance":"x","sql":"SELECT 1 FROM RDB$DATABASE"})") << 410;
 }
 
-void TestRemoto::peticionesRechazadas()
-{
+void TestRemoto::peticionesRechazadas() {
     QFETCH(QString, ruta);
     QFETCH(QByteArray, metodo);
     QFETCH(QByteArray, usuario);
@@ -583,8 +565,7 @@ void TestRemoto::peticionesRechazadas()
     QCOMPARE(pide(direccionBase() + ruta, cuerpo, usuario, clave, metodo).estado, estado);
 }
 
-void TestRemoto::cuerpoDemasiadoGrande()
-{
+void TestRemoto::cuerpoDemasiadoGrande() {
     TFireDacFirebirdConnection conexion(QString(), m_base, QStringLiteral("SYSDBA"), QStringLiteral("clave-admin"), 0);
     TRemoteDBServerOpciones opciones;
     opciones.Puerto = 0;
@@ -601,8 +582,7 @@ void TestRemoto::cuerpoDemasiadoGrande()
     QCOMPARE(pide(open, "{}", "0", "clave").estado, 200);
 }
 
-void TestRemoto::limiteDeInstancias()
-{
+void TestRemoto::limiteDeInstancias() {
     TFireDacFirebirdConnection conexion(QString(), m_base, QStringLiteral("SYSDBA"), QStringLiteral("clave-admin"), 0);
     TRemoteDBServerOpciones opciones;
     opciones.Puerto = 0;
@@ -620,16 +600,17 @@ void TestRemoto::limiteDeInstancias()
     const QString segunda = pide(open, "{}", "0", "clave", "POST", &segundo).cuerpo.value("instance").toString();
     QVERIFY(!segunda.isEmpty());
     QCOMPARE(pide(open, "{}", "0", "clave").estado, 503);
-    QCOMPARE(pide(servidor.Direccion() + "close", json({{"instance", segunda}}), "0", "clave", "POST", &segundo).estado, 200);
+    QCOMPARE(pide(servidor.Direccion() + "close", json({{"instance", segunda}}), "0", "clave", "POST", &segundo).estado,
+             200);
     QCOMPARE(pide(open, "{}", "0", "clave", "POST", &segundo).estado, 200);
     // A database that does not open with the server's credentials is refused when the server is made.
-    QVERIFY_THROWS_EXCEPTION(qbx::Error, TFireDacFirebirdConnection(QString(), m_base + "x", "SYSDBA", "clave-admin", 0));
+    QVERIFY_THROWS_EXCEPTION(qbx::Error,
+                             TFireDacFirebirdConnection(QString(), m_base + "x", "SYSDBA", "clave-admin", 0));
 }
 
-void TestRemoto::sentenciasDeUnCliente_data()
-{
+void TestRemoto::sentenciasDeUnCliente_data() {
     QTest::addColumn<QString>("sql");
-    QTest::addColumn<QString>("error");   // part of the expected error; empty: it runs
+    QTest::addColumn<QString>("error"); // part of the expected error; empty: it runs
 
     const auto repite = [](const QString& inicio, const QString& pieza, const QString& fin, qsizetype largo) {
         QString texto = inicio;
@@ -639,52 +620,66 @@ void TestRemoto::sentenciasDeUnCliente_data()
     };
     // What the program's own client sends.
     QTest::newRow("consulta") << "SELECT NOMBRE FROM IMPRESORAS WHERE PRINTID = 1" << QString();
-    QTest::newRow("consulta con comentario") << "/* lista */ -- de impresoras\nSELECT NOMBRE FROM IMPRESORAS" << QString();
+    QTest::newRow("consulta con comentario")
+        << "/* lista */ -- de impresoras\nSELECT NOMBRE FROM IMPRESORAS" << QString();
     QTest::newRow("consulta para actualizar") << "SELECT NOMBRE FROM IMPRESORAS FOR UPDATE WITH LOCK" << QString();
     QTest::newRow("generador") << "SELECT GEN_ID(GEN_NROPRINTER, 1) FROM RDB$DATABASE" << QString();
     QTest::newRow("inserción") << "INSERT INTO PROVEEDORES (NUMERO, NOMBRE) VALUES (5, 'A')" << QString();
-    QTest::newRow("inserción con RETURNING") << "INSERT INTO PROVEEDORES (NUMERO, NOMBRE) VALUES (6, 'B') RETURNING NUMERO" << QString();
+    QTest::newRow("inserción con RETURNING")
+        << "INSERT INTO PROVEEDORES (NUMERO, NOMBRE) VALUES (6, 'B') RETURNING NUMERO" << QString();
     QTest::newRow("actualización") << "UPDATE IMPRESORAS SET NOMBRE = 'X'" << QString();
     QTest::newRow("eliminación") << "DELETE FROM IMPRESORAS" << QString();
     // A deep expression within the cap: the engine needs more stack for it than a thread gets by
     // default.
-    QTest::newRow("expresión profunda")
-        << repite(QStringLiteral("SELECT 1"), QStringLiteral("||1"), QStringLiteral(" FROM RDB$DATABASE"), 32000)
-        << QString();
+    QTest::newRow("expresión profunda") << repite(QStringLiteral("SELECT 1"), QStringLiteral("||1"),
+                                                  QStringLiteral(" FROM RDB$DATABASE"), 32000)
+                                        << QString();
 
     // What no client of the program sends.
     // A procedure without outputs would also bring the driver down.
-    QTest::newRow("procedimiento") << "EXECUTE PROCEDURE PRUEBA_REMOTA" << "solo ejecuta";
-    QTest::newRow("crear tabla") << "CREATE TABLE INTRUSA (A INTEGER)" << "solo ejecuta";
-    QTest::newRow("crear tabla tras comentario") << "/* SELECT */ CREATE TABLE INTRUSA (A INTEGER)" << "solo ejecuta";
-    QTest::newRow("borrar tabla") << "DROP TABLE IMPRESORAS" << "solo ejecuta";
-    QTest::newRow("recrear tabla") << "RECREATE TABLE IMPRESORAS (A INTEGER)" << "solo ejecuta";
-    QTest::newRow("grant") << "GRANT ALL ON IMPRESORAS TO PUBLIC" << "solo ejecuta";
-    QTest::newRow("crear usuario") << "CREATE USER INTRUSO PASSWORD 'x'" << "solo ejecuta";
-    QTest::newRow("alter database") << "ALTER DATABASE ADD DIFFERENCE FILE '/tmp/qbx-intrusa.delta'" << "solo ejecuta";
-    QTest::newRow("execute block")
-        << "EXECUTE BLOCK AS BEGIN EXECUTE STATEMENT 'CREATE TABLE INTRUSA (A INTEGER)'; END" << "solo ejecuta";
-    QTest::newRow("execute block con filas")
-        << "EXECUTE BLOCK RETURNS (A INTEGER) AS BEGIN EXECUTE STATEMENT 'CREATE TABLE INTRUSA (A INTEGER)'; A = 1; SUSPEND; END" << "solo ejecuta";
-    QTest::newRow("generador fijado") << "SET GENERATOR GEN_NROPRINTER TO 100" << "solo ejecuta";
-    QTest::newRow("transacción propia") << "SET TRANSACTION" << "solo ejecuta";
-    QTest::newRow("confirmar por texto") << "COMMIT" << "solo ejecuta";
+    QTest::newRow("procedimiento") << "EXECUTE PROCEDURE PRUEBA_REMOTA"
+                                   << "solo ejecuta";
+    QTest::newRow("crear tabla") << "CREATE TABLE INTRUSA (A INTEGER)"
+                                 << "solo ejecuta";
+    QTest::newRow("crear tabla tras comentario") << "/* SELECT */ CREATE TABLE INTRUSA (A INTEGER)"
+                                                 << "solo ejecuta";
+    QTest::newRow("borrar tabla") << "DROP TABLE IMPRESORAS"
+                                  << "solo ejecuta";
+    QTest::newRow("recrear tabla") << "RECREATE TABLE IMPRESORAS (A INTEGER)"
+                                   << "solo ejecuta";
+    QTest::newRow("grant") << "GRANT ALL ON IMPRESORAS TO PUBLIC"
+                           << "solo ejecuta";
+    QTest::newRow("crear usuario") << "CREATE USER INTRUSO PASSWORD 'x'"
+                                   << "solo ejecuta";
+    QTest::newRow("alter database") << "ALTER DATABASE ADD DIFFERENCE FILE '/tmp/qbx-intrusa.delta'"
+                                    << "solo ejecuta";
+    QTest::newRow("execute block") << "EXECUTE BLOCK AS BEGIN EXECUTE STATEMENT 'CREATE TABLE INTRUSA (A INTEGER)'; END"
+                                   << "solo ejecuta";
+    QTest::newRow("execute block con filas") << "EXECUTE BLOCK RETURNS (A INTEGER) AS BEGIN EXECUTE STATEMENT 'CREATE "
+                                                "TABLE INTRUSA (A INTEGER)'; A = 1; SUSPEND; END"
+                                             << "solo ejecuta";
+    QTest::newRow("generador fijado") << "SET GENERATOR GEN_NROPRINTER TO 100"
+                                      << "solo ejecuta";
+    QTest::newRow("transacción propia") << "SET TRANSACTION"
+                                        << "solo ejecuta";
+    QTest::newRow("confirmar por texto") << "COMMIT"
+                                         << "solo ejecuta";
     QTest::newRow("merge")
-        << "MERGE INTO IMPRESORAS I USING RDB$DATABASE ON 1=0 WHEN NOT MATCHED THEN INSERT (NOMBRE) VALUES ('X')" << "solo ejecuta";
-    QTest::newRow("sobre el tope")
-        << repite(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE 1=1"), QStringLiteral(" AND 1=1"), QString(), 64 * 1024 + 100)
-        << "excede";
-    QTest::newRow("30.000 condiciones")
-        << repite(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE 1=1"), QStringLiteral(" AND 1=1"), QString(), 30000 * 8)
-        << "excede";
-    QTest::newRow("paréntesis anidados")
-        << QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE ") + QString(5000, QLatin1Char('(')) + QStringLiteral("1=1")
-               + QString(5000, QLatin1Char(')'))
-        << "anida";
+        << "MERGE INTO IMPRESORAS I USING RDB$DATABASE ON 1=0 WHEN NOT MATCHED THEN INSERT (NOMBRE) VALUES ('X')"
+        << "solo ejecuta";
+    QTest::newRow("sobre el tope") << repite(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE 1=1"),
+                                             QStringLiteral(" AND 1=1"), QString(), 64 * 1024 + 100)
+                                   << "excede";
+    QTest::newRow("30.000 condiciones") << repite(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE 1=1"),
+                                                  QStringLiteral(" AND 1=1"), QString(), 30000 * 8)
+                                        << "excede";
+    QTest::newRow("paréntesis anidados") << QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE ") +
+                                                QString(5000, QLatin1Char('(')) + QStringLiteral("1=1") +
+                                                QString(5000, QLatin1Char(')'))
+                                         << "anida";
 }
 
-void TestRemoto::sentenciasDeUnCliente()
-{
+void TestRemoto::sentenciasDeUnCliente() {
     QFETCH(QString, sql);
     QFETCH(QString, error);
     abreServidor(0);
@@ -694,7 +689,8 @@ void TestRemoto::sentenciasDeUnCliente()
     const QString instancia = pide(modulo + "open", "{}", "0", clave).cuerpo.value("instance").toString();
     QVERIFY(!instancia.isEmpty());
     QCOMPARE(pide(modulo + "begin", json({{"instance", instancia}}), "0", clave).estado, 200);
-    const RespuestaCruda r = pide(modulo + "execute", json({{"instance", instancia}, {"sql", sql}, {"rows", true}}), "0", clave);
+    const RespuestaCruda r =
+        pide(modulo + "execute", json({{"instance", instancia}, {"sql", sql}, {"rows", true}}), "0", clave);
     QCOMPARE(r.estado, 200);
     const QString obtenido = r.cuerpo.value("error").toString();
     if (error.isEmpty())
@@ -702,17 +698,18 @@ void TestRemoto::sentenciasDeUnCliente()
     else
         QVERIFY2(obtenido.contains(error), qPrintable(obtenido));
     // The instance goes on serving in the same transaction, and nothing of a refused statement ran.
-    const RespuestaCruda despues = pide(
-        modulo + "execute",
-        json({{"instance", instancia},
-              {"sql", "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'INTRUSA'"},
-              {"rows", true}}),
-        "0", clave);
+    const RespuestaCruda despues =
+        pide(modulo + "execute",
+             json({{"instance", instancia},
+                   {"sql", "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'INTRUSA'"},
+                   {"rows", true}}),
+             "0", clave);
     QVERIFY2(!despues.cuerpo.contains("error"), qPrintable(despues.cuerpo.value("error").toString()));
     QCOMPARE(despues.cuerpo.value("rows").toArray().at(0).toArray().at(0).toInt(), 0);
     QCOMPARE(pide(modulo + "rollback", json({{"instance", instancia}}), "0", clave).estado, 200);
     QVERIFY(!QFile::exists(QStringLiteral("/tmp/qbx-intrusa.delta")));
-    QCOMPARE(qbxtest::consulta(*m_servidor, QStringLiteral("SELECT COUNT(*) FROM SEC$USERS WHERE SEC$USER_NAME = 'INTRUSO'")),
+    QCOMPARE(qbxtest::consulta(*m_servidor,
+                               QStringLiteral("SELECT COUNT(*) FROM SEC$USERS WHERE SEC$USER_NAME = 'INTRUSO'")),
              QStringLiteral("0"));
     // And the program's own client is served.
     abreCliente(0);
@@ -720,8 +717,7 @@ void TestRemoto::sentenciasDeUnCliente()
     QCOMPARE(m_cliente->ObtieneNroProveedor(), 1);
 }
 
-void TestRemoto::limitesAntesDeLaClave_data()
-{
+void TestRemoto::limitesAntesDeLaClave_data() {
     QTest::addColumn<QByteArray>("peticion");
     QTest::addColumn<int>("estado");
 
@@ -729,25 +725,32 @@ void TestRemoto::limitesAntesDeLaClave_data()
     const QByteArray mal = basica("0", "otra");
     // Headers only: a body that is never sent must not be waited for when it is refused.
     QTest::newRow("cuerpo sobre el tope sin clave")
-        << "POST /QORVA/QBX/remotedb/0/open HTTP/1.1\r\nAuthorization: " + mal + "\r\nContent-Length: 60000000\r\n\r\n" << 401;
+        << "POST /QORVA/QBX/remotedb/0/open HTTP/1.1\r\nAuthorization: " + mal + "\r\nContent-Length: 60000000\r\n\r\n"
+        << 401;
     QTest::newRow("cuerpo sobre el tope sin credenciales")
         << QByteArray("POST /QORVA/QBX/remotedb/0/open HTTP/1.1\r\nContent-Length: 60000000\r\n\r\n") << 401;
     QTest::newRow("cuerpo sobre el tope con clave")
-        << "POST /QORVA/QBX/remotedb/0/open HTTP/1.1\r\nAuthorization: " + bien + "\r\nContent-Length: 60000000\r\n\r\n" << 413;
+        << "POST /QORVA/QBX/remotedb/0/open HTTP/1.1\r\nAuthorization: " + bien + "\r\nContent-Length: 60000000\r\n\r\n"
+        << 413;
     QTest::newRow("clave incorrecta en otra cuenta")
-        << "POST /QORVA/QBX/remotedb/9/open HTTP/1.1\r\nAuthorization: " + basica("9", "clave") + "\r\nContent-Length: 2\r\n\r\n{}" << 401;
+        << "POST /QORVA/QBX/remotedb/9/open HTTP/1.1\r\nAuthorization: " + basica("9", "clave") +
+               "\r\nContent-Length: 2\r\n\r\n{}"
+        << 401;
     QTest::newRow("cuerpo de largo desconocido")
-        << "POST /QORVA/QBX/remotedb/0/open HTTP/1.1\r\nAuthorization: " + bien + "\r\nTransfer-Encoding: chunked\r\n\r\n" << 411;
-    QTest::newRow("largos contradictorios")
-        << "POST /QORVA/QBX/remotedb/0/open HTTP/1.1\r\nAuthorization: " + bien + "\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\n{}" << 400;
+        << "POST /QORVA/QBX/remotedb/0/open HTTP/1.1\r\nAuthorization: " + bien +
+               "\r\nTransfer-Encoding: chunked\r\n\r\n"
+        << 411;
+    QTest::newRow("largos contradictorios") << "POST /QORVA/QBX/remotedb/0/open HTTP/1.1\r\nAuthorization: " + bien +
+                                                   "\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\n{}"
+                                            << 400;
     QTest::newRow("línea de petición rota") << QByteArray("HOLA\r\n\r\n") << 400;
     QTest::newRow("cabeceras sin fin") << QByteArray("POST / HTTP/1.1\r\nX: ") + QByteArray(64 * 1024, 'a') << 431;
-    QTest::newRow("espera de continuar")
-        << "POST /QORVA/QBX/remotedb/0/open HTTP/1.1\r\nAuthorization: " + bien + "\r\nExpect: 100-continue\r\nContent-Length: 2\r\n\r\n" << 100;
+    QTest::newRow("espera de continuar") << "POST /QORVA/QBX/remotedb/0/open HTTP/1.1\r\nAuthorization: " + bien +
+                                                "\r\nExpect: 100-continue\r\nContent-Length: 2\r\n\r\n"
+                                         << 100;
 }
 
-void TestRemoto::limitesAntesDeLaClave()
-{
+void TestRemoto::limitesAntesDeLaClave() {
     QFETCH(QByteArray, peticion);
     QFETCH(int, estado);
     ServidorPrueba s(m_base, [](TRemoteDBServerOpciones& o) { o.MaxCuerpo = 1024 * 1024; });
@@ -758,8 +761,7 @@ void TestRemoto::limitesAntesDeLaClave()
     QVERIFY(s.sirve());
 }
 
-void TestRemoto::conexionesLentasYOciosas()
-{
+void TestRemoto::conexionesLentasYOciosas() {
     ServidorPrueba s(m_base, [](TRemoteDBServerOpciones& o) {
         o.Red.tiempoCabecerasMs = 300;
         o.Red.tiempoInactivoMs = 600;
@@ -801,8 +803,7 @@ void TestRemoto::conexionesLentasYOciosas()
     QCOMPARE(pide(s.url("open"), "{}", "0", "clave", "POST", &nam).estado, 200);
 }
 
-void TestRemoto::clientesQueDesaparecenEnTransaccion()
-{
+void TestRemoto::clientesQueDesaparecenEnTransaccion() {
     ServidorPrueba s(m_base, [](TRemoteDBServerOpciones& o) { o.MaxInstancias = 3; });
     // Each client opens a transaction, inserts and goes without a word.
     for (int i = 0; i < 6; ++i) {
@@ -813,14 +814,17 @@ void TestRemoto::clientesQueDesaparecenEnTransaccion()
         QCOMPARE(pide(s.url("begin"), json({{"instance", instancia}}), "0", "clave").estado, 200);
         const RespuestaCruda r = pide(
             s.url("execute"),
-            json({{"instance", instancia}, {"sql", QStringLiteral("INSERT INTO PROVEEDORES (NUMERO, NOMBRE) VALUES (%1, 'Fantasma')").arg(i + 1)}}),
+            json({{"instance", instancia},
+                  {"sql",
+                   QStringLiteral("INSERT INTO PROVEEDORES (NUMERO, NOMBRE) VALUES (%1, 'Fantasma')").arg(i + 1)}}),
             "0", "clave");
         QVERIFY(!r.cuerpo.contains("error"));
     }
     QCOMPARE(s.servidor->NumInstancias(), 3);
     QVERIFY(s.sirve());
     // Nothing of theirs was kept.
-    TFireDacFirebirdConnection definicion(QString(), m_base, QStringLiteral("SYSDBA"), QStringLiteral("clave-admin"), 0);
+    TFireDacFirebirdConnection definicion(QString(), m_base, QStringLiteral("SYSDBA"), QStringLiteral("clave-admin"),
+                                          0);
     s.servidor.reset();
     auto conexion = definicion.CreateConnection();
     conexion->inicia();

@@ -22,14 +22,13 @@ private slots:
     void operacionesEnElServidor();
 
 private:
-    QString m_servidor;   // host/port
+    QString m_servidor; // host/port
     QString m_clave;
-    QString m_datos;      // the server's data folder
-    QString m_ruta;       // the database file, a path on the server
+    QString m_datos; // the server's data folder
+    QString m_ruta;  // the database file, a path on the server
 };
 
-void TestServidorFirebird::initTestCase()
-{
+void TestServidorFirebird::initTestCase() {
     qbxtest::usaCarpetaMaquinaPrivada();
     m_servidor = qEnvironmentVariable("QBX_TEST_FBSERVER");
     m_clave = qEnvironmentVariable("QBX_TEST_FBSERVER_PASSWORD");
@@ -38,16 +37,14 @@ void TestServidorFirebird::initTestCase()
     CreaBaseDatosDocumentos(m_servidor + QLatin1Char(':') + m_ruta, m_clave);
 }
 
-void TestServidorFirebird::cleanupTestCase()
-{
+void TestServidorFirebird::cleanupTestCase() {
     // The server runs on this machine: its files can be removed from here.
     const QStringList archivos = QDir(m_datos).entryList({QFileInfo(m_ruta).completeBaseName() + QStringLiteral("*")});
     for (const QString& archivo : archivos)
         QFile::remove(QDir(m_datos).filePath(archivo));
 }
 
-void TestServidorFirebird::operacionesEnElServidor()
-{
+void TestServidorFirebird::operacionesEnElServidor() {
     EntornoPrueba entorno;
     entorno.modifica([&](TPluvexDatAjustes& a) {
         a = qbxtest::ajustesLocales(m_servidor + QLatin1Char(':') + m_ruta);
@@ -99,11 +96,10 @@ void TestServidorFirebird::operacionesEnElServidor()
     QCOMPARE(modulo.BuscaDatosCliente(cliente.RTN)->Nombre, QStringLiteral("En el servidor"));
 }
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QBX_TEST_FBSERVER") || qEnvironmentVariableIsEmpty("QBX_TEST_FBSERVER_PASSWORD")
-        || qEnvironmentVariableIsEmpty("QBX_TEST_FBSERVER_DATA"))
-        return 77;   // no test server: skipped
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QBX_TEST_FBSERVER") || qEnvironmentVariableIsEmpty("QBX_TEST_FBSERVER_PASSWORD") ||
+        qEnvironmentVariableIsEmpty("QBX_TEST_FBSERVER_DATA"))
+        return 77; // no test server: skipped
     QCoreApplication app(argc, argv);
     TestServidorFirebird prueba;
     return QTest::qExec(&prueba, argc, argv);

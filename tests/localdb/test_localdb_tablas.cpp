@@ -47,14 +47,12 @@ private:
     std::unique_ptr<TdmPluvexDat> m_modulo;
 };
 
-void TestTablas::initTestCase()
-{
+void TestTablas::initTestCase() {
     qbxtest::usaCarpetaMaquinaPrivada();
     m_base = qbxtest::creaBase(m_dir);
 }
 
-void TestTablas::init()
-{
+void TestTablas::init() {
     m_entorno = std::make_unique<EntornoPrueba>();
     m_entorno->modifica([&](TPluvexDatAjustes& a) { a = qbxtest::ajustesLocales(m_base); });
     m_modulo = std::make_unique<TdmPluvexDat>(*m_entorno);
@@ -62,39 +60,53 @@ void TestTablas::init()
     QCOMPARE(m_modulo->LastError(), QString());
 }
 
-void TestTablas::cleanup()
-{
+void TestTablas::cleanup() {
     for (const char* tabla : {"GLOBALES", "IMPORTADORES", "PROVEEDORES", "IMPRESORAS", "IMPRESORAS_POS"})
         qbxtest::ejecuta(*m_modulo, QStringLiteral("DELETE FROM %1").arg(QLatin1StringView(tabla)));
     m_modulo.reset();
     m_entorno.reset();
 }
 
-QString TestTablas::claveGuardada(const QString& rtn)
-{
+QString TestTablas::claveGuardada(const QString& rtn) {
     return qbxtest::consulta(*m_modulo, QStringLiteral("SELECT CLAVE FROM IMPORTADORES WHERE RTN = '%1'").arg(rtn));
 }
 
-void TestTablas::datoGlobal_data()
-{
+void TestTablas::datoGlobal_data() {
     QTest::addColumn<QString>("tipo");
     QTest::addColumn<QString>("valor");
-    QTest::addColumn<QString>("leido");   // what ObtieneDatoGlobal gives back with the upper-case type
+    QTest::addColumn<QString>("leido"); // what ObtieneDatoGlobal gives back with the upper-case type
 
-    QTest::newRow("texto corto") << "S" << "  hola  " << "hola";
+    QTest::newRow("texto corto") << "S"
+                                 << "  hola  "
+                                 << "hola";
     QTest::newRow("texto de 60 guarda 50") << "S" << QString(60, QLatin1Char('a')) << QString(50, QLatin1Char('a'));
-    QTest::newRow("entero") << "I" << " 42 " << "42";
-    QTest::newRow("entero no válido guarda 0") << "I" << "doce" << "0";
-    QTest::newRow("número") << "D" << "12.5" << "12.5";
-    QTest::newRow("número no válido guarda 0") << "D" << "x" << "0";
-    QTest::newRow("texto largo con saltos") << "T" << "\r\n línea 1\r\nlínea 2 \r\n" << "línea 1\r\nlínea 2";
-    QTest::newRow("valor en blanco no escribe") << "S" << " \t " << "";
-    QTest::newRow("tipo en minúscula no escribe") << "t" << "algo" << "";
-    QTest::newRow("tipo desconocido no escribe") << "X" << "algo" << "";
+    QTest::newRow("entero") << "I"
+                            << " 42 "
+                            << "42";
+    QTest::newRow("entero no válido guarda 0") << "I"
+                                               << "doce"
+                                               << "0";
+    QTest::newRow("número") << "D"
+                            << "12.5"
+                            << "12.5";
+    QTest::newRow("número no válido guarda 0") << "D"
+                                               << "x"
+                                               << "0";
+    QTest::newRow("texto largo con saltos") << "T"
+                                            << "\r\n línea 1\r\nlínea 2 \r\n"
+                                            << "línea 1\r\nlínea 2";
+    QTest::newRow("valor en blanco no escribe") << "S"
+                                                << " \t "
+                                                << "";
+    QTest::newRow("tipo en minúscula no escribe") << "t"
+                                                  << "algo"
+                                                  << "";
+    QTest::newRow("tipo desconocido no escribe") << "X"
+                                                 << "algo"
+                                                 << "";
 }
 
-void TestTablas::datoGlobal()
-{
+void TestTablas::datoGlobal() {
     QFETCH(QString, tipo);
     QFETCH(QString, valor);
     QFETCH(QString, leido);
@@ -103,16 +115,20 @@ void TestTablas::datoGlobal()
     QCOMPARE(m_modulo->ObtieneDatoGlobal(QStringLiteral("FRMDEC.PRUEBA"), tipo.toUpper()), leido);
     // A second value replaces the first one.
     if (!leido.isEmpty()) {
-        m_modulo->ActualizaDatoGlobal(QStringLiteral("FRMDEC.PRUEBA"), tipo, tipo == "I" ? "7" : tipo == "D" ? "7" : "otro", false);
-        QCOMPARE(m_modulo->ObtieneDatoGlobal(QStringLiteral("frmdec.prueba"), tipo), tipo == "I" || tipo == "D" ? "7" : "otro");
+        m_modulo->ActualizaDatoGlobal(QStringLiteral("FRMDEC.PRUEBA"), tipo,
+                                      tipo == "I"   ? "7"
+                                      : tipo == "D" ? "7"
+                                                    : "otro",
+                                      false);
+        QCOMPARE(m_modulo->ObtieneDatoGlobal(QStringLiteral("frmdec.prueba"), tipo),
+                 tipo == "I" || tipo == "D" ? "7" : "otro");
         QCOMPARE(qbxtest::consulta(*m_modulo, QStringLiteral("SELECT COUNT(*) FROM GLOBALES")), QStringLiteral("1"));
     } else {
         QCOMPARE(qbxtest::consulta(*m_modulo, QStringLiteral("SELECT COUNT(*) FROM GLOBALES")), QStringLiteral("0"));
     }
 }
 
-void TestTablas::datoGlobalEnModoLista()
-{
+void TestTablas::datoGlobalEnModoLista() {
     const QString nombre = QStringLiteral("frmdec.consignatarioCP");
     for (const char* valor : {"A", "B", "A"})
         m_modulo->ActualizaDatoGlobal(nombre, QStringLiteral("T"), QLatin1StringView(valor), true);
@@ -123,8 +139,7 @@ void TestTablas::datoGlobalEnModoLista()
     QCOMPARE(m_modulo->ObtieneDatoGlobal(nombre, QStringLiteral("S")), QString());
 }
 
-void TestTablas::clienteNuevoYBusqueda()
-{
+void TestTablas::clienteNuevoYBusqueda() {
     TDatosCliente cliente;
     cliente.RTN = QStringLiteral("08019000123456");
     cliente.Nombre = QStringLiteral("  Importadora Ñ  ");
@@ -155,8 +170,7 @@ void TestTablas::clienteNuevoYBusqueda()
     QCOMPARE(qbxtest::consulta(*m_modulo, QStringLiteral("SELECT COUNT(*) FROM IMPORTADORES")), QStringLiteral("1"));
 }
 
-void TestTablas::clienteBuscaPorPrefijoOExacto()
-{
+void TestTablas::clienteBuscaPorPrefijoOExacto() {
     TDatosCliente cliente;
     cliente.RTN = QStringLiteral("08019000123456");
     cliente.Nombre = QStringLiteral("Largo");
@@ -178,16 +192,16 @@ void TestTablas::clienteBuscaPorPrefijoOExacto()
     QVERIFY(!m_modulo->BuscaDatosCliente(QStringLiteral("0801' OR '1'='1")).has_value());
 }
 
-void TestTablas::clienteSinNombreTomaElDelCatalogo_data()
-{
+void TestTablas::clienteSinNombreTomaElDelCatalogo_data() {
     QTest::addColumn<QString>("rtn");
     QTest::addColumn<QString>("nombre");
-    QTest::newRow("en el catálogo") << "05011999000001" << "COMERCIAL DEL NORTE";
-    QTest::newRow("fuera del catálogo") << "05011999000002" << "NO DEFINIDO";
+    QTest::newRow("en el catálogo") << "05011999000001"
+                                    << "COMERCIAL DEL NORTE";
+    QTest::newRow("fuera del catálogo") << "05011999000002"
+                                        << "NO DEFINIDO";
 }
 
-void TestTablas::clienteSinNombreTomaElDelCatalogo()
-{
+void TestTablas::clienteSinNombreTomaElDelCatalogo() {
     QFETCH(QString, rtn);
     QFETCH(QString, nombre);
     m_entorno->catalogo.insert(QStringLiteral("05011999000001"), QStringLiteral("COMERCIAL DEL NORTE"));
@@ -198,8 +212,7 @@ void TestTablas::clienteSinNombreTomaElDelCatalogo()
     QCOMPARE(qbxtest::consulta(*m_modulo, QStringLiteral("SELECT NOMBRE FROM IMPORTADORES")), nombre);
 }
 
-void TestTablas::claveDelClienteSoloSeReemplazaTrasOlvidarla()
-{
+void TestTablas::claveDelClienteSoloSeReemplazaTrasOlvidarla() {
     TDatosCliente cliente;
     cliente.RTN = QStringLiteral("08019000000001");
     cliente.Nombre = QStringLiteral("Cliente");
@@ -231,8 +244,7 @@ void TestTablas::claveDelClienteSoloSeReemplazaTrasOlvidarla()
     QVERIFY(m_entorno->errores().isEmpty());
 }
 
-void TestTablas::claveDelClienteSeGuardaCifrada()
-{
+void TestTablas::claveDelClienteSeGuardaCifrada() {
     TDatosCliente cliente;
     cliente.RTN = QStringLiteral("08019000000003");
     cliente.Nombre = QStringLiteral("Cliente");
@@ -246,8 +258,7 @@ void TestTablas::claveDelClienteSeGuardaCifrada()
              QStringLiteral("portal-2024"));
 }
 
-void TestTablas::claveEnClaroDeVersionAnterior()
-{
+void TestTablas::claveEnClaroDeVersionAnterior() {
     qbxtest::ejecuta(*m_modulo, QStringLiteral("INSERT INTO IMPORTADORES (RTN, NOMBRE, CLAVE) "
                                                "VALUES ('08019000000004', 'Antiguo', 'en-claro')"));
     QCOMPARE(m_modulo->BuscaDatosCliente(QStringLiteral("08019000000004"))->Clave, QStringLiteral("en-claro"));
@@ -258,8 +269,7 @@ void TestTablas::claveEnClaroDeVersionAnterior()
     QCOMPARE(m_modulo->BuscaDatosCliente(cliente.RTN)->Clave, QStringLiteral("en-claro"));
 }
 
-void TestTablas::claveConOtraLlaveNoImpideLeerElCliente()
-{
+void TestTablas::claveConOtraLlaveNoImpideLeerElCliente() {
     TDatosCliente cliente;
     cliente.RTN = QStringLiteral("08019000000005");
     cliente.Nombre = QStringLiteral("Cliente");
@@ -273,8 +283,7 @@ void TestTablas::claveConOtraLlaveNoImpideLeerElCliente()
     QCOMPARE(leido->Clave, QString());
 }
 
-void TestTablas::claveSinLlaveNoSeGuarda()
-{
+void TestTablas::claveSinLlaveNoSeGuarda() {
     m_entorno->modifica([](TPluvexDatAjustes& a) { a.ClaveCifradoDB.clear(); });
     TDatosCliente cliente;
     cliente.RTN = QStringLiteral("08019000000006");
@@ -290,8 +299,7 @@ void TestTablas::claveSinLlaveNoSeGuarda()
     QVERIFY(m_modulo->BuscaDatosCliente(cliente.RTN).has_value());
 }
 
-void TestTablas::eliminaImportador()
-{
+void TestTablas::eliminaImportador() {
     TDatosCliente cliente;
     cliente.RTN = QStringLiteral("08019000000007");
     cliente.Nombre = QStringLiteral("Cliente");
@@ -302,15 +310,15 @@ void TestTablas::eliminaImportador()
     QVERIFY(m_entorno->errores().isEmpty());
 }
 
-void TestTablas::proveedores()
-{
+void TestTablas::proveedores() {
     // A number without a row is stored under the generator's next number.
-    const int numero = m_modulo->AgregaDatosAdicProveedor(9999, "Acme", "Calle 1", "Miami", "US", "1", "2", "x@y",
-                                                          "01", "otra");
+    const int numero =
+        m_modulo->AgregaDatosAdicProveedor(9999, "Acme", "Calle 1", "Miami", "US", "1", "2", "x@y", "01", "otra");
     QVERIFY(numero > 0);
     QVERIFY(numero != 9999);
-    QCOMPARE(m_modulo->AgregaDatosAdicProveedor(numero, "Acme Inc", "Calle 2", "Miami", "US", "1", "2", "x@y", "02", ""),
-             numero);
+    QCOMPARE(
+        m_modulo->AgregaDatosAdicProveedor(numero, "Acme Inc", "Calle 2", "Miami", "US", "1", "2", "x@y", "02", ""),
+        numero);
     QString nombre, direccion, ciudad, pais, telefono, fax, email, cond, ocond;
     m_modulo->BuscaDatosAdicProveedor(numero, nombre, direccion, ciudad, pais, telefono, fax, email, cond, ocond);
     QCOMPARE(QStringList({nombre, direccion, ciudad, pais, telefono, fax, email, cond, ocond}),
@@ -323,8 +331,7 @@ void TestTablas::proveedores()
     QVERIFY(!m_modulo->InTransaction());
 }
 
-void TestTablas::impresoras()
-{
+void TestTablas::impresoras() {
     TImpresora impresora;
     impresora.Nombre = QStringLiteral("Epson póliza");
     impresora.Tipo = 3;
@@ -344,7 +351,7 @@ void TestTablas::impresoras()
     QCOMPARE(m_modulo->LeeImpresora(impresora.PrinterId), std::optional<TImpresora>(impresora));
 
     impresora.Nombre = QStringLiteral("Láser");
-    impresora.Tipo = 9;   // the kind of report does not change
+    impresora.Tipo = 9; // the kind of report does not change
     impresora.Campos.removeFirst();
     QVERIFY(m_modulo->ModificaImpresora(impresora));
     const auto leida = m_modulo->LeeImpresora(impresora.PrinterId);
@@ -360,8 +367,7 @@ void TestTablas::impresoras()
     QVERIFY(!m_modulo->LeeImpresora(424242).has_value());
 }
 
-void TestTablas::importaReporteDelRegistro()
-{
+void TestTablas::importaReporteDelRegistro() {
     using namespace qbx::platform;
     const QString ruta = kQbxRegistryKey + QStringLiteral("Reportes\\Poliza");
     {

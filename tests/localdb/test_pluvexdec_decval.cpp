@@ -23,10 +23,11 @@ const QString kRtn = QStringLiteral("08019000000001");
 // Known to the fixture catalog as an "IMEX" company (" CAFE EL MAYA ").
 const QString kRtnCatalogo = QStringLiteral("08011999000001");
 
-TDateTime dia(int y, int m, int d) { return qbx::fromQDate(QDate(y, m, d)); }
+TDateTime dia(int y, int m, int d) {
+    return qbx::fromQDate(QDate(y, m, d));
+}
 
-TItemDecValor nuevoItem(int n)
-{
+TItemDecValor nuevoItem(int n) {
     TItemDecValor it;
     it.NroItem = 40 + n; // not the position: the store numbers items itself
     it.uniComercial = QStringLiteral("UN");
@@ -57,8 +58,7 @@ TItemDecValor nuevoItem(int n)
     return it;
 }
 
-TFactura nuevaFactura(const QString& numero, int items)
-{
+TFactura nuevaFactura(const QString& numero, int items) {
     TFactura fa;
     fa.FactId = 7; // not the position
     fa.PaisTrans = QStringLiteral("US");
@@ -115,8 +115,7 @@ TFactura nuevaFactura(const QString& numero, int items)
     return fa;
 }
 
-TProveedor nuevoProveedor(const QString& nombre, TDateTime aceptacion)
-{
+TProveedor nuevoProveedor(const QString& nombre, TDateTime aceptacion) {
     TProveedor p;
     p.ProvId = 9; // not the position
     p.nombre = nombre;
@@ -137,8 +136,7 @@ TProveedor nuevoProveedor(const QString& nombre, TDateTime aceptacion)
 }
 
 // Two suppliers of two invoices each; the second supplier was accepted later, so it reads first.
-TDecVal nuevaDecVal(const QString& rtn = kRtn)
-{
+TDecVal nuevaDecVal(const QString& rtn = kRtn) {
     TDecVal d;
     d.declaracion = QStringLiteral("DEC-001");
     d.PreImpreso = QStringLiteral("PRE-123");
@@ -170,8 +168,7 @@ TDecVal nuevaDecVal(const QString& rtn = kRtn)
 
 // What a stored value declaration reads as: the record with the store's keys and numbers, its
 // suppliers in the order given (positions in the saved record).
-TDecVal comoSeLee(const TDecVal& guardado, int anio, int nro, const QList<int>& orden)
-{
+TDecVal comoSeLee(const TDecVal& guardado, int anio, int nro, const QList<int>& orden) {
     TDecVal d = guardado;
     d.AnioId = anio;
     d.NroId = nro;
@@ -265,12 +262,12 @@ private:
     std::unique_ptr<qbx::MessageScript> m_cuadros;
 };
 
-void TestPluvexDecVal::initTestCase()
-{
+void TestPluvexDecVal::initTestCase() {
     // The catalog fixture chooses the run's machine folder (and so the Firebird lock folder) for
     // both databases.
     m_catalogos = std::make_unique<qbxtest::CatalogFixture>();
-    m_refs = m_catalogos->open(m_catalogos->createCatalog(QStringLiteral("catalogo.fdb"), {QStringLiteral("catalogo.sql")}));
+    m_refs =
+        m_catalogos->open(m_catalogos->createCatalog(QStringLiteral("catalogo.fdb"), {QStringLiteral("catalogo.sql")}));
     QVERIFY(m_refs);
 
     m_base = qbxtest::creaBase(m_dir);
@@ -285,10 +282,11 @@ void TestPluvexDecVal::initTestCase()
     m_almacen = std::make_unique<TdmPluvexDecVal>(*m_dat, *m_refs);
 }
 
-void TestPluvexDecVal::init() { m_cuadros = std::make_unique<qbx::MessageScript>(); }
+void TestPluvexDecVal::init() {
+    m_cuadros = std::make_unique<qbx::MessageScript>();
+}
 
-void TestPluvexDecVal::cleanup()
-{
+void TestPluvexDecVal::cleanup() {
     if (m_dat->InTransaction())
         m_dat->BackoutTransaction();
     for (const char* tabla : {"DECVAL", "DECVALP", "DECVALF", "DECVALL", "IMPORTADORES"})
@@ -300,16 +298,14 @@ void TestPluvexDecVal::cleanup()
         QFAIL(qPrintable(QStringLiteral("unexpected box %1: %2").arg(m.titulo, m.texto)));
 }
 
-std::pair<int, int> TestPluvexDecVal::guarda(TDecVal& d)
-{
+std::pair<int, int> TestPluvexDecVal::guarda(TDecVal& d) {
     const std::optional<TItemListaDecVal> fila = almacen().GuardaDeclaracionValor(d);
     if (!fila)
         return {0, 0};
     return {fila->AnioId, fila->NroId};
 }
 
-QVariant TestPluvexDecVal::valor(const QString& sql, int anio, int nro)
-{
+QVariant TestPluvexDecVal::valor(const QString& sql, int anio, int nro) {
     const bool propia = m_dat->BeginTransaction();
     QVariant v;
     {
@@ -329,16 +325,14 @@ QVariant TestPluvexDecVal::valor(const QString& sql, int anio, int nro)
     return v;
 }
 
-int TestPluvexDecVal::cuenta(const char* tabla, int anio, int nro)
-{
+int TestPluvexDecVal::cuenta(const char* tabla, int anio, int nro) {
     return valor(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ANIOID = :ANIOID AND NROID = :NROID")
                      .arg(QLatin1StringView(tabla)),
                  anio, nro)
         .toInt();
 }
 
-void TestPluvexDecVal::fijaFechaAlta(int anio, int nro, const QDateTime& fecha)
-{
+void TestPluvexDecVal::fijaFechaAlta(int anio, int nro, const QDateTime& fecha) {
     QVERIFY(m_dat->BeginTransaction());
     auto q = m_dat->CreateQuery(
         QStringLiteral("UPDATE DECVAL SET FECHAALTA = :FECHAALTA WHERE ANIOID = :ANIOID AND NROID = :NROID"));
@@ -351,8 +345,7 @@ void TestPluvexDecVal::fijaFechaAlta(int anio, int nro, const QDateTime& fecha)
 
 // ---- tables ----
 
-void TestPluvexDecVal::tablasEIndicesCreados()
-{
+void TestPluvexDecVal::tablasEIndicesCreados() {
     QStringList indices;
     for (const char* nombre : {"IDX_DECVAL_1", "IDX_DECVAL_2", "IDX_DECVAL_3", "IDX_DECVALP_1", "DECVALPINDEX1",
                                "DECVALPINDEX2", "IDX_DECVALF_1", "IDX_DECVALF_2", "IDX_DECVALL_1"})
@@ -376,29 +369,55 @@ void TestPluvexDecVal::tablasEIndicesCreados()
 
 // A new database must already hold what the upgrade of older ones checks for, or the upgrade would
 // alter it again at every start.
-void TestPluvexDecVal::tiposQueLaActualizacionCompara_data()
-{
+void TestPluvexDecVal::tiposQueLaActualizacionCompara_data() {
     QTest::addColumn<QString>("tabla");
     QTest::addColumn<QString>("columna");
     QTest::addColumn<QString>("tipo");
-    QTest::newRow("DECVAL.DOMAGENTE") << "DECVAL" << "DOMAGENTE" << "VARCHAR(500)";
-    QTest::newRow("DECVAL.FMODIFICA") << "DECVAL" << "FMODIFICA" << "DATE";
-    QTest::newRow("DECVALP.NOMBRE") << "DECVALP" << "NOMBRE" << "VARCHAR(300)";
-    QTest::newRow("DECVALP.DOMICILIO") << "DECVALP" << "DOMICILIO" << "VARCHAR(500)";
-    QTest::newRow("DECVALP.FALTA") << "DECVALP" << "FALTA" << "DATE";
-    QTest::newRow("DECVALF.NROFACTURA") << "DECVALF" << "NROFACTURA" << "VARCHAR(50)";
-    QTest::newRow("DECVALF.COTDIVISA") << "DECVALF" << "COTDIVISA" << "NUMERIC(18, 6)";
-    QTest::newRow("DECVALF.INCOTERMSEXT") << "DECVALF" << "INCOTERMSEXT" << "VARCHAR(30)";
-    QTest::newRow("DECVALL.MARCAMERCANCIAS") << "DECVALL" << "MARCAMERCANCIAS" << "VARCHAR(60)";
-    QTest::newRow("DECVALL.ESTADOMERCANCIAS") << "DECVALL" << "ESTADOMERCANCIAS" << "VARCHAR(3)";
-    QTest::newRow("DECVALL.POSARANCELARIA") << "DECVALL" << "POSARANCELARIA" << "VARCHAR(26)";
-    QTest::newRow("DECVALL.PRECIOUNITARIO") << "DECVALL" << "PRECIOUNITARIO" << "NUMERIC(18, 6)";
-    QTest::newRow("DECVALL.TOTALFOBUNITARIO") << "DECVALL" << "TOTALFOBUNITARIO" << "NUMERIC(18, 6)";
-    QTest::newRow("DECVALL.PESOBRUTO") << "DECVALL" << "PESOBRUTO" << "NUMERIC(18, 6)";
+    QTest::newRow("DECVAL.DOMAGENTE") << "DECVAL"
+                                      << "DOMAGENTE"
+                                      << "VARCHAR(500)";
+    QTest::newRow("DECVAL.FMODIFICA") << "DECVAL"
+                                      << "FMODIFICA"
+                                      << "DATE";
+    QTest::newRow("DECVALP.NOMBRE") << "DECVALP"
+                                    << "NOMBRE"
+                                    << "VARCHAR(300)";
+    QTest::newRow("DECVALP.DOMICILIO") << "DECVALP"
+                                       << "DOMICILIO"
+                                       << "VARCHAR(500)";
+    QTest::newRow("DECVALP.FALTA") << "DECVALP"
+                                   << "FALTA"
+                                   << "DATE";
+    QTest::newRow("DECVALF.NROFACTURA") << "DECVALF"
+                                        << "NROFACTURA"
+                                        << "VARCHAR(50)";
+    QTest::newRow("DECVALF.COTDIVISA") << "DECVALF"
+                                       << "COTDIVISA"
+                                       << "NUMERIC(18, 6)";
+    QTest::newRow("DECVALF.INCOTERMSEXT") << "DECVALF"
+                                          << "INCOTERMSEXT"
+                                          << "VARCHAR(30)";
+    QTest::newRow("DECVALL.MARCAMERCANCIAS") << "DECVALL"
+                                             << "MARCAMERCANCIAS"
+                                             << "VARCHAR(60)";
+    QTest::newRow("DECVALL.ESTADOMERCANCIAS") << "DECVALL"
+                                              << "ESTADOMERCANCIAS"
+                                              << "VARCHAR(3)";
+    QTest::newRow("DECVALL.POSARANCELARIA") << "DECVALL"
+                                            << "POSARANCELARIA"
+                                            << "VARCHAR(26)";
+    QTest::newRow("DECVALL.PRECIOUNITARIO") << "DECVALL"
+                                            << "PRECIOUNITARIO"
+                                            << "NUMERIC(18, 6)";
+    QTest::newRow("DECVALL.TOTALFOBUNITARIO") << "DECVALL"
+                                              << "TOTALFOBUNITARIO"
+                                              << "NUMERIC(18, 6)";
+    QTest::newRow("DECVALL.PESOBRUTO") << "DECVALL"
+                                       << "PESOBRUTO"
+                                       << "NUMERIC(18, 6)";
 }
 
-void TestPluvexDecVal::tiposQueLaActualizacionCompara()
-{
+void TestPluvexDecVal::tiposQueLaActualizacionCompara() {
     QFETCH(QString, tabla);
     QFETCH(QString, columna);
     QFETCH(QString, tipo);
@@ -411,8 +430,7 @@ void TestPluvexDecVal::tiposQueLaActualizacionCompara()
 
 // ---- saving, reading, rewriting ----
 
-void TestPluvexDecVal::guardaLeeYReescribe()
-{
+void TestPluvexDecVal::guardaLeeYReescribe() {
     TDecVal d = nuevaDecVal();
     const std::optional<TItemListaDecVal> fila = almacen().GuardaDeclaracionValor(d);
     QVERIFY(fila);
@@ -486,12 +504,12 @@ void TestPluvexDecVal::guardaLeeYReescribe()
 }
 
 // Columns whose names differ from the properties they hold.
-void TestPluvexDecVal::columnasGuardadas_data()
-{
+void TestPluvexDecVal::columnasGuardadas_data() {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("esperado");
     const QString decval = QStringLiteral("SELECT %1 FROM DECVAL WHERE ANIOID = :ANIOID AND NROID = :NROID");
-    const QString prov = QStringLiteral("SELECT %1 FROM DECVALP WHERE ANIOID = :ANIOID AND NROID = :NROID AND PROVID = 2");
+    const QString prov =
+        QStringLiteral("SELECT %1 FROM DECVALP WHERE ANIOID = :ANIOID AND NROID = :NROID AND PROVID = 2");
     const QString fact = QStringLiteral(
         "SELECT %1 FROM DECVALF WHERE ANIOID = :ANIOID AND NROID = :NROID AND PROVID = 1 AND FACTID = 2");
     const QString item = QStringLiteral("SELECT %1 FROM DECVALL WHERE ANIOID = :ANIOID AND NROID = :NROID AND "
@@ -505,7 +523,8 @@ void TestPluvexDecVal::columnasGuardadas_data()
     QTest::newRow("DECVAL.ANIOIDDEC") << decval.arg("ANIOIDDEC || '/' || NROIDDEC") << "0/0";
     QTest::newRow("NOMUSRWIN") << decval.arg("NOMUSRWIN") << qbx::platform::GetLoginName();
     QTest::newRow("IDDECVAL dado") << decval.arg("IIF(IDDECVAL IS NULL, 'NULO', 'DADO')") << "DADO";
-    QTest::newRow("FACEPTACION solo fecha") << decval.arg("CAST(FACEPTACION AS VARCHAR(30))") << "2024-03-15 00:00:00.0000";
+    QTest::newRow("FACEPTACION solo fecha")
+        << decval.arg("CAST(FACEPTACION AS VARCHAR(30))") << "2024-03-15 00:00:00.0000";
     QTest::newRow("ADUANASALIDA") << prov.arg("ADUANASALIDA") << "0202";
     QTest::newRow("OTRACONDICION") << prov.arg("OTRACONDICION") << "OTRA";
     QTest::newRow("FACEPTACION proveedor") << prov.arg("FACEPTACION") << "20/02/2024";
@@ -522,8 +541,7 @@ void TestPluvexDecVal::columnasGuardadas_data()
     QTest::newRow("PAISORIMERCANCIAS") << item.arg("PAISORIMERCANCIAS") << "CN";
 }
 
-void TestPluvexDecVal::columnasGuardadas()
-{
+void TestPluvexDecVal::columnasGuardadas() {
     QFETCH(QString, sql);
     QFETCH(QString, esperado);
     TDecVal d = nuevaDecVal();
@@ -538,8 +556,7 @@ void TestPluvexDecVal::columnasGuardadas()
     QCOMPARE(texto, esperado);
 }
 
-void TestPluvexDecVal::importeAusenteOCero_data()
-{
+void TestPluvexDecVal::importeAusenteOCero_data() {
     QTest::addColumn<bool>("dado");
     QTest::addColumn<double>("importe");
     QTest::addColumn<double>("guardado");
@@ -548,8 +565,7 @@ void TestPluvexDecVal::importeAusenteOCero_data()
     QTest::newRow("positivo") << true << 1234.56 << 1234.56;
 }
 
-void TestPluvexDecVal::importeAusenteOCero()
-{
+void TestPluvexDecVal::importeAusenteOCero() {
     QFETCH(bool, dado);
     QFETCH(double, importe);
     QFETCH(double, guardado);
@@ -570,8 +586,7 @@ void TestPluvexDecVal::importeAusenteOCero()
         QCOMPARE(leidoFlete->Valor, importe);
 }
 
-void TestPluvexDecVal::numeroDeProveedor_data()
-{
+void TestPluvexDecVal::numeroDeProveedor_data() {
     QTest::addColumn<int>("numId");
     QTest::addColumn<bool>("seConserva");
     QTest::newRow("sin número") << 0 << false;
@@ -579,8 +594,7 @@ void TestPluvexDecVal::numeroDeProveedor_data()
     QTest::newRow("dado") << 7 << true;
 }
 
-void TestPluvexDecVal::numeroDeProveedor()
-{
+void TestPluvexDecVal::numeroDeProveedor() {
     QFETCH(int, numId);
     QFETCH(bool, seConserva);
     TDecVal d = nuevaDecVal();
@@ -590,13 +604,12 @@ void TestPluvexDecVal::numeroDeProveedor()
     const auto [anio, nro] = guarda(d);
     const int esperado = seConserva ? numId : siguiente;
     QCOMPARE(d.Provedores[0].NumId, esperado);
-    QCOMPARE(valor(QStringLiteral("SELECT NUMID FROM DECVALP WHERE ANIOID = :ANIOID AND NROID = :NROID"), anio, nro)
-                 .toInt(),
-             esperado);
+    QCOMPARE(
+        valor(QStringLiteral("SELECT NUMID FROM DECVALP WHERE ANIOID = :ANIOID AND NROID = :NROID"), anio, nro).toInt(),
+        esperado);
 }
 
-void TestPluvexDecVal::asociacionEnBlancoQuedaNula_data()
-{
+void TestPluvexDecVal::asociacionEnBlancoQuedaNula_data() {
     QTest::addColumn<QString>("idDecAsoc");
     QTest::addColumn<bool>("nula");
     QTest::newRow("vacía") << QString() << true;
@@ -604,8 +617,7 @@ void TestPluvexDecVal::asociacionEnBlancoQuedaNula_data()
     QTest::newRow("dada") << QStringLiteral("08012024000123") << false;
 }
 
-void TestPluvexDecVal::asociacionEnBlancoQuedaNula()
-{
+void TestPluvexDecVal::asociacionEnBlancoQuedaNula() {
     QFETCH(QString, idDecAsoc);
     QFETCH(bool, nula);
     TDecVal d = nuevaDecVal();
@@ -624,8 +636,7 @@ void TestPluvexDecVal::asociacionEnBlancoQuedaNula()
     QCOMPARE(leido->Provedores[0].FechaDecAsoc, nula ? 0.0 : dia(2024, 4, 1));
 }
 
-void TestPluvexDecVal::estatusLeidoDelNumeroDva_data()
-{
+void TestPluvexDecVal::estatusLeidoDelNumeroDva_data() {
     QTest::addColumn<QString>("idDva");
     QTest::addColumn<int>("estatus");
     QTest::addColumn<int>("leido");
@@ -634,8 +645,7 @@ void TestPluvexDecVal::estatusLeidoDelNumeroDva_data()
     QTest::newRow("número en blanco") << QStringLiteral("  ") << 0 << 0;
 }
 
-void TestPluvexDecVal::estatusLeidoDelNumeroDva()
-{
+void TestPluvexDecVal::estatusLeidoDelNumeroDva() {
     QFETCH(QString, idDva);
     QFETCH(int, estatus);
     QFETCH(int, leido);
@@ -654,8 +664,7 @@ void TestPluvexDecVal::estatusLeidoDelNumeroDva()
 
 // A record that lacks its invoice data boxes or value detail is stored with them empty and reads
 // back with empty boxes and no amounts, rather than failing the whole save.
-void TestPluvexDecVal::facturaSinDatosSeGuardaVacia()
-{
+void TestPluvexDecVal::facturaSinDatosSeGuardaVacia() {
     TDecVal d = nuevaDecVal();
     d.Provedores[0].Facturas[0].InfoFact.reset();
     d.Provedores[0].Facturas[0].DetValorAdu.reset();
@@ -671,8 +680,7 @@ void TestPluvexDecVal::facturaSinDatosSeGuardaVacia()
     QCOMPARE(fa.Items.size(), 2);
 }
 
-void TestPluvexDecVal::nombreDelImportador()
-{
+void TestPluvexDecVal::nombreDelImportador() {
     // The save stores the importer as a client; the read takes the client's name.
     TDecVal d = nuevaDecVal(kRtnCatalogo);
     const auto [anio, nro] = guarda(d);
@@ -688,8 +696,7 @@ void TestPluvexDecVal::nombreDelImportador()
 }
 
 // The rewrite stores the importer again: the client keeps its registration number.
-void TestPluvexDecVal::reescrituraConservaElRegistroDelCliente()
-{
+void TestPluvexDecVal::reescrituraConservaElRegistroDelCliente() {
     TDecVal d = nuevaDecVal();
     const auto [anio, nro] = guarda(d);
     std::optional<TDecVal> r = almacen().LeeDeclaracionValor(anio, nro, true);
@@ -702,16 +709,14 @@ void TestPluvexDecVal::reescrituraConservaElRegistroDelCliente()
     QCOMPARE(cliente->numRegImportador, QStringLiteral("REG-9"));
 }
 
-void TestPluvexDecVal::claveInexistente()
-{
+void TestPluvexDecVal::claveInexistente() {
     QVERIFY(!almacen().LeeDeclaracionValor(1999, 1, true));
     QVERIFY(!m_dat->InTransaction());
 }
 
 // ---- registration, status, association ----
 
-void TestPluvexDecVal::registroYEstatusDeva()
-{
+void TestPluvexDecVal::registroYEstatusDeva() {
     TDecVal d = nuevaDecVal();
     const auto [anio, nro] = guarda(d);
     const int numA = d.Provedores[0].NumId;
@@ -737,8 +742,7 @@ void TestPluvexDecVal::registroYEstatusDeva()
     QVERIFY(!m_dat->InTransaction());
 }
 
-void TestPluvexDecVal::actualizaAsociacion()
-{
+void TestPluvexDecVal::actualizaAsociacion() {
     TDecVal d = nuevaDecVal();
     d.Provedores[1].idDva = QStringLiteral("DVA-B");
     TDecVal otra = nuevaDecVal();
@@ -761,8 +765,7 @@ void TestPluvexDecVal::actualizaAsociacion()
              QDate::currentDate());
 }
 
-void TestPluvexDecVal::actualizaFacturas()
-{
+void TestPluvexDecVal::actualizaFacturas() {
     TDecVal d = nuevaDecVal();
     const auto [anio, nro] = guarda(d);
     std::optional<TDecVal> r = almacen().LeeDeclaracionValor(anio, nro, true);
@@ -791,8 +794,7 @@ void TestPluvexDecVal::actualizaFacturas()
     QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM DECVALF WHERE ANIOIDDEC = 2030"), 0, 0).toInt(), 0);
 }
 
-void TestPluvexDecVal::listaSinAsociar()
-{
+void TestPluvexDecVal::listaSinAsociar() {
     const QDate diaD(2024, 5, 20);
     struct Caso {
         QString rtn;
@@ -846,8 +848,7 @@ void TestPluvexDecVal::listaSinAsociar()
     QCOMPARE(obtenido, QStringList({"0:P2", "0:P1", "1:P2", "1:P1"}));
 }
 
-void TestPluvexDecVal::observacionesYEliminacion()
-{
+void TestPluvexDecVal::observacionesYEliminacion() {
     TDecVal d = nuevaDecVal();
     TDecVal otra = nuevaDecVal();
     const auto [anio, nro] = guarda(d);
@@ -871,8 +872,7 @@ void TestPluvexDecVal::observacionesYEliminacion()
 
 // ---- transaction modes ----
 
-void TestPluvexDecVal::fallaEnTransaccionPropiaRevierte()
-{
+void TestPluvexDecVal::fallaEnTransaccionPropiaRevierte() {
     // A supplier name too long for its column fails after the header row was written.
     TDecVal mala = nuevaDecVal();
     mala.Provedores[1].nombre = QString(301, QLatin1Char('X'));
@@ -901,8 +901,7 @@ void TestPluvexDecVal::fallaEnTransaccionPropiaRevierte()
     QBX_COMPARE_RECORD(*despues, antes);
 }
 
-void TestPluvexDecVal::fallaEnTransaccionAjenaLanza()
-{
+void TestPluvexDecVal::fallaEnTransaccionAjenaLanza() {
     TDecVal mala = nuevaDecVal();
     mala.Provedores[0].Facturas[0].Items[0].posArancelaria = QString(27, QLatin1Char('9'));
     QVERIFY(m_dat->BeginTransaction());
@@ -924,8 +923,7 @@ void TestPluvexDecVal::fallaEnTransaccionAjenaLanza()
     QVERIFY(m_cuadros->shown().isEmpty());
 }
 
-void TestPluvexDecVal::lecturaDentroDeTransaccionAjena()
-{
+void TestPluvexDecVal::lecturaDentroDeTransaccionAjena() {
     TDecVal d = nuevaDecVal();
     const auto [anio, nro] = guarda(d);
     QVERIFY(m_dat->BeginTransaction());

@@ -14,8 +14,7 @@ using namespace qbxtest;
 
 namespace {
 
-QByteArray imagenes(int cantidad)
-{
+QByteArray imagenes(int cantidad) {
     QList<QByteArray> lista;
     for (int i = 0; i < cantidad; ++i)
         lista << QByteArray(30, char('A' + i));
@@ -25,8 +24,7 @@ QByteArray imagenes(int cantidad)
     return b.data();
 }
 
-int errores(const qbx::MessageScript& script)
-{
+int errores(const qbx::MessageScript& script) {
     int n = 0;
     for (const auto& m : script.shown())
         n += m.titulo == QLatin1String("ERROR");
@@ -34,15 +32,14 @@ int errores(const qbx::MessageScript& script)
 }
 
 // The first place where two JSON texts part, with some text around it.
-QString diferencia(const QString& a, const QString& b)
-{
+QString diferencia(const QString& a, const QString& b) {
     qsizetype i = 0;
     while (i < a.size() && i < b.size() && a.at(i) == b.at(i))
         ++i;
     if (i == a.size() && i == b.size())
         return {};
-    return QStringLiteral("leída: ...%1...\nesperada: ...%2...").arg(a.mid(qMax<qsizetype>(0, i - 60), 160),
-                                                                      b.mid(qMax<qsizetype>(0, i - 60), 160));
+    return QStringLiteral("leída: ...%1...\nesperada: ...%2...")
+        .arg(a.mid(qMax<qsizetype>(0, i - 60), 160), b.mid(qMax<qsizetype>(0, i - 60), 160));
 }
 
 } // namespace
@@ -53,8 +50,7 @@ class TestPluvexDecEscritura : public QObject {
 private slots:
     void initTestCase() { usaCarpetaMaquinaPrivada(); }
 
-    void guardaYLeeDeclaracionCompleta()
-    {
+    void guardaYLeeDeclaracionCompleta() {
         PluvexDecFixture f;
         qbx::MessageScript script;
         TDatDec dec = datDecCompleta();
@@ -75,7 +71,8 @@ private slots:
         QVERIFY(*leida == esperada);
         QCOMPARE(leida->Documentos.at(0).CantImagenes, 3);
         QCOMPARE(f.consulta(QStringLiteral("SELECT TIPODEC FROM DATDEC")), QStringLiteral("D"));
-        QCOMPARE(f.consulta(QStringLiteral("SELECT COUNT(*) FROM DATDEC WHERE FALTA = FMODIFICA")), QStringLiteral("1"));
+        QCOMPARE(f.consulta(QStringLiteral("SELECT COUNT(*) FROM DATDEC WHERE FALTA = FMODIFICA")),
+                 QStringLiteral("1"));
         QCOMPARE(errores(script), 0);
 
         // The next new declaration takes the next number.
@@ -83,8 +80,7 @@ private slots:
         QCOMPARE(f.dec->GuardaDeclaracion(otra, QStringLiteral("0"), 0, 0)->NroId, 2);
     }
 
-    void cabeceraSolaYVersionAusente()
-    {
+    void cabeceraSolaYVersionAusente() {
         PluvexDecFixture f;
         qbx::MessageScript script;
         TDatDec dec = datDecCompleta();
@@ -109,8 +105,7 @@ private slots:
         QCOMPARE(errores(script), 0);
     }
 
-    void copiaConClaveDada()
-    {
+    void copiaConClaveDada() {
         PluvexDecFixture f;
         TDatDec dec = datDecCompleta(2);
         dec.Estatus = 1;
@@ -125,8 +120,7 @@ private slots:
         QCOMPARE(f.consulta(QStringLiteral("SELECT GEN_ID(GEN_NROIDDEC, 0) FROM RDB$DATABASE")), QStringLiteral("0"));
     }
 
-    void copiaDeDeclaracionRegistradaSinRegistro()
-    {
+    void copiaDeDeclaracionRegistradaSinRegistro() {
         PluvexDecFixture f;
         TDatDec primera = datDecCompleta(1);
         primera.IdRegistro = QStringLiteral("2024-REG-9");
@@ -150,8 +144,7 @@ private slots:
         QVERIFY(leida->FechaAlta > primera.FechaAlta);
     }
 
-    void importesAusentesYCero_data()
-    {
+    void importesAusentesYCero_data() {
         QTest::addColumn<QString>("almacenado");
         QTest::addColumn<bool>("presente");
         QTest::addColumn<double>("valor");
@@ -161,8 +154,7 @@ private slots:
         QTest::newRow("NULL: cero presente") << "NULL" << true << 0.0;
         QTest::newRow("valor") << "12.5" << true << 12.5;
     }
-    void importesAusentesYCero()
-    {
+    void importesAusentesYCero() {
         QFETCH(QString, almacenado);
         QFETCH(bool, presente);
         QFETCH(double, valor);
@@ -177,8 +169,7 @@ private slots:
             QCOMPARE(items.at(0).pesoNeto->Valor, valor);
     }
 
-    void importeAusenteSeGuardaComoMenosUno()
-    {
+    void importeAusenteSeGuardaComoMenosUno() {
         PluvexDecFixture f;
         TDatDec dec = datDecCompleta(1);
         dec.Items[0].pesoNeto.reset();
@@ -188,16 +179,14 @@ private slots:
         QCOMPARE(f.consulta(QStringLiteral("SELECT IMPORTEFLETEEXT FROM DATDECL")).toDouble(), -1.0);
     }
 
-    void precioUnitarioDerivado_data()
-    {
+    void precioUnitarioDerivado_data() {
         QTest::addColumn<QString>("cantidad");
         QTest::addColumn<double>("precio"); // -1: absent
         QTest::newRow("cantidad 3") << "3" << 38.333333;
         QTest::newRow("cantidad 0") << "0" << -1.0;
         QTest::newRow("cantidad ausente") << "-1" << -1.0;
     }
-    void precioUnitarioDerivado()
-    {
+    void precioUnitarioDerivado() {
         QFETCH(QString, cantidad);
         QFETCH(double, precio);
         PluvexDecFixture f;
@@ -212,19 +201,21 @@ private slots:
             QCOMPARE(item.precioUnitario->Valor, precio);
     }
 
-    void bultosSegunSusTextos_data()
-    {
+    void bultosSegunSusTextos_data() {
         QTest::addColumn<QString>("manifiesto");
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<bool>("conLineas");
         QTest::addColumn<bool>("hayBultos");
-        QTest::newRow("todo en blanco") << "" << "   " << false << false;
-        QTest::newRow("blancos en el manifiesto") << "   " << "" << false << false;
-        QTest::newRow("solo lineas") << "" << "" << true << true;
-        QTest::newRow("manifiesto") << "MAN-1 " << "" << false << true;
+        QTest::newRow("todo en blanco") << ""
+                                        << "   " << false << false;
+        QTest::newRow("blancos en el manifiesto") << "   "
+                                                  << "" << false << false;
+        QTest::newRow("solo lineas") << ""
+                                     << "" << true << true;
+        QTest::newRow("manifiesto") << "MAN-1 "
+                                    << "" << false << true;
     }
-    void bultosSegunSusTextos()
-    {
+    void bultosSegunSusTextos() {
         QFETCH(QString, manifiesto);
         QFETCH(QString, titulo);
         QFETCH(bool, conLineas);
@@ -245,8 +236,7 @@ private slots:
         }
     }
 
-    void sinBultosGuardaTextosVacios()
-    {
+    void sinBultosGuardaTextosVacios() {
         PluvexDecFixture f;
         TDatDec dec = datDecCompleta(1);
         dec.Bultos.reset();
@@ -257,8 +247,7 @@ private slots:
         QCOMPARE(f.consulta(QStringLiteral("SELECT COUNT(*) FROM DATDECB")), QStringLiteral("0"));
     }
 
-    void imagenesDeUnDocumento_data()
-    {
+    void imagenesDeUnDocumento_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("cantidad");
         QTest::newRow("pdf") << QByteArray("%PDF-1.4 un archivo cualquiera") << 0;
@@ -267,8 +256,7 @@ private slots:
         danado[danado.size() - 1] = char(danado.at(danado.size() - 1) ^ 0x5a);
         QTest::newRow("contenedor dañado") << danado << 0;
     }
-    void imagenesDeUnDocumento()
-    {
+    void imagenesDeUnDocumento() {
         QFETCH(QByteArray, bytes);
         QFETCH(int, cantidad);
         PluvexDecFixture f;
@@ -283,8 +271,7 @@ private slots:
                  QStringLiteral("1"));
     }
 
-    void imagenDeUnDocumentoGuardado()
-    {
+    void imagenDeUnDocumentoGuardado() {
         PluvexDecFixture f;
         TDatDec dec = datDecCompleta(1, 3);
         const auto fila = f.dec->GuardaDeclaracion(dec, QStringLiteral("0"), 0, 0);
@@ -318,8 +305,7 @@ private slots:
         QVERIFY(!f.dec->LeeDocumento(sinClave));
     }
 
-    void numeraHijosPorPosicion()
-    {
+    void numeraHijosPorPosicion() {
         PluvexDecFixture f;
         TDatDec dec = datDecCompleta(1);
         dec.Documentos[0].DocId = 40;
@@ -335,15 +321,15 @@ private slots:
         Q_UNUSED(fila);
     }
 
-    void transportistaConRtn_data()
-    {
+    void transportistaConRtn_data() {
         QTest::addColumn<QString>("transportista");
         QTest::addColumn<QString>("nombre");
-        QTest::newRow("14 caracteres") << "08019000000001" << "Transportes Unidos";
-        QTest::newRow("13 caracteres") << "0801900000000" << "";
+        QTest::newRow("14 caracteres") << "08019000000001"
+                                       << "Transportes Unidos";
+        QTest::newRow("13 caracteres") << "0801900000000"
+                                       << "";
     }
-    void transportistaConRtn()
-    {
+    void transportistaConRtn() {
         QFETCH(QString, transportista);
         QFETCH(QString, nombre);
         PluvexDecFixture f;
@@ -358,8 +344,7 @@ private slots:
         QCOMPARE(medios.at(0).nomtransportista, nombre);
     }
 
-    void leePorNumeroDeRegistro()
-    {
+    void leePorNumeroDeRegistro() {
         PluvexDecFixture f;
         TDatDec dec = datDecCompleta(2);
         dec.IdRegistro = QStringLiteral("REG-55");
@@ -383,8 +368,7 @@ private slots:
 
     // A reader that fails part-way gives no declaration at all, so no editor can save it back
     // without the rows it never read.
-    void lecturaFallidaNoDevuelveDeclaracion()
-    {
+    void lecturaFallidaNoDevuelveDeclaracion() {
         PluvexDecFixture f;
         TDatDec dec = datDecCompleta(1);
         const auto fila = f.dec->GuardaDeclaracion(dec, QStringLiteral("0"), 0, 0);
@@ -395,8 +379,7 @@ private slots:
         QVERIFY(!f.dat->InTransaction());
     }
 
-    void errorEnUnHijoDejaTodoComoEstaba()
-    {
+    void errorEnUnHijoDejaTodoComoEstaba() {
         PluvexDecFixture f;
         qbx::MessageScript script;
         TDatDec dec = datDecCompleta(2);

@@ -13,8 +13,7 @@ namespace {
 
 const QString kCero = QStringLiteral("0");
 
-TItemTribDec tributo(const QString& tipo, double importe)
-{
+TItemTribDec tributo(const QString& tipo, double importe) {
     TItemTribDec t;
     t.Setconcepto(QStringLiteral("C"));
     t.SettipoObligacion(tipo);
@@ -25,8 +24,7 @@ TItemTribDec tributo(const QString& tipo, double importe)
 }
 
 // An answer whose liquidation has two header taxes and two items with three and one taxes.
-TDatDecResp respuesta()
-{
+TDatDecResp respuesta() {
     TDatDecResp r;
     r.SetidDeclaracionRegistrada(QStringLiteral("2024-RG-000123"));
     r.cotDivFactura = 24.75;
@@ -46,8 +44,8 @@ TDatDecResp respuesta()
     uno.nroItem = 1;
     TLiqItemDec l1;
     l1.valorAduana = 1000;
-    l1.SetTributos({tributo(QStringLiteral("P"), 100), tributo(QStringLiteral("P"), 20), tributo(QStringLiteral("G"), 50),
-                    tributo(QStringLiteral("X"), 7)});
+    l1.SetTributos({tributo(QStringLiteral("P"), 100), tributo(QStringLiteral("P"), 20),
+                    tributo(QStringLiteral("G"), 50), tributo(QStringLiteral("X"), 7)});
     uno.SetLiquidacion(l1);
     TItemDec dos;
     dos.nroItem = 2;
@@ -65,7 +63,9 @@ TDatDecResp respuesta()
     return r;
 }
 
-QString filas(PluvexDecFixture& f, const QString& sql) { return f.consulta(QStringLiteral("SELECT LIST(X) FROM (%1)").arg(sql)); }
+QString filas(PluvexDecFixture& f, const QString& sql) {
+    return f.consulta(QStringLiteral("SELECT LIST(X) FROM (%1)").arg(sql));
+}
 
 } // namespace
 
@@ -75,20 +75,23 @@ class TestPluvexDecLiquidacion : public QObject {
 private slots:
     void initTestCase() { usaCarpetaMaquinaPrivada(); }
 
-    void liquidacionDeUnaRespuesta()
-    {
+    void liquidacionDeUnaRespuesta() {
         PluvexDecFixture f;
         qbx::MessageScript script;
         TDatDec dec = datDecCompleta(3);
         const auto fila = f.dec->GuardaDeclaracion(dec, kCero, 0, 0);
         const TDatDecResp r = respuesta();
         QVERIFY(f.dec->GuardaLiquidacion(fila->AnioId, fila->NroId, &r, kCero, true, true, false));
-        QCOMPARE(filas(f, QStringLiteral("SELECT NROLINEA AS X FROM DATDECLIQ ORDER BY NROLINEA")), QStringLiteral("0,1,2"));
-        QCOMPARE(filas(f, QStringLiteral("SELECT NROLINEA || '.' || TRIBID AS X FROM DATDECT ORDER BY NROLINEA, TRIBID")),
-                 QStringLiteral("0.1,0.2,1.1,1.2,1.3,1.4,2.1"));
+        QCOMPARE(filas(f, QStringLiteral("SELECT NROLINEA AS X FROM DATDECLIQ ORDER BY NROLINEA")),
+                 QStringLiteral("0,1,2"));
+        QCOMPARE(
+            filas(f, QStringLiteral("SELECT NROLINEA || '.' || TRIBID AS X FROM DATDECT ORDER BY NROLINEA, TRIBID")),
+            QStringLiteral("0.1,0.2,1.1,1.2,1.3,1.4,2.1"));
         // Only "P" counts to pay and only "G" to guarantee.
-        QCOMPARE(f.consulta(QStringLiteral("SELECT TOTALAPAGARLIQ FROM DATDECLIQ WHERE NROLINEA = 1")).toDouble(), 120.0);
-        QCOMPARE(f.consulta(QStringLiteral("SELECT TOTALAGARANTIZARLIQ FROM DATDECLIQ WHERE NROLINEA = 1")).toDouble(), 50.0);
+        QCOMPARE(f.consulta(QStringLiteral("SELECT TOTALAPAGARLIQ FROM DATDECLIQ WHERE NROLINEA = 1")).toDouble(),
+                 120.0);
+        QCOMPARE(f.consulta(QStringLiteral("SELECT TOTALAGARANTIZARLIQ FROM DATDECLIQ WHERE NROLINEA = 1")).toDouble(),
+                 50.0);
         QCOMPARE(filas(f, QStringLiteral("SELECT NROLINEA || ':' || NROMENSAJE || ':' || CHAR_LENGTH(TEXTO) AS X FROM "
                                          "DATDECLIQMSJS ORDER BY NROMENSAJE")),
                  QStringLiteral("0:1:250,2:2:7,2:3:7"));
@@ -107,8 +110,7 @@ private slots:
         QCOMPARE(f.dec->LeeDeclaracion(fila->AnioId, fila->NroId, true, kCero, true)->Estatus, 0);
     }
 
-    void respuestaSinLiquidacionNoTocaNada()
-    {
+    void respuestaSinLiquidacionNoTocaNada() {
         PluvexDecFixture f;
         TDatDec dec = datDecCompleta(1);
         dec.Estatus = 2;
@@ -121,8 +123,7 @@ private slots:
         QCOMPARE(f.cuenta(QStringLiteral("DATDECLIQ"), fila->AnioId, fila->NroId), 2);
     }
 
-    void liquidacionPropiaDejaLasDeLosItems()
-    {
+    void liquidacionPropiaDejaLasDeLosItems() {
         PluvexDecFixture f;
         TDatDec dec = datDecCompleta(2);
         const auto fila = f.dec->GuardaDeclaracion(dec, kCero, 0, 0);
@@ -141,8 +142,7 @@ private slots:
 
     // Inside a caller's transaction a failing save of the declaration's liquidation goes back to
     // the caller (no box), so it can roll the whole document back.
-    void liquidacionPropiaFallidaDentroDeOtraTransaccion()
-    {
+    void liquidacionPropiaFallidaDentroDeOtraTransaccion() {
         PluvexDecFixture f;
         TDatDec dec = datDecCompleta(1);
         const auto fila = f.dec->GuardaDeclaracion(dec, kCero, 0, 0);
@@ -164,8 +164,7 @@ private slots:
         QCOMPARE(f.dec->ObtieneIdLiquidacion(fila->AnioId, fila->NroId, kCero), QStringLiteral("LIQ-777"));
     }
 
-    void registroMarcaTodasLasVersiones()
-    {
+    void registroMarcaTodasLasVersiones() {
         PluvexDecFixture f;
         TDatDec dec = datDecCompleta(2);
         const auto fila = f.dec->GuardaDeclaracion(dec, kCero, 0, 0);
@@ -194,14 +193,14 @@ private slots:
         QCOMPARE(numero, 0);
     }
 
-    void canalYEstatus()
-    {
+    void canalYEstatus() {
         PluvexDecFixture f;
         TDatDec dec = datDecCompleta(1);
         const auto fila = f.dec->GuardaDeclaracion(dec, kCero, 0, 0);
         QVERIFY(!f.dec->GuardaCanalAsignado(fila->AnioId, fila->NroId, QString(), QStringLiteral("Ana"), kCero));
         QCOMPARE(f.dec->LeeDeclaracion(fila->AnioId, fila->NroId, true, kCero, true)->Estatus, 0);
-        QVERIFY(f.dec->GuardaCanalAsignado(fila->AnioId, fila->NroId, QStringLiteral("V"), QStringLiteral("Ana"), kCero));
+        QVERIFY(
+            f.dec->GuardaCanalAsignado(fila->AnioId, fila->NroId, QStringLiteral("V"), QStringLiteral("Ana"), kCero));
         QString aforador = QStringLiteral("sin cambio");
         QCOMPARE(f.dec->ObtieneCanalAsignado(fila->AnioId, fila->NroId, aforador, kCero), QStringLiteral("V"));
         QCOMPARE(aforador, QStringLiteral("Ana"));
@@ -213,8 +212,7 @@ private slots:
         QCOMPARE(f.dec->LeeDeclaracion(fila->AnioId, fila->NroId, true, kCero, true)->Estatus, 15);
     }
 
-    void numerosConsecutivos()
-    {
+    void numerosConsecutivos() {
         PluvexDecFixture f;
         const int primero = f.dec->ObtieneNroIdDec();
         QCOMPARE(f.dec->ObtieneNroIdDec(), primero + 1);

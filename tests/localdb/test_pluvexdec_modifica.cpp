@@ -12,8 +12,7 @@ namespace {
 
 const QString kCero = QStringLiteral("0");
 
-int errores(const qbx::MessageScript& script)
-{
+int errores(const qbx::MessageScript& script) {
     int n = 0;
     for (const auto& m : script.shown())
         n += m.titulo == QLatin1String("ERROR");
@@ -21,12 +20,13 @@ int errores(const qbx::MessageScript& script)
 }
 
 // The rows of one version as text, table by table, to see what a rewrite touched.
-QString huella(PluvexDecFixture& f, int anio, int numero, const QString& version)
-{
+QString huella(PluvexDecFixture& f, int anio, int numero, const QString& version) {
     QStringList partes;
     for (const char* tabla : {"DATDECL", "DATDECB", "DATDECD", "DATDECI", "DATDECV", "DATDECMT", "DATDECLIQ", "DATDECT",
                               "DATDECLIQMSJS", "DATDECP"})
-        partes << QStringLiteral("%1=%2").arg(QLatin1String(tabla)).arg(f.cuenta(QLatin1String(tabla), anio, numero, version));
+        partes << QStringLiteral("%1=%2")
+                      .arg(QLatin1String(tabla))
+                      .arg(f.cuenta(QLatin1String(tabla), anio, numero, version));
     return partes.join(QLatin1Char(' '));
 }
 
@@ -40,8 +40,7 @@ private slots:
 
     // A rewrite by each option set leaves exactly the record's children in the tables it names
     // and the stored rows of the others.
-    void reescribePorOpciones_data()
-    {
+    void reescribePorOpciones_data() {
         QTest::addColumn<quint32>("opciones");
         QTest::addColumn<QString>("esperada");
         // Stored: 3 items, each with 2 documents, 2 data, 1 advantage and a liquidation of 3
@@ -59,8 +58,7 @@ private slots:
             << "DATDECL=1 DATDECB=2 DATDECD=4 DATDECI=4 DATDECV=1 DATDECMT=2 DATDECLIQ=2 DATDECT=5 "
                "DATDECLIQMSJS=1 DATDECP=1";
     }
-    void reescribePorOpciones()
-    {
+    void reescribePorOpciones() {
         QFETCH(quint32, opciones);
         QFETCH(QString, esperada);
         PluvexDecFixture f;
@@ -78,7 +76,8 @@ private slots:
         nueva.MediosTransporte << nueva.MediosTransporte.at(0);
         nueva.PagoDec.removeLast();
         nueva.Liquidacion->Tributos.removeLast();
-        QVERIFY(f.dec->ModificaDeclaracion(fila->AnioId, fila->NroId, nueva, kCero, TSaveOptionsSet::fromInt(opciones)));
+        QVERIFY(
+            f.dec->ModificaDeclaracion(fila->AnioId, fila->NroId, nueva, kCero, TSaveOptionsSet::fromInt(opciones)));
         QCOMPARE(errores(script), 0);
         QCOMPARE(huella(f, fila->AnioId, fila->NroId, kCero), esperada);
 
@@ -105,8 +104,7 @@ private slots:
         }
     }
 
-    void reescribeSinBultosYSinLiquidacion()
-    {
+    void reescribeSinBultosYSinLiquidacion() {
         PluvexDecFixture f;
         TDatDec dec = datDecCompleta(1);
         const auto fila = f.dec->GuardaDeclaracion(dec, kCero, 0, 0);
@@ -114,15 +112,15 @@ private slots:
         nueva.Bultos.reset();
         nueva.Liquidacion.reset();
         QVERIFY(f.dec->ModificaDeclaracion(fila->AnioId, fila->NroId, nueva, kCero, TSaveOptionsSet::fromInt(9712)));
-        QCOMPARE(f.consulta(QStringLiteral("SELECT '[' || MANIFIESTO || TITULOTRANSPORTE || CANCELAGLOBAL || ']' FROM DATDEC")),
+        QCOMPARE(f.consulta(QStringLiteral(
+                     "SELECT '[' || MANIFIESTO || TITULOTRANSPORTE || CANCELAGLOBAL || ']' FROM DATDEC")),
                  QStringLiteral("[]"));
         QCOMPARE(f.cuenta(QStringLiteral("DATDECB"), fila->AnioId, fila->NroId), 0);
         // Without a liquidation in the record the stored one stays.
         QCOMPARE(f.dec->ObtieneIdLiquidacion(fila->AnioId, fila->NroId, kCero), QStringLiteral("LIQ-777"));
     }
 
-    void reescribeSoloSuVersion()
-    {
+    void reescribeSoloSuVersion() {
         PluvexDecFixture f;
         TDatDec dec = datDecCompleta(2);
         const auto fila = f.dec->GuardaDeclaracion(dec, kCero, 0, 0);
@@ -136,8 +134,7 @@ private slots:
     }
 
     // A rewrite that fails part-way leaves the stored version as it was.
-    void errorAMitadDejaLaVersionComoEstaba()
-    {
+    void errorAMitadDejaLaVersionComoEstaba() {
         PluvexDecFixture f;
         TDatDec dec = datDecCompleta(3);
         const auto fila = f.dec->GuardaDeclaracion(dec, kCero, 0, 0);
@@ -149,7 +146,8 @@ private slots:
         mala.Caratula->regimen = QStringLiteral("9999");
         {
             qbx::MessageScript script;
-            QVERIFY(!f.dec->ModificaDeclaracion(fila->AnioId, fila->NroId, mala, kCero, TSaveOptionsSet::fromInt(9712)));
+            QVERIFY(
+                !f.dec->ModificaDeclaracion(fila->AnioId, fila->NroId, mala, kCero, TSaveOptionsSet::fromInt(9712)));
             QCOMPARE(errores(script), 1);
         }
         QVERIFY(!f.dat->InTransaction());
@@ -174,13 +172,13 @@ private slots:
 
     // The extra-data updates raise their error inside a caller's transaction (no box), so the
     // caller does not commit a document without them; as owners they show it once.
-    void datosExtra()
-    {
+    void datosExtra() {
         PluvexDecFixture f;
         TDatDec dec = datDecCompleta(1);
         const auto fila = f.dec->GuardaDeclaracion(dec, kCero, 0, 0);
         const QString texto = QStringLiteral("{\"guia\":\"Año €5 – café\"}");
-        f.dec->ModificaDatosExtra(fila->AnioId, fila->NroId, kCero, QStringLiteral("G-1"), QStringLiteral("F-9"), texto);
+        f.dec->ModificaDatosExtra(fila->AnioId, fila->NroId, kCero, QStringLiteral("G-1"), QStringLiteral("F-9"),
+                                  texto);
         f.dec->ModificaGuia(fila->AnioId, fila->NroId, kCero, QStringLiteral("G-2"), QStringLiteral("guía"));
         f.dec->ModificaFactura(fila->AnioId, fila->NroId, kCero, QStringLiteral("F-10"), QStringLiteral("factura ñ"));
         const auto leida = f.dec->LeeDeclaracion(fila->AnioId, fila->NroId, false, kCero, false);
@@ -212,23 +210,30 @@ private slots:
         QCOMPARE(errores(script), 0);
     }
 
-    void eliminaDeclaracionCompleta()
-    {
+    void eliminaDeclaracionCompleta() {
         PluvexDecFixture f;
         TDatDec dec = datDecCompleta(2);
         const auto fila = f.dec->GuardaDeclaracion(dec, kCero, 0, 0);
         const auto otra = f.dec->GuardaDeclaracion(dec, kCero, 0, 0);
         f.dec->GuardaDeclaracion(dec, QStringLiteral("-2"), fila->AnioId, fila->NroId);
-        f.ejecuta(QStringLiteral("INSERT INTO DATDECH (ANIOID, NROID, ACCION) VALUES (%1, %2, 'X')").arg(fila->AnioId).arg(fila->NroId));
+        f.ejecuta(QStringLiteral("INSERT INTO DATDECH (ANIOID, NROID, ACCION) VALUES (%1, %2, 'X')")
+                      .arg(fila->AnioId)
+                      .arg(fila->NroId));
         f.ejecuta(QStringLiteral("INSERT INTO DATDECM (ANIOID, NROID, IDSOLICITUD, TIPO) VALUES (%1, %2, '-2', 14)")
                       .arg(fila->AnioId)
                       .arg(fila->NroId));
-        f.ejecuta(QStringLiteral("INSERT INTO DATDEC_POLC (ANIOID, NROID) VALUES (%1, %2)").arg(fila->AnioId).arg(fila->NroId));
-        f.ejecuta(QStringLiteral("INSERT INTO DATDECE (ANIOID, NROID, EVENTOID) VALUES (%1, %2, 1)").arg(fila->AnioId).arg(fila->NroId));
+        f.ejecuta(QStringLiteral("INSERT INTO DATDEC_POLC (ANIOID, NROID) VALUES (%1, %2)")
+                      .arg(fila->AnioId)
+                      .arg(fila->NroId));
+        f.ejecuta(QStringLiteral("INSERT INTO DATDECE (ANIOID, NROID, EVENTOID) VALUES (%1, %2, 1)")
+                      .arg(fila->AnioId)
+                      .arg(fila->NroId));
         // Invoices of value declarations used in it (the table exists with the value declarations).
-        if (f.consulta(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'DECVALF'")) == QLatin1String("0"))
-            f.ejecuta(QStringLiteral("CREATE TABLE DECVALF (ANIOID INTEGER, NROID INTEGER, PROVID INTEGER, FACTID INTEGER, "
-                                     "ANIOIDDEC INTEGER, NROIDDEC INTEGER)"));
+        if (f.consulta(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'DECVALF'")) ==
+            QLatin1String("0"))
+            f.ejecuta(
+                QStringLiteral("CREATE TABLE DECVALF (ANIOID INTEGER, NROID INTEGER, PROVID INTEGER, FACTID INTEGER, "
+                               "ANIOIDDEC INTEGER, NROIDDEC INTEGER)"));
         for (int n = 1; n <= 2; ++n)
             f.ejecuta(QStringLiteral("INSERT INTO DECVALF (ANIOID, NROID, PROVID, FACTID, ANIOIDDEC, NROIDDEC) "
                                      "VALUES (2024, 1, 1, %1, %2, %3)")
@@ -241,13 +246,16 @@ private slots:
                       .arg(otra->NroId));
 
         QVERIFY(f.dec->EliminaDeclaracion(fila->AnioId, fila->NroId));
-        for (const char* tabla : {"DATDEC", "DATDECL", "DATDECD", "DATDECLIQ", "DATDECT", "DATDECP", "DATDECH", "DATDECM",
-                                  "DATDEC_POLC"})
-            QCOMPARE(f.consulta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NROID = %2").arg(QLatin1String(tabla)).arg(fila->NroId)),
+        for (const char* tabla :
+             {"DATDEC", "DATDECL", "DATDECD", "DATDECLIQ", "DATDECT", "DATDECP", "DATDECH", "DATDECM", "DATDEC_POLC"})
+            QCOMPARE(f.consulta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NROID = %2")
+                                    .arg(QLatin1String(tabla))
+                                    .arg(fila->NroId)),
                      QStringLiteral("0"));
         QCOMPARE(f.consulta(QStringLiteral("SELECT COUNT(*) FROM DATDECE")), QStringLiteral("1"));
-        QCOMPARE(f.consulta(QStringLiteral("SELECT LIST(NROIDDEC) FROM (SELECT NROIDDEC FROM DECVALF ORDER BY FACTID)")),
-                 QStringLiteral("0,0,%1").arg(otra->NroId));
+        QCOMPARE(
+            f.consulta(QStringLiteral("SELECT LIST(NROIDDEC) FROM (SELECT NROIDDEC FROM DECVALF ORDER BY FACTID)")),
+            QStringLiteral("0,0,%1").arg(otra->NroId));
         QVERIFY(f.dec->LeeDeclaracion(otra->AnioId, otra->NroId, true, kCero, false));
     }
 };

@@ -289,8 +289,8 @@ void TestPoliza::cleanupTestCase() {
     m_refs.reset();
 }
 
-QList<TItemPoliza> TestPoliza::lineas(const QList<TItemDec>& items, bool addDatosVeh, int numeroItems,
-                                      bool transito, bool divide) {
+QList<TItemPoliza> TestPoliza::lineas(const QList<TItemDec>& items, bool addDatosVeh, int numeroItems, bool transito,
+                                      bool divide) {
     return m_poliza->CreaItemsPoliza(2024, 7, transito, addDatosVeh, QStringLiteral("BULTOS"), items, divide,
                                      numeroItems);
 }
@@ -453,8 +453,8 @@ void TestPoliza::divisionDeDescripciones_data() {
         << "AB ABCDEFGHIJKLMNOPQRSTUVWXY Z" << true << QStringList{"AB", "ABCDEFGHIJ", "KLMNOPQRST", "UVWXY", "Z"};
     QTest::newRow("saltos de linea unidos") << "UNO\r\nDOS\nTRES" << true << QStringList{"UNO DOS", "TRES"};
     QTest::newRow("blancos de sobra") << "  UNO    DOS  " << true << QStringList{"UNO DOS"};
-    QTest::newRow("sin dividir, por saltos") << "UNO DOS TRES CUATRO\r\nCINCO" << false
-                                             << QStringList{"UNO DOS TRES CUATRO", "CINCO"};
+    QTest::newRow("sin dividir, por saltos")
+        << "UNO DOS TRES CUATRO\r\nCINCO" << false << QStringList{"UNO DOS TRES CUATRO", "CINCO"};
 }
 
 void TestPoliza::divisionDeDescripciones() {
@@ -539,24 +539,22 @@ void TestPoliza::lineasDeVehiculo_data() {
     QTest::addColumn<QStringList>("esperadas");
 
     const QString vin = QStringLiteral("VIN:1HGCM82633A004352");
-    QTest::newRow("lineas propias")
-        << true << false << true << "" << kPosAuto
-        << QStringList{"AUTOMOVIL", vin, "CHASIS:CH1", "MOTOR:M1 COMB:DIESEL", "CC:2000"};
-    QTest::newRow("motor con embarque")
-        << true << false << true << "E1" << kPosAuto
-        << QStringList{"AUTOMOVIL", vin, "CHASIS:CH1", "MOTOR:M1 EMB:E1 STOCK:S1 COMB:DIESEL"};
-    QTest::newRow("embarque sin motor")
-        << true << false << false << "E1" << kPosAuto
-        << QStringList{"AUTOMOVIL", vin, "CHASIS:CH1", "EMB:E1 STOCK:S1 COMB:DIESEL"};
-    QTest::newRow("sin motor ni embarque")
-        << true << false << false << "" << kPosAuto << QStringList{"AUTOMOVIL", vin, "CHASIS:CH1", "CC:2000", "COMB:DIESEL"};
-    QTest::newRow("en la descripcion")
-        << true << true << true << "E1" << kPosAuto
-        << QStringList{"AUTOMOVIL DIESEL 2000CC: VIN:", "1HGCM82633A004352 CHASIS: CH1 MOTOR: M1", "EMB:E1 STOCK:S1"};
-    QTest::newRow("datos de vehiculo apagados") << false << false << true << "E1" << kPosAuto
-                                                << QStringList{"AUTOMOVIL"};
-    QTest::newRow("posicion que no es vehiculo") << true << false << true << "E1" << kPosCaballo
-                                                 << QStringList{"AUTOMOVIL"};
+    QTest::newRow("lineas propias") << true << false << true << "" << kPosAuto
+                                    << QStringList{"AUTOMOVIL", vin, "CHASIS:CH1", "MOTOR:M1 COMB:DIESEL", "CC:2000"};
+    QTest::newRow("motor con embarque") << true << false << true << "E1" << kPosAuto
+                                        << QStringList{"AUTOMOVIL", vin, "CHASIS:CH1",
+                                                       "MOTOR:M1 EMB:E1 STOCK:S1 COMB:DIESEL"};
+    QTest::newRow("embarque sin motor") << true << false << false << "E1" << kPosAuto
+                                        << QStringList{"AUTOMOVIL", vin, "CHASIS:CH1", "EMB:E1 STOCK:S1 COMB:DIESEL"};
+    QTest::newRow("sin motor ni embarque") << true << false << false << "" << kPosAuto
+                                           << QStringList{"AUTOMOVIL", vin, "CHASIS:CH1", "CC:2000", "COMB:DIESEL"};
+    QTest::newRow("en la descripcion") << true << true << true << "E1" << kPosAuto
+                                       << QStringList{"AUTOMOVIL DIESEL 2000CC: VIN:",
+                                                      "1HGCM82633A004352 CHASIS: CH1 MOTOR: M1", "EMB:E1 STOCK:S1"};
+    QTest::newRow("datos de vehiculo apagados")
+        << false << false << true << "E1" << kPosAuto << QStringList{"AUTOMOVIL"};
+    QTest::newRow("posicion que no es vehiculo")
+        << true << false << true << "E1" << kPosCaballo << QStringList{"AUTOMOVIL"};
 }
 
 void TestPoliza::lineasDeVehiculo() {
@@ -668,18 +666,23 @@ void TestPoliza::documentosYObservaciones_data() {
     QTest::addColumn<QString>("decExportacion");
 
     const QString f1 = QStringLiteral("001");
-    QTest::newRow("sin documentos") << QList<TDocumento>{} << "NOTA" << "" << 0 << "NOTA" << "";
-    QTest::newRow("una factura y una en blanco")
-        << QList<TDocumento>{documento(f1, "F-1"), documento(f1, "  ")} << "" << "F-1" << 1 << "" << "";
-    QTest::newRow("dos facturas")
-        << QList<TDocumento>{documento(f1, "F-1"), documento(f1, "F-2"), documento("009", "EXP-1"),
-                             documento("009", "EXP-2")}
-        << "NOTA" << "VER OBSERVACIONES" << 2 << "SE ADJUNTAN FACTURAS:\r\nF-1,F-2\r\nNOTA" << "EXP-2";
-    QTest::newRow("dos facturas sin comentario")
-        << QList<TDocumento>{documento(f1, "F-1"), documento(f1, "F-2")} << "" << "VER OBSERVACIONES" << 2
-        << "SE ADJUNTAN FACTURAS:\r\nF-1,F-2\r\n" << "";
+    QTest::newRow("sin documentos") << QList<TDocumento>{} << "NOTA"
+                                    << "" << 0 << "NOTA"
+                                    << "";
+    QTest::newRow("una factura y una en blanco") << QList<TDocumento>{documento(f1, "F-1"), documento(f1, "  ")} << ""
+                                                 << "F-1" << 1 << ""
+                                                 << "";
+    QTest::newRow("dos facturas") << QList<TDocumento>{documento(f1, "F-1"), documento(f1, "F-2"),
+                                                       documento("009", "EXP-1"), documento("009", "EXP-2")}
+                                  << "NOTA"
+                                  << "VER OBSERVACIONES" << 2 << "SE ADJUNTAN FACTURAS:\r\nF-1,F-2\r\nNOTA"
+                                  << "EXP-2";
+    QTest::newRow("dos facturas sin comentario") << QList<TDocumento>{documento(f1, "F-1"), documento(f1, "F-2")} << ""
+                                                 << "VER OBSERVACIONES" << 2 << "SE ADJUNTAN FACTURAS:\r\nF-1,F-2\r\n"
+                                                 << "";
     QTest::newRow("factura larga") << QList<TDocumento>{documento(f1, QString(90, u'9'))} << "" << QString(80, u'9')
-                                   << 1 << "" << "";
+                                   << 1 << ""
+                                   << "";
 }
 
 void TestPoliza::documentosYObservaciones() {
@@ -848,17 +851,28 @@ void TestPoliza::tablaDeLiquidacion_data() {
     QTest::addColumn<QString>("celdas");
     QTest::addColumn<QString>("tipoMan");
 
-    QTest::newRow("importacion")
-        << "4000" << "DAI:P:100;SEL:P:20;ISV:P:50;PYC:P:5;PCC:P:3;ECO:P:2;STD:P:7.5;OTR:P:9;DAI:P:1" << 196.5 << 10.0
-        << "MANI-01" << "r1c0=100 r1c2=20 r1c8=9.5 r1c9=8 r1c10=50 r1c12=206.5" << "M";
+    QTest::newRow("importacion") << "4000"
+                                 << "DAI:P:100;SEL:P:20;ISV:P:50;PYC:P:5;PCC:P:3;ECO:P:2;STD:P:7.5;OTR:P:9;DAI:P:1"
+                                 << 196.5 << 10.0 << "MANI-01"
+                                 << "r1c0=100 r1c2=20 r1c8=9.5 r1c9=8 r1c10=50 r1c12=206.5"
+                                 << "M";
     QTest::newRow("exentos y otros conceptos")
-        << "4000" << "DAI:P:10;ISV:E:40;IVG:P:6;OTR:P:6;XYZ:E:4;STD:E:1" << 23.0 << 0.0 << "MATI-7"
-        << "r0c8=4 r0c10=40 r0c12=44 r1c0=10 r1c8=7 r1c10=6 r1c12=23" << "T";
-    QTest::newRow("exportacion") << "1000" << "DAI:P:12" << 12.0 << 0.0 << "AEREO"
-                                 << "r1c1=12 r1c12=12" << "A";
-    QTest::newRow("regimen exonerado") << "5100" << "DAI:P:10;ISV:P:5;VIA:P:1" << 16.0 << 0.0 << ""
-                                       << "r0c0=10 r0c8=1 r0c10=5 r0c12=16" << "";
-    QTest::newRow("nada que pagar") << "4000" << "DAI:P:0" << 0.0 << 0.0 << "" << "" << "";
+        << "4000"
+        << "DAI:P:10;ISV:E:40;IVG:P:6;OTR:P:6;XYZ:E:4;STD:E:1" << 23.0 << 0.0 << "MATI-7"
+        << "r0c8=4 r0c10=40 r0c12=44 r1c0=10 r1c8=7 r1c10=6 r1c12=23"
+        << "T";
+    QTest::newRow("exportacion") << "1000"
+                                 << "DAI:P:12" << 12.0 << 0.0 << "AEREO"
+                                 << "r1c1=12 r1c12=12"
+                                 << "A";
+    QTest::newRow("regimen exonerado") << "5100"
+                                       << "DAI:P:10;ISV:P:5;VIA:P:1" << 16.0 << 0.0 << ""
+                                       << "r0c0=10 r0c8=1 r0c10=5 r0c12=16"
+                                       << "";
+    QTest::newRow("nada que pagar") << "4000"
+                                    << "DAI:P:0" << 0.0 << 0.0 << ""
+                                    << ""
+                                    << "";
 }
 
 void TestPoliza::tablaDeLiquidacion() {
@@ -892,8 +906,9 @@ void TestPoliza::tablaDeLiquidacion() {
 
 void TestPoliza::polizaGuardadaPorVersion() {
     for (const char* fila : {"(2024, 7, '0')", "(2024, 7, '-1')", "(2024, 8, '0')"})
-        qbxtest::ejecuta(*m_dat, QStringLiteral("INSERT INTO DATDEC (ANIOID, NROID, IDSOLICITUD) VALUES %1")
-                                     .arg(QLatin1StringView(fila)));
+        qbxtest::ejecuta(
+            *m_dat,
+            QStringLiteral("INSERT INTO DATDEC (ANIOID, NROID, IDSOLICITUD) VALUES %1").arg(QLatin1StringView(fila)));
 
     TDatDec d = declaracion(QStringLiteral("4000"));
     std::optional<TPoliza> actual, solicitud;

@@ -171,12 +171,18 @@ const QString kDivisaInvalida = QStringLiteral("<CARATULA> Valor en campo Divisa
 const QString kFormaPagoInvalida = QStringLiteral("<CARATULA> Valor en campo Forma de pago invalido.");
 
 void vaciaCaratula(TCaratulaDec& c) {
-    for (QString* campo :
-         {&c.nroPreimpreso, &c.aduana, &c.aduanaIngSal, &c.rucImpoExpo, &c.rucEmpresa, &c.nomDestProv, &c.domDestProv,
-          &c.docDestProv, &c.claseBultos, &c.manifiestoCourrier, &c.paisOrigen, &c.paisProcDestino, &c.motivoSusp,
-          &c.entFinancieraMed, &c.condicionEntrega, &c.divisaFactura, &c.divisaFlete, &c.divisaSeguro,
-          &c.formaPagoFac, &c.depAlmacenamiento, &c.aduanaTransitoDest, &c.depositoTransitoDest, &c.rutaTransito,
-          &c.comentario})
+    for (QString* campo : {&c.nroPreimpreso,      &c.aduana,
+                           &c.aduanaIngSal,       &c.rucImpoExpo,
+                           &c.rucEmpresa,         &c.nomDestProv,
+                           &c.domDestProv,        &c.docDestProv,
+                           &c.claseBultos,        &c.manifiestoCourrier,
+                           &c.paisOrigen,         &c.paisProcDestino,
+                           &c.motivoSusp,         &c.entFinancieraMed,
+                           &c.condicionEntrega,   &c.divisaFactura,
+                           &c.divisaFlete,        &c.divisaSeguro,
+                           &c.formaPagoFac,       &c.depAlmacenamiento,
+                           &c.aduanaTransitoDest, &c.depositoTransitoDest,
+                           &c.rutaTransito,       &c.comentario})
         *campo = QString();
     c.cotDivFactura = 0;
 }
@@ -352,31 +358,29 @@ void TestPluvexDecValida::declaracion_data() {
         d.Caratula->nroPreimpreso = QStringLiteral("  \t ");
         d.Caratula->comentario = QStringLiteral("\r\n");
     }) << caratula({QStringLiteral("Nro. preimpreso"), QStringLiteral("Comentario")});
-    QTest::newRow("campos de caratula sin control")
-        << CambioDec([](TDefDatDec&, TDatDec& d) {
-               d.Caratula->regimen.clear();
-               d.Caratula->canItems = 0;
-               d.Caratula->totalOGastos = 0;
-               d.Caratula->pesoBruto = 0;
-               d.Caratula->cantidadBultos = 0;
-               d.Caratula->plazo = 0;
-           })
-        << QStringList();
+    QTest::newRow("campos de caratula sin control") << CambioDec([](TDefDatDec&, TDatDec& d) {
+        d.Caratula->regimen.clear();
+        d.Caratula->canItems = 0;
+        d.Caratula->totalOGastos = 0;
+        d.Caratula->pesoBruto = 0;
+        d.Caratula->cantidadBultos = 0;
+        d.Caratula->plazo = 0;
+    }) << QStringList();
 
     // ---- codes the catalog must know ----
     QTest::newRow("divisa seguro desconocida con regla F") << CambioDec([](TDefDatDec& r, TDatDec& d) {
         r.Caratula->divisaSeguro = QStringLiteral("F");
         d.Caratula->divisaSeguro = QStringLiteral("XYZ");
     }) << QStringList{kDivisaInvalida};
-    QTest::newRow("forma de pago desconocida") << CambioDec([](TDefDatDec&, TDatDec& d) {
-        d.Caratula->formaPagoFac = QStringLiteral("ZZ");
-    }) << QStringList{kFormaPagoInvalida};
-    QTest::newRow("codigo vacio obligatorio no se busca") << CambioDec([](TDefDatDec&, TDatDec& d) {
-        d.Caratula->divisaSeguro = QStringLiteral("  ");
-    }) << caratula({QStringLiteral("Divisa seguro")});
-    QTest::newRow("divisa factura no se busca") << CambioDec([](TDefDatDec&, TDatDec& d) {
-        d.Caratula->divisaFactura = QStringLiteral("XYZ");
-    }) << QStringList();
+    QTest::newRow("forma de pago desconocida")
+        << CambioDec([](TDefDatDec&, TDatDec& d) { d.Caratula->formaPagoFac = QStringLiteral("ZZ"); })
+        << QStringList{kFormaPagoInvalida};
+    QTest::newRow("codigo vacio obligatorio no se busca")
+        << CambioDec([](TDefDatDec&, TDatDec& d) { d.Caratula->divisaSeguro = QStringLiteral("  "); })
+        << caratula({QStringLiteral("Divisa seguro")});
+    QTest::newRow("divisa factura no se busca")
+        << CambioDec([](TDefDatDec&, TDatDec& d) { d.Caratula->divisaFactura = QStringLiteral("XYZ"); })
+        << QStringList();
 
     // ---- container numbers and VINs of the header ----
     QTest::newRow("contenedores invalidos: siempre (1)")
@@ -388,25 +392,21 @@ void TestPluvexDecValida::declaracion_data() {
         << QStringList{
                QStringLiteral("<CARATULA> Número de Contenedor Invalido en Dato Complementario C175(1)(CSQU3054384)."),
                QStringLiteral("<CARATULA> Número de Contenedor Invalido en Dato Complementario C175(1)( CSQU305438).")};
-    QTest::newRow("contenedor con blanco final")
-        << CambioDec([](TDefDatDec&, TDatDec& d) {
-               d.InfoComp = {datoComp(QStringLiteral("C175"), kContenedor + QLatin1Char(' '))};
-           })
-        << QStringList();
+    QTest::newRow("contenedor con blanco final") << CambioDec([](TDefDatDec&, TDatDec& d) {
+        d.InfoComp = {datoComp(QStringLiteral("C175"), kContenedor + QLatin1Char(' '))};
+    }) << QStringList();
     QTest::newRow("VIN corto o vacio")
         << CambioDec([](TDefDatDec&, TDatDec& d) {
                d.InfoComp = {datoComp(QStringLiteral("C140"), kVin.left(16)), datoComp(QStringLiteral("C140"), {})};
            })
-        << QStringList{QStringLiteral("<CARATULA> Número de VIN Invalido en Dato Complementario C140 (1)(")
-                           + kVin.left(16) + QStringLiteral(")."),
+        << QStringList{QStringLiteral("<CARATULA> Número de VIN Invalido en Dato Complementario C140 (1)(") +
+                           kVin.left(16) + QStringLiteral(")."),
                        QStringLiteral("<CARATULA> Número de VIN Invalido en Dato Complementario C140 (1)().")};
-    QTest::newRow("VIN largo y otros codigos")
-        << CambioDec([](TDefDatDec&, TDatDec& d) {
-               d.InfoComp = {datoComp(QStringLiteral("C140"), QStringLiteral("X").repeated(20)),
-                             datoComp(QStringLiteral("C999"), QString()),
-                             datoComp(QStringLiteral("c175"), QStringLiteral("nada"))};
-           })
-        << QStringList();
+    QTest::newRow("VIN largo y otros codigos") << CambioDec([](TDefDatDec&, TDatDec& d) {
+        d.InfoComp = {datoComp(QStringLiteral("C140"), QStringLiteral("X").repeated(20)),
+                      datoComp(QStringLiteral("C999"), QString()),
+                      datoComp(QStringLiteral("c175"), QStringLiteral("nada"))};
+    }) << QStringList();
 
     // ---- totals ----
     QTest::newRow("los tres totales difieren") << CambioDec([](TDefDatDec&, TDatDec& d) {
@@ -447,7 +447,8 @@ void TestPluvexDecValida::declaracion_data() {
         d.MediosTransporte << medioValido();
         d.MediosTransporte[1].transportista = QStringLiteral(" ");
     }) << campos(QStringLiteral("<MEDIO> <2>"), {QStringLiteral("Código del transportista")});
-    QTest::newRow("medio vacio") << CambioDec([](TDefDatDec&, TDatDec& d) { d.MediosTransporte = {TItemMedioTransporte()}; })
+    QTest::newRow("medio vacio") << CambioDec(
+                                        [](TDefDatDec&, TDatDec& d) { d.MediosTransporte = {TItemMedioTransporte()}; })
                                  << campos(medio1, {
                                                        QStringLiteral("Código del transportista"),
                                                        QStringLiteral("País del conductor"),
@@ -475,34 +476,36 @@ void TestPluvexDecValida::declaracion_data() {
         vacio.nroItem = 7;
         vacio.tipoItem = QStringLiteral("D");
         d.Items << vacio;
-    }) << campos(QStringLiteral("<ITEM> <7>"), {
-                                                   QStringLiteral("Posición arancelaria"),
-                                                   QStringLiteral("País de origen"),
-                                                   QStringLiteral("País proc./destino"),
-                                                   QStringLiteral("País de adquisición"),
-                                                   QStringLiteral("Estado de la mercancía"),
-                                                   QStringLiteral("Cantidad de bultos"),
-                                                   QStringLiteral("Unidad comercial"),
-                                                   QStringLiteral("Cantidad comercial"),
-                                                   QStringLiteral("Unidad estadística"),
-                                                   QStringLiteral("Total peso neto"),
-                                                   QStringLiteral("Total peso bruto"),
-                                                   QStringLiteral("Valor FOB"),
-                                                   QStringLiteral("Monto seguro"),
-                                                   QStringLiteral("Monto flete"),
-                                                   QStringLiteral("Monto otros gastos"),
-                                                   QStringLiteral("Monto almacenaje"),
-                                                   QStringLiteral("Ajuste a incluir"),
-                                                   QStringLiteral("Ajuste a deducir"),
-                                                   QStringLiteral("Convenio perf. activo"),
-                                                   QStringLiteral("Cuota arancelaria"),
-                                                   QStringLiteral("Id. Matriz insumo/producto"),
-                                                   QStringLiteral("Id. declaración a cancelar"),
-                                                   QStringLiteral("Nro. ítem a cancelar"),
-                                                   QStringLiteral("Título de man. courrier"),
-                                                   QStringLiteral("Nro. certificado de Imp."),
-                                                   QStringLiteral("Descripción mercancía"),
-                                               });
+    })
+                                << campos(QStringLiteral("<ITEM> <7>"),
+                                          {
+                                              QStringLiteral("Posición arancelaria"),
+                                              QStringLiteral("País de origen"),
+                                              QStringLiteral("País proc./destino"),
+                                              QStringLiteral("País de adquisición"),
+                                              QStringLiteral("Estado de la mercancía"),
+                                              QStringLiteral("Cantidad de bultos"),
+                                              QStringLiteral("Unidad comercial"),
+                                              QStringLiteral("Cantidad comercial"),
+                                              QStringLiteral("Unidad estadística"),
+                                              QStringLiteral("Total peso neto"),
+                                              QStringLiteral("Total peso bruto"),
+                                              QStringLiteral("Valor FOB"),
+                                              QStringLiteral("Monto seguro"),
+                                              QStringLiteral("Monto flete"),
+                                              QStringLiteral("Monto otros gastos"),
+                                              QStringLiteral("Monto almacenaje"),
+                                              QStringLiteral("Ajuste a incluir"),
+                                              QStringLiteral("Ajuste a deducir"),
+                                              QStringLiteral("Convenio perf. activo"),
+                                              QStringLiteral("Cuota arancelaria"),
+                                              QStringLiteral("Id. Matriz insumo/producto"),
+                                              QStringLiteral("Id. declaración a cancelar"),
+                                              QStringLiteral("Nro. ítem a cancelar"),
+                                              QStringLiteral("Título de man. courrier"),
+                                              QStringLiteral("Nro. certificado de Imp."),
+                                              QStringLiteral("Descripción mercancía"),
+                                          });
     QTest::newRow("FOB presente en cero basta") << CambioDec([](TDefDatDec&, TDatDec& d) {
         d.Items[0].importeFOB = monto(0);
         d.Caratula->totalFactura = 50.20;
@@ -521,8 +524,8 @@ void TestPluvexDecValida::declaracion_data() {
                d.Items[1].InfoComp = {datoComp(QStringLiteral("C140"), QStringLiteral("123")),
                                       datoComp(QStringLiteral("C175"), QStringLiteral("CSQU3O54383"))};
            })
-        << QStringList{QStringLiteral(
-               "<ITEM> <2> Nro. de Contenedor Invalido en Dato Complementario C175 (CSQU3O54383).")};
+        << QStringList{
+               QStringLiteral("<ITEM> <2> Nro. de Contenedor Invalido en Dato Complementario C175 (CSQU3O54383).")};
 
     // ---- order of the parts, and missing pieces ----
     QTest::newRow("orden: caratula, datos, totales, medios, items")
@@ -567,12 +570,12 @@ void TestPluvexDecValida::reglasDelRegimen_data() {
 
     const QStringList medio = campos(QStringLiteral("<MEDIO> <1>"), {QStringLiteral("Código del transportista")});
     const QStringList item = campos(QStringLiteral("<ITEM> <1>"), {QStringLiteral("Posición arancelaria")});
-    QTest::newRow("0001: reglas por omision") << QStringLiteral("0001")
-                                              << (caratula({QStringLiteral("Aduana")}) + medio);
+    QTest::newRow("0001: reglas por omision")
+        << QStringLiteral("0001") << (caratula({QStringLiteral("Aduana")}) + medio);
     QTest::newRow("4000: aduana prohibida, arancel y transito obligatorios")
         << QStringLiteral("4000") << (caratula({QStringLiteral("Aduana tránsito destino")}) + item);
-    QTest::newRow("8000: el transito nunca es obligatorio") << QStringLiteral("8000")
-                                                            << (caratula({QStringLiteral("Aduana")}) + medio);
+    QTest::newRow("8000: el transito nunca es obligatorio")
+        << QStringLiteral("8000") << (caratula({QStringLiteral("Aduana")}) + medio);
 }
 
 void TestPluvexDecValida::reglasDelRegimen() {
@@ -633,9 +636,9 @@ void TestPluvexDecValida::declaracionDeValor_data() {
                        QStringLiteral("<GENERAL>(6) Registro del Importador debe contener 14 caracteres.")};
     QTest::newRow("RTN de 14 con blancos alrededor")
         << CambioDecVal([](TDecVal& d) { d.rtnImportador = QStringLiteral("  08019999000001 "); }) << QStringList();
-    QTest::newRow("telefono de 7")
-        << CambioDecVal([](TDecVal& d) { d.telImportador = QStringLiteral(" 2222333 "); })
-        << QStringList{QStringLiteral("<GENERAL> Teléfono del importador debe contener al menos 8 caracteres.")};
+    QTest::newRow("telefono de 7") << CambioDecVal([](TDecVal& d) {
+        d.telImportador = QStringLiteral(" 2222333 ");
+    }) << QStringList{QStringLiteral("<GENERAL> Teléfono del importador debe contener al menos 8 caracteres.")};
     QTest::newRow("nivel OT sin descripcion")
         << CambioDecVal([](TDecVal& d) { d.nivComImportador = QStringLiteral("OT"); })
         << QStringList{QStringLiteral("<GENERAL>(8) Descripción nivel comercial del importador es obligatorio.")};
@@ -647,22 +650,22 @@ void TestPluvexDecValida::declaracionDeValor_data() {
     }) << QStringList();
 
     // ---- suppliers ----
-    QTest::newRow("proveedor vacio")
-        << CambioDecVal([](TDecVal& d) {
-               TProveedor& p = proveedor(d);
-               for (QString* campo : {&p.nombre, &p.domicilio, &p.Ciudad, &p.Pais, &p.Email, &p.Telefono, &p.Fax,
-                                      &p.condicionComercial})
-                   campo->clear();
-               p.Facturas.clear();
-           })
-        << QStringList{QStringLiteral("<PROVEEDOR>(9) Nombre obligatorio."),
-                       QStringLiteral("<PROVEEDOR>(10) Dirección obligatorio."),
-                       QStringLiteral("<PROVEEDOR> Ciudad es obligatorio."),
-                       QStringLiteral("<PROVEEDOR> País es obligatorio."),
-                       QStringLiteral("<PROVEEDOR> Correo es obligatorio."),
-                       QStringLiteral("<PROVEEDOR> Teléfono es obligatorio."),
-                       QStringLiteral("<PROVEEDOR>(11) Condicíon comercial es obligatorio."),
-                       QStringLiteral("<PROVEEDOR> Proveedor debe contener al menos 1 factura.")};
+    QTest::newRow("proveedor vacio") << CambioDecVal([](TDecVal& d) {
+        TProveedor& p = proveedor(d);
+        for (QString* campo :
+             {&p.nombre, &p.domicilio, &p.Ciudad, &p.Pais, &p.Email, &p.Telefono, &p.Fax, &p.condicionComercial})
+            campo->clear();
+        p.Facturas.clear();
+    })
+                                     << QStringList{
+                                            QStringLiteral("<PROVEEDOR>(9) Nombre obligatorio."),
+                                            QStringLiteral("<PROVEEDOR>(10) Dirección obligatorio."),
+                                            QStringLiteral("<PROVEEDOR> Ciudad es obligatorio."),
+                                            QStringLiteral("<PROVEEDOR> País es obligatorio."),
+                                            QStringLiteral("<PROVEEDOR> Correo es obligatorio."),
+                                            QStringLiteral("<PROVEEDOR> Teléfono es obligatorio."),
+                                            QStringLiteral("<PROVEEDOR>(11) Condicíon comercial es obligatorio."),
+                                            QStringLiteral("<PROVEEDOR> Proveedor debe contener al menos 1 factura.")};
     QTest::newRow("telefono y fax cortos, OT sin descripcion")
         << CambioDecVal([](TDecVal& d) {
                proveedor(d).Telefono = QStringLiteral("1234567");
@@ -679,9 +682,9 @@ void TestPluvexDecValida::declaracionDeValor_data() {
     QTest::newRow("primera factura sin terminos")
         << CambioDecVal([](TDecVal& d) {
                TFactura& f = factura(d, 0);
-               for (QString* campo : {&f.LugarEntrega, &f.PaisTrans, &f.IncoTerms, &f.IncoTermsExtra, &f.LugarEmbarque,
-                                      &f.PaisEmbarque, &f.Divisa, &f.InfoFact->formaEnvio, &f.InfoFact->formaPago,
-                                      &f.InfoFact->paisExportacion})
+               for (QString* campo :
+                    {&f.LugarEntrega, &f.PaisTrans, &f.IncoTerms, &f.IncoTermsExtra, &f.LugarEmbarque, &f.PaisEmbarque,
+                     &f.Divisa, &f.InfoFact->formaEnvio, &f.InfoFact->formaPago, &f.InfoFact->paisExportacion})
                    campo->clear();
                f.InfoFact->fechaExportacion = 0;
            })
@@ -707,12 +710,10 @@ void TestPluvexDecValida::declaracionDeValor_data() {
         factura(d, 0).InfoFact->pagoEfectuado = QStringLiteral("N");
         factura(d, 0).InfoFact->formaPago.clear();
     }) << QStringList();
-    QTest::newRow("pago efectuado vacio")
-        << CambioDecVal([](TDecVal& d) {
-               factura(d, 0).InfoFact->pagoEfectuado = QStringLiteral(" ");
-               factura(d, 0).InfoFact->formaPago.clear();
-           })
-        << QStringList{QStringLiteral("<FACTURA(F-1)> Pago efectuado es obligatorio.")};
+    QTest::newRow("pago efectuado vacio") << CambioDecVal([](TDecVal& d) {
+        factura(d, 0).InfoFact->pagoEfectuado = QStringLiteral(" ");
+        factura(d, 0).InfoFact->formaPago.clear();
+    }) << QStringList{QStringLiteral("<FACTURA(F-1)> Pago efectuado es obligatorio.")};
     QTest::newRow("importe ausente en ambas, cero en otra")
         << CambioDecVal([](TDecVal& d) {
                factura(d, 0).DetValorAdu->importeFactura.reset();
@@ -741,14 +742,12 @@ void TestPluvexDecValida::declaracionDeValor_data() {
            })
         << QStringList{QStringLiteral("<FACTURA( %1 )><ITEM 1> Cantidad comercial es obligatorio.")
                            .arg(QStringLiteral("X").repeated(36))};
-    QTest::newRow("exportada hoy a ultima hora")
-        << CambioDecVal([](TDecVal& d) {
-               factura(d, 0).InfoFact->fechaExportacion = qbx::fromDateAndTime(kHoy, QTime(23, 59));
-           })
-        << QStringList();
-    QTest::newRow("exportada manana")
-        << CambioDecVal([](TDecVal& d) { factura(d, 0).InfoFact->fechaExportacion = qbx::fromQDate(kHoy.addDays(1)); })
-        << QStringList{QStringLiteral("<FACTURA(F-1)> Fecha de exportación debe ser menor o igual a la fecha actual.")};
+    QTest::newRow("exportada hoy a ultima hora") << CambioDecVal([](TDecVal& d) {
+        factura(d, 0).InfoFact->fechaExportacion = qbx::fromDateAndTime(kHoy, QTime(23, 59));
+    }) << QStringList();
+    QTest::newRow("exportada manana") << CambioDecVal([](TDecVal& d) {
+        factura(d, 0).InfoFact->fechaExportacion = qbx::fromQDate(kHoy.addDays(1));
+    }) << QStringList{QStringLiteral("<FACTURA(F-1)> Fecha de exportación debe ser menor o igual a la fecha actual.")};
 
     // ---- invoice items ----
     QTest::newRow("item de factura vacio")
@@ -768,12 +767,10 @@ void TestPluvexDecValida::declaracionDeValor_data() {
                        QStringLiteral("<FACTURA(F-1)><ITEM 4> Unidad comercial es obligatorio."),
                        QStringLiteral("<FACTURA(F-1)><ITEM 4> Precio unitario de la mercancía es obligatorio."),
                        QStringLiteral("<FACTURA(F-1)><ITEM 4> Total FOB de la mercancía es obligatorio.")};
-    QTest::newRow("posicion de 15, o de 16 con blanco")
-        << CambioDecVal([](TDecVal& d) {
-               factura(d, 0).Items[0].posArancelaria = QStringLiteral("870323100000000");
-               factura(d, 1).Items[0].posArancelaria = QStringLiteral("870323100000000 ");
-           })
-        << QStringList{QStringLiteral("<FACTURA(F-1)><ITEM 1> Posición arancelaria debe contener 16 caracteres.")};
+    QTest::newRow("posicion de 15, o de 16 con blanco") << CambioDecVal([](TDecVal& d) {
+        factura(d, 0).Items[0].posArancelaria = QStringLiteral("870323100000000");
+        factura(d, 1).Items[0].posArancelaria = QStringLiteral("870323100000000 ");
+    }) << QStringList{QStringLiteral("<FACTURA(F-1)><ITEM 1> Posición arancelaria debe contener 16 caracteres.")};
 
     // ---- order across the document ----
     QTest::newRow("orden: importador, proveedor, facturas con sus items")

@@ -10,14 +10,12 @@ using namespace qbx::platform;
 
 namespace {
 
-QString fileText(const QString& path)
-{
+QString fileText(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-void runTracedMethod()
-{
+void runTracedMethod() {
     QBX_TRACE("TdmGlobales", "DataModuleCreate");
     logError("TdmGlobales", "LeeRegistry", QStringLiteral("Tipo de dato no válido para el valor 'CotDivisa'"));
 }
@@ -39,16 +37,16 @@ private:
     std::unique_ptr<QTemporaryDir> m_documents;
 };
 
-void TestLogger::init()
-{
+void TestLogger::init() {
     m_documents = std::make_unique<QTemporaryDir>();
     QVERIFY(m_documents->isValid());
 }
 
-void TestLogger::cleanup() { closeDetailedLog(); }
+void TestLogger::cleanup() {
+    closeDetailedLog();
+}
 
-void TestLogger::withoutDetailedLogNothingIsWritten()
-{
+void TestLogger::withoutDetailedLogNothingIsWritten() {
     QVERIFY(configureDetailedLog(false, m_documents->path()));
     QVERIFY(!lcQbxTrace().isDebugEnabled());
     runTracedMethod();
@@ -56,8 +54,7 @@ void TestLogger::withoutDetailedLogNothingIsWritten()
     QCOMPARE(detailedLogFile(), QString());
 }
 
-void TestLogger::detailedLogWritesTracesAndErrorsToItsFile()
-{
+void TestLogger::detailedLogWritesTracesAndErrorsToItsFile() {
     QVERIFY(configureDetailedLog(true, m_documents->path()));
     const QString file = detailedLogFile();
     static const QRegularExpression name(QStringLiteral("/QORVA_Logs/ArchivoLog\\d{8}_\\d{6}\\.csl$"));
@@ -68,7 +65,8 @@ void TestLogger::detailedLogWritesTracesAndErrorsToItsFile()
     runTracedMethod();
     const QString text = fileText(file);
     const qsizetype entry = text.indexOf(QStringLiteral("Entra TdmGlobales.DataModuleCreate"));
-    const qsizetype error = text.indexOf(QStringLiteral("TdmGlobales.LeeRegistry: Tipo de dato no válido para el valor 'CotDivisa'"));
+    const qsizetype error =
+        text.indexOf(QStringLiteral("TdmGlobales.LeeRegistry: Tipo de dato no válido para el valor 'CotDivisa'"));
     const qsizetype exit = text.indexOf(QStringLiteral("Sale TdmGlobales.DataModuleCreate"));
     QVERIFY2(entry >= 0 && error > entry && exit > error, qPrintable(text));
 
@@ -80,8 +78,7 @@ void TestLogger::detailedLogWritesTracesAndErrorsToItsFile()
     QVERIFY(!lcQbxTrace().isDebugEnabled());
 }
 
-void TestLogger::unusableLogFolderDoesNotStopTheProgram()
-{
+void TestLogger::unusableLogFolderDoesNotStopTheProgram() {
     const QString blocker = m_documents->filePath(QStringLiteral("file"));
     QFile f(blocker);
     QVERIFY(f.open(QIODevice::WriteOnly));

@@ -22,25 +22,24 @@ namespace {
 const QString kKey = QString(kQbxRegistryKey);
 
 // The mode bits of a file (permissions, setgid), -1 when it cannot be read.
-int modeOf(const QString& path)
-{
+int modeOf(const QString& path) {
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return -1;
     return static_cast<int>(info.st_mode & 07777);
 }
 
-gid_t groupOf(const QString& path)
-{
+gid_t groupOf(const QString& path) {
     struct stat info {};
     ::stat(QFile::encodeName(path).constData(), &info);
     return info.st_gid;
 }
 
-QString octal(int mode) { return QString::number(mode, 8); }
+QString octal(int mode) {
+    return QString::number(mode, 8);
+}
 
-void writeSetting(const QString& value)
-{
+void writeSetting(const QString& value) {
     Registry registry(RegistryRoot::LocalMachine);
     QVERIFY2(registry.openKey(kKey, true), qPrintable(registry.errorString()));
     registry.writeString(QStringLiteral("UserName"), value);
@@ -66,8 +65,7 @@ private:
     QString m_machineDir;
 };
 
-void TestMachineFolder::initTestCase()
-{
+void TestMachineFolder::initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(m_root.isValid());
     // One machine folder for the whole run: the engine reads its lock folder once per process.
@@ -75,15 +73,13 @@ void TestMachineFolder::initTestCase()
     qputenv("QBX_MACHINE_DIR", m_machineDir.toLocal8Bit());
 }
 
-void TestMachineFolder::init()
-{
+void TestMachineFolder::init() {
     qputenv("QBX_MACHINE_DIR", m_machineDir.toLocal8Bit());
     QFile::remove(Registry::storeFilePath(RegistryRoot::LocalMachine));
     QFile::remove(workstationKeyFile());
 }
 
-void TestMachineFolder::filesAreForTheOwnerAndTheGroupOnly()
-{
+void TestMachineFolder::filesAreForTheOwnerAndTheGroupOnly() {
     QVERIFY(QDir(m_machineDir).removeRecursively());
     // The program makes the folder itself when it is not installed: shared with the group, setgid.
     QVERIFY(prepareFirebirdEnvironment());
@@ -110,9 +106,8 @@ void TestMachineFolder::filesAreForTheOwnerAndTheGroupOnly()
     QCOMPARE(machineFolderProblem(), QString());
 }
 
-void TestMachineFolder::filesOpenToOtherAccountsAreRefused_data()
-{
-    QTest::addColumn<bool>("key");        // the workstation key, else the shared settings
+void TestMachineFolder::filesOpenToOtherAccountsAreRefused_data() {
+    QTest::addColumn<bool>("key"); // the workstation key, else the shared settings
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("refused");
     QTest::newRow("settings written by everybody") << false << 0666 << true;
@@ -125,8 +120,7 @@ void TestMachineFolder::filesOpenToOtherAccountsAreRefused_data()
     QTest::newRow("key of the owner") << true << 0600 << false;
 }
 
-void TestMachineFolder::filesOpenToOtherAccountsAreRefused()
-{
+void TestMachineFolder::filesOpenToOtherAccountsAreRefused() {
     QFETCH(bool, key);
     QFETCH(int, mode);
     QFETCH(bool, refused);
@@ -164,8 +158,7 @@ void TestMachineFolder::filesOpenToOtherAccountsAreRefused()
     }
 }
 
-void TestMachineFolder::unusableFolderIsNamedWithTheGroup()
-{
+void TestMachineFolder::unusableFolderIsNamedWithTheGroup() {
     // A folder below a plain file: nobody, root included, can make or enter it.
     const QString blocker = m_root.filePath(QStringLiteral("plain-file"));
     QFile file(blocker);

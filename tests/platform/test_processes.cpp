@@ -42,20 +42,18 @@ private:
 
     QTemporaryDir m_folder;
     QString m_sleep;
-    QString m_name;   // the helper's file name, unique to this run
+    QString m_name; // the helper's file name, unique to this run
     QList<QProcess*> m_helpers;
 };
 
-void TestProcesses::initTestCase()
-{
+void TestProcesses::initTestCase() {
     QVERIFY(m_folder.isValid());
     m_sleep = QFileInfo(QStandardPaths::findExecutable(QStringLiteral("sleep"))).canonicalFilePath();
     QVERIFY(!m_sleep.isEmpty());
     m_name = QStringLiteral("QbxCopiaPrueba%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
 }
 
-void TestProcesses::cleanup()
-{
+void TestProcesses::cleanup() {
     for (QProcess* helper : std::as_const(m_helpers)) {
         if (helper->state() != QProcess::NotRunning) {
             helper->kill();
@@ -66,16 +64,14 @@ void TestProcesses::cleanup()
     m_helpers.clear();
 }
 
-QString TestProcesses::makeCopy(const QString& name)
-{
+QString TestProcesses::makeCopy(const QString& name) {
     const QString copy = m_folder.filePath(name);
     if (!QFile::exists(copy) && !QFile::copy(m_sleep, copy))
         return QString();
     return copy;
 }
 
-QProcess* TestProcesses::startHelper(const QString& program, const std::function<void()>& beforeExec)
-{
+QProcess* TestProcesses::startHelper(const QString& program, const std::function<void()>& beforeExec) {
     auto* helper = new QProcess;
     m_helpers.append(helper);
     if (beforeExec)
@@ -84,44 +80,53 @@ QProcess* TestProcesses::startHelper(const QString& program, const std::function
     return helper->waitForStarted(10000) ? helper : nullptr;
 }
 
-void TestProcesses::matchingByExecutableName_data()
-{
+void TestProcesses::matchingByExecutableName_data() {
     QTest::addColumn<QString>("exePath");
     QTest::addColumn<QString>("exeName");
     QTest::addColumn<bool>("matches");
 
-    QTest::newRow("same name, program name with .exe") << "/opt/qbx/DuxelClt" << "DuxelClt.exe" << true;
-    QTest::newRow("other case, other folder") << "/home/ana/bin/duxelclt" << "DuxelClt.exe" << true;
-    QTest::newRow("file with .exe, name without") << "/srv/DUXELCLT.EXE" << "DuxelClt" << true;
-    QTest::newRow("whole path given") << "/opt/qbx/DuxelClt" << "/OPT/QBX/duxelclt.exe" << true;
-    QTest::newRow("longer name") << "/opt/qbx/DuxelClt2" << "DuxelClt.exe" << false;
-    QTest::newRow("name inside another") << "/opt/qbx/MiDuxelClt" << "DuxelClt.exe" << false;
-    QTest::newRow("other extension") << "/opt/qbx/DuxelClt.exe.bak" << "DuxelClt.exe" << false;
-    QTest::newRow("only the folder has the name") << "/opt/DuxelClt/qbx" << "DuxelClt.exe" << false;
-    QTest::newRow("whole path of another folder") << "/opt/qbx/DuxelClt" << "/usr/DuxelClt.exe" << false;
-    QTest::newRow("empty program name") << "/opt/qbx/DuxelClt" << "" << false;
-    QTest::newRow("unknown executable") << "" << "DuxelClt.exe" << false;
+    QTest::newRow("same name, program name with .exe") << "/opt/qbx/DuxelClt"
+                                                       << "DuxelClt.exe" << true;
+    QTest::newRow("other case, other folder") << "/home/ana/bin/duxelclt"
+                                              << "DuxelClt.exe" << true;
+    QTest::newRow("file with .exe, name without") << "/srv/DUXELCLT.EXE"
+                                                  << "DuxelClt" << true;
+    QTest::newRow("whole path given") << "/opt/qbx/DuxelClt"
+                                      << "/OPT/QBX/duxelclt.exe" << true;
+    QTest::newRow("longer name") << "/opt/qbx/DuxelClt2"
+                                 << "DuxelClt.exe" << false;
+    QTest::newRow("name inside another") << "/opt/qbx/MiDuxelClt"
+                                         << "DuxelClt.exe" << false;
+    QTest::newRow("other extension") << "/opt/qbx/DuxelClt.exe.bak"
+                                     << "DuxelClt.exe" << false;
+    QTest::newRow("only the folder has the name") << "/opt/DuxelClt/qbx"
+                                                  << "DuxelClt.exe" << false;
+    QTest::newRow("whole path of another folder") << "/opt/qbx/DuxelClt"
+                                                  << "/usr/DuxelClt.exe" << false;
+    QTest::newRow("empty program name") << "/opt/qbx/DuxelClt"
+                                        << "" << false;
+    QTest::newRow("unknown executable") << ""
+                                        << "DuxelClt.exe" << false;
 }
 
-void TestProcesses::matchingByExecutableName()
-{
+void TestProcesses::matchingByExecutableName() {
     QFETCH(QString, exePath);
     QFETCH(QString, exeName);
     QFETCH(bool, matches);
     QCOMPARE(matchesExecutable(exePath, exeName), matches);
 }
 
-void TestProcesses::listsOwnProcessesWithTheirExecutable()
-{
+void TestProcesses::listsOwnProcessesWithTheirExecutable() {
     const QList<ProcessEntry> processes = listOwnProcesses();
     const qint64 own = QCoreApplication::applicationPid();
-    const auto self = std::find_if(processes.begin(), processes.end(), [own](const ProcessEntry& p) { return p.pid == own; });
+    const auto self =
+        std::find_if(processes.begin(), processes.end(), [own](const ProcessEntry& p) { return p.pid == own; });
     QVERIFY(self != processes.end());
-    QCOMPARE(QFileInfo(self->exePath).canonicalFilePath(), QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
+    QCOMPARE(QFileInfo(self->exePath).canonicalFilePath(),
+             QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
 }
 
-void TestProcesses::endsOtherCopiesButSparesTheGivenProcess()
-{
+void TestProcesses::endsOtherCopiesButSparesTheGivenProcess() {
     const QString copy = makeCopy(m_name);
     const QString other = makeCopy(m_name + QStringLiteral("Otro"));
     QProcess* spared = startHelper(copy);
@@ -139,14 +144,12 @@ void TestProcesses::endsOtherCopiesButSparesTheGivenProcess()
     QVERIFY(::kill(static_cast<pid_t>(spared->processId()), 0) == 0);
 }
 
-void TestProcesses::endsNothingWhenNoCopyRuns()
-{
+void TestProcesses::endsNothingWhenNoCopyRuns() {
     QVERIFY(!TerminaOtrasCopias(m_name + QStringLiteral("Ninguno"), QCoreApplication::applicationPid()));
     QVERIFY(!KillTask(m_name + QStringLiteral("Ninguno")));
 }
 
-void TestProcesses::killTaskEndsEveryCopy()
-{
+void TestProcesses::killTaskEndsEveryCopy() {
     const QString copy = makeCopy(m_name);
     QProcess* first = startHelper(copy);
     QProcess* second = startHelper(copy);
@@ -156,8 +159,7 @@ void TestProcesses::killTaskEndsEveryCopy()
     QVERIFY(second->waitForFinished(10000));
 }
 
-void TestProcesses::aCopyIgnoringTheRequestIsKilled()
-{
+void TestProcesses::aCopyIgnoringTheRequestIsKilled() {
     QProcess* stubborn = startHelper(makeCopy(m_name), [] { ::signal(SIGTERM, SIG_IGN); });
     QVERIFY(stubborn);
     QVERIFY(endProcess(stubborn->processId(), 200));
@@ -166,8 +168,7 @@ void TestProcesses::aCopyIgnoringTheRequestIsKilled()
     QCOMPARE(stubborn->exitCode(), SIGKILL);
 }
 
-void TestProcesses::killProcessEndsOneProcess()
-{
+void TestProcesses::killProcessEndsOneProcess() {
     QProcess* helper = startHelper(makeCopy(m_name));
     QVERIFY(helper);
     const qint64 pid = helper->processId();
@@ -177,12 +178,11 @@ void TestProcesses::killProcessEndsOneProcess()
     QVERIFY(!KillProcess(pid)); // gone
 }
 
-void TestProcesses::anotherUsersCopyIsLeftRunning()
-{
+void TestProcesses::anotherUsersCopyIsLeftRunning() {
     if (::geteuid() != 0)
         QSKIP("starting a process as another user needs root");
-    QVERIFY(QFile::setPermissions(m_folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                       | QFile::ReadOther | QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(m_folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                       QFile::ReadOther | QFile::ExeOther));
     // "nobody" runs the same program.
     QProcess* foreign = startHelper(makeCopy(m_name), [] {
         if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
@@ -190,7 +190,8 @@ void TestProcesses::anotherUsersCopyIsLeftRunning()
     });
     QVERIFY(foreign);
     const qint64 pid = foreign->processId();
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget().endsWith(m_name), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget().endsWith(m_name),
+                             10000);
 
     for (const ProcessEntry& process : listOwnProcesses())
         QVERIFY(process.pid != pid);

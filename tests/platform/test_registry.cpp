@@ -17,22 +17,19 @@ namespace {
 
 const QString kKey = QString(kQbxRegistryKey);
 
-QByteArray fileBytes(const QString& path)
-{
+QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
+void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
 }
 
 // Child mode: writes `count` integers named <prefix><n>, each in its own open, write, close.
-int writeValuesAsChild(const QString& prefix, int count)
-{
+int writeValuesAsChild(const QString& prefix, int count) {
     for (int n = 0; n < count; ++n) {
         Registry registry(RegistryRoot::LocalMachine);
         if (!registry.openKey(kKey, true))
@@ -76,27 +73,23 @@ private:
     QString m_machineDir;
 };
 
-void TestRegistry::initTestCase()
-{
+void TestRegistry::initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(m_root.isValid());
     m_machineDir = m_root.filePath(QStringLiteral("machine"));
 }
 
-void TestRegistry::init()
-{
+void TestRegistry::init() {
     qputenv("QBX_MACHINE_DIR", m_machineDir.toLocal8Bit());
     QDir(m_machineDir).removeRecursively();
     QFile::remove(Registry::storeFilePath(RegistryRoot::CurrentUser));
 }
 
-void TestRegistry::cleanup()
-{
+void TestRegistry::cleanup() {
     QFile::setPermissions(m_machineDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-void TestRegistry::valuesRoundTripWithTheirTypes()
-{
+void TestRegistry::valuesRoundTripWithTheirTypes() {
     {
         Registry registry(RegistryRoot::LocalMachine);
         QVERIFY2(registry.openKey(kKey, true), qPrintable(registry.errorString()));
@@ -136,27 +129,32 @@ void TestRegistry::valuesRoundTripWithTheirTypes()
     QCOMPARE(registry.readStringList(QStringLiteral("Vacia")), QStringList());
     QCOMPARE(registry.readBinaryData(QStringLiteral("Bytes")), QByteArray("\x00\x01\xff", 3));
     // A Double is the 8 bytes of the IEEE 754 value, as the registry held it.
-    QCOMPARE(registry.readBinaryData(QStringLiteral("CantCorrImpLineaAdic")),
-             QByteArray::fromHex("cdccccccccccf43f"));
+    QCOMPARE(registry.readBinaryData(QStringLiteral("CantCorrImpLineaAdic")), QByteArray::fromHex("cdccccccccccf43f"));
 }
 
-void TestRegistry::readingTheWrongTypeFails_data()
-{
+void TestRegistry::readingTheWrongTypeFails_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("readAs");
 
-    QTest::newRow("text as integer") << "string" << "integer";
-    QTest::newRow("text as Boolean") << "string" << "bool";
-    QTest::newRow("text as Double") << "string" << "float";
-    QTest::newRow("integer as text") << "integer" << "string";
-    QTest::newRow("integer as Double") << "integer" << "float";
-    QTest::newRow("Double as integer") << "float" << "integer";
-    QTest::newRow("Double as text list") << "float" << "list";
-    QTest::newRow("3 bytes as Double") << "bytes3" << "float";
+    QTest::newRow("text as integer") << "string"
+                                     << "integer";
+    QTest::newRow("text as Boolean") << "string"
+                                     << "bool";
+    QTest::newRow("text as Double") << "string"
+                                    << "float";
+    QTest::newRow("integer as text") << "integer"
+                                     << "string";
+    QTest::newRow("integer as Double") << "integer"
+                                       << "float";
+    QTest::newRow("Double as integer") << "float"
+                                       << "integer";
+    QTest::newRow("Double as text list") << "float"
+                                         << "list";
+    QTest::newRow("3 bytes as Double") << "bytes3"
+                                       << "float";
 }
 
-void TestRegistry::readingTheWrongTypeFails()
-{
+void TestRegistry::readingTheWrongTypeFails() {
     QFETCH(QString, stored);
     QFETCH(QString, readAs);
     const QString name = QStringLiteral("CotDivisa");
@@ -192,8 +190,7 @@ void TestRegistry::readingTheWrongTypeFails()
     }
 }
 
-void TestRegistry::missingValues()
-{
+void TestRegistry::missingValues() {
     Registry registry(RegistryRoot::LocalMachine);
     QVERIFY(registry.openKey(kKey, true));
     QVERIFY(!registry.valueExists(QStringLiteral("UserName")));
@@ -204,8 +201,7 @@ void TestRegistry::missingValues()
     QVERIFY_THROWS_EXCEPTION(PlatformError, registry.readFloat(QStringLiteral("PorcFlete")));
 }
 
-void TestRegistry::namesIgnoreCaseAndKeepTheirFirstSpelling()
-{
+void TestRegistry::namesIgnoreCaseAndKeepTheirFirstSpelling() {
     {
         Registry registry(RegistryRoot::CurrentUser);
         QVERIFY(registry.openKey(kKey + QStringLiteral("lvDeclaraciones"), true));
@@ -220,14 +216,14 @@ void TestRegistry::namesIgnoreCaseAndKeepTheirFirstSpelling()
     QCOMPARE(registry.currentPath(), QStringLiteral("Software\\Qorvix\\QBX\\1.0\\lvDeclaraciones"));
 }
 
-void TestRegistry::scopesAreSeparateFiles()
-{
+void TestRegistry::scopesAreSeparateFiles() {
     const QString machineFile = Registry::storeFilePath(RegistryRoot::LocalMachine);
     const QString userFile = Registry::storeFilePath(RegistryRoot::CurrentUser);
     QCOMPARE(QFileInfo(machineFile).absolutePath(), QDir(m_machineDir).absolutePath());
-    QVERIFY(userFile.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                                + QStringLiteral("/Qorvix/")));
-    for (const auto& [root, value] : {std::pair{RegistryRoot::LocalMachine, 1}, std::pair{RegistryRoot::CurrentUser, 2}}) {
+    QVERIFY(userFile.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                                QStringLiteral("/Qorvix/")));
+    for (const auto& [root, value] :
+         {std::pair{RegistryRoot::LocalMachine, 1}, std::pair{RegistryRoot::CurrentUser, 2}}) {
         Registry registry(root);
         QVERIFY(registry.openKey(kKey, true));
         registry.writeInteger(QStringLiteral("ActivePage"), value);
@@ -243,16 +239,15 @@ void TestRegistry::scopesAreSeparateFiles()
     QCOMPARE(user.readInteger(QStringLiteral("ActivePage")), 2);
 }
 
-void TestRegistry::readOnlyKeys()
-{
+void TestRegistry::readOnlyKeys() {
     Registry registry(RegistryRoot::LocalMachine);
-    QVERIFY(!registry.openKeyReadOnly(kKey));          // no store yet
+    QVERIFY(!registry.openKeyReadOnly(kKey)); // no store yet
     QVERIFY(!registry.errorString().isEmpty());
-    QVERIFY(!registry.openKey(kKey, false));           // missing and not to be created
+    QVERIFY(!registry.openKey(kKey, false)); // missing and not to be created
     QVERIFY(!QFile::exists(Registry::storeFilePath(RegistryRoot::LocalMachine)));
 
     QVERIFY(registry.openKey(kKey, true));
-    registry.closeKey();                               // an empty key is kept, as the registry does
+    registry.closeKey(); // an empty key is kept, as the registry does
     QVERIFY(registry.keyExists(kKey));
     QVERIFY(registry.keyExists(QStringLiteral("\\Software\\Qorvix")));
 
@@ -263,8 +258,7 @@ void TestRegistry::readOnlyKeys()
     QVERIFY_THROWS_EXCEPTION(PlatformError, registry.writeString(QStringLiteral("UserName"), QStringLiteral("x")));
 }
 
-void TestRegistry::deletingValuesAndSubkeys()
-{
+void TestRegistry::deletingValuesAndSubkeys() {
     {
         Registry registry(RegistryRoot::CurrentUser);
         QVERIFY(registry.openKey(kKey, true));
@@ -282,7 +276,8 @@ void TestRegistry::deletingValuesAndSubkeys()
         // Clearing the personal layouts: the Grid values and the list subkeys.
         Registry registry(RegistryRoot::CurrentUser);
         QVERIFY(registry.openKey(kKey, false));
-        QCOMPARE(registry.getKeyNames(), QStringList({QStringLiteral("lvDeclaraciones"), QStringLiteral("lvManifiestos")}));
+        QCOMPARE(registry.getKeyNames(),
+                 QStringList({QStringLiteral("lvDeclaraciones"), QStringLiteral("lvManifiestos")}));
         for (const QString& name : registry.getValueNames()) {
             if (name.startsWith(QLatin1StringView("Grid")))
                 QVERIFY(registry.deleteValue(name));
@@ -301,8 +296,7 @@ void TestRegistry::deletingValuesAndSubkeys()
     QCOMPARE(registry.getKeyNames(), QStringList());
 }
 
-void TestRegistry::unwritableMachineFolderWritesNothing()
-{
+void TestRegistry::unwritableMachineFolderWritesNothing() {
     // A machine folder that cannot be made, whoever runs the test: its parent is a file.
     const QString blocker = m_root.filePath(QStringLiteral("not-a-folder"));
     writeFile(blocker, "x");
@@ -332,7 +326,7 @@ void TestRegistry::unwritableMachineFolderWritesNothing()
         Registry registry(RegistryRoot::LocalMachine);
         QVERIFY(!registry.openKey(kKey, true));
         QVERIFY(!registry.errorString().isEmpty());
-        QVERIFY(registry.openKeyReadOnly(kKey));   // reading still works
+        QVERIFY(registry.openKeyReadOnly(kKey)); // reading still works
         QCOMPARE(registry.readString(QStringLiteral("UserName")), QStringLiteral("antes"));
     }
     QCOMPARE(fileBytes(store), before);
@@ -346,15 +340,14 @@ void TestRegistry::unwritableMachineFolderWritesNothing()
     {
         Registry registry(RegistryRoot::LocalMachine);
         QVERIFY(!registry.openKey(kKey, true));
-        QVERIFY(registry.openKeyReadOnly(kKey));   // reading still works
+        QVERIFY(registry.openKeyReadOnly(kKey)); // reading still works
         QCOMPARE(registry.readString(QStringLiteral("UserName")), QStringLiteral("antes"));
     }
     QCOMPARE(fileBytes(store), before);
     QCOMPARE(QDir(m_machineDir).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
-void TestRegistry::damagedStoreIsNeitherReadNorOverwritten()
-{
+void TestRegistry::damagedStoreIsNeitherReadNorOverwritten() {
     QVERIFY(QDir().mkpath(m_machineDir));
     const QString store = Registry::storeFilePath(RegistryRoot::LocalMachine);
     writeFile(store, "{ not json");
@@ -368,15 +361,15 @@ void TestRegistry::damagedStoreIsNeitherReadNorOverwritten()
     QFile::remove(store);
     QVERIFY(registry.openKey(kKey, true));
     registry.writeString(QStringLiteral("UserName"), QStringLiteral("x"));
-    writeFile(store, "{\"format\": \"qbx-registry\", \"version\": 1, \"keys\": {\"A\": {\"V\": {\"type\": \"REG_DWORD\", \"data\": 1.5}}}}");
+    writeFile(store, "{\"format\": \"qbx-registry\", \"version\": 1, \"keys\": {\"A\": {\"V\": {\"type\": "
+                     "\"REG_DWORD\", \"data\": 1.5}}}}");
     const QByteArray damaged = fileBytes(store);
     QVERIFY_THROWS_EXCEPTION(PlatformError, registry.closeKey());
     QCOMPARE(fileBytes(store), damaged);
     QVERIFY(!registry.hasOpenKey());
 }
 
-void TestRegistry::writersKeepEachOthersChanges()
-{
+void TestRegistry::writersKeepEachOthersChanges() {
     Registry first(RegistryRoot::LocalMachine);
     Registry second(RegistryRoot::LocalMachine);
     QVERIFY(first.openKey(kKey, true));
@@ -392,8 +385,7 @@ void TestRegistry::writersKeepEachOthersChanges()
     QCOMPARE(reader.readString(QStringLiteral("CorreoUsuario")), QStringLiteral("dos@example.com"));
 }
 
-void TestRegistry::writersInSeveralProcessesLoseNothing()
-{
+void TestRegistry::writersInSeveralProcessesLoseNothing() {
     constexpr int kProcesses = 6;
     constexpr int kValues = 40;
     QList<QProcess*> children;
@@ -419,19 +411,17 @@ void TestRegistry::writersInSeveralProcessesLoseNothing()
         QCOMPARE(registry.readInteger(QStringLiteral("P%1_%2").arg(p).arg(kValues - 1)), kValues - 1);
 }
 
-void TestRegistry::machineStoreIsSharedWithTheGroupOnly()
-{
+void TestRegistry::machineStoreIsSharedWithTheGroupOnly() {
     Registry registry(RegistryRoot::LocalMachine);
     QVERIFY(registry.openKey(kKey, true));
     registry.writeInteger(QStringLiteral("UserId"), 1);
     registry.closeKey();
     const QFile::Permissions permissions = QFile::permissions(Registry::storeFilePath(RegistryRoot::LocalMachine));
-    QCOMPARE(permissions, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup
-                              | QFile::WriteGroup);
+    QCOMPARE(permissions, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup |
+                              QFile::WriteGroup);
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc == 4 && qstrcmp(argv[1], "--write-values") == 0)
         return writeValuesAsChild(QString::fromLocal8Bit(argv[2]), atoi(argv[3]));

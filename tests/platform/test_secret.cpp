@@ -13,15 +13,13 @@ using namespace qbx::platform;
 
 namespace {
 
-QByteArray fileBytes(const QString& path)
-{
+QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Child mode: protects the text and prints the stored value.
-int protectAsChild(const QString& secret)
-{
+int protectAsChild(const QString& secret) {
     try {
         std::fputs(qPrintable(protectSecret(secret)), stdout);
         return 0;
@@ -55,20 +53,17 @@ private:
     QString m_machineDir;
 };
 
-void TestSecret::initTestCase()
-{
+void TestSecret::initTestCase() {
     QVERIFY(m_root.isValid());
     m_machineDir = m_root.filePath(QStringLiteral("machine"));
 }
 
-void TestSecret::init()
-{
+void TestSecret::init() {
     qputenv("QBX_MACHINE_DIR", m_machineDir.toLocal8Bit());
     QDir(m_machineDir).removeRecursively();
 }
 
-void TestSecret::protectedValuesReadBack_data()
-{
+void TestSecret::protectedValuesReadBack_data() {
     QTest::addColumn<QString>("secret");
     QTest::newRow("ascii") << QStringLiteral("s3cr3t-Remote");
     QTest::newRow("accents and symbols") << QStringLiteral("contraseña ñÑ € \"'\\");
@@ -76,8 +71,7 @@ void TestSecret::protectedValuesReadBack_data()
     QTest::newRow("long") << QString(2000, QLatin1Char('k'));
 }
 
-void TestSecret::protectedValuesReadBack()
-{
+void TestSecret::protectedValuesReadBack() {
     QFETCH(QString, secret);
     const QString stored = protectSecret(secret);
     QVERIFY(isProtectedSecret(stored));
@@ -92,8 +86,7 @@ void TestSecret::protectedValuesReadBack()
     QCOMPARE(unprotectSecret(again), secret);
 }
 
-void TestSecret::clearTextFromOlderSettingsReadsAsIs_data()
-{
+void TestSecret::clearTextFromOlderSettingsReadsAsIs_data() {
     QTest::addColumn<QString>("stored");
     QTest::newRow("password") << QStringLiteral("clave123");
     QTest::newRow("empty") << QString();
@@ -101,16 +94,14 @@ void TestSecret::clearTextFromOlderSettingsReadsAsIs_data()
     QTest::newRow("prefix in another case") << QStringLiteral("qbxp1:abc");
 }
 
-void TestSecret::clearTextFromOlderSettingsReadsAsIs()
-{
+void TestSecret::clearTextFromOlderSettingsReadsAsIs() {
     QFETCH(QString, stored);
     QVERIFY(!isProtectedSecret(stored));
     QCOMPARE(unprotectSecret(stored), stored);
     QVERIFY(!QFile::exists(workstationKeyFile())); // reading clear text needs no key
 }
 
-void TestSecret::keyIsMadeOnceAndReadByTheGroup()
-{
+void TestSecret::keyIsMadeOnceAndReadByTheGroup() {
     QCOMPARE(protectSecret(QString()), QString()); // an empty secret needs no key
     QVERIFY(!QFile::exists(workstationKeyFile()));
 
@@ -125,8 +116,7 @@ void TestSecret::keyIsMadeOnceAndReadByTheGroup()
     QCOMPARE(unprotectSecret(first), QStringLiteral("uno"));
 }
 
-void TestSecret::damagedValuesFail_data()
-{
+void TestSecret::damagedValuesFail_data() {
     QTest::addColumn<int>("flipAt");      // byte of the decoded value to change; -1: none
     QTest::addColumn<int>("keepBytes");   // bytes of the decoded value to keep; -1: all
     QTest::addColumn<QString>("literal"); // used instead when not empty
@@ -140,8 +130,7 @@ void TestSecret::damagedValuesFail_data()
     QTest::newRow("prefix only") << -1 << -1 << QStringLiteral("QBXP1:");
 }
 
-void TestSecret::damagedValuesFail()
-{
+void TestSecret::damagedValuesFail() {
     QFETCH(int, flipAt);
     QFETCH(int, keepBytes);
     QFETCH(QString, literal);
@@ -164,8 +153,7 @@ void TestSecret::damagedValuesFail()
     }
 }
 
-void TestSecret::anotherWorkstationsKeyFails()
-{
+void TestSecret::anotherWorkstationsKeyFails() {
     const QString stored = protectSecret(QStringLiteral("uno"));
     QFile::remove(workstationKeyFile());
     QVERIFY_THROWS_EXCEPTION(PlatformError, unprotectSecret(stored)); // no key at all
@@ -173,8 +161,7 @@ void TestSecret::anotherWorkstationsKeyFails()
     QVERIFY_THROWS_EXCEPTION(PlatformError, unprotectSecret(stored));
 }
 
-void TestSecret::unwritableMachineFolderStoresNothing()
-{
+void TestSecret::unwritableMachineFolderStoresNothing() {
     const QString blocker = m_root.filePath(QStringLiteral("not-a-folder"));
     QFile file(blocker);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -184,8 +171,7 @@ void TestSecret::unwritableMachineFolderStoresNothing()
     QVERIFY(!QFile::exists(workstationKeyFile()));
 }
 
-void TestSecret::processesStartingTogetherShareOneKey()
-{
+void TestSecret::processesStartingTogetherShareOneKey() {
     QList<QProcess*> children;
     for (int i = 0; i < 4; ++i) {
         auto* child = new QProcess(this);
@@ -202,8 +188,7 @@ void TestSecret::processesStartingTogetherShareOneKey()
     qDeleteAll(children);
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], "--protect") == 0)
         return protectAsChild(QString::fromLocal8Bit(argv[2]));

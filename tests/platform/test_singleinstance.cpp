@@ -18,8 +18,7 @@ namespace {
 enum SecondCopy { TookTheLock = 0, NoHolderFound = 2, MessageSent = 3, MessageNotSent = 4 };
 
 // Child mode "--second-copy": what a second start of the program does with the lock.
-int secondCopy(const QString& folder)
-{
+int secondCopy(const QString& folder) {
     SingleInstance instance(folder);
     if (instance.tryAcquire())
         return TookTheLock;
@@ -29,16 +28,14 @@ int secondCopy(const QString& folder)
 }
 
 // Child mode "--hold-and-die": takes the lock and ends without giving it up, as a crash would.
-int holdAndDie(const QString& folder)
-{
+int holdAndDie(const QString& folder) {
     auto* instance = new SingleInstance(folder);
     if (!instance->tryAcquire())
         return 1;
     ::_exit(0);
 }
 
-int runChild(const QString& mode, const QString& folder)
-{
+int runChild(const QString& mode, const QString& folder) {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {mode, folder});
     if (!child.waitForFinished(30000))
@@ -64,14 +61,12 @@ private:
     std::unique_ptr<QTemporaryDir> m_folder;
 };
 
-void TestSingleInstance::init()
-{
+void TestSingleInstance::init() {
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_folder->isValid());
 }
 
-void TestSingleInstance::secondCopyHandsOverToTheRunningOne()
-{
+void TestSingleInstance::secondCopyHandsOverToTheRunningOne() {
     SingleInstance running(m_folder->path());
     QVERIFY(running.tryAcquire());
     QVERIFY(running.isHeld());
@@ -84,8 +79,7 @@ void TestSingleInstance::secondCopyHandsOverToTheRunningOne()
     QVERIFY(running.isHeld()); // the running copy keeps the lock
 }
 
-void TestSingleInstance::lockIsFreeAgainAfterRelease()
-{
+void TestSingleInstance::lockIsFreeAgainAfterRelease() {
     SingleInstance running(m_folder->path());
     QVERIFY(running.tryAcquire());
     running.release();
@@ -96,8 +90,7 @@ void TestSingleInstance::lockIsFreeAgainAfterRelease()
     QVERIFY(running.tryAcquire());
 }
 
-void TestSingleInstance::lockOfACrashedCopyIsTakenOver()
-{
+void TestSingleInstance::lockOfACrashedCopyIsTakenOver() {
     QCOMPARE(runChild(QStringLiteral("--hold-and-die"), m_folder->path()), 0);
     SingleInstance next(m_folder->path());
     QVERIFY(QFile::exists(next.lockFilePath()));
@@ -111,14 +104,13 @@ void TestSingleInstance::lockOfACrashedCopyIsTakenOver()
     QVERIFY(restored.wait(10000) || restored.count() == 1);
 }
 
-void TestSingleInstance::onlyTheMessageCounts()
-{
+void TestSingleInstance::onlyTheMessageCounts() {
     SingleInstance running(m_folder->path());
     QVERIFY(running.tryAcquire());
     QSignalSpy restored(&running, &SingleInstance::appMessageReceived);
 
-    for (const QByteArray& other : {QByteArray("QORVIX_QBX\n"), QByteArray("QORVIX_QBX_App_Message_X\n"),
-                                    QByteArray(200, 'A')}) {
+    for (const QByteArray& other :
+         {QByteArray("QORVIX_QBX\n"), QByteArray("QORVIX_QBX_App_Message_X\n"), QByteArray(200, 'A')}) {
         QLocalSocket client;
         client.connectToServer(running.serverPath());
         QVERIFY(client.waitForConnected(5000));
@@ -130,15 +122,13 @@ void TestSingleInstance::onlyTheMessageCounts()
     QCOMPARE(restored.count(), 0);
 }
 
-void TestSingleInstance::nothingListensWithoutARunningCopy()
-{
+void TestSingleInstance::nothingListensWithoutARunningCopy() {
     SingleInstance alone(m_folder->path());
     QVERIFY(!alone.anotherCopyHolds());
     QVERIFY(!alone.sendAppMessage(1000));
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], "--second-copy") == 0)
         return secondCopy(QString::fromLocal8Bit(argv[2]));

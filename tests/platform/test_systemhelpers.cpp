@@ -14,15 +14,13 @@ using namespace qbx::platform;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
+void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
 }
 
-QByteArray fileBytes(const QString& path)
-{
+QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -67,13 +65,11 @@ private:
     QTemporaryDir m_files;
 };
 
-void TestSystemHelpers::initTestCase()
-{
+void TestSystemHelpers::initTestCase() {
     QVERIFY(m_files.isValid());
 }
 
-void TestSystemHelpers::fileSize_data()
-{
+void TestSystemHelpers::fileSize_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<qint64>("size");
     QTest::newRow("missing") << "missing.bin" << qint64(-1);
@@ -83,8 +79,7 @@ void TestSystemHelpers::fileSize_data()
     QTest::newRow("no name") << QString() << qint64(-1);
 }
 
-void TestSystemHelpers::fileSize()
-{
+void TestSystemHelpers::fileSize() {
     QFETCH(QString, name);
     QFETCH(qint64, size);
     writeFile(m_files.filePath(QStringLiteral("empty.bin")), QByteArray());
@@ -93,8 +88,7 @@ void TestSystemHelpers::fileSize()
     QCOMPARE(GetFileSize(name.isEmpty() ? name : m_files.filePath(name)), size);
 }
 
-void TestSystemHelpers::firstFileSizeWithWildcards_data()
-{
+void TestSystemHelpers::firstFileSizeWithWildcards_data() {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<qint64>("size");
     QTest::newRow("first by name") << "wild/*.txt" << qint64(3);
@@ -105,8 +99,7 @@ void TestSystemHelpers::firstFileSizeWithWildcards_data()
     QTest::newRow("folders are not files") << "wild/sub*" << qint64(0);
 }
 
-void TestSystemHelpers::firstFileSizeWithWildcards()
-{
+void TestSystemHelpers::firstFileSizeWithWildcards() {
     QFETCH(QString, pattern);
     QFETCH(qint64, size);
     const QString wild = m_files.filePath(QStringLiteral("wild"));
@@ -117,8 +110,7 @@ void TestSystemHelpers::firstFileSizeWithWildcards()
     QCOMPARE(Get_File_Size(m_files.filePath(pattern)), size);
 }
 
-void TestSystemHelpers::userIdWithTheMakersService_data()
-{
+void TestSystemHelpers::userIdWithTheMakersService_data() {
     QTest::addColumn<int>("setting");
     QTest::addColumn<int>("userId");
     QTest::newRow("10000") << 10000 << 0;
@@ -130,15 +122,13 @@ void TestSystemHelpers::userIdWithTheMakersService_data()
     QTest::newRow("negative") << -20000 << 0;
 }
 
-void TestSystemHelpers::userIdWithTheMakersService()
-{
+void TestSystemHelpers::userIdWithTheMakersService() {
     QFETCH(int, setting);
     QFETCH(int, userId);
     QCOMPARE(ObtieneUsuarioQORVA(setting), userId);
 }
 
-void TestSystemHelpers::requestIdIsTheReversedDayNumber_data()
-{
+void TestSystemHelpers::requestIdIsTheReversedDayNumber_data() {
     QTest::addColumn<QDateTime>("moment");
     QTest::addColumn<QString>("id");
     // 14 March 2025 is day 45730; 09:30 is 0.3958333333... of a day.
@@ -147,15 +137,13 @@ void TestSystemHelpers::requestIdIsTheReversedDayNumber_data()
     QTest::newRow("noon") << QDateTime(QDate(2025, 3, 14), QTime(12, 0)) << "503754";
 }
 
-void TestSystemHelpers::requestIdIsTheReversedDayNumber()
-{
+void TestSystemHelpers::requestIdIsTheReversedDayNumber() {
     QFETCH(QDateTime, moment);
     QFETCH(QString, id);
     QCOMPARE(GeneraIdSolicitud(moment), id);
 }
 
-void TestSystemHelpers::installationIdIs32CapitalHexDigits()
-{
+void TestSystemHelpers::installationIdIs32CapitalHexDigits() {
     const QString first = GeneraIdInstalacion();
     const QString second = GeneraIdInstalacion();
     static const QRegularExpression form(QStringLiteral("^[0-9A-F]{32}$"));
@@ -164,8 +152,7 @@ void TestSystemHelpers::installationIdIs32CapitalHexDigits()
     QVERIFY(first != second);
 }
 
-void TestSystemHelpers::remoteDatabase_data()
-{
+void TestSystemHelpers::remoteDatabase_data() {
     QTest::addColumn<QString>("datDatabase");
     QTest::addColumn<bool>("remote");
     QTest::newRow("empty") << "" << false;
@@ -176,15 +163,13 @@ void TestSystemHelpers::remoteDatabase_data()
     QTest::newRow("Windows path") << "C:\\QBX\\PLUVEXDAT.FDB" << true;
 }
 
-void TestSystemHelpers::remoteDatabase()
-{
+void TestSystemHelpers::remoteDatabase() {
     QFETCH(QString, datDatabase);
     QFETCH(bool, remote);
     QCOMPARE(EsBaseDatosRemota(datDatabase), remote);
 }
 
-void TestSystemHelpers::scaleDimensionRoundsLikeMulDiv_data()
-{
+void TestSystemHelpers::scaleDimensionRoundsLikeMulDiv_data() {
     QTest::addColumn<int>("x");
     QTest::addColumn<int>("designedPpi");
     QTest::addColumn<int>("screenPpi");
@@ -198,8 +183,7 @@ void TestSystemHelpers::scaleDimensionRoundsLikeMulDiv_data()
     QTest::newRow("too large") << 2000000000 << 1 << 2 << -1;
 }
 
-void TestSystemHelpers::scaleDimensionRoundsLikeMulDiv()
-{
+void TestSystemHelpers::scaleDimensionRoundsLikeMulDiv() {
     QFETCH(int, x);
     QFETCH(int, designedPpi);
     QFETCH(int, screenPpi);
@@ -207,8 +191,7 @@ void TestSystemHelpers::scaleDimensionRoundsLikeMulDiv()
     QCOMPARE(ScaleDimension(x, designedPpi, screenPpi), result);
 }
 
-void TestSystemHelpers::temporaryFiles()
-{
+void TestSystemHelpers::temporaryFiles() {
     const QString first = ObtieneArchivoTemporal();
     const QString second = ObtieneArchivoTemporal();
     QVERIFY(!first.isEmpty());
@@ -225,8 +208,7 @@ void TestSystemHelpers::temporaryFiles()
              QStringLiteral("ArchivoLog20251201_230459"));
 }
 
-void TestSystemHelpers::specialFoldersAndUser()
-{
+void TestSystemHelpers::specialFoldersAndUser() {
     QCOMPARE(GetSystemPath(SystemFolder::Personal), m_home + QStringLiteral("/Documents"));
     QCOMPARE(GetSystemPath(SystemFolder::Desktop), m_home + QStringLiteral("/Desktop"));
     QVERIFY(GetSystemPath(SystemFolder::LocalAppData).startsWith(m_home));
@@ -241,8 +223,7 @@ void TestSystemHelpers::specialFoldersAndUser()
     QVERIFY(!GetSysLocalLanguageName().isEmpty());
 }
 
-void TestSystemHelpers::administratorGroups_data()
-{
+void TestSystemHelpers::administratorGroups_data() {
     QTest::addColumn<qint64>("uid");
     QTest::addColumn<QStringList>("groups");
     QTest::addColumn<bool>("administrator");
@@ -255,16 +236,14 @@ void TestSystemHelpers::administratorGroups_data()
     QTest::newRow("no group") << qint64(1000) << QStringList() << false;
 }
 
-void TestSystemHelpers::administratorGroups()
-{
+void TestSystemHelpers::administratorGroups() {
     QFETCH(qint64, uid);
     QFETCH(QStringList, groups);
     QFETCH(bool, administrator);
     QCOMPARE(IsAdministratorAccount(uid, groups), administrator);
 }
 
-void TestSystemHelpers::memoryUsedFollowsAllocations()
-{
+void TestSystemHelpers::memoryUsedFollowsAllocations() {
     const qint64 before = GetMemoryUsed();
     QVERIFY(before > 0);
     constexpr size_t kBlock = 16 * 1024 * 1024;
@@ -277,8 +256,7 @@ void TestSystemHelpers::memoryUsedFollowsAllocations()
     QVERIFY(GetMemoryUsed() < during);
 }
 
-void TestSystemHelpers::desktopLauncher()
-{
+void TestSystemHelpers::desktopLauncher() {
     const QString desktop = m_home + QStringLiteral("/Desktop");
     QDir(desktop).removeRecursively();
     QVERIFY(!CreateDesktopShellLink(QStringLiteral("/opt/qbx/DuxelClt"), QStringLiteral("QBX"))); // no desktop
@@ -306,8 +284,7 @@ void TestSystemHelpers::desktopLauncher()
     QCOMPARE(fileBytes(outside), QByteArray("keep"));
 }
 
-void TestSystemHelpers::desktopLauncherEscapesTheTarget()
-{
+void TestSystemHelpers::desktopLauncherEscapesTheTarget() {
     QVERIFY(QDir().mkpath(m_home + QStringLiteral("/Desktop")));
     QVERIFY(CreateDesktopShellLink(QStringLiteral("/opt/a$b\"c`d%e\\f"), QStringLiteral(" QBX\nprueba")));
     const QString text = QString::fromUtf8(fileBytes(m_home + QStringLiteral("/Desktop/ QBX\nprueba.desktop")));
@@ -316,8 +293,7 @@ void TestSystemHelpers::desktopLauncherEscapesTheTarget()
     QVERIFY(text.contains(QStringLiteral("\nName=\\sQBX\\nprueba\n")));
 }
 
-void TestSystemHelpers::desktopLauncherNameStaysInTheDesktop_data()
-{
+void TestSystemHelpers::desktopLauncherNameStaysInTheDesktop_data() {
     QTest::addColumn<QString>("description");
     QTest::newRow("empty") << QString();
     QTest::newRow("parent folder") << "..";
@@ -325,8 +301,7 @@ void TestSystemHelpers::desktopLauncherNameStaysInTheDesktop_data()
     QTest::newRow("folder inside") << "sub/QBX";
 }
 
-void TestSystemHelpers::desktopLauncherNameStaysInTheDesktop()
-{
+void TestSystemHelpers::desktopLauncherNameStaysInTheDesktop() {
     QFETCH(QString, description);
     QVERIFY(QDir().mkpath(m_home + QStringLiteral("/Desktop/sub")));
     QVERIFY(!CreateDesktopShellLink(QStringLiteral("/opt/qbx/DuxelClt"), description));
@@ -334,8 +309,7 @@ void TestSystemHelpers::desktopLauncherNameStaysInTheDesktop()
     QVERIFY(!QFile::exists(m_home + QStringLiteral("/Desktop/sub/QBX.desktop")));
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QTemporaryDir home;
     if (!home.isValid())
         return 1;

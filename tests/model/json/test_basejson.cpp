@@ -48,12 +48,12 @@ const QString kTranshipment = QStringLiteral(
     R"("Titulo" : { "tituloTransporte" : " BL-1 ", "Lineas" : [{ "nroLinea" : 1, "marcas" : "", "cantidad" : 5, )"
     R"("pesoBruto" : 2.5 }] } })");
 
-const QString kImageState = QStringLiteral(
-    R"({ "idDeclaracion" : "DEC-1", "modalidadCarga" : "", "cantidadImaDocsTotales" : 3, )"
-    R"("cantidadImaDocsFaltantes" : 0, "cantidadImaEtiqTotales" : -1, "cantidadImaEtiqFaltantes" : 0, )"
-    R"("Documentos" : [{ "nroItem" : 1, "nroTitulo" : "", "codDocumento" : "FAC", "desDocumento" : "", )"
-    R"("referencia" : "F-1", "indCargada" : "N", "referKey" : "", "urlViewer" : "", "urlUpload" : "", )"
-    R"("Etiquetas" : [], "Imagenes" : [{ "Imagen" : { "$binary" : "AP8=", "$type" : "00" } }] }] })");
+const QString kImageState =
+    QStringLiteral(R"({ "idDeclaracion" : "DEC-1", "modalidadCarga" : "", "cantidadImaDocsTotales" : 3, )"
+                   R"("cantidadImaDocsFaltantes" : 0, "cantidadImaEtiqTotales" : -1, "cantidadImaEtiqFaltantes" : 0, )"
+                   R"("Documentos" : [{ "nroItem" : 1, "nroTitulo" : "", "codDocumento" : "FAC", "desDocumento" : "", )"
+                   R"("referencia" : "F-1", "indCargada" : "N", "referKey" : "", "urlViewer" : "", "urlUpload" : "", )"
+                   R"("Etiquetas" : [], "Imagenes" : [{ "Imagen" : { "$binary" : "AP8=", "$type" : "00" } }] }] })");
 
 } // namespace
 
@@ -89,10 +89,10 @@ void TestBaseJson::resetValues_data() {
     const QString transhipmentReset = QStringLiteral(
         R"({ "idDeclarante" : 0, "aduana" : "", "transportista" : "", "medioTrn" : "", "paisDestinoTrn" : "", )"
         R"("nomMedioTrn" : "", "manifiestoImpo" : "", "fechaPartida" : { "$date" : -2209161600000 }, "comentario" : "", )");
-    QTest::newRow("own values only") << "TSolTras" << kTranshipment << false
-                                     << transhipmentReset +
-                                            R"("Titulo" : { "tituloTransporte" : " BL-1 ", "Lineas" : [{ "nroLinea" : 1, )"
-                                            R"("marcas" : "", "cantidad" : 5, "pesoBruto" : 2.5 }] } })";
+    QTest::newRow("own values only")
+        << "TSolTras" << kTranshipment << false
+        << transhipmentReset + R"("Titulo" : { "tituloTransporte" : " BL-1 ", "Lineas" : [{ "nroLinea" : 1, )"
+                               R"("marcas" : "", "cantidad" : 5, "pesoBruto" : 2.5 }] } })";
     QTest::newRow("complete: child records too, lists left alone")
         << "TSolTras" << kTranshipment << true
         << transhipmentReset +
@@ -141,27 +141,28 @@ void TestBaseJson::asignaValorACampo_data() {
     const QString transit = fixture(QStringLiteral("respuesta_transito.json"));
     QTest::newRow("own text") << "TSolTras" << kTranshipment << "Faduana" << QVariant(QStringLiteral("0202"))
                               << R"("aduana" : "0202")";
-    QTest::newRow("own number from text") << "TSolTras" << kTranshipment << "FidDeclarante" << QVariant(QStringLiteral("99"))
-                                          << R"("idDeclarante" : 99)";
+    QTest::newRow("own number from text")
+        << "TSolTras" << kTranshipment << "FidDeclarante" << QVariant(QStringLiteral("99")) << R"("idDeclarante" : 99)";
     QTest::newRow("date from a date-time")
         << "TSolTras" << kTranshipment << "FfechaPartida"
         << QVariant(QDateTime(QDate(1970, 1, 2), QTime(0, 0), Qt::UTC)) << R"("fechaPartida" : { "$date" : 86400000 })";
     QTest::newRow("inside a child record") << "TSolTras" << kTranshipment << "FtituloTransporte"
                                            << QVariant(QStringLiteral("BL-2")) << R"("tituloTransporte" : "BL-2")";
-    QTest::newRow("name without F: nothing") << "TSolTras" << kTranshipment << "aduana" << QVariant(QStringLiteral("X"))
-                                             << R"("aduana" : " 0101 ")";
+    QTest::newRow("name without F: nothing")
+        << "TSolTras" << kTranshipment << "aduana" << QVariant(QStringLiteral("X")) << R"("aduana" : " 0101 ")";
     // Two child records hold the name: each level sets its own first match.
     QString twoParts = transit;
-    twoParts.replace(QStringLiteral(R"("RetDtiResp" : null)"), QStringLiteral(R"("RetDtiResp" : { "matriculaTransporte" : "C" })"));
-    QTest::newRow("each child level") << "TRespuestaDti" << twoParts << "FmatriculaTransporte"
-                                      << QVariant(QStringLiteral("NUEVA"))
-                                      << R"("matriculaTransporte" : "NUEVA", "nroEjesTransporte" : 3, "marcaTransporte")";
+    twoParts.replace(QStringLiteral(R"("RetDtiResp" : null)"),
+                     QStringLiteral(R"("RetDtiResp" : { "matriculaTransporte" : "C" })"));
+    QTest::newRow("each child level")
+        << "TRespuestaDti" << twoParts << "FmatriculaTransporte" << QVariant(QStringLiteral("NUEVA"))
+        << R"("matriculaTransporte" : "NUEVA", "nroEjesTransporte" : 3, "marcaTransporte")";
     // The first match of a level ends it: the pending transaction after it keeps its number.
-    QTest::newRow("first match ends the level") << "TRespuestaDti" << transit << "FnroTransaccion"
-                                                << QVariant(QStringLiteral("TX-1"))
-                                                << R"("nroTransaccion" : "TX-1", "texto" : "Consulta exitosa", )"
-                                                   R"("XMLSol" : "<sol/>", "XMLResp" : "<resp/>", "DatErr" : null, )"
-                                                   R"("TrnPend" : { "nroTransaccion" : "TX-41" })";
+    QTest::newRow("first match ends the level")
+        << "TRespuestaDti" << transit << "FnroTransaccion" << QVariant(QStringLiteral("TX-1"))
+        << R"("nroTransaccion" : "TX-1", "texto" : "Consulta exitosa", )"
+           R"("XMLSol" : "<sol/>", "XMLResp" : "<resp/>", "DatErr" : null, )"
+           R"("TrnPend" : { "nroTransaccion" : "TX-41" })";
 }
 
 void TestBaseJson::asignaValorACampo() {
@@ -170,9 +171,8 @@ void TestBaseJson::asignaValorACampo() {
     QFETCH(QString, campo);
     QFETCH(QVariant, value);
     QFETCH(QString, member);
-    const QString out = apply(cls, json, [&](const qbx::RecordInfo& i, void* r) {
-        TBaseJSON::AsignaValorACampo(i, r, campo, value);
-    });
+    const QString out =
+        apply(cls, json, [&](const qbx::RecordInfo& i, void* r) { TBaseJSON::AsignaValorACampo(i, r, campo, value); });
     QVERIFY2(out.contains(member), qPrintable(out));
     if (QTest::currentDataTag() == QLatin1String("each child level")) {
         // Both parts took it; the transport means inside a list, which the walk does not
@@ -188,12 +188,14 @@ void TestBaseJson::assign_data() {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("expected");
     QTest::newRow("texts trimmed and upper-cased, empty ones left out")
-        << "TPagoNTResp" << R"({ "declaracion" : "keep", "idLiquidacion" : "old", "saldoActual" : 5.0 })"
+        << "TPagoNTResp"
+        << R"({ "declaracion" : "keep", "idLiquidacion" : "old", "saldoActual" : 5.0 })"
         << R"({ "declaracion" : "", "idLiquidacion" : " liq-1 ", "saldoActual" : 0.0 })"
         << R"({ "declaracion" : "keep", "idLiquidacion" : "LIQ-1", "saldoActual" : 0.0 })";
-    QTest::newRow("not a number left out")
-        << "TPagoNTResp" << R"({ "declaracion" : "", "idLiquidacion" : "", "saldoActual" : 5.0 })"
-        << R"({ "saldoActual" : NaN })" << R"({ "declaracion" : "", "idLiquidacion" : "", "saldoActual" : 5.0 })";
+    QTest::newRow("not a number left out") << "TPagoNTResp"
+                                           << R"({ "declaracion" : "", "idLiquidacion" : "", "saldoActual" : 5.0 })"
+                                           << R"({ "saldoActual" : NaN })"
+                                           << R"({ "declaracion" : "", "idLiquidacion" : "", "saldoActual" : 5.0 })";
     QTest::newRow("numbers copied, lists and children left alone")
         << "TSolTras" << kTranshipment
         << R"({ "idDeclarante" : 0, "aduana" : "0303", "fechaPartida" : { "$date" : 0 }, "Titulo" : null })"
@@ -297,7 +299,8 @@ void TestBaseJson::properties_data() {
                                    "TrnPend IngDepResp SalDepResp SolReenvResp AvFalDepResp IngDeaResp SalDeaResp "
                                    "SolTDepResp RetLbsResp";
     // Public data fields are not properties.
-    QTest::newRow("data fields left out") << "TEvtDua" << "declaracion";
+    QTest::newRow("data fields left out") << "TEvtDua"
+                                          << "declaracion";
 }
 
 void TestBaseJson::properties() {
@@ -350,16 +353,16 @@ void TestBaseJson::fromJsonObjectErrors_data() {
     QTest::newRow("no object") << QJsonValue() << "JSON Invalido";
     QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "JSON Invalido";
     QTest::newRow("array") << QJsonValue(QJsonArray{1}) << "JSON Invalido";
-    QTest::newRow("number from text")
-        << QJsonValue(QJsonObject{{QStringLiteral("cantidadImaDocsTotales"), QStringLiteral("tres")}})
-        << "Unsupported Int32 deserialization type";
+    QTest::newRow("number from text") << QJsonValue(QJsonObject{
+                                             {QStringLiteral("cantidadImaDocsTotales"), QStringLiteral("tres")}})
+                                      << "Unsupported Int32 deserialization type";
     QTest::newRow("text from number") << QJsonValue(QJsonObject{{QStringLiteral("idDeclaracion"), 5}})
                                       << "Unsupported String deserialization type";
     QTest::newRow("byte out of range")
-        << QJsonValue(QJsonObject{{QStringLiteral("Documentos"),
-                                   QJsonArray{QJsonObject{{QStringLiteral("Imagenes"),
-                                                           QJsonArray{QJsonObject{{QStringLiteral("Imagen"),
-                                                                                   QJsonArray{256}}}}}}}}})
+        << QJsonValue(QJsonObject{
+               {QStringLiteral("Documentos"),
+                QJsonArray{QJsonObject{{QStringLiteral("Imagenes"),
+                                        QJsonArray{QJsonObject{{QStringLiteral("Imagen"), QJsonArray{256}}}}}}}}})
         << "Unsupported TBytes deserialization type";
     QTest::newRow("list from object") << QJsonValue(QJsonObject{{QStringLiteral("Documentos"), QJsonObject{}}})
                                       << "Unsupported Object deserialization type";
@@ -401,8 +404,8 @@ void TestBaseJson::saveToFile() {
     QFETCH(QByteArray, before);
     QFETCH(bool, inMissingFolder);
     QTemporaryDir dir;
-    const QString path = dir.filePath(inMissingFolder ? QStringLiteral("no/such/folder/estado.json")
-                                                      : QStringLiteral("estado.json"));
+    const QString path =
+        dir.filePath(inMissingFolder ? QStringLiteral("no/such/folder/estado.json") : QStringLiteral("estado.json"));
     if (!before.isNull() && !inMissingFolder) {
         QFile old(path);
         QVERIFY(old.open(QIODevice::WriteOnly));

@@ -176,7 +176,8 @@ void TestJsonRecords::publicDataFieldsComeFirst() {
     QVERIFY(a.ToJSON().startsWith(QStringLiteral(R"({ "CantDocs" : 0, "IdMensaje" : "")")));
     QVERIFY(a.ToJSON().endsWith(QStringLiteral(R"("DocumentosItem" : [] })")));
     TRespuestaDec r;
-    QVERIFY(r.ToJSON().startsWith(QStringLiteral(R"({ "FechaHoraTrans" : { "$date" : -2209161600000 }, "NroTrans" : 0)")));
+    QVERIFY(
+        r.ToJSON().startsWith(QStringLiteral(R"({ "FechaHoraTrans" : { "$date" : -2209161600000 }, "NroTrans" : 0)")));
 }
 
 void TestJsonRecords::roundTripDeclaration() {
@@ -250,14 +251,27 @@ void TestJsonRecords::readerAcceptsValueForms_data() {
     QTest::addColumn<QString>("json");
     QTest::addColumn<QString>("expected"); // the record written back, member of interest only
     QTest::addColumn<QString>("member");
-    QTest::newRow("string null") << R"({ "codDocumento" : null })" << R"("")" << "codDocumento";
-    QTest::newRow("int fraction") << R"({ "Registrada" : 7.9 })" << "7" << "Registrada";
-    QTest::newRow("int negative fraction") << R"({ "Registrada" : -7.9 })" << "-7" << "Registrada";
-    QTest::newRow("int text") << R"({ "Registrada" : "42" })" << "42" << "Registrada";
-    QTest::newRow("int exponent") << R"({ "Registrada" : 1e3 })" << "1000" << "Registrada";
-    QTest::newRow("unknown skipped") << R"({ "x" : [1, {"a" : [null]}], "_t" : "T", "Registrada" : 1 })" << "1"
+    QTest::newRow("string null") << R"({ "codDocumento" : null })"
+                                 << R"("")"
+                                 << "codDocumento";
+    QTest::newRow("int fraction") << R"({ "Registrada" : 7.9 })"
+                                  << "7"
+                                  << "Registrada";
+    QTest::newRow("int negative fraction") << R"({ "Registrada" : -7.9 })"
+                                           << "-7"
+                                           << "Registrada";
+    QTest::newRow("int text") << R"({ "Registrada" : "42" })"
+                              << "42"
+                              << "Registrada";
+    QTest::newRow("int exponent") << R"({ "Registrada" : 1e3 })"
+                                  << "1000"
+                                  << "Registrada";
+    QTest::newRow("unknown skipped") << R"({ "x" : [1, {"a" : [null]}], "_t" : "T", "Registrada" : 1 })"
+                                     << "1"
                                      << "Registrada";
-    QTest::newRow("case differs: unset") << R"({ "registrada" : 5 })" << "0" << "Registrada";
+    QTest::newRow("case differs: unset") << R"({ "registrada" : 5 })"
+                                         << "0"
+                                         << "Registrada";
 }
 
 void TestJsonRecords::readerAcceptsValueForms() {
@@ -272,16 +286,26 @@ void TestJsonRecords::readerAcceptsValueForms() {
 void TestJsonRecords::readerErrors_data() {
     QTest::addColumn<QString>("json");
     QTest::addColumn<QString>("error");
-    QTest::newRow("string from number") << R"({ "codDocumento" : 5 })" << "Unsupported String deserialization type";
-    QTest::newRow("int from bool") << R"({ "Registrada" : true })" << "Unsupported Int32 deserialization type";
-    QTest::newRow("int overflow") << R"({ "Registrada" : 3000000000 })" << "Unsupported Int32 deserialization type";
-    QTest::newRow("int64 from array") << R"({ "Id" : [] })" << "Unsupported Int64 deserialization type";
-    QTest::newRow("double from text") << R"({ "importe" : "abc" })" << "Unsupported Double deserialization type";
-    QTest::newRow("bool from object") << R"({ "Leido" : {} })" << "Unsupported Boolean deserialization type";
-    QTest::newRow("date from small int") << R"({ "Fecha" : 5 })" << "Unsupported TDateTime deserialization type";
-    QTest::newRow("bytes from number") << R"({ "Imagen" : 5 })" << "Unsupported TBytes deserialization type";
-    QTest::newRow("object from string") << R"({ "Operacion" : "x" })" << "Unsupported Object deserialization type";
-    QTest::newRow("array from object") << R"({ "Documentos" : {} })" << "Unsupported Object deserialization type";
+    QTest::newRow("string from number") << R"({ "codDocumento" : 5 })"
+                                        << "Unsupported String deserialization type";
+    QTest::newRow("int from bool") << R"({ "Registrada" : true })"
+                                   << "Unsupported Int32 deserialization type";
+    QTest::newRow("int overflow") << R"({ "Registrada" : 3000000000 })"
+                                  << "Unsupported Int32 deserialization type";
+    QTest::newRow("int64 from array") << R"({ "Id" : [] })"
+                                      << "Unsupported Int64 deserialization type";
+    QTest::newRow("double from text") << R"({ "importe" : "abc" })"
+                                      << "Unsupported Double deserialization type";
+    QTest::newRow("bool from object") << R"({ "Leido" : {} })"
+                                      << "Unsupported Boolean deserialization type";
+    QTest::newRow("date from small int") << R"({ "Fecha" : 5 })"
+                                         << "Unsupported TDateTime deserialization type";
+    QTest::newRow("bytes from number") << R"({ "Imagen" : 5 })"
+                                       << "Unsupported TBytes deserialization type";
+    QTest::newRow("object from string") << R"({ "Operacion" : "x" })"
+                                        << "Unsupported Object deserialization type";
+    QTest::newRow("array from object") << R"({ "Documentos" : {} })"
+                                       << "Unsupported Object deserialization type";
 }
 
 void TestJsonRecords::readerErrors() {
@@ -475,9 +499,9 @@ static TDatDti builtTransit() {
     t.Settransportista(QStringLiteral("Transportes del Norte"));
     t.SetdireccionTrn(QStringLiteral("Km 5"));
     t.SettelFaxTrn(QStringLiteral("2244-2222"));
-    t.fechaAduPar = 45366;             // 15 March 2024
+    t.fechaAduPar = 45366; // 15 March 2024
     t.paginasDTI = 2;
-    t.fechaSalidaTransito = 45366.5;   // the same day at noon
+    t.fechaSalidaTransito = 45366.5; // the same day at noon
     t.SethoraSalidaTransito(QStringLiteral("12:00"));
     t.plazoTransito = 72;
     t.SetreferenciaExt(QStringLiteral("EXT-9"));
@@ -813,16 +837,30 @@ void TestJsonRecords::readerBudget_data() {
     const QString elements = QStringLiteral("demasiados elementos en una lista para el tamaño del texto");
     // Lists of "{}" or "null" once took hundreds of times their text's size (6 MB of "{}"
     // items, 4 GB); 1 MB shows the same, since the budget grows with the text.
-    QTest::newRow("empty items") << "TDatDec" << "Items" << "{}" << 350000 << 0 << records;
-    QTest::newRow("null items") << "TDatDec" << "Items" << "null" << 200000 << 0 << records;
-    QTest::newRow("null documents") << "TDatDec" << "Documentos" << "null" << 200000 << 0 << records;
+    QTest::newRow("empty items") << "TDatDec"
+                                 << "Items"
+                                 << "{}" << 350000 << 0 << records;
+    QTest::newRow("null items") << "TDatDec"
+                                << "Items"
+                                << "null" << 200000 << 0 << records;
+    QTest::newRow("null documents") << "TDatDec"
+                                    << "Documentos"
+                                    << "null" << 200000 << 0 << records;
     // A short text of small records is held by the number of elements instead.
-    QTest::newRow("small records, many") << "TDVAAsoDUA" << "DVAS" << "{}" << 100000 << 0 << elements;
-    QTest::newRow("small records within the floor") << "TDVAAsoDUA" << "DVAS" << "{}" << 4096 << 0 << QString();
+    QTest::newRow("small records, many") << "TDVAAsoDUA"
+                                         << "DVAS"
+                                         << "{}" << 100000 << 0 << elements;
+    QTest::newRow("small records within the floor") << "TDVAAsoDUA"
+                                                    << "DVAS"
+                                                    << "{}" << 4096 << 0 << QString();
     // A long text allows many elements, up to the absolute cap and no further.
     const int cap = int(qbx::jsonlimits::kArrayElementsCap);
-    QTest::newRow("at the element cap") << "TDVAAsoDUA" << "DVAS" << "{}" << cap << 6000000 << QString();
-    QTest::newRow("over the element cap") << "TDVAAsoDUA" << "DVAS" << "{}" << cap + 1 << 6000000 << elements;
+    QTest::newRow("at the element cap") << "TDVAAsoDUA"
+                                        << "DVAS"
+                                        << "{}" << cap << 6000000 << QString();
+    QTest::newRow("over the element cap") << "TDVAAsoDUA"
+                                          << "DVAS"
+                                          << "{}" << cap + 1 << 6000000 << elements;
 }
 
 void TestJsonRecords::readerBudget() {

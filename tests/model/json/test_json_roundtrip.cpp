@@ -108,18 +108,42 @@ template <class T> static void roundTrip() {
 void TestJsonRoundTrip::everyFieldSurvives() {
     QFETCH(int, which);
     switch (which) {
-    case 0: roundTrip<TDatDec>(); break;
-    case 1: roundTrip<TDecVal>(); break;
-    case 2: roundTrip<TDatMan>(); break;
-    case 3: roundTrip<TRespuestaDec>(); break;
-    case 4: roundTrip<TRespuestaVarias>(); break;
-    case 5: roundTrip<TRespuestaMan>(); break;
-    case 6: roundTrip<TRespuestaDti>(); break;
-    case 7: roundTrip<TRespuestaDep>(); break;
-    case 8: roundTrip<TDatDecExtraInfos>(); break;
-    case 9: roundTrip<TCargaDocAsociaEtiquetas>(); break;
-    case 10: roundTrip<TCorrMan>(); break;
-    case 11: roundTrip<TNotificaciones>(); break;
+    case 0:
+        roundTrip<TDatDec>();
+        break;
+    case 1:
+        roundTrip<TDecVal>();
+        break;
+    case 2:
+        roundTrip<TDatMan>();
+        break;
+    case 3:
+        roundTrip<TRespuestaDec>();
+        break;
+    case 4:
+        roundTrip<TRespuestaVarias>();
+        break;
+    case 5:
+        roundTrip<TRespuestaMan>();
+        break;
+    case 6:
+        roundTrip<TRespuestaDti>();
+        break;
+    case 7:
+        roundTrip<TRespuestaDep>();
+        break;
+    case 8:
+        roundTrip<TDatDecExtraInfos>();
+        break;
+    case 9:
+        roundTrip<TCargaDocAsociaEtiquetas>();
+        break;
+    case 10:
+        roundTrip<TCorrMan>();
+        break;
+    case 11:
+        roundTrip<TNotificaciones>();
+        break;
     }
 }
 

@@ -4,8 +4,7 @@
 
 using namespace qbx;
 
-class TestChecks : public QObject
-{
+class TestChecks : public QObject {
     Q_OBJECT
 
 private slots:
@@ -18,8 +17,7 @@ private slots:
     void descripcionEstatus();
 };
 
-void TestChecks::nroContenedor_data()
-{
+void TestChecks::nroContenedor_data() {
     QTest::addColumn<QString>("number");
     QTest::addColumn<bool>("valid");
     QTest::newRow("valid") << "CSQU3054383" << true;
@@ -35,22 +33,19 @@ void TestChecks::nroContenedor_data()
     QTest::newRow("empty") << "" << false;
 }
 
-void TestChecks::nroContenedor()
-{
+void TestChecks::nroContenedor() {
     QFETCH(QString, number);
     QFETCH(bool, valid);
     QCOMPARE(ValidaNroContenedor(number), valid);
 }
 
-void TestChecks::vinAlwaysPasses()
-{
+void TestChecks::vinAlwaysPasses() {
     QVERIFY(ValidaVerificadorVIN(QStringLiteral("1HGCM82633A004352")));
     QVERIFY(ValidaVerificadorVIN(QStringLiteral("ABC")));
     QVERIFY(ValidaVerificadorVIN(QString()));
 }
 
-void TestChecks::arancelEsVehiculo_data()
-{
+void TestChecks::arancelEsVehiculo_data() {
     QTest::addColumn<QString>("position");
     QTest::addColumn<bool>("vehicle");
     QTest::newRow("cars") << "87032390" << true;
@@ -63,15 +58,13 @@ void TestChecks::arancelEsVehiculo_data()
     QTest::newRow("empty") << "" << false;
 }
 
-void TestChecks::arancelEsVehiculo()
-{
+void TestChecks::arancelEsVehiculo() {
     QFETCH(QString, position);
     QFETCH(bool, vehicle);
     QCOMPARE(ArancelEsVehiculo(position), vehicle);
 }
 
-void TestChecks::descripcionEstatus_data()
-{
+void TestChecks::descripcionEstatus_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("text");
     QTest::newRow("0") << 0 << "GRABADO";
@@ -89,8 +82,7 @@ void TestChecks::descripcionEstatus_data()
     QTest::newRow("-1 unknown") << -1 << "";
 }
 
-void TestChecks::descripcionEstatus()
-{
+void TestChecks::descripcionEstatus() {
     QFETCH(int, status);
     QFETCH(QString, text);
     QCOMPARE(ObtieneDescripcionEstatus(status), text);

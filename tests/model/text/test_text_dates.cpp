@@ -14,8 +14,7 @@ constexpr double k5Mar2024 = 45356.0;
 constexpr double kHour = 1.0 / 24.0;
 } // namespace
 
-class TestDates : public QObject
-{
+class TestDates : public QObject {
     Q_OBJECT
 
 private slots:
@@ -43,8 +42,7 @@ private slots:
     void fechaDuxel();
 };
 
-void TestDates::tdatetimeToQDateTime_data()
-{
+void TestDates::tdatetimeToQDateTime_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<QDateTime>("expected");
     const auto utc = [](int y, int m, int d, int h = 0, int min = 0, int s = 0, int ms = 0) {
@@ -53,21 +51,18 @@ void TestDates::tdatetimeToQDateTime_data()
     QTest::newRow("epoch") << 0.0 << utc(1899, 12, 30);
     QTest::newRow("noon") << k5Mar2024 + 0.5 << utc(2024, 3, 5, 12);
     QTest::newRow("before the epoch keeps a positive time") << -1.25 << utc(1899, 12, 29, 6);
-    QTest::newRow("rounds to the millisecond") << k5Mar2024 + 0.5 + 0.0004 / 86400.0
-                                               << utc(2024, 3, 5, 12, 0, 0, 0);
+    QTest::newRow("rounds to the millisecond") << k5Mar2024 + 0.5 + 0.0004 / 86400.0 << utc(2024, 3, 5, 12, 0, 0, 0);
     QTest::newRow("rounding reaches the next day") << k5Mar2024 + 0.9999999999 << utc(2024, 3, 6);
 }
 
-void TestDates::tdatetimeToQDateTime()
-{
+void TestDates::tdatetimeToQDateTime() {
     QFETCH(double, value);
     QFETCH(QDateTime, expected);
     QCOMPARE(toQDateTime(value), expected);
     QCOMPARE(toQDate(value), expected.date());
 }
 
-void TestDates::tdatetimeFromQDateTimeKeepsTheClockReading()
-{
+void TestDates::tdatetimeFromQDateTimeKeepsTheClockReading() {
     const QDateTime offset(QDate(2024, 3, 5), QTime(18, 0), QTimeZone(5 * 3600));
     QCOMPARE(fromQDateTime(offset), k5Mar2024 + 0.75);
     QCOMPARE(fromQDate(QDate(1899, 12, 29)), -1.0);
@@ -76,30 +71,34 @@ void TestDates::tdatetimeFromQDateTimeKeepsTheClockReading()
     QCOMPARE(fromQDateTime(QDateTime()), 0.0);
 }
 
-void TestDates::tdatetimeOutOfRange()
-{
+void TestDates::tdatetimeOutOfRange() {
     QVERIFY(!toQDate(std::numeric_limits<double>::quiet_NaN()).isValid());
     QVERIFY(!toQDate(1e10).isValid());
     QVERIFY(!toQDateTime(-1e7).isValid());
     QCOMPARE(FormateaFecha(false, 1e10), QString());
 }
 
-void TestDates::formatsDates_data()
-{
+void TestDates::formatsDates_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("fecha");
     QTest::addColumn<QString>("fechaUS");
     QTest::addColumn<QString>("duxel");
     QTest::addColumn<QString>("duxelUS");
-    QTest::newRow("5 March 2024") << k5Mar2024 << "05/03/2024" << "03/05/2024" << "05-03-2024"
+    QTest::newRow("5 March 2024") << k5Mar2024 << "05/03/2024"
+                                  << "03/05/2024"
+                                  << "05-03-2024"
                                   << "2024-03-05";
-    QTest::newRow("time ignored") << k5Mar2024 + 0.75 << "05/03/2024" << "03/05/2024"
-                                  << "05-03-2024" << "2024-03-05";
-    QTest::newRow("zero") << 0.0 << "30/12/1899" << "12/30/1899" << "30-12-1899" << "1899-12-30";
+    QTest::newRow("time ignored") << k5Mar2024 + 0.75 << "05/03/2024"
+                                  << "03/05/2024"
+                                  << "05-03-2024"
+                                  << "2024-03-05";
+    QTest::newRow("zero") << 0.0 << "30/12/1899"
+                          << "12/30/1899"
+                          << "30-12-1899"
+                          << "1899-12-30";
 }
 
-void TestDates::formatsDates()
-{
+void TestDates::formatsDates() {
     QFETCH(double, value);
     QFETCH(QString, fecha);
     QFETCH(QString, fechaUS);
@@ -111,8 +110,7 @@ void TestDates::formatsDates()
     QCOMPARE(FormateaFechaDUXEL(true, value), duxelUS);
 }
 
-void TestDates::formatsDateTimes_data()
-{
+void TestDates::formatsDateTimes_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("expected");
     QTest::newRow("no time") << k5Mar2024 << "05/03/2024";
@@ -122,15 +120,13 @@ void TestDates::formatsDateTimes_data()
     QTest::newRow("morning") << k5Mar2024 + 9.75 * kHour << "05/03/2024 09:45 am";
 }
 
-void TestDates::formatsDateTimes()
-{
+void TestDates::formatsDateTimes() {
     QFETCH(double, value);
     QFETCH(QString, expected);
     QCOMPARE(FormateaFechaHora(value), expected);
 }
 
-void TestDates::formatsWithTheUsersDateSeparator()
-{
+void TestDates::formatsWithTheUsersDateSeparator() {
     FormatSettings settings;
     settings.dateSeparator = u'-';
     setFormatSettings(settings);
@@ -139,15 +135,13 @@ void TestDates::formatsWithTheUsersDateSeparator()
     QCOMPARE(FormateaFecha(false, k5Mar2024), QStringLiteral("05/03/2024"));
 }
 
-void TestDates::fechaOracle()
-{
+void TestDates::fechaOracle() {
     QCOMPARE(FechaOracle(2024, 3, 5), QStringLiteral("05-mar-2024"));
     QCOMPARE(FechaOracle(2024, 12, 31), QStringLiteral("31-dec-2024"));
     QCOMPARE(FechaOracle(999, 1, 1), QStringLiteral("01-jan-0999"));
 }
 
-void TestDates::segundosAHora_data()
-{
+void TestDates::segundosAHora_data() {
     QTest::addColumn<int>("seconds");
     QTest::addColumn<QString>("expected");
     QTest::newRow("zero") << 0 << "00:00:00";
@@ -157,15 +151,13 @@ void TestDates::segundosAHora_data()
     QTest::newRow("negative") << -61 << "-00:01:01";
 }
 
-void TestDates::segundosAHora()
-{
+void TestDates::segundosAHora() {
     QFETCH(int, seconds);
     QFETCH(QString, expected);
     QCOMPARE(SegundosAHora(seconds), expected);
 }
 
-void TestDates::stringToFecha_data()
-{
+void TestDates::stringToFecha_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("expected");
     QTest::newRow("date") << "05/03/2024" << k5Mar2024;
@@ -181,15 +173,13 @@ void TestDates::stringToFecha_data()
     QTest::newRow("trailing junk") << "05/03/2024x" << 0.0;
 }
 
-void TestDates::stringToFecha()
-{
+void TestDates::stringToFecha() {
     QFETCH(QString, text);
     QFETCH(double, expected);
     QCOMPARE(StringToFecha(text), expected);
 }
 
-void TestDates::stringToFechaHora_data()
-{
+void TestDates::stringToFechaHora_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("expected");
     QTest::newRow("pm") << "05/03/2024 01:30 pm" << k5Mar2024 + 13.5 * kHour;
@@ -206,16 +196,14 @@ void TestDates::stringToFechaHora_data()
     QTest::newRow("empty") << "" << 0.0;
 }
 
-void TestDates::stringToFechaHora()
-{
+void TestDates::stringToFechaHora() {
     QFETCH(QString, text);
     QFETCH(double, expected);
     QVERIFY2(qAbs(StringToFechaHora(text) - expected) < 1e-9,
              qPrintable(QString::number(StringToFechaHora(text), 'f', 12)));
 }
 
-void TestDates::fechaDuxel_data()
-{
+void TestDates::fechaDuxel_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("expected");
     QTest::newRow("blank between") << "2024-03-05 14:30:00" << k5Mar2024 + 14.5 * kHour;
@@ -229,8 +217,7 @@ void TestDates::fechaDuxel_data()
     QTest::newRow("empty") << "" << 0.0;
 }
 
-void TestDates::fechaDuxel()
-{
+void TestDates::fechaDuxel() {
     QFETCH(QString, text);
     QFETCH(double, expected);
     QVERIFY2(qAbs(GetDateTimeFromFechaDUXEL(text) - expected) < 1e-9,

@@ -5,8 +5,7 @@
 
 using namespace qbx;
 
-class TestEncoding : public QObject
-{
+class TestEncoding : public QObject {
     Q_OBJECT
 
 private slots:
@@ -27,41 +26,39 @@ private slots:
     void urlTextsOfToday();
 };
 
-void TestEncoding::base64_data()
-{
+void TestEncoding::base64_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("encoded");
-    QTest::newRow("abc") << "abc" << "YWJj";
-    QTest::newRow("padding") << "Hola Mundo" << "SG9sYSBNdW5kbw==";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("abc") << "abc"
+                         << "YWJj";
+    QTest::newRow("padding") << "Hola Mundo"
+                             << "SG9sYSBNdW5kbw==";
+    QTest::newRow("empty") << ""
+                           << "";
     QTest::newRow("long text stays on one line")
         << QString(100, u'x') << QStringLiteral("eHh4").repeated(33) + QStringLiteral("eA==");
 }
 
-void TestEncoding::base64()
-{
+void TestEncoding::base64() {
     QFETCH(QString, text);
     QFETCH(QString, encoded);
     QCOMPARE(Base64Encode(text), encoded);
     QCOMPARE(Base64Decode(encoded), text);
 }
 
-void TestEncoding::base64DecodeKeeps7Bits()
-{
+void TestEncoding::base64DecodeKeeps7Bits() {
     // Characters and bytes above 127 both become question marks.
     QCOMPARE(Base64Encode(QStringLiteral("ñ")), QStringLiteral("Pw=="));
     QCOMPARE(Base64Decode(QStringLiteral("w7E=")), QStringLiteral("??"));
 }
 
-void TestEncoding::base64DecodeStream()
-{
+void TestEncoding::base64DecodeStream() {
     QByteArray stream("AAEC/w==");
     Base64DecodeStream(stream);
     QCOMPARE(stream, QByteArray("\x00\x01\x02\xFF", 4));
 }
 
-void TestEncoding::hash32_data()
-{
+void TestEncoding::hash32_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<quint32>("crc");
     QTest::newRow("abc") << "abc" << 0x352441C2u;
@@ -69,15 +66,13 @@ void TestEncoding::hash32_data()
     QTest::newRow("pangram") << "The quick brown fox jumps over the lazy dog" << 0x414FA339u;
 }
 
-void TestEncoding::hash32()
-{
+void TestEncoding::hash32() {
     QFETCH(QString, text);
     QFETCH(quint32, crc);
     QCOMPARE(ObtieneHash32(text), crc);
 }
 
-void TestEncoding::bytesATexto()
-{
+void TestEncoding::bytesATexto() {
     const QString text = BytesATexto(QByteArray("\x00\x41\xE9\xFF", 4));
     QCOMPARE(text.size(), 4);
     QCOMPARE(text[0].unicode(), char16_t(0));
@@ -86,8 +81,7 @@ void TestEncoding::bytesATexto()
     QCOMPARE(text[3].unicode(), char16_t(0xFF));
 }
 
-void TestEncoding::scramblerLengths_data()
-{
+void TestEncoding::scramblerLengths_data() {
     QTest::addColumn<int>("bytes");
     QTest::addColumn<int>("characters");
     QTest::newRow("0") << 0 << 0;
@@ -98,8 +92,7 @@ void TestEncoding::scramblerLengths_data()
     QTest::newRow("30") << 30 << 40;
 }
 
-void TestEncoding::scramblerLengths()
-{
+void TestEncoding::scramblerLengths() {
     QFETCH(int, bytes);
     QFETCH(int, characters);
     const QByteArray printable = CifraTextoURL(QByteArray(bytes, 'a'), 1234);
@@ -108,8 +101,7 @@ void TestEncoding::scramblerLengths()
     QVERIFY(alphabet.match(QString::fromLatin1(printable)).hasMatch());
 }
 
-void TestEncoding::scramblerRoundTrip_data()
-{
+void TestEncoding::scramblerRoundTrip_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<int>("key");
     QByteArray all;
@@ -121,8 +113,7 @@ void TestEncoding::scramblerRoundTrip_data()
     QTest::newRow("text") << QByteArray("usuario=juan&clave=123") << 65535;
 }
 
-void TestEncoding::scramblerRoundTrip()
-{
+void TestEncoding::scramblerRoundTrip() {
     QFETCH(QByteArray, text);
     QFETCH(int, key);
     const QByteArray printable = CifraTextoURL(text, key);
@@ -131,8 +122,7 @@ void TestEncoding::scramblerRoundTrip()
         QVERIFY(DescifraTextoURL(printable, key + 1) != text);
 }
 
-void TestEncoding::scramblerKey()
-{
+void TestEncoding::scramblerKey() {
     const QByteArray text("mismo texto");
     // Only the low 16 bits of the key count.
     QCOMPARE(CifraTextoURL(text, 0x12345), CifraTextoURL(text, 0x2345));
@@ -142,8 +132,7 @@ void TestEncoding::scramblerKey()
     QCOMPARE(DescifraTextoURL(QByteArray("**"), 7).size(), 1);
 }
 
-void TestEncoding::urlTexts()
-{
+void TestEncoding::urlTexts() {
     QCOMPARE(detail::claveTextoURL(QDate(2024, 3, 5)), 45356);
     const QString text = QStringLiteral("Año 2024 – precio 5 € «ok» ?/+");
     const int key = detail::claveTextoURL(QDate(2024, 3, 5));
@@ -153,12 +142,10 @@ void TestEncoding::urlTexts()
     QCOMPARE(detail::decodeTextoURL(encoded, key), text);
     QVERIFY(detail::decodeTextoURL(encoded, key + 1) != text);
     // Outside Windows-1252 a character travels as a question mark.
-    QCOMPARE(detail::decodeTextoURL(detail::encodeTextoURL(QStringLiteral("a中"), key), key),
-             QStringLiteral("a?"));
+    QCOMPARE(detail::decodeTextoURL(detail::encodeTextoURL(QStringLiteral("a中"), key), key), QStringLiteral("a?"));
 }
 
-void TestEncoding::urlTextsOfToday()
-{
+void TestEncoding::urlTextsOfToday() {
     const QString text = QStringLiteral("Declaración 123/2024+1");
     // The key is the day's: retry once should midnight fall between the two calls.
     for (int attempt = 0; attempt < 2; ++attempt) {

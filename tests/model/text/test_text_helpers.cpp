@@ -4,8 +4,7 @@
 
 using namespace qbx;
 
-class TestTextHelpers : public QObject
-{
+class TestTextHelpers : public QObject {
     Q_OBJECT
 
 private slots:
@@ -38,37 +37,30 @@ private slots:
     void sonCorreosValidos();
 };
 
-void TestTextHelpers::ajustaTexto_data()
-{
+void TestTextHelpers::ajustaTexto_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("maxLength");
     QTest::addColumn<QString>("expected");
     QTest::newRow("long word cut, short word on its own line")
         << "ABCDEFGHIJKLMN XY" << 10 << "ABCDEFGHIJ\r\nKLMN\r\nXY\r\n";
-    QTest::newRow("word of exactly the limit gives no empty line")
-        << "ABCDEFGHIJ KL" << 10 << "ABCDEFGHIJ\r\nKL\r\n";
-    QTest::newRow("lines joined, then wrapped")
-        << "EL PERRO\r\nCOME   CARNE\n" << 10 << "EL PERRO\r\nCOME CARNE\r\n";
-    QTest::newRow("separators stay with their word")
-        << "CAJAS/ROJAS,AZULES" << 12 << "CAJAS/\r\nROJAS,\r\nAZULES\r\n";
+    QTest::newRow("word of exactly the limit gives no empty line") << "ABCDEFGHIJ KL" << 10 << "ABCDEFGHIJ\r\nKL\r\n";
+    QTest::newRow("lines joined, then wrapped") << "EL PERRO\r\nCOME   CARNE\n" << 10 << "EL PERRO\r\nCOME CARNE\r\n";
+    QTest::newRow("separators stay with their word") << "CAJAS/ROJAS,AZULES" << 12 << "CAJAS/\r\nROJAS,\r\nAZULES\r\n";
     QTest::newRow("fits on one line") << "  UNO DOS  " << 40 << "UNO DOS\r\n";
     QTest::newRow("empty") << "" << 10 << "";
     QTest::newRow("blank") << " \r\n " << 10 << "";
     QTest::newRow("a limit below one counts as one") << "AB C" << 0 << "A\r\nB\r\nC\r\n";
 }
 
-void TestTextHelpers::ajustaTexto()
-{
+void TestTextHelpers::ajustaTexto() {
     QFETCH(QString, text);
     QFETCH(int, maxLength);
     QFETCH(QString, expected);
     QCOMPARE(AjustaTexto(text, maxLength), expected);
 }
 
-void TestTextHelpers::cleaners()
-{
-    QCOMPARE(TStringListATexto({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral(" ")}),
-             QStringLiteral("A B"));
+void TestTextHelpers::cleaners() {
+    QCOMPARE(TStringListATexto({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral(" ")}), QStringLiteral("A B"));
     QCOMPARE(EliminaEnterTabs(QStringLiteral("a\r\nb\tc")), QStringLiteral("a\r b\tc"));
     QCOMPARE(EliminaSaltosLinea(QStringLiteral("a\r\nb\nc\rd")), QStringLiteral("a bc d"));
     QCOMPARE(EliminaPuntosArancel(QStringLiteral("8703.23.90")), QStringLiteral("87032390"));
@@ -79,29 +71,40 @@ void TestTextHelpers::cleaners()
     QCOMPARE(oneLine, QStringLiteral("uno$@$&dos$&fin $ x"));
     QCOMPARE(RestauraSaltosLinea2(oneLine), multiline);
 
-    QCOMPARE(EliminaAduanaFromDesc(QStringLiteral("ADUANA PUERTO CORTES")),
-             QStringLiteral("PUERTO CORTES"));
+    QCOMPARE(EliminaAduanaFromDesc(QStringLiteral("ADUANA PUERTO CORTES")), QStringLiteral("PUERTO CORTES"));
     QCOMPARE(EliminaAduanaFromDesc(QStringLiteral("LA ADUANA ADUANA")), QStringLiteral("LA  ADUANA"));
-    QCOMPARE(EliminaAduanaFromDesc(QStringLiteral(" Aduana Central ")),
-             QStringLiteral(" Aduana Central "));
+    QCOMPARE(EliminaAduanaFromDesc(QStringLiteral(" Aduana Central ")), QStringLiteral(" Aduana Central "));
     QCOMPARE(EliminaPalabraFromDesc(QString(), QStringLiteral(" x ")), QStringLiteral(" x "));
 }
 
-void TestTextHelpers::cambiarString_data()
-{
+void TestTextHelpers::cambiarString_data() {
     QTest::addColumn<QString>("subString");
     QTest::addColumn<QString>("newString");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("entities") << "&lt;" << "<" << "a&lt;b&lt;c" << "a<b<c";
-    QTest::newRow("searches again from the start") << "ab" << "a" << "aabb" << "aa";
-    QTest::newRow("absent") << "x" << "y" << "abc" << "abc";
-    QTest::newRow("empty sub-string") << "" << "x" << "abc" << "abc";
-    QTest::newRow("new text holding the old one ends") << "a" << "aa" << "aba" << "aabaa";
+    QTest::newRow("entities") << "&lt;"
+                              << "<"
+                              << "a&lt;b&lt;c"
+                              << "a<b<c";
+    QTest::newRow("searches again from the start") << "ab"
+                                                   << "a"
+                                                   << "aabb"
+                                                   << "aa";
+    QTest::newRow("absent") << "x"
+                            << "y"
+                            << "abc"
+                            << "abc";
+    QTest::newRow("empty sub-string") << ""
+                                      << "x"
+                                      << "abc"
+                                      << "abc";
+    QTest::newRow("new text holding the old one ends") << "a"
+                                                       << "aa"
+                                                       << "aba"
+                                                       << "aabaa";
 }
 
-void TestTextHelpers::cambiarString()
-{
+void TestTextHelpers::cambiarString() {
     QFETCH(QString, subString);
     QFETCH(QString, newString);
     QFETCH(QString, value);
@@ -109,20 +112,22 @@ void TestTextHelpers::cambiarString()
     QCOMPARE(CambiarString(subString, newString, value), expected);
 }
 
-void TestTextHelpers::subStringFromString_data()
-{
+void TestTextHelpers::subStringFromString_data() {
     QTest::addColumn<QString>("subString");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("follows") << "ID:" << "XID:12345" << 3 << "123";
-    QTest::newRow("first occurrence") << ":" << "a:12:34" << 2 << "12";
-    QTest::newRow("too few follow") << "ID:" << "XID:12" << 3 << "";
-    QTest::newRow("absent") << "Q" << "abc" << 1 << "";
+    QTest::newRow("follows") << "ID:"
+                             << "XID:12345" << 3 << "123";
+    QTest::newRow("first occurrence") << ":"
+                                      << "a:12:34" << 2 << "12";
+    QTest::newRow("too few follow") << "ID:"
+                                    << "XID:12" << 3 << "";
+    QTest::newRow("absent") << "Q"
+                            << "abc" << 1 << "";
 }
 
-void TestTextHelpers::subStringFromString()
-{
+void TestTextHelpers::subStringFromString() {
     QFETCH(QString, subString);
     QFETCH(QString, text);
     QFETCH(int, count);
@@ -130,20 +135,30 @@ void TestTextHelpers::subStringFromString()
     QCOMPARE(SubStringFromString(subString, text, count), expected);
 }
 
-void TestTextHelpers::tokens_data()
-{
+void TestTextHelpers::tokens_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QString>("token");
     QTest::addColumn<QString>("rest");
-    QTest::newRow("separator included") << "A;B;C" << ";" << "A;" << "B;C";
-    QTest::newRow("no separator: all, trimmed") << "  ABC " << ";" << "ABC" << "";
-    QTest::newRow("empty") << "" << ";" << "" << "";
-    QTest::newRow("long separator: its first character") << "A::B" << "::" << "A:" << ":B";
+    QTest::newRow("separator included") << "A;B;C"
+                                        << ";"
+                                        << "A;"
+                                        << "B;C";
+    QTest::newRow("no separator: all, trimmed") << "  ABC "
+                                                << ";"
+                                                << "ABC"
+                                                << "";
+    QTest::newRow("empty") << ""
+                           << ";"
+                           << ""
+                           << "";
+    QTest::newRow("long separator: its first character") << "A::B"
+                                                         << "::"
+                                                         << "A:"
+                                                         << ":B";
 }
 
-void TestTextHelpers::tokens()
-{
+void TestTextHelpers::tokens() {
     QFETCH(QString, text);
     QFETCH(QString, separator);
     QFETCH(QString, token);
@@ -152,18 +167,22 @@ void TestTextHelpers::tokens()
     QCOMPARE(text, rest);
 }
 
-void TestTextHelpers::tokenBeforeComma_data()
-{
+void TestTextHelpers::tokenBeforeComma_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("token");
     QTest::addColumn<QString>("rest");
-    QTest::newRow("first of three") << "A,B,C" << "A" << "B,C";
-    QTest::newRow("no comma") << " ABC " << " ABC " << "";
-    QTest::newRow("leading comma") << ",X" << "" << "X";
+    QTest::newRow("first of three") << "A,B,C"
+                                    << "A"
+                                    << "B,C";
+    QTest::newRow("no comma") << " ABC "
+                              << " ABC "
+                              << "";
+    QTest::newRow("leading comma") << ",X"
+                                   << ""
+                                   << "X";
 }
 
-void TestTextHelpers::tokenBeforeComma()
-{
+void TestTextHelpers::tokenBeforeComma() {
     QFETCH(QString, text);
     QFETCH(QString, token);
     QFETCH(QString, rest);
@@ -171,18 +190,22 @@ void TestTextHelpers::tokenBeforeComma()
     QCOMPARE(text, rest);
 }
 
-void TestTextHelpers::obtieneCampoValor_data()
-{
+void TestTextHelpers::obtieneCampoValor_data() {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("value");
-    QTest::newRow("trimmed") << " N = V " << "N" << "V";
-    QTest::newRow("first equals sign") << "N=V=W" << "N" << "V=W";
-    QTest::newRow("no equals sign") << "NV" << "" << "";
+    QTest::newRow("trimmed") << " N = V "
+                             << "N"
+                             << "V";
+    QTest::newRow("first equals sign") << "N=V=W"
+                                       << "N"
+                                       << "V=W";
+    QTest::newRow("no equals sign") << "NV"
+                                    << ""
+                                    << "";
 }
 
-void TestTextHelpers::obtieneCampoValor()
-{
+void TestTextHelpers::obtieneCampoValor() {
     QFETCH(QString, line);
     QFETCH(QString, name);
     QFETCH(QString, value);
@@ -192,23 +215,35 @@ void TestTextHelpers::obtieneCampoValor()
     QCOMPARE(actualValue, value);
 }
 
-void TestTextHelpers::obtieneValorCampo_data()
-{
+void TestTextHelpers::obtieneValorCampo_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("exists");
-    QTest::newRow("second line") << "A=1\r\nB=2\r\n" << "B" << "2" << true;
-    QTest::newRow("line and name trimmed") << "A=1\r\n  B = 2 \r\n" << "B" << "2" << true;
-    QTest::newRow("case counts") << "A=1\r\nb=2" << "B" << "" << false;
-    QTest::newRow("first of two") << "A=1\nA=2" << "A" << "1" << true;
-    QTest::newRow("empty value") << "A=" << "A" << "" << true;
-    QTest::newRow("line without a sign is no name") << "X\r\nA=1" << "X" << "" << false;
-    QTest::newRow("empty text") << "" << "A" << "" << false;
+    QTest::newRow("second line") << "A=1\r\nB=2\r\n"
+                                 << "B"
+                                 << "2" << true;
+    QTest::newRow("line and name trimmed") << "A=1\r\n  B = 2 \r\n"
+                                           << "B"
+                                           << "2" << true;
+    QTest::newRow("case counts") << "A=1\r\nb=2"
+                                 << "B"
+                                 << "" << false;
+    QTest::newRow("first of two") << "A=1\nA=2"
+                                  << "A"
+                                  << "1" << true;
+    QTest::newRow("empty value") << "A="
+                                 << "A"
+                                 << "" << true;
+    QTest::newRow("line without a sign is no name") << "X\r\nA=1"
+                                                    << "X"
+                                                    << "" << false;
+    QTest::newRow("empty text") << ""
+                                << "A"
+                                << "" << false;
 }
 
-void TestTextHelpers::obtieneValorCampo()
-{
+void TestTextHelpers::obtieneValorCampo() {
     QFETCH(QString, text);
     QFETCH(QString, name);
     QFETCH(QString, value);
@@ -217,39 +252,52 @@ void TestTextHelpers::obtieneValorCampo()
     QCOMPARE(ExisteValorCampo(text, name), exists);
 }
 
-void TestTextHelpers::eliminaValorCampo_data()
-{
+void TestTextHelpers::eliminaValorCampo_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("only the first") << "A=1\r\nB=2\r\nA=3\r\n" << "A" << "B=2\r\nA=3\r\n";
-    QTest::newRow("trimmed name") << " A = 1\nB=2" << "A" << "B=2\r\n";
-    QTest::newRow("absent: lines re-joined") << "A=1\nB=2" << "Z" << "A=1\r\nB=2\r\n";
+    QTest::newRow("only the first") << "A=1\r\nB=2\r\nA=3\r\n"
+                                    << "A"
+                                    << "B=2\r\nA=3\r\n";
+    QTest::newRow("trimmed name") << " A = 1\nB=2"
+                                  << "A"
+                                  << "B=2\r\n";
+    QTest::newRow("absent: lines re-joined") << "A=1\nB=2"
+                                             << "Z"
+                                             << "A=1\r\nB=2\r\n";
 }
 
-void TestTextHelpers::eliminaValorCampo()
-{
+void TestTextHelpers::eliminaValorCampo() {
     QFETCH(QString, text);
     QFETCH(QString, name);
     QFETCH(QString, expected);
     QCOMPARE(EliminaValorCampo(text, name), expected);
 }
 
-void TestTextHelpers::setValorCampo_data()
-{
+void TestTextHelpers::setValorCampo_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("empty text") << "" << "A" << "1" << "A=1\r\n";
-    QTest::newRow("only the first of two") << "A=1\r\nB=2\r\nA=3" << "A" << "9"
+    QTest::newRow("empty text") << ""
+                                << "A"
+                                << "1"
+                                << "A=1\r\n";
+    QTest::newRow("only the first of two") << "A=1\r\nB=2\r\nA=3"
+                                           << "A"
+                                           << "9"
                                            << "A=9\r\nB=2\r\nA=3\r\n";
-    QTest::newRow("appended") << "B=2" << "A" << "1" << "B=2\r\nA=1\r\n";
-    QTest::newRow("other case is another name") << "a=1" << "A" << "2" << "a=1\r\nA=2\r\n";
+    QTest::newRow("appended") << "B=2"
+                              << "A"
+                              << "1"
+                              << "B=2\r\nA=1\r\n";
+    QTest::newRow("other case is another name") << "a=1"
+                                                << "A"
+                                                << "2"
+                                                << "a=1\r\nA=2\r\n";
 }
 
-void TestTextHelpers::setValorCampo()
-{
+void TestTextHelpers::setValorCampo() {
     QFETCH(QString, text);
     QFETCH(QString, name);
     QFETCH(QString, value);
@@ -259,27 +307,32 @@ void TestTextHelpers::setValorCampo()
     QCOMPARE(ObtieneValorCampo(result, name), value);
 }
 
-void TestTextHelpers::obtieneValorDeTexto_data()
-{
+void TestTextHelpers::obtieneValorDeTexto_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("value");
-    QTest::newRow("case ignored") << "Nombre=Juan\r\nRTN=0801" << "rtn" << "0801";
-    QTest::newRow("value untrimmed") << "A= x " << "a" << " x ";
-    QTest::newRow("name untrimmed") << " A=1" << "A" << "";
-    QTest::newRow("empty text") << "" << "A" << "";
+    QTest::newRow("case ignored") << "Nombre=Juan\r\nRTN=0801"
+                                  << "rtn"
+                                  << "0801";
+    QTest::newRow("value untrimmed") << "A= x "
+                                     << "a"
+                                     << " x ";
+    QTest::newRow("name untrimmed") << " A=1"
+                                    << "A"
+                                    << "";
+    QTest::newRow("empty text") << ""
+                                << "A"
+                                << "";
 }
 
-void TestTextHelpers::obtieneValorDeTexto()
-{
+void TestTextHelpers::obtieneValorDeTexto() {
     QFETCH(QString, text);
     QFETCH(QString, name);
     QFETCH(QString, value);
     QCOMPARE(ObtieneValorDeTexto(text, name), value);
 }
 
-void TestTextHelpers::esCorreoValido_data()
-{
+void TestTextHelpers::esCorreoValido_data() {
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("valid");
     QTest::newRow("plain") << "juan.perez@empresa.hn" << true;
@@ -300,15 +353,13 @@ void TestTextHelpers::esCorreoValido_data()
     QTest::newRow("empty") << "" << false;
 }
 
-void TestTextHelpers::esCorreoValido()
-{
+void TestTextHelpers::esCorreoValido() {
     QFETCH(QString, address);
     QFETCH(bool, valid);
     QCOMPARE(EsCorreoValido(address), valid);
 }
 
-void TestTextHelpers::sonCorreosValidos_data()
-{
+void TestTextHelpers::sonCorreosValidos_data() {
     QTest::addColumn<QString>("addresses");
     QTest::addColumn<bool>("valid");
     QTest::newRow("blank part skipped") << "a@x.com; ;b@y.com" << true;
@@ -318,8 +369,7 @@ void TestTextHelpers::sonCorreosValidos_data()
     QTest::newRow("empty") << "" << true;
 }
 
-void TestTextHelpers::sonCorreosValidos()
-{
+void TestTextHelpers::sonCorreosValidos() {
     QFETCH(QString, addresses);
     QFETCH(bool, valid);
     QCOMPARE(SonCorreosValidos(addresses), valid);

@@ -10,16 +10,13 @@ using namespace qbx;
 
 namespace {
 // Rounding must give exactly the double of the decimal result, not merely something close.
-void compareExactly(double actual, double expected)
-{
-    QVERIFY2(actual == expected, qPrintable(QStringLiteral("actual %1, expected %2")
-                                                .arg(actual, 0, 'g', 17)
-                                                .arg(expected, 0, 'g', 17)));
+void compareExactly(double actual, double expected) {
+    QVERIFY2(actual == expected,
+             qPrintable(QStringLiteral("actual %1, expected %2").arg(actual, 0, 'g', 17).arg(expected, 0, 'g', 17)));
 }
 } // namespace
 
-class TestNumbers : public QObject
-{
+class TestNumbers : public QObject {
     Q_OBJECT
 
 private slots:
@@ -50,15 +47,13 @@ private slots:
     void numeroALetras();
 };
 
-void TestNumbers::formatFloatPatterns_data()
-{
+void TestNumbers::formatFloatPatterns_data() {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("expected");
     QTest::newRow("grouped") << "##,###,###,##0.00" << 1234.5 << "1,234.50";
     QTest::newRow("grouped negative") << "##,###,###,##0.00" << -1234.5 << "-1,234.50";
-    QTest::newRow("more digits than the pattern") << "##,###,###,##0.00" << 1234567890123.5
-                                                  << "1,234,567,890,123.50";
+    QTest::newRow("more digits than the pattern") << "##,###,###,##0.00" << 1234567890123.5 << "1,234,567,890,123.50";
     QTest::newRow("15 significant digits") << "0.00" << 1234567890123.125 << "1234567890123.12";
     QTest::newRow("zero") << "##,###,###,##0.00" << 0.0 << "0.00";
     QTest::newRow("no negative zero") << "##,###,###,##0.00" << -0.001 << "0.00";
@@ -78,16 +73,14 @@ void TestNumbers::formatFloatPatterns_data()
     QTest::newRow("infinite") << "0.00" << -std::numeric_limits<double>::infinity() << "-INF";
 }
 
-void TestNumbers::formatFloatPatterns()
-{
+void TestNumbers::formatFloatPatterns() {
     QFETCH(QString, pattern);
     QFETCH(double, value);
     QFETCH(QString, expected);
     QCOMPARE(formatFloat(pattern, value), expected);
 }
 
-void TestNumbers::formatHelpers()
-{
+void TestNumbers::formatHelpers() {
     QCOMPARE(FormateaDouble(2, 0, 1234.5), QStringLiteral("1,234.50"));
     QCOMPARE(FormateaDouble(0, 0, 1234.5), QStringLiteral("1,235"));
     QCOMPARE(FormateaDouble(2, 2, 1.23456), QStringLiteral("1.2346"));
@@ -110,8 +103,7 @@ void TestNumbers::formatHelpers()
     QCOMPARE(FormateaInteger(0), QStringLiteral("0"));
 }
 
-void TestNumbers::usesTheUsersSeparators()
-{
+void TestNumbers::usesTheUsersSeparators() {
     FormatSettings settings;
     settings.thousandSeparator = u'.';
     settings.decimalSeparator = u',';
@@ -123,8 +115,7 @@ void TestNumbers::usesTheUsersSeparators()
     compareExactly(StringToDouble(QStringLiteral("2.5")), -1);
 }
 
-void TestNumbers::localeSetsTheSeparators()
-{
+void TestNumbers::localeSetsTheSeparators() {
     setFormatLocale(QLocale(QLocale::German, QLocale::Germany));
     FormatSettings expected;
     expected.thousandSeparator = u'.';
@@ -136,8 +127,7 @@ void TestNumbers::localeSetsTheSeparators()
     QCOMPARE(formatSettings(), FormatSettings());
 }
 
-void TestNumbers::truncaDoble_data()
-{
+void TestNumbers::truncaDoble_data() {
     QTest::addColumn<int>("digits");
     QTest::addColumn<double>("value");
     QTest::addColumn<double>("expected");
@@ -156,8 +146,7 @@ void TestNumbers::truncaDoble_data()
     QTest::newRow("zero") << 2 << 0.0 << 0.0;
 }
 
-void TestNumbers::truncaDoble()
-{
+void TestNumbers::truncaDoble() {
     QFETCH(int, digits);
     QFETCH(double, value);
     QFETCH(double, expected);
@@ -165,8 +154,7 @@ void TestNumbers::truncaDoble()
     compareExactly(TruncaDoble2(digits, value), expected);
 }
 
-void TestNumbers::roundDown_data()
-{
+void TestNumbers::roundDown_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<int>("digits");
     QTest::addColumn<double>("expected");
@@ -179,16 +167,14 @@ void TestNumbers::roundDown_data()
     QTest::newRow("four places") << 12.34567 << 4 << 12.3456;
 }
 
-void TestNumbers::roundDown()
-{
+void TestNumbers::roundDown() {
     QFETCH(double, value);
     QFETCH(int, digits);
     QFETCH(double, expected);
     compareExactly(RoundDown(value, digits), expected);
 }
 
-void TestNumbers::numeroDecimales_data()
-{
+void TestNumbers::numeroDecimales_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<int>("expected");
     QTest::newRow("whole") << 2.0 << 0;
@@ -200,16 +186,14 @@ void TestNumbers::numeroDecimales_data()
     QTest::newRow("large") << 1.5e16 << 0;
 }
 
-void TestNumbers::numeroDecimales()
-{
+void TestNumbers::numeroDecimales() {
     QFETCH(double, value);
     QFETCH(int, expected);
     QCOMPARE(NumeroDecimales(value), expected);
     QCOMPARE(CountDecimals(value), expected);
 }
 
-void TestNumbers::displayFormats_data()
-{
+void TestNumbers::displayFormats_data() {
     QTest::addColumn<QString>("format");
     QTest::addColumn<int>("integers");
     QTest::addColumn<int>("decimals");
@@ -222,8 +206,7 @@ void TestNumbers::displayFormats_data()
     QTest::newRow("eight decimals") << "0.12345678" << 1 << 8 << "%8.8n";
 }
 
-void TestNumbers::displayFormats()
-{
+void TestNumbers::displayFormats() {
     QFETCH(QString, format);
     QFETCH(int, integers);
     QFETCH(int, decimals);
@@ -233,8 +216,7 @@ void TestNumbers::displayFormats()
     QCOMPARE(GetFloatFormat(format), floatFormat);
 }
 
-void TestNumbers::stringToInteger_data()
-{
+void TestNumbers::stringToInteger_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("expected");
     QTest::newRow("thousands") << "1,234" << 1234;
@@ -247,15 +229,13 @@ void TestNumbers::stringToInteger_data()
     QTest::newRow("inner blank") << "1 234" << -1;
 }
 
-void TestNumbers::stringToInteger()
-{
+void TestNumbers::stringToInteger() {
     QFETCH(QString, text);
     QFETCH(int, expected);
     QCOMPARE(StringToInteger(text), expected);
 }
 
-void TestNumbers::stringToDouble_data()
-{
+void TestNumbers::stringToDouble_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("expected");
     QTest::newRow("thousands") << "1,234.5" << 1234.5;
@@ -273,15 +253,13 @@ void TestNumbers::stringToDouble_data()
     QTest::newRow("sign alone") << "-" << -1.0;
 }
 
-void TestNumbers::stringToDouble()
-{
+void TestNumbers::stringToDouble() {
     QFETCH(QString, text);
     QFETCH(double, expected);
     compareExactly(StringToDouble(text), expected);
 }
 
-void TestNumbers::numeroALetras_data()
-{
+void TestNumbers::numeroALetras_data() {
     QTest::addColumn<double>("amount");
     QTest::addColumn<QString>("words");
     QTest::newRow("1") << 1.0 << "Un Lempiras Exactos.";
@@ -306,8 +284,7 @@ void TestNumbers::numeroALetras_data()
     QTest::newRow("beyond the words") << 1e12 << "";
 }
 
-void TestNumbers::numeroALetras()
-{
+void TestNumbers::numeroALetras() {
     QFETCH(double, amount);
     QFETCH(QString, words);
     QCOMPARE(NumeroALetras(amount), words);

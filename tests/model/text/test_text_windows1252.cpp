@@ -5,8 +5,7 @@
 
 using namespace qbx;
 
-class TestWindows1252 : public QObject
-{
+class TestWindows1252 : public QObject {
     Q_OBJECT
 
 private slots:
@@ -18,8 +17,7 @@ private slots:
     void agreesWithTheSystemConverterWhenThereIsOne();
 };
 
-void TestWindows1252::decodesTheHighControlRange_data()
-{
+void TestWindows1252::decodesTheHighControlRange_data() {
     QTest::addColumn<int>("byte");
     QTest::addColumn<int>("codePoint");
     QTest::newRow("euro") << 0x80 << 0x20AC;
@@ -39,8 +37,7 @@ void TestWindows1252::decodesTheHighControlRange_data()
     QTest::newRow("ASCII") << 0x41 << 0x41;
 }
 
-void TestWindows1252::decodesTheHighControlRange()
-{
+void TestWindows1252::decodesTheHighControlRange() {
     QFETCH(int, byte);
     QFETCH(int, codePoint);
     const QByteArray bytes(1, static_cast<char>(byte));
@@ -48,8 +45,7 @@ void TestWindows1252::decodesTheHighControlRange()
     QCOMPARE(unicodeToWindows1252(char32_t(codePoint)), byte);
 }
 
-void TestWindows1252::everyByteRoundTrips()
-{
+void TestWindows1252::everyByteRoundTrips() {
     QByteArray all;
     for (int b = 0; b < 256; ++b)
         all.append(static_cast<char>(b));
@@ -58,12 +54,13 @@ void TestWindows1252::everyByteRoundTrips()
     QCOMPARE(toWindows1252(text), all);
 }
 
-void TestWindows1252::encodes_data()
-{
+void TestWindows1252::encodes_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("empty") << QString() << QByteArray();
-    QTest::newRow("Spanish") << QStringLiteral("Año Ñandú") << QByteArray("A\xF1o \xD1" "and\xFA");
+    QTest::newRow("Spanish") << QStringLiteral("Año Ñandú")
+                             << QByteArray("A\xF1o \xD1"
+                                           "and\xFA");
     QTest::newRow("euro and quotes") << QStringLiteral("€ “x”") << QByteArray("\x80 \x93x\x94");
     QTest::newRow("outside the code page") << QStringLiteral("a中b") << QByteArray("a?b");
     QTest::newRow("surrogate pair is one character") << QStringLiteral("a😀b") << QByteArray("a?b");
@@ -71,15 +68,13 @@ void TestWindows1252::encodes_data()
     QTest::newRow("Latin Extended-A outside") << QStringLiteral("ā") << QByteArray("?");
 }
 
-void TestWindows1252::encodes()
-{
+void TestWindows1252::encodes() {
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
     QCOMPARE(toWindows1252(text), bytes);
 }
 
-void TestWindows1252::agreesWithTheSystemConverterWhenThereIsOne()
-{
+void TestWindows1252::agreesWithTheSystemConverterWhenThereIsOne() {
     QStringDecoder system("windows-1252");
     if (!system.isValid())
         QSKIP("Qt was built without a Windows-1252 converter");
