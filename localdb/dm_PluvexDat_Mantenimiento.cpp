@@ -309,38 +309,33 @@ bool TdmPluvexDat::ExistenDatos() {
     } catch (const std::exception&) {
         return false;
     }
-    bool hay = false;
-    BeginTransaction();
     try {
-        auto q = CreateQuery();
-        // A database made before one of the stores existed lacks its table: that store holds no
-        // documents, which must not hide those of the other.
-        const auto filas = [&q](const QString& tabla) -> qint64 {
-            q->setSQL(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :TABLA"));
-            q->ParamByName(QStringLiteral("TABLA")).setAsString(tabla);
-            q->Open();
-            const bool existe = q->Fields(0).AsLargeInt() > 0;
-            q->Close();
-            if (!existe)
-                return 0;
-            q->setSQL(QStringLiteral("SELECT COUNT(*) FROM ") + tabla);
-            q->Open();
-            const qint64 n = q->Fields(0).AsLargeInt();
-            q->Close();
-            return n;
-        };
-        hay = filas(QStringLiteral("DATDEC")) > 0 || filas(QStringLiteral("DATMAN")) > 0;
+        return EnLectura(
+            [this] {
+                auto q = CreateQuery();
+                // A database made before one of the stores existed lacks its table: that store holds
+                // no documents, which must not hide those of the other.
+                const auto filas = [&q](const QString& tabla) -> qint64 {
+                    q->setSQL(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :TABLA"));
+                    q->ParamByName(QStringLiteral("TABLA")).setAsString(tabla);
+                    q->Open();
+                    const bool existe = q->Fields(0).AsLargeInt() > 0;
+                    q->Close();
+                    if (!existe)
+                        return 0;
+                    q->setSQL(QStringLiteral("SELECT COUNT(*) FROM ") + tabla);
+                    q->Open();
+                    const qint64 n = q->Fields(0).AsLargeInt();
+                    q->Close();
+                    return n;
+                };
+                return filas(QStringLiteral("DATDEC")) > 0 || filas(QStringLiteral("DATMAN")) > 0;
+            },
+            Inicio::Propia);
     } catch (const std::exception& e) {
         qbx::platform::logError(kClase, "ExistenDatos", mensaje(e));
-        hay = false;
+        return false;
     }
-    try {
-        EndTransaction();
-    } catch (const std::exception& e) {
-        qbx::platform::logError(kClase, "ExistenDatos", mensaje(e));
-        d->revierteSinError();
-    }
-    return hay;
 }
 
 // ---- quick-view edits ----
