@@ -16,15 +16,35 @@ bool soloBlancos(const QString& texto) {
     return true;
 }
 
+// Element names repeat through a file: each distinct name is kept once and shared, so that a large
+// file does not allocate a copy of its tag for every element.
+class Nombres {
+public:
+    QString nombre(QStringView leido) {
+        for (const QString& n : std::as_const(m_nombres)) {
+            if (n == leido)
+                return n;
+        }
+        QString nuevo = leido.toString();
+        if (m_nombres.size() < kMaximo)
+            m_nombres.append(nuevo);
+        return nuevo;
+    }
+
+private:
+    static constexpr qsizetype kMaximo = 128;
+    QList<QString> m_nombres;
+};
+
 } // namespace
 
 XmlDocumento::Nodo XmlDocumento::agrega(Tipo tipo, Nodo padre, Nodo& ultimoHijo, QString valor) {
-    const Nodo nuevo = m_nodos.size();
+    const Nodo nuevo = Nodo(m_nodos.size());
     Entrada e;
     e.tipo = tipo;
     e.padre = padre;
     e.valor = std::move(valor);
-    m_nodos.append(std::move(e));
+    m_nodos.push_back(std::move(e));
     if (padre != kAusente) {
         if (ultimoHijo == kAusente)
             m_nodos[padre].primerHijo = nuevo;
@@ -37,16 +57,20 @@ XmlDocumento::Nodo XmlDocumento::agrega(Tipo tipo, Nodo padre, Nodo& ultimoHijo,
 
 XmlDocumento::XmlDocumento(const QByteArray& bytes, QStringView raiz) {
     QXmlStreamReader lector(bytes);
+    // A node takes a few dozen bytes of markup at least; reserving up front spares the table its
+    // repeated growth on large files.
+    m_nodos.reserve(size_t(bytes.size() / 32));
     // Per open element: the element and its last child so far.
     QList<std::pair<Nodo, Nodo>> abiertos;
+    Nombres nombres;
     bool textoAbierto = false; // the last child is plain text that more text may extend
     while (!lector.atEnd()) {
         const QXmlStreamReader::TokenType token = lector.readNext();
         switch (token) {
         case QXmlStreamReader::StartElement: {
-            const QString nombre = lector.name().toString();
+            const QString nombre = nombres.nombre(lector.name());
             if (abiertos.isEmpty()) {
-                if (!m_nodos.isEmpty())
+                if (!m_nodos.empty())
                     throw Error(QStringLiteral("El documento XML tiene más de un elemento raíz."));
                 if (nombre != raiz)
                     throw Error(QStringLiteral("El elemento raíz del documento es \"%1\" y no \"%2\".")
@@ -98,7 +122,7 @@ XmlDocumento::XmlDocumento(const QByteArray& bytes, QStringView raiz) {
                         .arg(lector.lineNumber())
                         .arg(lector.columnNumber())
                         .arg(lector.errorString()));
-    if (m_nodos.isEmpty())
+    if (m_nodos.empty())
         throw Error(QStringLiteral("El documento XML no tiene elemento raíz."));
 }
 

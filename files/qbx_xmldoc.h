@@ -11,6 +11,8 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
 #include <QtCore/QList>
+
+#include <vector>
 #include <QtCore/QString>
 
 namespace qbx {
@@ -36,7 +38,6 @@ public:
     // The text of the first child of that name.
     QString texto(Nodo padre, QStringView nombre) const { return texto(hijo(padre, nombre)); }
 
-private:
     enum class Tipo : quint8 { Elemento, Texto, CData, Otro };
     struct Entrada {
         Tipo tipo = Tipo::Elemento;
@@ -45,9 +46,11 @@ private:
         Nodo siguiente = kAusente;
         QString valor; // the element's name, or the node's text
     };
+
+private:
     Nodo agrega(Tipo tipo, Nodo padre, Nodo& ultimoHijo, QString valor);
 
-    QList<Entrada> m_nodos;
+    std::vector<Entrada> m_nodos;
 };
 
 } // namespace qbx
