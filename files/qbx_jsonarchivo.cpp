@@ -32,7 +32,33 @@ QString decodifica(const QByteArray& bytes, bool utf8SinMarca) {
     return fromWindows1252(bytes);
 }
 
+namespace {
+
+// The objects and arrays the text opens, outside strings.
+qsizetype cuentaContenedores(const QString& texto) {
+    qsizetype cuenta = 0;
+    bool enCadena = false;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (enCadena) {
+            if (c == u'\\')
+                ++i;
+            else if (c == u'"')
+                enCadena = false;
+        } else if (c == u'"') {
+            enCadena = true;
+        } else if (c == u'{' || c == u'[') {
+            ++cuenta;
+        }
+    }
+    return cuenta;
+}
+
+} // namespace
+
 std::optional<QJsonObject> raiz(const QString& texto) {
+    if (cuentaContenedores(texto) > kMaxContenedores)
+        throw Error(QStringLiteral("El archivo es demasiado grande."));
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(texto.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError)

@@ -18,8 +18,13 @@ namespace qbx::jsonarchivo {
 // utf8SinMarca is set, and anything else as Windows-1252, the program's 8-bit code page.
 QString decodifica(const QByteArray& bytes, bool utf8SinMarca);
 
-// The root object; none when the text is not valid JSON (an error is thrown when it is JSON
-// whose root is not an object).
+// More objects and arrays than any document file holds (a manifest of 20,000 titles has some
+// 80,000). The parser's tree takes far more memory than an empty "[]" or "{}" in the text, so a
+// text with more is refused before it is parsed.
+inline constexpr qsizetype kMaxContenedores = 1000000;
+
+// The root object; none when the text is not valid JSON. Throws when it is JSON whose root is
+// not an object, or when it holds more than kMaxContenedores objects and arrays.
 std::optional<QJsonObject> raiz(const QString& texto);
 
 QJsonObject objeto(const QJsonObject& padre, const QString& nombre);

@@ -4,6 +4,8 @@
 
 #include <QtCore/QXmlStreamReader>
 
+#include <algorithm>
+
 namespace qbx {
 
 namespace {
@@ -40,6 +42,8 @@ private:
 
 XmlDocumento::Nodo XmlDocumento::agrega(Tipo tipo, Nodo padre, Nodo& ultimoHijo, QString valor) {
     const Nodo nuevo = Nodo(m_nodos.size());
+    if (nuevo >= kMaxNodos)
+        throw Error(QStringLiteral("El documento XML es demasiado grande."));
     Entrada e;
     e.tipo = tipo;
     e.padre = padre;
@@ -59,7 +63,7 @@ XmlDocumento::XmlDocumento(const QByteArray& bytes, QStringView raiz) {
     QXmlStreamReader lector(bytes);
     // A node takes a few dozen bytes of markup at least; reserving up front spares the table its
     // repeated growth on large files.
-    m_nodos.reserve(size_t(bytes.size() / 32));
+    m_nodos.reserve(size_t(std::min<qsizetype>(bytes.size() / 32, kMaxNodos)));
     // Per open element: the element and its last child so far.
     QList<std::pair<Nodo, Nodo>> abiertos;
     Nombres nombres;

@@ -24,7 +24,12 @@ public:
     using Nodo = qsizetype;
     static constexpr Nodo kAusente = -1;
 
-    // Parses the bytes; throws when they are not well-formed XML or the root is not raiz.
+    // More elements and texts than any document of the program holds (a declaration of 1,000
+    // items has some 70,000); each takes tens of bytes, whatever the markup it came from.
+    static constexpr qsizetype kMaxNodos = 2000000;
+
+    // Parses the bytes; throws when they are not well-formed XML, the root is not raiz, or the
+    // document has more than kMaxNodos nodes.
     XmlDocumento(const QByteArray& bytes, QStringView raiz);
 
     Nodo raiz() const { return 0; }

@@ -181,6 +181,9 @@ void TestJson::datmanFallos_data() {
                                       << "Error en archivo DATMAN.: Falta el elemento \"contenedores\".";
     QTest::newRow("manifiesto no es objeto") << QByteArray("\"manifiesto\": {") << QByteArray("\"manifiesto\": [{")
                                              << false << QString();
+    QTest::newRow("demasiados arreglos vacios")
+        << QByteArray("\"titulos\": [") << "\"x\": [" + QByteArray("[],").repeated(1000001) + "[]], \"titulos\": ["
+        << false << "Error en archivo DATMAN.: El archivo es demasiado grande.";
     QTest::newRow("caratula es texto") << QByteArray("\"caratula\": {") << QByteArray("\"caratula\": \"x\", \"y\": {")
                                        << true << "Error en archivo DATMAN.: El elemento \"caratula\" no es un objeto.";
 }

@@ -4,6 +4,7 @@
 #include "qbx_mensajes.h"
 #include "qbx_xml_manifiesto.h"
 #include "qbx_xml_transito.h"
+#include "qbx_xmldoc.h"
 #include "testsupport.h"
 
 #include <QtTest/QTest>
@@ -89,6 +90,9 @@ void TestXmlManifiestos::manifiestoFallos_data() {
 
     QTest::newRow("otra raiz") << QByteArray("<DAT-DEC><CARATULA/></DAT-DEC>") << false << "";
     QTest::newRow("no es XML") << QByteArray("<NewDataSet>") << false << "";
+    QTest::newRow("demasiados elementos")
+        << "<NewDataSet>" + QByteArray("<Detalle/>").repeated(qbx::XmlDocumento::kMaxNodos) + "</NewDataSet>" << false
+        << "";
     QTest::newRow("comentario con hijos")
         << QByteArray("<NewDataSet><General><aduana>0101</aduana><comentario>a<b/></comentario></General>"
                       "<Detalle><fila>0</fila></Detalle></NewDataSet>")
