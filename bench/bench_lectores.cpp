@@ -67,7 +67,8 @@ QByteArray manifiestoXml(int titulos) {
 }
 
 QByteArray manifiestoDatman(int titulos) {
-    QByteArray x = R"({"usuario_id":"1","manifiesto":{"caratula":{"tipoManifiesto":"MAR01","aduana":"0101"},"titulos":[)";
+    QByteArray x =
+        R"({"usuario_id":"1","manifiesto":{"caratula":{"tipoManifiesto":"MAR01","aduana":"0101"},"titulos":[)";
     for (int i = 0; i < titulos; ++i) {
         if (i)
             x += ',';

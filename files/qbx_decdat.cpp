@@ -110,7 +110,8 @@ void leeBultos(const QJsonObject& o, TBultoDec& b) {
     b.SetLineas(std::move(lista));
 }
 
-void opcional(const QJsonObject& o, const QString& nombre, TItemDec& it, void (TItemDec::*set)(std::optional<TDouble>)) {
+void opcional(const QJsonObject& o, const QString& nombre, TItemDec& it,
+              void (TItemDec::*set)(std::optional<TDouble>)) {
     if (std::optional<TDouble> v = montoOpcional(o, nombre))
         (it.*set)(v);
 }

@@ -318,12 +318,11 @@ void llenaClasificacion(Hoja& h, const TDatDec& dec, const TDatDecResp& resp, do
     h.texto(fil(7), col('B'), QStringLiteral("Contenedor:"));
     h.texto(fil(7), col('D'), QStringLiteral("Peso Bruto:") + FormateaDouble(2, 0, caratula.pesoBruto));
 
-    static const char* const encabezados[] = {"#",          "CODIGO",      "ORIGEN",       "PARTIDA",   "DAI%",
-                                              "REF",        "DESCRIPCION", "UNIDADES",     "MEDIDA",    "FOB",
-                                              "FLETE",      "SEGURO",      "OTROS GASTOS", "CIF",       "CIF LPS.",
-                                              "DAI",        "SELECTIVO",   "PYC",          "ISV",       "OTROS",
-                                              "FACTURA",    "PROVEEDOR",   "NRO LINEA",    "PESO NETO", "PESO BRUTO",
-                                              "INCOTERM",   "NRO PO",      "NRO DUA",      "NRO EMBARQUE", "NRO BL"};
+    static const char* const encabezados[] = {
+        "#",          "CODIGO",   "ORIGEN", "PARTIDA", "DAI%",         "REF",       "DESCRIPCION", "UNIDADES",
+        "MEDIDA",     "FOB",      "FLETE",  "SEGURO",  "OTROS GASTOS", "CIF",       "CIF LPS.",    "DAI",
+        "SELECTIVO",  "PYC",      "ISV",    "OTROS",   "FACTURA",      "PROVEEDOR", "NRO LINEA",   "PESO NETO",
+        "PESO BRUTO", "INCOTERM", "NRO PO", "NRO DUA", "NRO EMBARQUE", "NRO BL"};
     const int ultimaColumna = col2('A', 'D');
     for (int c = 0; c <= ultimaColumna; ++c) {
         h.texto(fil(10), c, QString::fromUtf8(encabezados[c]));
@@ -359,7 +358,9 @@ void llenaClasificacion(Hoja& h, const TDatDec& dec, const TDatDecResp& resp, do
         const TItemTribDec* pyc = tributo(respuesta, u"PYC");
         h.numero(r, col('R'), pyc ? TruncaDoble2(2, pyc->importe) : 0, kFormatoLempiras);
         const TItemTribDec* isv = tributo(respuesta, u"ISV");
-        h.formula(r, col('S'), QStringLiteral("=(O%1+P%1+Q%1)*").arg(n) + (isv ? factorFormula(isv->tasa / 100) : QStringLiteral("0")),
+        h.formula(r, col('S'),
+                  QStringLiteral("=(O%1+P%1+Q%1)*").arg(n) +
+                      (isv ? factorFormula(isv->tasa / 100) : QStringLiteral("0")),
                   kFormatoLempiras);
         double otros = 0;
         if (respuesta.Liquidacion) {

@@ -50,7 +50,9 @@ struct Broker {
 // Name=Value lines, in the order they are added.
 class Claves {
 public:
-    void agrega(const QString& nombre, const QString& valor) { m_texto += nombre + u'=' + valor + QStringLiteral("\r\n"); }
+    void agrega(const QString& nombre, const QString& valor) {
+        m_texto += nombre + u'=' + valor + QStringLiteral("\r\n");
+    }
     void agrega(const QString& nombre, qint64 valor) { agrega(nombre, QString::number(valor)); }
     const QString& texto() const { return m_texto; }
     QString recortado() const { return trimBlanks(m_texto); }
@@ -67,13 +69,14 @@ void agregaClavesTransporte(const Broker& b, Nodo guia, Claves& claves) {
 }
 
 void agregaClavesEntidadesGuia(const Broker& b, Nodo guia, Claves& claves) {
-    static const char16_t* const hojas[] = {u"entityType",    u"entityTaxId", u"entityReferenceCode", u"entityName",
-                                            u"entityCountry", u"entityAddress", u"entityCity",        u"entityState",
-                                            u"entityPostalCode", u"entityPhone"};
+    static const char16_t* const hojas[] = {
+        u"entityType",    u"entityTaxId", u"entityReferenceCode", u"entityName",       u"entityCountry",
+        u"entityAddress", u"entityCity",  u"entityState",         u"entityPostalCode", u"entityPhone"};
     const QList<Nodo> entidades = b.doc.hijos(guia, u"waybillEntity");
     for (qsizetype n = 0; n < entidades.size(); ++n) {
         for (const char16_t* hoja : hojas)
-            claves.agrega(QStringLiteral("WbE_") + QString::fromUtf16(hoja) + QString::number(n), b.recortado(entidades[n], hoja));
+            claves.agrega(QStringLiteral("WbE_") + QString::fromUtf16(hoja) + QString::number(n),
+                          b.recortado(entidades[n], hoja));
     }
 }
 

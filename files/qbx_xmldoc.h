@@ -12,8 +12,8 @@
 #include <QtCore/QHash>
 #include <QtCore/QList>
 
-#include <vector>
 #include <QtCore/QString>
+#include <vector>
 
 namespace qbx {
 

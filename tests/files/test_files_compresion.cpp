@@ -125,8 +125,8 @@ void TestCompresion::codigoBarraInvalido_data() {
     const TPoliza p = poliza();
     const QString bueno = qbx::ObtieneCodigoBarra(&p);
     QTest::newRow("vacio") << QString();
-    QTest::newRow("prefijo que no coincide") << QStringLiteral("%1").arg(bueno.size() - 4, 5, 10, QLatin1Char('0')) +
-                                                    bueno.mid(5);
+    QTest::newRow("prefijo que no coincide")
+        << QStringLiteral("%1").arg(bueno.size() - 4, 5, 10, QLatin1Char('0')) + bueno.mid(5);
     QTest::newRow("prefijo con letras") << QStringLiteral("0a012") + bueno.mid(5);
     QTest::newRow("prefijo cero") << QStringLiteral("00000");
     QTest::newRow("no es Base64") << QStringLiteral("00004****");

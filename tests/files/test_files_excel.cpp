@@ -197,7 +197,8 @@ void TestExcel::traduccionFactura() {
     QVERIFY(qbx::CreaTraduccionFactura(dv, archivo, m_ref.get()));
 
     const Libro l(archivo);
-    QCOMPARE(l.celda("B2").valor, QStringLiteral("FECHA:") + qbx::FormateaFecha(false, qbx::fromQDate(QDate::currentDate())));
+    QCOMPARE(l.celda("B2").valor,
+             QStringLiteral("FECHA:") + qbx::FormateaFecha(false, qbx::fromQDate(QDate::currentDate())));
     QCOMPARE(l.celda("B3").valor, u"TRADUCCION DE FACTURA");
     QCOMPARE(l.celda("B4").valor, u"PROVEDOR:");
     QCOMPARE(l.celda("C4").valor, u"PROV 0");

@@ -121,8 +121,9 @@ void TestJson::decdatFallos_data() {
         << QByteArray("\"documentos\": [\n     {\n      \"codDocumento\": \"004\"")
         << QByteArray("\"documentos\": [ 5, {\n      \"codDocumento\": \"004\"") << true
         << "Error en archivo DECDAT.: Un elemento de \"documentos\" no es un objeto." << 1 << false;
-    QTest::newRow("transportes no es arreglo") << QByteArray("\"transportes\": [") << QByteArray("\"transportes\": {\"a\":[")
-                                               << false << QString() << 0 << false;
+    QTest::newRow("transportes no es arreglo")
+        << QByteArray("\"transportes\": [") << QByteArray("\"transportes\": {\"a\":[") << false << QString() << 0
+        << false;
 }
 
 void TestJson::decdatFallos() {
@@ -179,8 +180,8 @@ void TestJson::datmanFallos_data() {
 
     QTest::newRow("sin contenedores") << QByteArray("\"contenedores\"") << QByteArray("\"Contenedores\"") << true
                                       << "Error en archivo DATMAN.: Falta el elemento \"contenedores\".";
-    QTest::newRow("manifiesto no es objeto") << QByteArray("\"manifiesto\": {") << QByteArray("\"manifiesto\": [{")
-                                             << false << QString();
+    QTest::newRow("manifiesto no es objeto")
+        << QByteArray("\"manifiesto\": {") << QByteArray("\"manifiesto\": [{") << false << QString();
     QTest::newRow("demasiados arreglos vacios")
         << QByteArray("\"titulos\": [") << "\"x\": [" + QByteArray("[],").repeated(1000001) + "[]], \"titulos\": ["
         << false << "Error en archivo DATMAN.: El archivo es demasiado grande.";

@@ -116,8 +116,8 @@ void TestPlantillas::flujoCortado() {
 }
 
 void TestPlantillas::nombresQueSalenDelDiseno() {
-    const QByteArray flujo = registro("..\\x", 1, 1) + registro("", 2, 2) + registro("\\Software\\Otro", 3, 3) +
-                             registro("BUENO", 4, 4);
+    const QByteArray flujo =
+        registro("..\\x", 1, 1) + registro("", 2, 2) + registro("\\Software\\Otro", 3, 3) + registro("BUENO", 4, 4);
     qbx::CreateRegistryFromReportStream("Externo", flujo);
     QCOMPARE(campos("Externo"), QStringList{"BUENO"});
     Registry r(RegistryRoot::CurrentUser);

@@ -426,10 +426,14 @@ void TestXmlDeclaraciones::brokerNumerosMalEscritos() {
 void TestXmlDeclaraciones::partidaDeHTS_data() {
     QTest::addColumn<QString>("hts");
     QTest::addColumn<QString>("partida");
-    QTest::newRow("doce") << "870323900011" << "8703.23.90.00.11";
-    QTest::newRow("diez") << "8703239000" << "8703.23.90.00.";
-    QTest::newRow("vacio") << "" << "....";
-    QTest::newRow("largo y con blancos") << " 87032390001199 " << "8703.23.90.00.11";
+    QTest::newRow("doce") << "870323900011"
+                          << "8703.23.90.00.11";
+    QTest::newRow("diez") << "8703239000"
+                          << "8703.23.90.00.";
+    QTest::newRow("vacio") << ""
+                           << "....";
+    QTest::newRow("largo y con blancos") << " 87032390001199 "
+                                         << "8703.23.90.00.11";
 }
 
 void TestXmlDeclaraciones::partidaDeHTS() {

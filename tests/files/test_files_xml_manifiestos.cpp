@@ -158,10 +158,9 @@ void TestXmlManifiestos::transitoFallos_data() {
     QTest::newRow("sin paginas") << QByteArray("<paginasDTI>2</paginasDTI>") << QByteArray() << false << 0;
     QTest::newRow("peso con letras") << QByteArray("<pesoRemolqueKg>800</pesoRemolqueKg>")
                                      << QByteArray("<pesoRemolqueKg>800kg</pesoRemolqueKg>") << false << 2;
-    QTest::newRow("item sin cantCancelar") << QByteArray("<cantCancelar>0</cantCancelar>") << QByteArray() << true
-                                           << 2;
-    QTest::newRow("item con cantCancelar vacio") << QByteArray("<cantCancelar>2.5</cantCancelar>")
-                                                 << QByteArray("<cantCancelar> </cantCancelar>") << true << 2;
+    QTest::newRow("item sin cantCancelar") << QByteArray("<cantCancelar>0</cantCancelar>") << QByteArray() << true << 2;
+    QTest::newRow("item con cantCancelar vacio")
+        << QByteArray("<cantCancelar>2.5</cantCancelar>") << QByteArray("<cantCancelar> </cantCancelar>") << true << 2;
 }
 
 void TestXmlManifiestos::transitoFallos() {
