@@ -78,18 +78,23 @@ function(qbx_bench name)
   target_compile_options(${name} PRIVATE ${QBX_WARNINGS})
 endfunction()
 
-# qbx_fuzz(name): fuzz_<name>.cpp over the model. A fuzzing build makes the libFuzzer program;
-# any other build makes a program that replays the seed corpus in corpus/<name>/ as a test.
+# qbx_fuzz(name [LIBS ...]): fuzz_<name>.cpp over the model (or the libraries named). A fuzzing
+# build makes the libFuzzer program; any other build makes a program that replays the seed corpus
+# in corpus/<name>/ as a test.
 function(qbx_fuzz name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  if(NOT ARG_LIBS)
+    set(ARG_LIBS qbx_model)
+  endif()
   if(QBX_FUZZ)
     add_executable(fuzz_${name} fuzz_${name}.cpp)
     target_compile_options(fuzz_${name} PRIVATE ${QBX_WARNINGS} -fsanitize=fuzzer,address)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address)
-    target_link_libraries(fuzz_${name} PRIVATE qbx_model)
+    target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS})
   else()
     add_executable(fuzz_replay_${name} fuzz_${name}.cpp replay_main.cpp)
     target_compile_options(fuzz_replay_${name} PRIVATE ${QBX_WARNINGS})
-    target_link_libraries(fuzz_replay_${name} PRIVATE qbx_model)
+    target_link_libraries(fuzz_replay_${name} PRIVATE ${ARG_LIBS})
     add_test(NAME fuzz_replay_${name} COMMAND fuzz_replay_${name} ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
     set_tests_properties(fuzz_replay_${name} PROPERTIES TIMEOUT 120)
   endif()

@@ -1,5 +1,5 @@
 #pragma once
-// Zip archives in memory, as the stored documents use them: the printable form and the history
+// Zip archives in memory, the one libzip module of the program. The printable form and the history
 // snapshots keep their container as the one entry "ARCHIVO.XML" of an archive.
 
 #include <QtCore/QByteArray>
