@@ -94,8 +94,10 @@ void TdmPluvexMan::ActualizaEstatusMan(int AAnioId, int ANroId, int AEstatus, co
 int TdmPluvexMan::ObtieneEstatus(int AAnioId, int ANroId) {
     QBX_TRACE(kClase, "ObtieneEstatus");
     return leeConAviso(m_dat, 0, [&] {
-        auto q = m_dat.CreateQuery(QStringLiteral(
-            "SELECT ESTATUS FROM DATMAN WHERE ANIOID = :ANIOID AND NROID = :NROID ORDER BY IDSOLICITUD"));
+        // The manifest's own row first: the copies of its requests carry no status.
+        auto q =
+            m_dat.CreateQuery(QStringLiteral("SELECT ESTATUS FROM DATMAN WHERE ANIOID = :ANIOID AND NROID = :NROID "
+                                             "ORDER BY CASE WHEN IDSOLICITUD = '0' THEN 0 ELSE 1 END"));
         clave(*q, AAnioId, ANroId);
         q->Open();
         return q->Eof() ? 0 : q->Fields(0).AsInteger();
@@ -315,11 +317,13 @@ bool TdmPluvexMan::ActualizaMovimiento(int AnioId, int NroId, int TitId, int Tip
                 q.ParamByName(QStringLiteral("FECHAHORATRANS")).setAsString(texto(FechaTrans));
                 q.ParamByName(QStringLiteral("TEXTO")).setAsString(texto(Texto));
             });
+        // The whole copy takes the request's id: a header copy's titles left behind under "-1" would
+        // be taken for the title of a later title request, and a title's documents go with it so an
+        // accepted modification keeps them.
         QList<const char*> copia;
         if (Tipo == 3)
             copia << "DATMAN";
-        else if (Tipo >= 6 && Tipo <= 8)
-            // The title's documents go with the rest of the copy, so an accepted modification keeps them.
+        if (Tipo == 3 || (Tipo >= 6 && Tipo <= 8))
             copia << "DATMANT"
                   << "DATMANL"
                   << "DATMANC"
@@ -341,8 +345,15 @@ bool TdmPluvexMan::ActualizaMovimiento(int AnioId, int NroId, int TitId, int Tip
 bool TdmPluvexMan::CancelaMovimiento(int AnioId, int NroId, int TitId, int Tipo) {
     QBX_TRACE(kClase, "CancelaMovimiento");
     return propiaConAviso(m_dat, [&] {
-        ejecuta(m_dat, QStringLiteral("DELETE FROM DATMANM") + kDondeSolicitud,
-                [&](TQBXQuery& q) { claveSolicitud(q, AnioId, NroId, TitId, Tipo, kPendiente); });
+        // A manifest has one prepared request of a type, whose row carries title 0; TitId names the
+        // title of its copy.
+        ejecuta(m_dat,
+                QStringLiteral("DELETE FROM DATMANM WHERE ANIOID = :ANIOID AND NROID = :NROID AND TIPO = :TIPO AND "
+                               "IDSOLICITUD = :IDSOLICITUD"),
+                [&](TQBXQuery& q) {
+                    clave(q, AnioId, NroId, kPendiente);
+                    q.ParamByName(QStringLiteral("TIPO")).setAsInteger(Tipo);
+                });
         const auto historia = [&](const char* accion, const char* descripcion) {
             agregaHistorico(AnioId, NroId, QString::fromUtf8(accion), QString::fromUtf8(descripcion), QString(),
                             QString(), QString(), {});
