@@ -3,8 +3,8 @@
 // customs broker's: they are shown as they are.
 #include "dm_PluvexMan_p.h"
 
-#include "dm_Globales.h"
 #include "dm_Referencias.h"
+#include "qbx_checks.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ QStringList validaContenedor(const TDefDatManC& r, const TContenedor& c, int pos
         m.agrega(QStringLiteral("Campo número de contenedor es obligatorio."));
     else if (largo >= 12)
         m.agrega(QStringLiteral("Longitud campo número de contenedor debe ser menor de 11 caracteres."));
-    else if (largo == 11 && !(dmGlobales && dmGlobales->ValidaNroContenedor(c.nroContenedor)))
+    else if (largo == 11 && !qbx::ValidaNroContenedor(c.nroContenedor))
         m.agrega(QStringLiteral("número de contenedor no valido."));
     m.requerido(r.nroPrecinto, c.nroPrecinto, QStringLiteral("Campo número de precinto es obligatorio."));
     m.longitud(c.nroPrecinto, 80, QStringLiteral("número de precinto"));
