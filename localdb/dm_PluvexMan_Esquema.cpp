@@ -114,35 +114,33 @@ QList<TablaNueva> tablasManifiesto() {
     };
 }
 
-// Containers numbered 1, 2, 3 ... per title and version in row order, each row updated by its own
-// identity: two containers with the same number, or none, still get numbers of their own.
+// Containers numbered 1, 2, 3 ... per title and version in row order, each row taken by its own
+// identity (RDB$DB_KEY): two containers with the same number, or none, still get numbers of their
+// own. Every row is first cleared to 0, then the first row of its group still at 0 takes the next
+// number.
 void numeraContenedores(TdmPluvexDat& dat) {
-    auto filas = dat.CreateQuery2(QStringLiteral("SELECT RDB$DB_KEY, ANIOID, NROID, TITID, IDSOLICITUD FROM DATMANC "
-                                                 "ORDER BY ANIOID, NROID, TITID, IDSOLICITUD, RDB$DB_KEY"));
-    struct Fila {
-        QByteArray clave;
-        int numero;
+    dat.CreateQuery2(QStringLiteral("UPDATE DATMANC SET CONTID = 0"))->ExecSQL();
+    struct Grupo {
+        int anio, nro, titulo, filas;
+        QString version;
     };
-    QList<Fila> numeradas;
-    QString grupo;
-    int numero = 0;
-    for (filas->Open(); !filas->Eof(); filas->Next()) {
-        const QString esta = QStringLiteral("%1|%2|%3|%4")
-                                 .arg(filas->Fields(1).AsInteger())
-                                 .arg(filas->Fields(2).AsInteger())
-                                 .arg(filas->Fields(3).AsInteger())
-                                 .arg(filas->Fields(4).AsString());
-        numero = esta == grupo ? numero + 1 : 1;
-        grupo = esta;
-        numeradas.append({filas->Fields(0).AsBytes(), numero});
-    }
-    filas->Close();
-    auto q = dat.CreateQuery2(QStringLiteral("UPDATE DATMANC SET CONTID = :CONTID WHERE RDB$DB_KEY = :CLAVE"));
-    for (const Fila& f : numeradas) {
-        q->ParamByName(QStringLiteral("CONTID")).setAsInteger(f.numero);
-        q->ParamByName(QStringLiteral("CLAVE")).setAsBlob(f.clave);
-        q->ExecSQL();
-    }
+    QList<Grupo> grupos;
+    auto q = dat.CreateQuery2(QStringLiteral(
+        "SELECT ANIOID, NROID, TITID, IDSOLICITUD, COUNT(*) FROM DATMANC GROUP BY ANIOID, NROID, TITID, IDSOLICITUD"));
+    for (q->Open(); !q->Eof(); q->Next())
+        grupos.append({q->Fields(0).AsInteger(), q->Fields(1).AsInteger(), q->Fields(2).AsInteger(),
+                       q->Fields(4).AsInteger(), q->Fields(3).AsString()});
+    q->Close();
+    auto numera = dat.CreateQuery2(QStringLiteral(
+        "UPDATE DATMANC SET CONTID = :CONTID WHERE ANIOID = :ANIOID AND NROID = :NROID AND TITID = :TITID AND "
+        "IDSOLICITUD = :IDSOLICITUD AND CONTID = 0 ORDER BY RDB$DB_KEY ROWS 1"));
+    for (const Grupo& g : grupos)
+        for (int n = 1; n <= g.filas; ++n) {
+            clave(*numera, g.anio, g.nro, g.version);
+            numera->ParamByName(QStringLiteral("TITID")).setAsInteger(g.titulo);
+            numera->ParamByName(QStringLiteral("CONTID")).setAsInteger(n);
+            numera->ExecSQL();
+        }
 }
 
 } // namespace
