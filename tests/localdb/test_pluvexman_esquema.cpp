@@ -12,6 +12,8 @@
 #include <QtCore/QDate>
 #include <QtTest/QtTest>
 
+#include <thread>
+
 using namespace qbxtest;
 
 namespace {
@@ -232,7 +234,11 @@ private slots:
         vieja.dat->AbrirBaseDatos();
         dmGlobales->setLastError(QString());
 
-        vieja.man->ActualizaBaseDatos();
+        // On the loading thread, as at start-up: the box waits for the user-interface thread.
+        std::thread carga([&] { vieja.man->ActualizaBaseDatos(); });
+        carga.join();
+        QCOMPARE(script.shown().size(), 0);
+        QCoreApplication::processEvents();
         QCOMPARE(script.shown().size(), 1);
         QCOMPARE(script.shown().at(0).titulo, QStringLiteral("ERROR MAN"));
         QCOMPARE(dmGlobales->LastError(), QString());
