@@ -5,6 +5,7 @@
 #include "dm_Globales.h"
 #include "dm_PluvexDat.h"
 #include "dm_PluvexDec.h"
+#include "dm_PluvexMan.h"
 #include "dm_Referencias.h"
 #include "frm_Intro.h"
 #include "qbx_almacenclientes_dat.h"
@@ -17,6 +18,7 @@
 TdmReferencias* dmReferencias = nullptr;
 TdmPluvexDat* dmPluvexDat = nullptr;
 TdmPluvexDec* dmPluvexDec = nullptr;
+TdmPluvexMan* dmPluvexMan = nullptr;
 
 namespace qbx::app {
 
@@ -155,6 +157,22 @@ private:
     TdmPluvexDec m_modulo;
 };
 
+// Holds the manifest store for the start-up.
+class TModuloPluvexMan : public QObject {
+public:
+    TModuloPluvexMan() : m_modulo(*dmPluvexDat, *dmReferencias) {
+        setObjectName(QStringLiteral("dmPluvexMan"));
+        dmPluvexMan = &m_modulo;
+    }
+    ~TModuloPluvexMan() override {
+        if (dmPluvexMan == &m_modulo)
+            dmPluvexMan = nullptr;
+    }
+
+private:
+    TdmPluvexMan m_modulo;
+};
+
 } // namespace
 
 IAlmacenClientes* AlmacenClientes() {
@@ -164,6 +182,11 @@ IAlmacenClientes* AlmacenClientes() {
 std::unique_ptr<QObject> CreaModuloPluvexDec() {
     ReportaPasoInicio(QStringLiteral("Creando modulo datos declaraciones"));
     return std::make_unique<TModuloPluvexDec>();
+}
+
+std::unique_ptr<QObject> CreaModuloPluvexMan() {
+    ReportaPasoInicio(QStringLiteral("Creando modulo datos manifiestos"));
+    return std::make_unique<TModuloPluvexMan>();
 }
 
 std::unique_ptr<QObject> CreaModuloPluvexDat() {

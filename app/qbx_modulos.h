@@ -10,6 +10,7 @@
 class IAlmacenClientes;
 class TdmPluvexDat;
 class TdmPluvexDec;
+class TdmPluvexMan;
 class TdmReferencias;
 
 namespace qbx::app {
@@ -23,6 +24,9 @@ std::unique_ptr<QObject> CreaModuloPluvexDat();
 // The declaration store, on the two modules above (created before it).
 std::unique_ptr<QObject> CreaModuloPluvexDec();
 
+// The manifest store, on the document database module and the catalog, created last.
+std::unique_ptr<QObject> CreaModuloPluvexMan();
+
 // The broker's client table, on the document database module; null while that module does not exist.
 IAlmacenClientes* AlmacenClientes();
 
@@ -32,3 +36,4 @@ IAlmacenClientes* AlmacenClientes();
 extern TdmReferencias* dmReferencias;
 extern TdmPluvexDat* dmPluvexDat;
 extern TdmPluvexDec* dmPluvexDec;
+extern TdmPluvexMan* dmPluvexMan;

@@ -3,6 +3,7 @@
 #include "dm_Globales.h"
 #include "dm_PluvexDat.h"
 #include "dm_PluvexDec.h"
+#include "dm_PluvexMan.h"
 #include "frm_Intro.h"
 #include "frm_Main.h"
 #include "qbx_firebird.h"
@@ -20,20 +21,6 @@
 namespace qbx::app {
 
 namespace {
-
-// Stands for a data module that is not built yet: what the start-up sees of it is its step on
-// the splash window.
-class TModuloPendiente : public QObject {
-public:
-    TModuloPendiente(const QString& nombre, const QString& paso) {
-        setObjectName(nombre);
-        ReportaPasoInicio(paso);
-    }
-};
-
-TArranque::Modulo pendiente(const QString& nombre, const QString& paso) {
-    return {nombre, [nombre, paso] { return std::make_unique<TModuloPendiente>(nombre, paso); }};
-}
 
 // The main window's first load, as far as the start-up sees it: its steps on the splash window and
 // the start-up error of the data modules.
@@ -58,12 +45,15 @@ void CargaDatos(QWidget* ventana) {
             dmGlobales->setLastError(dmPluvexDat->LastError());
         if (fallo())
             return;
-        // The store brings its tables up to date; it does nothing through a sharing server.
+        // The stores bring their tables up to date; they do nothing through a sharing server. The
+        // manifest store's upgrade reports nothing: it runs only while the start-up has no error.
         if (dmPluvexDec) {
             dmPluvexDec->ActualizaBaseDatos();
             if (fallo())
                 return;
         }
+        if (dmPluvexMan && dmGlobales->LastError().isEmpty())
+            dmPluvexMan->ActualizaBaseDatos();
     }
     ReportaPasoInicio(QStringLiteral("Cargando datos..."));
     if (fallo())
@@ -117,7 +107,7 @@ QList<TArranque::Modulo> ModulosDelPrograma() {
         {QStringLiteral("dmPluvexDat"), CreaModuloPluvexDat},
         {QStringLiteral("dmReferencias"), CreaModuloReferencias},
         {QStringLiteral("dmPluvexDec"), CreaModuloPluvexDec},
-        pendiente(QStringLiteral("dmPluvexMan"), QStringLiteral("Creando modulo datos manifiestos")),
+        {QStringLiteral("dmPluvexMan"), CreaModuloPluvexMan},
     };
 }
 

@@ -1,12 +1,12 @@
 // The declaration store's tables: their creation on a database that lacks them, the upgrade of
 // older files step by step, and the notes update.
 #include "dm_PluvexDec_p.h"
+#include "qbx_pasosesquema.h"
 
 #include "dm_Globales.h"
 #include "qbx_logger.h"
 
 #include <QtCore/QDate>
-#include <QtCore/QRegularExpression>
 
 using namespace qbx::localdb::dec;
 
@@ -28,207 +28,15 @@ QString ultimoError() {
     return dmGlobales ? dmGlobales->LastError() : QString();
 }
 
-// The declared type of a column in a listed table definition; empty when the column is absent.
-// The name is compared whole, so NROFACTURA is never taken for a column that merely contains it.
-QString tipoColumna(const QString& columna, const QStringList& definicion) {
-    for (qsizetype i = 1; i < definicion.size(); ++i) {
-        QString linea = definicion.at(i).trimmed();
-        const qsizetype blanco = linea.indexOf(QLatin1Char(' '));
-        if (blanco <= 0 || linea.left(blanco) != columna)
-            continue;
-        return BuscaCampo(columna, QStringList{linea});
-    }
-    return {};
-}
+using qbx::localdb::esquema::difiere;
+using qbx::localdb::esquema::existeGenerador;
+using qbx::localdb::esquema::falta;
+using qbx::localdb::esquema::Paso;
 
-bool falta(const QString& columna, const QStringList& definicion) {
-    return tipoColumna(columna, definicion).isEmpty();
-}
-
-bool difiere(const QString& columna, const QStringList& definicion, const QString& tipo) {
-    const QString actual = tipoColumna(columna, definicion);
-    return !actual.isEmpty() && actual != tipo;
-}
-
-// One upgrade step on the direct connection and its own transaction.
-class Paso {
-public:
-    explicit Paso(TdmPluvexDat& dat) : m_dat(dat) {}
-
-    QStringList tabla(const QString& nombre) {
-        QStringList definicion;
-        m_dat.ExtractTableMetaData(nombre, definicion);
-        return definicion;
-    }
-    bool existeIndice(const QString& tabla, const QString& indice) {
-        QStringList definicion;
-        m_dat.ExtractIndicesMetaData(tabla, definicion);
-        for (const QString& linea : definicion)
-            if (linea.contains(QStringLiteral(" %1 ").arg(indice)))
-                return true;
-        return false;
-    }
-    void ejecuta(const QString& sql) { m_dat.CreateQuery2(sql)->ExecSQL(); }
-    void ejecuta(const QStringList& sentencias) {
-        for (const QString& sql : sentencias)
-            ejecuta(sql);
-    }
-    // A script whose failure does not stop the upgrade (an index that cannot be made).
-    void ejecutaSinError(const QString& sql) {
-        try {
-            ejecuta(sql);
-        } catch (const std::exception& e) {
-            qbx::platform::logError(kClase, "ActualizaBaseDatos", mensaje(e));
-        }
-    }
-    void confirmaYSigue() {
-        m_dat.EndTransaction2();
-        m_dat.BeginTransaction2();
-    }
-
-    // Gives a numeric column of the table the type NUMERIC(precision,escala) when its declared
-    // type (as listed in def) differs. The engine changes such a type in place only when the new
-    // one keeps at least as many integer digits; otherwise the column is rebuilt with its values.
-    void cambiaNumerico(const QString& tabla, const QStringList& def, const QString& columna, int precision,
-                        int escala) {
-        const QString tipo = QStringLiteral("NUMERIC(%1,%2)").arg(precision).arg(escala);
-        if (!difiere(columna, def, QStringLiteral("NUMERIC(%1, %2)").arg(precision).arg(escala)))
-            return;
-        if (pierdeEnteros(tipoColumna(columna, def), precision, escala))
-            reconstruye(tabla, columna, tipo, precision - escala);
-        else
-            ejecuta(QStringLiteral("ALTER TABLE %1 ALTER %2 TYPE %3").arg(tabla, columna, tipo));
-    }
-
-    // Before any column of a step is touched: every stored value of the columns the step rebuilds
-    // fits its new type, or the step stops here having changed nothing.
-    void compruebaQueCaben(const QString& tabla, const QStringList& def, const QStringList& columnas, int precision,
-                           int escala) {
-        for (const QString& columna : columnas) {
-            if (!difiere(columna, def, QStringLiteral("NUMERIC(%1, %2)").arg(precision).arg(escala)) ||
-                !pierdeEnteros(tipoColumna(columna, def), precision, escala))
-                continue;
-            // Names are fixed by the caller, never taken from data.
-            auto q = m_dat.CreateQuery2(
-                QStringLiteral("SELECT COUNT(*), MAX(ABS(%2)) FROM %1 WHERE ABS(%2) >= :LIMITE").arg(tabla, columna));
-            q->ParamByName(QStringLiteral("LIMITE")).setAsInteger(limite(precision - escala));
-            q->Open();
-            const int cuantos = q->Fields(0).AsInteger();
-            if (cuantos > 0)
-                throw qbx::Error(QStringLiteral("No se pudo actualizar la columna %1.%2 a NUMERIC(%3,%4): %5 valor(es) "
-                                                "guardado(s) tienen más de %6 dígitos enteros (el mayor: %7). "
-                                                "La tabla no se modificó.")
-                                     .arg(tabla, columna)
-                                     .arg(precision)
-                                     .arg(escala)
-                                     .arg(cuantos)
-                                     .arg(precision - escala)
-                                     .arg(q->Fields(1).AsString()));
-            q->Close();
-        }
-    }
-
-private:
-    static qint64 limite(int enteros) {
-        qint64 l = 1;
-        for (int i = 0; i < enteros; ++i)
-            l *= 10;
-        return l;
-    }
-
-    // True when the listed type is NUMERIC or DECIMAL with more integer digits than the target.
-    static bool pierdeEnteros(const QString& actual, int precision, int escala) {
-        static const QRegularExpression numerico(QStringLiteral(R"(^(?:NUMERIC|DECIMAL)\((\d+),\s*(\d+)\)$)"));
-        const QRegularExpressionMatch m = numerico.match(actual);
-        return m.hasMatch() && m.captured(1).toInt() - m.captured(2).toInt() > precision - escala;
-    }
-
-    int posicion(const QString& tabla, const QString& columna) {
-        auto q = m_dat.CreateQuery2(QStringLiteral("SELECT RDB$FIELD_POSITION FROM RDB$RELATION_FIELDS "
-                                                   "WHERE RDB$RELATION_NAME = :TABLA AND RDB$FIELD_NAME = :COLUMNA"));
-        q->ParamByName(QStringLiteral("TABLA")).setAsString(tabla);
-        q->ParamByName(QStringLiteral("COLUMNA")).setAsString(columna);
-        q->Open();
-        const int p = q->Eof() ? -1 : q->Fields(0).AsInteger();
-        q->Close();
-        return p;
-    }
-
-    // The column is made again under its own name and at its own place: a new column of the
-    // target type (committed, so that the copy sees it), then the copy, the drop of the old column,
-    // the rename and the move in one transaction. Until that commit the old column stays whole; a
-    // failure there takes the new column away again. The values were checked to fit beforehand,
-    // and are checked again here in case the caller did not.
-    void reconstruye(const QString& tabla, const QString& columna, const QString& tipo, int enteros) {
-        const QString nueva = columna + QStringLiteral("_QBXN");
-        // A copy column left by a run that stopped half way holds nothing the old column lacks.
-        if (posicion(tabla, nueva) >= 0) {
-            ejecuta(QStringLiteral("ALTER TABLE %1 DROP %2").arg(tabla, nueva));
-            confirmaYSigue();
-        }
-        auto fuera =
-            m_dat.CreateQuery2(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ABS(%2) >= :LIMITE").arg(tabla, columna));
-        fuera->ParamByName(QStringLiteral("LIMITE")).setAsInteger(limite(enteros));
-        fuera->Open();
-        if (fuera->Fields(0).AsInteger() > 0)
-            throw qbx::Error(
-                QStringLiteral("No se pudo actualizar la columna %1.%2 a %3: hay valores guardados con más de "
-                               "%4 dígitos enteros. La tabla no se modificó.")
-                    .arg(tabla, columna, tipo)
-                    .arg(enteros));
-        fuera->Close();
-        const int lugar = posicion(tabla, columna);
-
-        ejecuta(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(tabla, nueva, tipo));
-        confirmaYSigue();
-        try {
-            ejecuta(QStringLiteral("UPDATE %1 SET %2 = %3").arg(tabla, nueva, columna));
-            ejecuta(QStringLiteral("ALTER TABLE %1 DROP %2").arg(tabla, columna));
-            ejecuta(QStringLiteral("ALTER TABLE %1 ALTER %2 TO %3").arg(tabla, nueva, columna));
-            if (lugar >= 0)
-                ejecuta(QStringLiteral("ALTER TABLE %1 ALTER %2 POSITION %3").arg(tabla, columna).arg(lugar + 1));
-            confirmaYSigue();
-        } catch (const std::exception&) {
-            try {
-                m_dat.BackoutTransaction2();
-                m_dat.BeginTransaction2();
-                ejecuta(QStringLiteral("ALTER TABLE %1 DROP %2").arg(tabla, nueva));
-                confirmaYSigue();
-            } catch (const std::exception& e) {
-                qbx::platform::logError(kClase, "ActualizaBaseDatos", mensaje(e));
-            }
-            throw;
-        }
-    }
-
-    TdmPluvexDat& m_dat;
-};
-
-// Runs a step in the direct connection's transaction; a failure rolls back what the step did
-// since its last commit and becomes the last error.
-template <class F> bool enTransaccion2(TdmPluvexDat& dat, F&& trabajo) {
-    try {
-        dat.BeginTransaction2();
-        Paso paso(dat);
-        trabajo(paso);
-        dat.EndTransaction2();
-        return true;
-    } catch (const std::exception& e) {
-        const QString texto = mensaje(e);
-        try {
-            dat.BackoutTransaction2();
-        } catch (const std::exception&) {
-        }
-        fijaUltimoError(texto);
-        return false;
-    }
-}
-
-bool existeGenerador(TdmPluvexDat& dat, const QString& nombre) {
-    auto q = dat.CreateQuery2(QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = :NOMBRE"));
-    q->ParamByName(QStringLiteral("NOMBRE")).setAsString(nombre);
-    q->Open();
-    return q->Fields(0).AsInteger() > 0;
+// A step of this store's upgrade: a failure rolls back what the step did since its last commit
+// and becomes the last error.
+template <class F> bool pasoDeclaracion(TdmPluvexDat& dat, F&& trabajo) {
+    return qbx::localdb::esquema::enTransaccion2(dat, kClase, std::forward<F>(trabajo), fijaUltimoError);
 }
 
 struct TablaNueva {
@@ -374,26 +182,26 @@ void TdmPluvexDec::ActualizaBaseDatos() {
 bool TdmPluvexDec::creaTablasFaltantes() {
     for (const TablaNueva& t : tablasDeclaracion()) {
         bool existe = true;
-        if (!enTransaccion2(dat(), [&](Paso& p) { existe = !p.tabla(t.nombre).isEmpty(); }))
+        if (!pasoDeclaracion(dat(), [&](Paso& p) { existe = !p.tabla(t.nombre).isEmpty(); }))
             return false;
         if (existe)
             continue;
         for (const QString& sql : t.sentencias)
-            if (!enTransaccion2(dat(), [&](Paso& p) { p.ejecuta(sql); }))
+            if (!pasoDeclaracion(dat(), [&](Paso& p) { p.ejecuta(sql); }))
                 return false;
     }
     bool hayGenerador = true;
-    if (!enTransaccion2(dat(), [&](Paso&) { hayGenerador = existeGenerador(dat(), QStringLiteral("GEN_NROIDDEC")); }))
+    if (!pasoDeclaracion(dat(), [&](Paso&) { hayGenerador = existeGenerador(dat(), QStringLiteral("GEN_NROIDDEC")); }))
         return false;
     if (!hayGenerador &&
-        !enTransaccion2(dat(), [](Paso& p) { p.ejecuta(QStringLiteral("CREATE GENERATOR GEN_NROIDDEC")); }))
+        !pasoDeclaracion(dat(), [](Paso& p) { p.ejecuta(QStringLiteral("CREATE GENERATOR GEN_NROIDDEC")); }))
         return false;
     bool hayDecVal = true;
-    if (!enTransaccion2(dat(), [&](Paso& p) { hayDecVal = !p.tabla(QStringLiteral("DECVAL")).isEmpty(); }))
+    if (!pasoDeclaracion(dat(), [&](Paso& p) { hayDecVal = !p.tabla(QStringLiteral("DECVAL")).isEmpty(); }))
         return false;
     if (!hayDecVal)
         for (const QString& sql : TdmPluvexDecVal::SentenciasCreacion())
-            if (!enTransaccion2(dat(), [&](Paso& p) { p.ejecuta(sql); }))
+            if (!pasoDeclaracion(dat(), [&](Paso& p) { p.ejecuta(sql); }))
                 return false;
     return true;
 }
@@ -401,7 +209,7 @@ bool TdmPluvexDec::creaTablasFaltantes() {
 // The generator never hands out a number this year's documents already use.
 bool TdmPluvexDec::verificaNroId(const QString& tabla, const QString& generador) {
     bool existe = true;
-    if (!enTransaccion2(dat(), [&](Paso& p) { existe = !p.tabla(tabla).isEmpty(); }))
+    if (!pasoDeclaracion(dat(), [&](Paso& p) { existe = !p.tabla(tabla).isEmpty(); }))
         return false;
     if (!existe)
         return true;
@@ -427,7 +235,7 @@ bool TdmPluvexDec::verificaNroId(const QString& tabla, const QString& generador)
 }
 
 bool TdmPluvexDec::verificaTablas() {
-    return enTransaccion2(dat(), [this](Paso& p) {
+    return pasoDeclaracion(dat(), [this](Paso& p) {
         if (p.tabla(QStringLiteral("GLOBALES")).isEmpty())
             p.ejecuta(QStringLiteral(
                 "CREATE TABLE GLOBALES (NOMBRE VARCHAR(50), TIPO VARCHAR(2), VALORS VARCHAR(50), VALORI INTEGER, "
@@ -559,7 +367,7 @@ bool TdmPluvexDec::verificaTablas() {
 }
 
 bool TdmPluvexDec::verificaTablaDATDECD() {
-    return enTransaccion2(dat(), [](Paso& p) {
+    return pasoDeclaracion(dat(), [](Paso& p) {
         const QStringList datdecd = p.tabla(QStringLiteral("DATDECD"));
         if (difiere(QStringLiteral("REFERENCIA"), datdecd, QStringLiteral("VARCHAR(100)"))) {
             p.ejecuta(QStringLiteral("ALTER TABLE DATDECD ALTER REFERENCIA TYPE VARCHAR(100)"));
@@ -571,7 +379,7 @@ bool TdmPluvexDec::verificaTablaDATDECD() {
 }
 
 bool TdmPluvexDec::verificaTablaDATDECL() {
-    return enTransaccion2(dat(), [](Paso& p) {
+    return pasoDeclaracion(dat(), [](Paso& p) {
         const auto ensancha = [&](const QString& tabla, const QStringList& def, const QString& columna,
                                   const QString& tipoLeido, const QString& tipo) {
             if (difiere(columna, def, tipoLeido))
@@ -624,7 +432,7 @@ bool TdmPluvexDec::verificaTablaDATDECL() {
 
 bool TdmPluvexDec::verificaTablasDECVAL() {
     bool numerar = false;
-    const bool ok = enTransaccion2(dat(), [&numerar](Paso& p) {
+    const bool ok = pasoDeclaracion(dat(), [&numerar](Paso& p) {
         const auto agrega = [&](const QString& tabla, const QStringList& def, const QString& columna,
                                 const QString& sql) {
             if (falta(columna, def))

@@ -5,6 +5,7 @@
 #include "dm_Globales.h"
 #include "dm_PluvexDat.h"
 #include "dm_PluvexDec.h"
+#include "dm_PluvexMan.h"
 #include "dm_Referencias.h"
 #include "qbx_arranque.h"
 #include "qbx_modulos.h"
@@ -59,13 +60,16 @@ void TestComposicion::initTestCase() {
     m_arranque = std::make_unique<qbx::TArranque>(qbx::app::ModulosDelPrograma());
     m_arranque->PasoEsperaMs = 0;
     m_arranque->Crea();
-    QVERIFY(dmGlobales && dmReferencias && dmPluvexDat && dmPluvexDec);
+    QVERIFY(dmGlobales && dmReferencias && dmPluvexDat && dmPluvexDec && dmPluvexMan);
     QCOMPARE(dmGlobales->LastError(), QString());
     // The main window's first load.
     dmPluvexDat->AbrirBaseDatos();
     QCOMPARE(dmPluvexDat->LastError(), QString());
     dmPluvexDec->ActualizaBaseDatos();
     QCOMPARE(dmGlobales->LastError(), QString());
+    dmPluvexMan->ActualizaBaseDatos();
+    QCOMPARE(dmGlobales->LastError(), QString());
+    QVERIFY(dmPluvexMan->GuardaManifiesto(TDatMan{}, QStringLiteral("0"), 0, 0));
     // The program made its own catalog in the machine folder; the fixture rows go into it.
     QVERIFY(dmGlobales->RefDatabase.startsWith(m_carpeta->folder()));
     m_carpeta->runSql(dmGlobales->RefDatabase, QString::fromUtf8(kCatalogo));
