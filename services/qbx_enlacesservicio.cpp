@@ -1,0 +1,28 @@
+#include "qbx_enlacesservicio.h"
+
+#include <atomic>
+
+namespace qbx::servicio {
+
+namespace {
+std::atomic<ILiquidacionLocal*> g_liquidacion{nullptr};
+std::atomic<IAlmacenClientes*> g_clientes{nullptr};
+} // namespace
+
+void EstableceLiquidacionLocal(ILiquidacionLocal* liquidacion) {
+    g_liquidacion = liquidacion;
+}
+
+ILiquidacionLocal* LiquidacionLocal() {
+    return g_liquidacion;
+}
+
+void EstableceClientes(IAlmacenClientes* clientes) {
+    g_clientes = clientes;
+}
+
+IAlmacenClientes* Clientes() {
+    return g_clientes;
+}
+
+} // namespace qbx::servicio
