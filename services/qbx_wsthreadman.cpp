@@ -181,7 +181,7 @@ void TWSThreadMan::CancelaWebService() {
     FDesligado = true;
     FVentana = nullptr;
     requestInterruption();
-    if (isFinished())
+    if (!isRunning()) // ended already, or never started
         deleteLater();
     else
         connect(this, &QThread::finished, this, &QObject::deleteLater);

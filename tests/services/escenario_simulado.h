@@ -6,6 +6,7 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QJsonValue>
+#include <QtCore/QMetaType>
 #include <QtCore/QList>
 #include <QtCore/QString>
 
@@ -60,3 +61,5 @@ private:
 };
 
 } // namespace qbxtest
+
+Q_DECLARE_METATYPE(qbxtest::Respuesta)

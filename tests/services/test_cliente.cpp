@@ -16,7 +16,6 @@ using namespace qbx::servicio;
 using qbxtest::EscenarioSimulado;
 using qbxtest::Respuesta;
 
-Q_DECLARE_METATYPE(qbxtest::Respuesta)
 
 class TestCliente : public QObject {
     Q_OBJECT
