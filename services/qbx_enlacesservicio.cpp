@@ -7,6 +7,7 @@ namespace qbx::servicio {
 namespace {
 std::atomic<ILiquidacionLocal*> g_liquidacion{nullptr};
 std::atomic<IAlmacenClientes*> g_clientes{nullptr};
+std::atomic<IReceptorNotificaciones*> g_receptor{nullptr};
 } // namespace
 
 void EstableceLiquidacionLocal(ILiquidacionLocal* liquidacion) {
@@ -23,6 +24,14 @@ void EstableceClientes(IAlmacenClientes* clientes) {
 
 IAlmacenClientes* Clientes() {
     return g_clientes;
+}
+
+void EstableceReceptorNotificaciones(IReceptorNotificaciones* receptor) {
+    g_receptor = receptor;
+}
+
+IReceptorNotificaciones* ReceptorNotificaciones() {
+    return g_receptor;
 }
 
 } // namespace qbx::servicio
