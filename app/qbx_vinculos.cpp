@@ -5,9 +5,9 @@
 #include "qbx_almacenclientes.h"
 #include "qbx_busquedaarancel_servicio.h"
 #include "qbx_dialogos.h"
-#include "qbx_modulos.h"
 #include "qbx_enlacesservicio.h"
 #include "qbx_error.h"
+#include "qbx_modulos.h"
 #include "qbx_replicatablas.h"
 #include "qbx_servicioarancel.h"
 #include "qbx_sesionservicio.h"
@@ -86,7 +86,9 @@ public:
 // none before the stores exist.
 class TClientesEnUso : public IAlmacenClientes {
 public:
-    QList<TFilaCliente> ListaClientes() override { return almacen() ? almacen()->ListaClientes() : QList<TFilaCliente>(); }
+    QList<TFilaCliente> ListaClientes() override {
+        return almacen() ? almacen()->ListaClientes() : QList<TFilaCliente>();
+    }
     std::optional<TDatosCliente> BuscaDatosCliente(const QString& Rtn) override {
         return almacen() ? almacen()->BuscaDatosCliente(Rtn) : std::nullopt;
     }

@@ -166,7 +166,8 @@ void TfrmProcesaWS::btnCancelarClick() {
 }
 
 void TfrmProcesaWS::ThreadDone() {
-    qCInfo(lcQbx) << "THREAD" << "ThreadDone";
+    qCInfo(lcQbx) << "THREAD"
+                  << "ThreadDone";
     ThreadTimer->stop();
     TWSThreadMan& w = *FProcesaWSThread;
     FCancelado = w.Cancelado();

@@ -27,8 +27,7 @@
 namespace qbx::servicio {
 
 namespace {
-const QString kSinSesion =
-    QStringLiteral("ERROR: No se logró iniciar sesión(Espere un momento y vuelva a intentar).");
+const QString kSinSesion = QStringLiteral("ERROR: No se logró iniciar sesión(Espere un momento y vuelva a intentar).");
 const QString kSinToken =
     QStringLiteral("Error en respuesta de servidor QORVA(Espere un momento y vuelva a intentar).");
 const QString kVerificacionIlegible = QStringLiteral("Error al verificar Usuario y clave DUXEL.");

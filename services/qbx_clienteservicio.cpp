@@ -89,8 +89,9 @@ QByteArray TXDataClient::Llama(const QString& operacion, const QList<Parametro>&
     if (estado >= 400 || respuesta->error() != QNetworkReply::NoError) {
         QString texto = textoDeError(datos);
         if (texto.isEmpty())
-            texto = QStringLiteral("Error HTTP %1 %2").arg(estado).arg(
-                respuesta->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+            texto = QStringLiteral("Error HTTP %1 %2")
+                        .arg(estado)
+                        .arg(respuesta->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
         platform::logError("TXDataClient", "Llama", operacion + QStringLiteral(": ") + texto);
         throw Error(texto);
     }
@@ -131,15 +132,15 @@ QString TXDataClient::VerificaClaveDUXEL(const TXControlReg& AControlReg) {
 
 QString TXDataClient::VerificaClavePECH(const TXControlReg& AControlReg, const QString& ArtnImportador,
                                         const QString& AClave) {
-    return LeeTexto(Llama(s("VerificaClavePECH"), {control("AControlReg", AControlReg),
-                                                     ParamTexto(s("ArtnImportador"), ArtnImportador),
-                                                     ParamTexto(s("AClave"), AClave)}));
+    return LeeTexto(Llama(s("VerificaClavePECH"),
+                          {control("AControlReg", AControlReg), ParamTexto(s("ArtnImportador"), ArtnImportador),
+                           ParamTexto(s("AClave"), AClave)}));
 }
 
 QString TXDataClient::CambiaClaveUsuario(int CodUsuario, const QString& ClaveVieja, const QString& ClaveNueva) {
-    return LeeTexto(Llama(s("CambiaClaveUsuario"), {ParamEntero(s("CodUsuario"), CodUsuario),
-                                                      ParamTexto(s("ClaveVieja"), ClaveVieja),
-                                                      ParamTexto(s("ClaveNueva"), ClaveNueva)}));
+    return LeeTexto(Llama(s("CambiaClaveUsuario"),
+                          {ParamEntero(s("CodUsuario"), CodUsuario), ParamTexto(s("ClaveVieja"), ClaveVieja),
+                           ParamTexto(s("ClaveNueva"), ClaveNueva)}));
 }
 
 QString TXDataClient::RecuperaClaveDUXEL(const TXControlReg& ControlReg) {
@@ -165,7 +166,7 @@ QString TXDataClient::OperacionJson(const QString& operacion, const TXControlReg
 QString TXDataClient::PresentaManifiesto2(const TXControlReg& ControlReg, const QString& Json,
                                           const QString& AJsonDatMan) {
     return LeeTexto(Llama(s("PresentaManifiesto2"), {control("ControlReg", ControlReg), ParamTexto(s("Json"), Json),
-                                                       ParamTexto(s("AJsonDatMan"), AJsonDatMan)}));
+                                                     ParamTexto(s("AJsonDatMan"), AJsonDatMan)}));
 }
 
 QString TXDataClient::ConsultaCargaManImagenes(const TXControlReg& AControlReg, const QString& Json) {
@@ -175,9 +176,9 @@ QString TXDataClient::ConsultaCargaManImagenes(const TXControlReg& AControlReg, 
 
 QString TXDataClient::GeneraGuiaFactura(const TXControlReg& AControlReg, const QString& ATipoDato,
                                         const QString& AJSon) {
-    return LeeTexto(Llama(s("GeneraGuiaFactura"), {control("AControlReg", AControlReg),
-                                                     ParamTexto(s("ATipoDato"), ATipoDato),
-                                                     ParamTexto(s("AJSon"), AJSon)}));
+    return LeeTexto(
+        Llama(s("GeneraGuiaFactura"), {control("AControlReg", AControlReg), ParamTexto(s("ATipoDato"), ATipoDato),
+                                       ParamTexto(s("AJSon"), AJSon)}));
 }
 
 QString TXDataClient::ConsultaNomenclador(const TXControlReg& AControlReg, const QString& AJSon) {
@@ -187,15 +188,15 @@ QString TXDataClient::ConsultaNomenclador(const TXControlReg& AControlReg, const
 
 QString TXDataClient::ConsultaTablaReferencia(const TXControlReg& ControlReg, const QString& Tabla,
                                               const QString& Filtro) {
-    return LeeTexto(Llama(s("ConsultaTablaReferencia"), {control("ControlReg", ControlReg),
-                                                           ParamTexto(s("Tabla"), Tabla),
-                                                           ParamTexto(s("Filtro"), Filtro)}));
+    return LeeTexto(
+        Llama(s("ConsultaTablaReferencia"),
+              {control("ControlReg", ControlReg), ParamTexto(s("Tabla"), Tabla), ParamTexto(s("Filtro"), Filtro)}));
 }
 
 QString TXDataClient::BuscaArancelQORVA(const QString& APosArancel, const QString& ATexto, bool AContarRegistros) {
-    return LeeTexto(Llama(s("BuscaArancelQORVA"), {ParamTexto(s("APosArancel"), APosArancel),
-                                                     ParamTexto(s("ATexto"), ATexto),
-                                                     ParamLogico(s("AContarRegistros"), AContarRegistros)}));
+    return LeeTexto(
+        Llama(s("BuscaArancelQORVA"), {ParamTexto(s("APosArancel"), APosArancel), ParamTexto(s("ATexto"), ATexto),
+                                       ParamLogico(s("AContarRegistros"), AContarRegistros)}));
 }
 
 int TXDataClient::GuardaHeaderRespaldo(const TXControlReg& AControlReg, int ABckSize) {
@@ -213,19 +214,19 @@ std::optional<TXRegistroBackUp> TXDataClient::ObtieneHeaderRespaldo(const TXCont
 
 QString TXDataClient::ObtieneInventarioContenedores(const TXControlReg& AControlReg, TDateTime AFechaIni,
                                                     TDateTime AFechaFin) {
-    return LeeTexto(Llama(s("ObtieneInventarioContenedores"), {control("AControlReg", AControlReg),
-                                                                 ParamFecha(s("AFechaIni"), AFechaIni),
-                                                                 ParamFecha(s("AFechaFin"), AFechaFin)}));
+    return LeeTexto(Llama(s("ObtieneInventarioContenedores"),
+                          {control("AControlReg", AControlReg), ParamFecha(s("AFechaIni"), AFechaIni),
+                           ParamFecha(s("AFechaFin"), AFechaFin)}));
 }
 
 QString TXDataClient::NotificaClienteDatDec(const TXControlReg& AControlReg, const QString& ACorreo, const QString& ACC,
                                             const QString& ABC, const QString& AMensaje, const QString& ARTN,
                                             const QString& ANroRegistro, const QString& ATipoCliente) {
-    return LeeTexto(Llama(s("NotificaClienteDatDec"),
-                          {control("AControlReg", AControlReg), ParamTexto(s("ACorreo"), ACorreo),
-                           ParamTexto(s("ACC"), ACC), ParamTexto(s("ABC"), ABC), ParamTexto(s("AMensaje"), AMensaje),
-                           ParamTexto(s("ARTN"), ARTN), ParamTexto(s("ANroRegistro"), ANroRegistro),
-                           ParamTexto(s("ATipoCliente"), ATipoCliente)}));
+    return LeeTexto(
+        Llama(s("NotificaClienteDatDec"),
+              {control("AControlReg", AControlReg), ParamTexto(s("ACorreo"), ACorreo), ParamTexto(s("ACC"), ACC),
+               ParamTexto(s("ABC"), ABC), ParamTexto(s("AMensaje"), AMensaje), ParamTexto(s("ARTN"), ARTN),
+               ParamTexto(s("ANroRegistro"), ANroRegistro), ParamTexto(s("ATipoCliente"), ATipoCliente)}));
 }
 
 QList<TXVideoItem> TXDataClient::ObtienerVideoTutoriales() {
@@ -250,13 +251,12 @@ QByteArray TXDataClient::URLGetFile(const TXControlReg& AControlReg, const QStri
 namespace {
 
 QList<Parametro> parametrosPDF(const TXDataClient::TParamsPDF& p) {
-    return {ParamTexto(s("Param00"), p.Param00), ParamEntero(s("Param0"), p.Param0),
-            ParamTexto(s("Param1"), p.Param1),   ParamTexto(s("Param2"), p.Param2),
-            ParamEntero(s("Param3"), p.Param3),  ParamTexto(s("Param4"), p.Param4),
-            ParamTexto(s("Param5"), p.Param5),   ParamTexto(s("Param6"), p.Param6),
-            ParamTexto(s("Param7"), p.Param7),   ParamTexto(s("Param8"), p.Param8),
-            ParamTexto(s("Param9"), p.Param9),   ParamTexto(s("Param10"), p.Param10),
-            ParamTexto(s("Param11"), p.Param11), ParamTexto(s("Param12"), p.Param12)};
+    return {
+        ParamTexto(s("Param00"), p.Param00), ParamEntero(s("Param0"), p.Param0), ParamTexto(s("Param1"), p.Param1),
+        ParamTexto(s("Param2"), p.Param2),   ParamEntero(s("Param3"), p.Param3), ParamTexto(s("Param4"), p.Param4),
+        ParamTexto(s("Param5"), p.Param5),   ParamTexto(s("Param6"), p.Param6),  ParamTexto(s("Param7"), p.Param7),
+        ParamTexto(s("Param8"), p.Param8),   ParamTexto(s("Param9"), p.Param9),  ParamTexto(s("Param10"), p.Param10),
+        ParamTexto(s("Param11"), p.Param11), ParamTexto(s("Param12"), p.Param12)};
 }
 
 } // namespace

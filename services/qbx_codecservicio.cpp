@@ -74,8 +74,8 @@ Parametro ParamRegistro(const QString& nombre, const RecordInfo& info, const voi
 }
 
 Metodo MetodoDe(const QString& operacion) {
-    if (operacion == QLatin1String("VerificarServidorActivo") || operacion == QLatin1String("VerificarServidorActivo2") ||
-        operacion == QLatin1String("ObtienePDF"))
+    if (operacion == QLatin1String("VerificarServidorActivo") ||
+        operacion == QLatin1String("VerificarServidorActivo2") || operacion == QLatin1String("ObtienePDF"))
         return Metodo::Get;
     return Metodo::Post;
 }

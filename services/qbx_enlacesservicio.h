@@ -1,8 +1,8 @@
 #pragma once
 // What the data-service layer asks of the layers above it, handed over once by the program
 // (app/qbx_vinculos.cpp): the local liquidation on the catalog, the broker's client table
-// where the prompt finds an importer's key, and the main window's handling of notifications. Before they are handed over, a local liquidation
-// fails and the prompt finds no importer.
+// where the prompt finds an importer's key, and the main window's handling of notifications. Before they are handed
+// over, a local liquidation fails and the prompt finds no importer.
 
 #include "IDuxelWS.h"
 

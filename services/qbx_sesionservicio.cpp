@@ -96,7 +96,8 @@ void TSesionServicioQORVA::Renueva() {
         // A renewal that fails changes nothing and shows nothing.
         platform::logError("TSesionServicio", "AgregaSession", textoDe(e));
     }
-    QMetaObject::invokeMethod(this, [this] { g.TaskActive = false; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { g.TaskActive = false; }, Qt::QueuedConnection);
 }
 
 void TSesionServicioQORVA::CierraSession() {
@@ -115,8 +116,9 @@ void TSesionServicioQORVA::CierraSession() {
         *pendiente = false;
     });
     if (!g.EsperaProcesandoMensajes([pendiente] { return pendiente->load(); }))
-        platform::logError("TSesionServicio", "CierraSession",
-                           QStringLiteral("El cierre de la sesión no terminó a tiempo; el programa sigue sin esperarlo."));
+        platform::logError(
+            "TSesionServicio", "CierraSession",
+            QStringLiteral("El cierre de la sesión no terminó a tiempo; el programa sigue sin esperarlo."));
 }
 
 TDateTime TSesionServicioQORVA::ObtieneFechaRespaldo(bool AShowError) {

@@ -47,28 +47,50 @@ template <class T> bool tieneErrores(const std::optional<T>& respuesta) {
 QString TSolicitudWS::NombreClase() const {
     using T = Tipo;
     switch (tipo) {
-    case T::Declaracion: return QStringLiteral("TDatDec");
-    case T::DecVal: return QStringLiteral("TDecVal");
-    case T::SolCan: return QStringLiteral("TSolCan");
-    case T::DuaZolIn: return QStringLiteral("TDuaZolIn");
-    case T::AsocDoc: return QStringLiteral("TAsocDoc");
-    case T::RecDec: return QStringLiteral("TRecDec");
-    case T::RetDec: return QStringLiteral("TRetDec");
-    case T::EvtDua: return QStringLiteral("TEvtDua");
-    case T::RetMTra: return QStringLiteral("TRetMTra");
-    case T::CorMTra: return QStringLiteral("TCorMTra");
-    case T::AnuSolr: return QStringLiteral("TAnuSolr");
-    case T::DVAAsoDUA: return QStringLiteral("TDVAAsoDUA");
-    case T::AsoDecTit: return QStringLiteral("TAsoDecTit");
-    case T::CargaDocImagenes: return QStringLiteral("TCargaDocAsociaEtiquetas");
-    case T::ConsCargaDocImagenes: return QStringLiteral("TConsCargaDocImagenes");
-    case T::ConsCargaManImagenes: return QStringLiteral("TConsCargaManImagenes");
-    case T::DatMan: return QStringLiteral("TDatMan");
-    case T::RetMan: return DatMan ? QStringLiteral("TRetMan TDatMan") : QStringLiteral("TRetMan");
-    case T::PresMan: return QStringLiteral("TPresMan");
-    case T::CorrMan: return QStringLiteral("TCorrMan");
-    case T::Transito: return DatDti ? QStringLiteral("TDatDti") : QStringLiteral("TAnulTrn");
-    default: return {};
+    case T::Declaracion:
+        return QStringLiteral("TDatDec");
+    case T::DecVal:
+        return QStringLiteral("TDecVal");
+    case T::SolCan:
+        return QStringLiteral("TSolCan");
+    case T::DuaZolIn:
+        return QStringLiteral("TDuaZolIn");
+    case T::AsocDoc:
+        return QStringLiteral("TAsocDoc");
+    case T::RecDec:
+        return QStringLiteral("TRecDec");
+    case T::RetDec:
+        return QStringLiteral("TRetDec");
+    case T::EvtDua:
+        return QStringLiteral("TEvtDua");
+    case T::RetMTra:
+        return QStringLiteral("TRetMTra");
+    case T::CorMTra:
+        return QStringLiteral("TCorMTra");
+    case T::AnuSolr:
+        return QStringLiteral("TAnuSolr");
+    case T::DVAAsoDUA:
+        return QStringLiteral("TDVAAsoDUA");
+    case T::AsoDecTit:
+        return QStringLiteral("TAsoDecTit");
+    case T::CargaDocImagenes:
+        return QStringLiteral("TCargaDocAsociaEtiquetas");
+    case T::ConsCargaDocImagenes:
+        return QStringLiteral("TConsCargaDocImagenes");
+    case T::ConsCargaManImagenes:
+        return QStringLiteral("TConsCargaManImagenes");
+    case T::DatMan:
+        return QStringLiteral("TDatMan");
+    case T::RetMan:
+        return DatMan ? QStringLiteral("TRetMan TDatMan") : QStringLiteral("TRetMan");
+    case T::PresMan:
+        return QStringLiteral("TPresMan");
+    case T::CorrMan:
+        return QStringLiteral("TCorrMan");
+    case T::Transito:
+        return DatDti ? QStringLiteral("TDatDti") : QStringLiteral("TAnulTrn");
+    default:
+        return {};
     }
 }
 
@@ -87,30 +109,39 @@ TSolicitudWS con(TSolicitudWS::Tipo tipo, int anio, int nro) {
     s.campo = std::move(Arg);                                                                                          \
     return s;
 
-TSolicitudWS TSolicitudWS::Declaracion(TDatDec d, int anio, int nro) { QBX_SOLICITUD(_, Declaracion, d, DatDec, anio, nro) }
-TSolicitudWS TSolicitudWS::DeclaracionValor(TDecVal d, int anio, int nro) { QBX_SOLICITUD(_, DecVal, d, DecVal, anio, nro) }
-TSolicitudWS TSolicitudWS::SolicitudCanal(TSolCan d, int anio, int nro) { QBX_SOLICITUD(_, SolCan, d, SolCan, anio, nro) }
-TSolicitudWS TSolicitudWS::DeclaracionZonaLibre(TDuaZolIn d) { QBX_SOLICITUD(_, DuaZolIn, d, DuaZolIn, 1, 1) }
-TSolicitudWS TSolicitudWS::AsociaDocumento(TAsocDoc d, int anio, int nro) { QBX_SOLICITUD(_, AsocDoc, d, AsocDoc, anio, nro) }
-TSolicitudWS TSolicitudWS::Rectificacion(TRecDec d, int anio, int nro) { QBX_SOLICITUD(_, RecDec, d, RecDec, anio, nro) }
-TSolicitudWS TSolicitudWS::DatosDeclaracion(TRetDec d) { QBX_SOLICITUD(_, RetDec, d, RetDec, 1, 1) }
-TSolicitudWS TSolicitudWS::EventosDua(TEvtDua d) { QBX_SOLICITUD(_, EvtDua, d, EvtDua, 1, 1) }
-TSolicitudWS TSolicitudWS::MediosTransporte(TRetMTra d) { QBX_SOLICITUD(_, RetMTra, d, RetMTra, 1, 1) }
-TSolicitudWS TSolicitudWS::CorrigeMediosTransporte(TCorMTra d) { QBX_SOLICITUD(_, CorMTra, d, CorMTra, 1, 1) }
-TSolicitudWS TSolicitudWS::AnulaRectificacion(TAnuSolr d, int anio, int nro) { QBX_SOLICITUD(_, AnuSolr, d, AnuSolr, anio, nro) }
-TSolicitudWS TSolicitudWS::AsociaDVAS(TDVAAsoDUA d, int anio, int nro) { QBX_SOLICITUD(_, DVAAsoDUA, d, DVAAsoDUA, anio, nro) }
-TSolicitudWS TSolicitudWS::AsociaDecTitulo(TAsoDecTit d, int anio, int nro) { QBX_SOLICITUD(_, AsoDecTit, d, AsoDecTit, anio, nro) }
-TSolicitudWS TSolicitudWS::ConsultaImagenesDec(TConsCargaDocImagenes d, int anio, int nro) {
-    QBX_SOLICITUD(_, ConsCargaDocImagenes, d, ConsCargaDocImagenes, anio, nro)
-}
-TSolicitudWS TSolicitudWS::ConsultaImagenesMan(TConsCargaManImagenes d, int anio, int nro) {
-    QBX_SOLICITUD(_, ConsCargaManImagenes, d, ConsCargaManImagenes, anio, nro)
-}
-TSolicitudWS TSolicitudWS::Manifiesto(TDatMan d, int anio, int nro) { QBX_SOLICITUD(_, DatMan, d, DatMan, anio, nro) }
-TSolicitudWS TSolicitudWS::DatosManifiesto(TRetMan d) { QBX_SOLICITUD(_, RetMan, d, RetMan, 1, 1) }
-TSolicitudWS TSolicitudWS::CorrigeManifiesto(TCorrMan d, int anio, int nro) { QBX_SOLICITUD(_, CorrMan, d, CorrMan, anio, nro) }
-TSolicitudWS TSolicitudWS::Transito(TDatDti d, int anio, int nro) { QBX_SOLICITUD(_, Transito, d, DatDti, anio, nro) }
-TSolicitudWS TSolicitudWS::AnulaTransito(TAnulTrn d, int anio, int nro) { QBX_SOLICITUD(_, Transito, d, AnulTrn, anio, nro) }
+TSolicitudWS TSolicitudWS::Declaracion(TDatDec d, int anio, int nro){
+    QBX_SOLICITUD(_, Declaracion, d, DatDec, anio, nro)} TSolicitudWS TSolicitudWS::DeclaracionValor(TDecVal d,
+                                                                                                     int anio, int nro){
+    QBX_SOLICITUD(_, DecVal, d, DecVal, anio, nro)} TSolicitudWS TSolicitudWS::SolicitudCanal(TSolCan d, int anio,
+                                                                                              int nro){
+    QBX_SOLICITUD(_, SolCan, d, SolCan, anio, nro)} TSolicitudWS TSolicitudWS::DeclaracionZonaLibre(TDuaZolIn d){
+    QBX_SOLICITUD(_, DuaZolIn, d, DuaZolIn, 1, 1)} TSolicitudWS TSolicitudWS::AsociaDocumento(TAsocDoc d, int anio,
+                                                                                              int nro){
+    QBX_SOLICITUD(_, AsocDoc, d, AsocDoc, anio, nro)} TSolicitudWS TSolicitudWS::Rectificacion(TRecDec d, int anio,
+                                                                                               int nro){
+    QBX_SOLICITUD(_, RecDec, d, RecDec, anio, nro)} TSolicitudWS TSolicitudWS::DatosDeclaracion(TRetDec d){
+    QBX_SOLICITUD(_, RetDec, d, RetDec, 1, 1)} TSolicitudWS TSolicitudWS::EventosDua(TEvtDua d){
+    QBX_SOLICITUD(_, EvtDua, d, EvtDua, 1, 1)} TSolicitudWS TSolicitudWS::MediosTransporte(TRetMTra d){
+    QBX_SOLICITUD(_, RetMTra, d, RetMTra, 1, 1)} TSolicitudWS TSolicitudWS::CorrigeMediosTransporte(TCorMTra d){
+    QBX_SOLICITUD(_, CorMTra, d, CorMTra, 1, 1)} TSolicitudWS TSolicitudWS::AnulaRectificacion(TAnuSolr d, int anio,
+                                                                                               int nro){
+    QBX_SOLICITUD(_, AnuSolr, d, AnuSolr, anio, nro)} TSolicitudWS TSolicitudWS::AsociaDVAS(TDVAAsoDUA d, int anio,
+                                                                                            int nro){
+    QBX_SOLICITUD(_, DVAAsoDUA, d, DVAAsoDUA, anio, nro)} TSolicitudWS TSolicitudWS::AsociaDecTitulo(TAsoDecTit d,
+                                                                                                     int anio, int nro){
+    QBX_SOLICITUD(_, AsoDecTit, d, AsoDecTit, anio,
+                  nro)} TSolicitudWS TSolicitudWS::ConsultaImagenesDec(TConsCargaDocImagenes d, int anio, int nro){
+    QBX_SOLICITUD(_, ConsCargaDocImagenes, d, ConsCargaDocImagenes, anio,
+                  nro)} TSolicitudWS TSolicitudWS::ConsultaImagenesMan(TConsCargaManImagenes d, int anio, int nro){
+    QBX_SOLICITUD(_, ConsCargaManImagenes, d, ConsCargaManImagenes, anio,
+                  nro)} TSolicitudWS TSolicitudWS::Manifiesto(TDatMan d, int anio, int nro){
+    QBX_SOLICITUD(_, DatMan, d, DatMan, anio, nro)} TSolicitudWS TSolicitudWS::DatosManifiesto(TRetMan d){
+    QBX_SOLICITUD(_, RetMan, d, RetMan, 1, 1)} TSolicitudWS TSolicitudWS::CorrigeManifiesto(TCorrMan d, int anio,
+                                                                                            int nro){
+    QBX_SOLICITUD(_, CorrMan, d, CorrMan, anio, nro)} TSolicitudWS TSolicitudWS::Transito(TDatDti d, int anio, int nro){
+    QBX_SOLICITUD(_, Transito, d, DatDti, anio, nro)} TSolicitudWS TSolicitudWS::AnulaTransito(TAnulTrn d, int anio,
+                                                                                               int nro){
+    QBX_SOLICITUD(_, Transito, d, AnulTrn, anio, nro)}
 
 #undef QBX_SOLICITUD
 
@@ -606,7 +637,8 @@ void TWSThreadMan::CargaImagenes(TXDataClient& cliente, const TXControlReg& cont
             consulta.idDeclarante = solicitud.idDeclarante;
             consulta.idDeclaracion = solicitud.idDeclaracion;
             consulta.modalidadCarga = modalidad;
-            FRespDec = cliente.OperacionJson(QStringLiteral("ConsultaCargaDocumentosImagenes"), control, consulta.ToJSON());
+            FRespDec =
+                cliente.OperacionJson(QStringLiteral("ConsultaCargaDocumentosImagenes"), control, consulta.ToJSON());
         } else {
             TConsCargaManImagenes consulta;
             consulta.idDeclarante = solicitud.idDeclarante;

@@ -105,10 +105,10 @@ QJsonObject respuestaEnlatada(const QString& operacion) {
     if (operacion == QLatin1String("IniciaSession"))
         return respuestaValor(QStringLiteral("TOKEN-SIMULADO"));
     if (operacion == QLatin1String("AgregaSession") || operacion == QLatin1String("ValidaUsuario"))
-        return QJsonObject{{QStringLiteral("cuerpo"),
-                            QStringLiteral("{\"Respuesta\":\"OK\",\"Tipousuario\":\"\",\"URLUpdate\":\"\","
-                                           "\"UrlPassword\":\"\",\"UrlUser\":\"\",\"UsuarioDec\":true,"
-                                           "\"UsuarioMan\":true}")}};
+        return QJsonObject{
+            {QStringLiteral("cuerpo"), QStringLiteral("{\"Respuesta\":\"OK\",\"Tipousuario\":\"\",\"URLUpdate\":\"\","
+                                                      "\"UrlPassword\":\"\",\"UrlUser\":\"\",\"UsuarioDec\":true,"
+                                                      "\"UsuarioMan\":true}")}};
     if (operacion == QLatin1String("CierraSession") || operacion == QLatin1String("CancelaNotificacionesQORVA"))
         return QJsonObject{{QStringLiteral("estado"), 204}};
     if (operacion == QLatin1String("ObtieneNotificacionesQORVA"))
@@ -175,7 +175,8 @@ private:
                 p.cabeceras.append({linea.left(dp).trimmed().toLower(), valor});
             }
             bool ok = true;
-            const qsizetype largo = p.cabecera("content-length").isEmpty() ? 0 : p.cabecera("content-length").toLongLong(&ok);
+            const qsizetype largo =
+                p.cabecera("content-length").isEmpty() ? 0 : p.cabecera("content-length").toLongLong(&ok);
             if (!ok || largo < 0 || largo > kMaxCuerpo) {
                 socket->abort();
                 return;

@@ -607,17 +607,21 @@ void TestGlobales::servidoresDelServicioSonDeLaInstalacion() {
     }));
     TdmGlobales g;
     QCOMPARE(g.ServidoresQORVA(), (QStringList{QStringLiteral("https://uno.example/QORVA/xdata/QBX"),
-                                             QStringLiteral("https://dos.example/QORVA/xdata/QBX")}));
+                                               QStringLiteral("https://dos.example/QORVA/xdata/QBX")}));
     QCOMPARE(g.ServerUri(), g.ServidoresQORVA().first());
 }
 
 void TestGlobales::servidorAlternoSinAjuste_data() {
     QTest::addColumn<QString>("primario");
     QTest::addColumn<QString>("alterno");
-    QTest::newRow("dominio") << "https://api.qorva.example" << "https://api2.qorva.example/QORVA/xdata/QBX";
-    QTest::newRow("con puerto") << "https://api.qorva.example:8443/" << "https://api2.qorva.example:8443/QORVA/xdata/QBX";
-    QTest::newRow("sin dominio") << "https://localhost" << "https://localhost2/QORVA/xdata/QBX";
-    QTest::newRow("sin primario") << "" << "";
+    QTest::newRow("dominio") << "https://api.qorva.example"
+                             << "https://api2.qorva.example/QORVA/xdata/QBX";
+    QTest::newRow("con puerto") << "https://api.qorva.example:8443/"
+                                << "https://api2.qorva.example:8443/QORVA/xdata/QBX";
+    QTest::newRow("sin dominio") << "https://localhost"
+                                 << "https://localhost2/QORVA/xdata/QBX";
+    QTest::newRow("sin primario") << ""
+                                  << "";
 }
 
 void TestGlobales::servidorAlternoSinAjuste() {

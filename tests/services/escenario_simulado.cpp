@@ -46,7 +46,8 @@ QString ServidorCaido() {
 EscenarioSimulado::EscenarioSimulado() {
     const QString raiz = DireccionServicioSimulado();
     const QByteArray vacio("{}");
-    const QJsonObject r = QJsonDocument::fromJson(llama(raiz + QStringLiteral("/_control/escenarios"), &vacio)).object();
+    const QJsonObject r =
+        QJsonDocument::fromJson(llama(raiz + QStringLiteral("/_control/escenarios"), &vacio)).object();
     const QString prefijo = r.value(QStringLiteral("prefijo")).toString();
     if (prefijo.isEmpty())
         QTest::qFail("no se pudo abrir un escenario en el servicio simulado", __FILE__, __LINE__);
@@ -58,9 +59,9 @@ void EscenarioSimulado::Guion(const QString& operacion, const QList<Respuesta>& 
     QJsonArray lista;
     for (const Respuesta& r : respuestas)
         lista.append(r.o);
-    const QByteArray cuerpo = QJsonDocument(QJsonObject{{QStringLiteral("operacion"), operacion},
-                                                        {QStringLiteral("respuestas"), lista}})
-                                  .toJson(QJsonDocument::Compact);
+    const QByteArray cuerpo =
+        QJsonDocument(QJsonObject{{QStringLiteral("operacion"), operacion}, {QStringLiteral("respuestas"), lista}})
+            .toJson(QJsonDocument::Compact);
     llama(m_control + QStringLiteral("/guion"), &cuerpo);
 }
 

@@ -16,7 +16,6 @@ using namespace qbx::servicio;
 using qbxtest::EscenarioSimulado;
 using qbxtest::Respuesta;
 
-
 class TestCliente : public QObject {
     Q_OBJECT
 private slots:
@@ -35,6 +34,7 @@ private slots:
     void tiempoAgotado();
     void registroDeControlEnElCuerpo();
     void consultaGetConComillas();
+    void proxySoloHastaLaPrimeraVezSinProxy();
 
 private:
     std::unique_ptr<TdmGlobales> g;
@@ -53,10 +53,14 @@ void TestCliente::sondeoEligeElServidorQueResponde_data() {
     QTest::addColumn<QString>("primario"); // "up", "down", "no" (answers something else than OK)
     QTest::addColumn<QString>("secundario");
     QTest::addColumn<int>("elegido"); // index in the original list; -1: none answered
-    QTest::newRow("primario responde") << "up" << "up" << 0;
-    QTest::newRow("primario caido") << "down" << "up" << 1;
-    QTest::newRow("primario no dice OK") << "no" << "up" << 1;
-    QTest::newRow("ninguno responde") << "down" << "no" << -1;
+    QTest::newRow("primario responde") << "up"
+                                       << "up" << 0;
+    QTest::newRow("primario caido") << "down"
+                                    << "up" << 1;
+    QTest::newRow("primario no dice OK") << "no"
+                                         << "up" << 1;
+    QTest::newRow("ninguno responde") << "down"
+                                      << "no" << -1;
 }
 
 void TestCliente::sondeoEligeElServidorQueResponde() {
@@ -178,7 +182,8 @@ void TestCliente::respuestasQueFallan_data() {
     QTest::newRow("estado sin texto") << Respuesta::Estado(404) << "Error HTTP 404";
     QTest::newRow("no infla") << Respuesta::Cuerpo(QStringLiteral("{\"value\":\"x\"}")).DeclaraCodificacion("gzip")
                               << "La respuesta del servidor está dañada";
-    QTest::newRow("JSON invalido") << Respuesta::Cuerpo(QStringLiteral("{\"value\":\"x\"")) << "Respuesta del servidor no es JSON";
+    QTest::newRow("JSON invalido") << Respuesta::Cuerpo(QStringLiteral("{\"value\":\"x\""))
+                                   << "Respuesta del servidor no es JSON";
 }
 
 void TestCliente::respuestasQueFallan() {
@@ -216,7 +221,8 @@ void TestCliente::registroDeControlEnElCuerpo() {
     TXDataClient cliente(e.Base(), 0, g.get());
     cliente.AgregaSession(GetControlReg(*g));
     const QJsonObject cuerpo =
-        QJsonDocument::fromJson(e.Peticiones(QStringLiteral("AgregaSession")).value(0).value("cuerpo").toString().toUtf8())
+        QJsonDocument::fromJson(
+            e.Peticiones(QStringLiteral("AgregaSession")).value(0).value("cuerpo").toString().toUtf8())
             .object();
     QCOMPARE(cuerpo.keys(), QStringList{"AControlReg"});
     const QJsonObject c = cuerpo.value("AControlReg").toObject();
@@ -244,6 +250,22 @@ void TestCliente::consultaGetConComillas() {
     const QString consulta = url.query(QUrl::FullyDecoded);
     QVERIFY2(consulta.startsWith(QStringLiteral("Param00='DUA 1'&Param0=7&Param1=''")), qPrintable(consulta));
     QVERIFY(consulta.endsWith(QStringLiteral("Param12=''")));
+}
+
+void TestCliente::proxySoloHastaLaPrimeraVezSinProxy() {
+    g->PaginaWebQORVA = QStringLiteral("http://pagina.example/");
+    qputenv("http_proxy", "http://127.0.0.1:3128");
+    QNetworkProxy proxy = GetProxyServer(*g);
+    QCOMPARE(proxy.type(), QNetworkProxy::HttpProxy);
+    QCOMPARE(proxy.port(), quint16(3128));
+    QVERIFY(g->FGetProxyServer);
+    qunsetenv("http_proxy");
+    QCOMPARE(GetProxyServer(*g).type(), QNetworkProxy::NoProxy);
+    QVERIFY(!g->FGetProxyServer);
+    // Once switched off, a proxy that appears later in the run is not looked for.
+    qputenv("http_proxy", "http://127.0.0.1:3128");
+    QCOMPARE(GetProxyServer(*g).type(), QNetworkProxy::NoProxy);
+    qunsetenv("http_proxy");
 }
 
 int main(int argc, char** argv) {

@@ -73,9 +73,10 @@ void TestCodec::respuestaQueNoInfla_data() {
     QTest::addColumn<QByteArray>("codificacion");
     QTest::addColumn<qint64>("limite");
     const QByteArray gz = comprime(QByteArray(100000, 'x'), 16 + MAX_WBITS);
-    QTest::newRow("gzip que no es gzip") << QByteArray("{\"value\":\"OK\"}") << QByteArray("gzip") << kMaxRespuestaInflada;
-    QTest::newRow("deflate que no es deflate") << QByteArray("\xff\xff\xff\xff garbage") << QByteArray("deflate")
-                                               << kMaxRespuestaInflada;
+    QTest::newRow("gzip que no es gzip") << QByteArray("{\"value\":\"OK\"}") << QByteArray("gzip")
+                                         << kMaxRespuestaInflada;
+    QTest::newRow("deflate que no es deflate")
+        << QByteArray("\xff\xff\xff\xff garbage") << QByteArray("deflate") << kMaxRespuestaInflada;
     QTest::newRow("gzip cortado") << gz.left(gz.size() / 2) << QByteArray("gzip") << kMaxRespuestaInflada;
     QTest::newRow("pasa el limite") << gz << QByteArray("gzip") << qint64(99999);
     QTest::newRow("sin comprimir pasa el limite") << QByteArray(100, 'x') << QByteArray() << qint64(99);
@@ -159,9 +160,12 @@ void TestCodec::urlYMetodo_data() {
     QTest::addColumn<QString>("operacion");
     QTest::addColumn<QString>("url");
     QTest::addColumn<bool>("get");
-    QTest::newRow("sonda") << "VerificarServidorActivo2" << "https://s.example/QORVA/xdata/QBX/QBXService/VerificarServidorActivo2" << true;
-    QTest::newRow("sonda BD") << "VerificarServidorActivo" << "https://s.example/QORVA/xdata/QBX/QBXService/VerificarServidorActivo" << true;
-    QTest::newRow("post") << "ProcesaDeclaracion" << "https://s.example/QORVA/xdata/QBX/QBXService/ProcesaDeclaracion" << false;
+    QTest::newRow("sonda") << "VerificarServidorActivo2"
+                           << "https://s.example/QORVA/xdata/QBX/QBXService/VerificarServidorActivo2" << true;
+    QTest::newRow("sonda BD") << "VerificarServidorActivo"
+                              << "https://s.example/QORVA/xdata/QBX/QBXService/VerificarServidorActivo" << true;
+    QTest::newRow("post") << "ProcesaDeclaracion"
+                          << "https://s.example/QORVA/xdata/QBX/QBXService/ProcesaDeclaracion" << false;
 }
 
 void TestCodec::urlYMetodo() {
@@ -175,10 +179,10 @@ void TestCodec::urlYMetodo() {
 void TestCodec::cuerpoConRegistroAnidadoYTexto() {
     TXControlReg control;
     control.Usuario = 15;
-    const QByteArray cuerpo = CuerpoOperacion({ParamRegistro(QStringLiteral("ControlReg"), TXControlReg::RecordInfo(), &control),
-                                               ParamTexto(QStringLiteral("Json"), QStringLiteral("{ \"a\" : \"\\\" }")),
-                                               ParamEntero(QStringLiteral("ABckSize"), 7),
-                                               ParamLogico(QStringLiteral("AContarRegistros"), true)});
+    const QByteArray cuerpo = CuerpoOperacion(
+        {ParamRegistro(QStringLiteral("ControlReg"), TXControlReg::RecordInfo(), &control),
+         ParamTexto(QStringLiteral("Json"), QStringLiteral("{ \"a\" : \"\\\" }")),
+         ParamEntero(QStringLiteral("ABckSize"), 7), ParamLogico(QStringLiteral("AContarRegistros"), true)});
     const QJsonObject o = QJsonDocument::fromJson(cuerpo).object();
     QCOMPARE(o.keys(), (QStringList{"ABckSize", "AContarRegistros", "ControlReg", "Json"}));
     QVERIFY(o.value("ControlReg").isObject());

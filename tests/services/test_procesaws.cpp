@@ -87,23 +87,38 @@ QList<Clase> clases() {
     const QStringList acj{"AControlReg", "Json"};
     return {
         {"declaracion", [] { return TSolicitudWS::Declaracion(declaracion(), 2026, 5); }, "ProcesaDeclaracion", cj},
-        {"liquidacion 0/0", [] { return TSolicitudWS::Declaracion(declaracion(), 0, 0); }, "LiquidaDeclaracion", {"Json"}},
-        {"liquidacion 0/10", [] { return TSolicitudWS::Declaracion(declaracion(), 0, 10); }, "LiquidaDeclaracion", {"Json"}},
-        {"guia 0/14001", [] { return TSolicitudWS::Declaracion(declaracion(), 0, 14001); }, "GeneraGuiaFactura",
+        {"liquidacion 0/0",
+         [] { return TSolicitudWS::Declaracion(declaracion(), 0, 0); },
+         "LiquidaDeclaracion",
+         {"Json"}},
+        {"liquidacion 0/10",
+         [] { return TSolicitudWS::Declaracion(declaracion(), 0, 10); },
+         "LiquidaDeclaracion",
+         {"Json"}},
+        {"guia 0/14001",
+         [] { return TSolicitudWS::Declaracion(declaracion(), 0, 14001); },
+         "GeneraGuiaFactura",
          {"AControlReg", "ATipoDato", "AJSon"}},
-        {"factura 0/14002", [] { return TSolicitudWS::Declaracion(declaracion(), 0, 14002); }, "GeneraGuiaFactura",
+        {"factura 0/14002",
+         [] { return TSolicitudWS::Declaracion(declaracion(), 0, 14002); },
+         "GeneraGuiaFactura",
          {"AControlReg", "ATipoDato", "AJSon"}},
-        {"carta de porte 0/14003", [] { return TSolicitudWS::Declaracion(declaracion(), 0, 14003); }, "GeneraGuiaFactura",
+        {"carta de porte 0/14003",
+         [] { return TSolicitudWS::Declaracion(declaracion(), 0, 14003); },
+         "GeneraGuiaFactura",
          {"AControlReg", "ATipoDato", "AJSon"}},
-        {"declaracion de valor", [] { return TSolicitudWS::DeclaracionValor(TDecVal{}, 2026, 7); }, "RegistraDeclaracionValor", cj},
+        {"declaracion de valor", [] { return TSolicitudWS::DeclaracionValor(TDecVal{}, 2026, 7); },
+         "RegistraDeclaracionValor", cj},
         {"canal", [] { return TSolicitudWS::SolicitudCanal(TSolCan{}, 2026, 5); }, "SolicitaCanal", cj},
         {"zona libre", [] { return TSolicitudWS::DeclaracionZonaLibre(TDuaZolIn{}); }, "DatosDeclaracionZive", cj},
         {"asocia documento", [] { return TSolicitudWS::AsociaDocumento(TAsocDoc{}, 2026, 5); }, "AsociaDocumento", cj},
         {"rectificacion", [] { return TSolicitudWS::Rectificacion(TRecDec{}, 2026, 5); }, "RectificaDeclaracion", cj},
         {"datos declaracion", [] { return TSolicitudWS::DatosDeclaracion(TRetDec{}); }, "DatosDeclaracion", cj},
         {"eventos", [] { return TSolicitudWS::EventosDua(TEvtDua{}); }, "ConsultaEventosDuas", cj},
-        {"medios de transporte", [] { return TSolicitudWS::MediosTransporte(TRetMTra{}); }, "RetornaMediosTransporte", cj},
-        {"corrige medios", [] { return TSolicitudWS::CorrigeMediosTransporte(TCorMTra{}); }, "CorrigeMediosTransporte", cj},
+        {"medios de transporte", [] { return TSolicitudWS::MediosTransporte(TRetMTra{}); }, "RetornaMediosTransporte",
+         cj},
+        {"corrige medios", [] { return TSolicitudWS::CorrigeMediosTransporte(TCorMTra{}); }, "CorrigeMediosTransporte",
+         cj},
         {"anula rectificacion", [] { return TSolicitudWS::AnulaRectificacion(TAnuSolr{}, 2026, 5); },
          "AnulaSolicitudRectificacion", cj},
         {"asocia DVAs", [] { return TSolicitudWS::AsociaDVAS(TDVAAsoDUA{}, 2026, 5); }, "AsociaDVASDeclaracion", cj},
@@ -122,9 +137,12 @@ QList<Clase> clases() {
          "DatosManifiesto", cj},
         {"presenta", [] { return TSolicitudWS::PresentaManifiesto(TPresMan{}, std::nullopt, 2026, 9); },
          "PresentaManifiesto", cj},
-        {"presenta con manifiesto", [] { return TSolicitudWS::PresentaManifiesto(TPresMan{}, TDatMan{}, 2026, 9); },
-         "PresentaManifiesto2", {"ControlReg", "Json", "AJsonDatMan"}},
-        {"corrige manifiesto", [] { return TSolicitudWS::CorrigeManifiesto(TCorrMan{}, 2026, 9); }, "CorrigeManifiesto", cj},
+        {"presenta con manifiesto",
+         [] { return TSolicitudWS::PresentaManifiesto(TPresMan{}, TDatMan{}, 2026, 9); },
+         "PresentaManifiesto2",
+         {"ControlReg", "Json", "AJsonDatMan"}},
+        {"corrige manifiesto", [] { return TSolicitudWS::CorrigeManifiesto(TCorrMan{}, 2026, 9); }, "CorrigeManifiesto",
+         cj},
     };
 }
 
@@ -230,7 +248,8 @@ void TestProcesaWS::cadaClaseSuOperacion() {
     miembros.sort();
     esperados.sort();
     QCOMPARE(miembros, esperados);
-    const QString control = clase.miembros.first().endsWith(QLatin1String("ControlReg")) ? clase.miembros.first() : QString();
+    const QString control =
+        clase.miembros.first().endsWith(QLatin1String("ControlReg")) ? clase.miembros.first() : QString();
     if (!control.isEmpty()) {
         const QJsonObject c = cuerpo.value(control).toObject();
         QCOMPARE(c.value("AnioId").toInt(), anio);
@@ -250,7 +269,8 @@ void TestProcesaWS::cadaClaseSuOperacion() {
     if (clase.operacion == QLatin1String("DatosManifiesto"))
         QCOMPARE(jsonDe(cuerpo, "Json").value("transportista").toString(), QStringLiteral("512"));
     // An answer without errors was read.
-    QVERIFY(ventana->RespuestaDec() || ventana->RespuestaMan() || ventana->RespuestaVarios() || ventana->RespuestaDti());
+    QVERIFY(ventana->RespuestaDec() || ventana->RespuestaMan() || ventana->RespuestaVarios() ||
+            ventana->RespuestaDti());
 }
 
 void TestProcesaWS::declaracionLlevaAlDeclaranteYSinImagenes() {
@@ -263,8 +283,9 @@ void TestProcesaWS::declaracionLlevaAlDeclaranteYSinImagenes() {
     const QJsonObject json = jsonDe(cuerpoDe(e->Peticiones("ProcesaDeclaracion").value(0)), "Json");
     QCOMPARE(json.value("Caratula").toObject().value("idDeclarante").toInt(), 512);
     QCOMPARE(json.value("Poliza").toObject().value("$binary").toString(), QString());
-    QCOMPARE(json.value("Documentos").toArray().first().toObject().value("Imagen").toObject().value("$binary").toString(),
-             QString());
+    QCOMPARE(
+        json.value("Documentos").toArray().first().toObject().value("Imagen").toObject().value("$binary").toString(),
+        QString());
 }
 
 void TestProcesaWS::sesion_data() {
@@ -314,12 +335,12 @@ void TestProcesaWS::lineasDeError_data() {
 void TestProcesaWS::lineasDeError() {
     QFETCH(QString, primera);
     QFETCH(bool, siemprePedir);
-    e->Guion("SolicitaCanal", {Respuesta::Valor(respuestaConErrores(
-                                  {{"E12", primera, ""}, {"E13", "APP-12262 en otra", "campo 4"}}))});
+    e->Guion("SolicitaCanal",
+             {Respuesta::Valor(respuestaConErrores({{"E12", primera, ""}, {"E13", "APP-12262 en otra", "campo 4"}}))});
     const auto ventana = ejecuta(TSolicitudWS::SolicitudCanal(TSolCan{}, 2026, 5));
     QVERIFY(!ventana->Error());
-    QCOMPARE(ventana->MensajesError(),
-             (QStringList{QStringLiteral("E12 - ") + primera + QStringLiteral("()"), "E13 - APP-12262 en otra(campo 4)"}));
+    QCOMPARE(ventana->MensajesError(), (QStringList{QStringLiteral("E12 - ") + primera + QStringLiteral("()"),
+                                                    "E13 - APP-12262 en otra(campo 4)"}));
     QCOMPARE(ventana->Errores().size(), 2);
     QCOMPARE(ventana->texto(), QStringLiteral("texto de la respuesta"));
     QCOMPARE(ventana->nroTransaccion(), QStringLiteral("778"));
@@ -364,7 +385,8 @@ void TestProcesaWS::cargaDeImagenes() {
     } else {
         QCOMPARE(envios.size(), 3);
         QCOMPARE(subidos, (QList<int>{0, 1, 2}));
-        const QJsonObject consulta = jsonDe(cuerpoDe(e->Peticiones("ConsultaCargaDocumentosImagenes").value(0)), "Json");
+        const QJsonObject consulta =
+            jsonDe(cuerpoDe(e->Peticiones("ConsultaCargaDocumentosImagenes").value(0)), "Json");
         QCOMPARE(consulta.value("modalidadCarga").toString(), QStringLiteral("A"));
         QCOMPARE(consulta.value("idDeclaracion").toString(), QStringLiteral("2026-1"));
         QCOMPARE(ventana->ProgressBar1->value(), 3);
@@ -394,8 +416,7 @@ void TestProcesaWS::cancelacionNoLlamaDespues() {
 void TestProcesaWS::respuestasMalas_data() {
     QTest::addColumn<Respuesta>("respuesta");
     QTest::addColumn<QString>("texto");
-    QTest::newRow("no es JSON de su clase")
-        << Respuesta::Valor(QStringLiteral("{ \"DatErr\" : 5 }")) << "";
+    QTest::newRow("no es JSON de su clase") << Respuesta::Valor(QStringLiteral("{ \"DatErr\" : 5 }")) << "";
     QTest::newRow("JSON cortado") << Respuesta::Valor(QStringLiteral("{ \"texto\" : ")) << "";
     QTest::newRow("no infla") << Respuesta::Cuerpo(QStringLiteral("{\"value\":\"{ }\"}")).DeclaraCodificacion("gzip")
                               << "La respuesta del servidor está dañada: no se pudo descomprimir.";
@@ -479,7 +500,11 @@ void TestProcesaWS::nuevaClaveDeImportadorSeGuarda() {
     QCOMPARE(clientes.guardados.size(), 2);
     QCOMPARE(clientes.guardados[0].Clave, QStringLiteral("-1"));
     QCOMPARE(clientes.guardados[1].Clave, QStringLiteral("nueva"));
-    QCOMPARE(cuerpoDe(e->Peticiones("RegistraDeclaracionValor").value(0)).value("ControlReg").toObject().value("ClaveDuxel").toString(),
+    QCOMPARE(cuerpoDe(e->Peticiones("RegistraDeclaracionValor").value(0))
+                 .value("ControlReg")
+                 .toObject()
+                 .value("ClaveDuxel")
+                 .toString(),
              QStringLiteral("nueva"));
 }
 
@@ -513,7 +538,6 @@ void TestProcesaWS::busquedaArancelSinContador() {
     QCOMPARE(cuerpo.value("ATexto").toString(), QStringLiteral("caballos"));
     QCOMPARE(cuerpo.value("AContarRegistros").toBool(), true);
 }
-
 
 int main(int argc, char** argv) {
     if (qbxtest::DireccionServicioSimulado().isEmpty())

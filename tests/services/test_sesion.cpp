@@ -173,12 +173,14 @@ void TestSesion::renovacion_data() {
     QTest::addColumn<bool>("despues");
     QTest::addColumn<bool>("pideNotificaciones");
     const Respuesta ok = Respuesta::Valor(QStringLiteral("OK"));
-    QTest::newRow("aceptada") << ok << Respuesta::Cuerpo(QStringLiteral("{\"Respuesta\":\"OK\"}")) << false << true << true;
-    QTest::newRow("rechazada") << ok << Respuesta::Cuerpo(QStringLiteral("{\"Respuesta\":\"1NO\"}")) << true << false << false;
+    QTest::newRow("aceptada") << ok << Respuesta::Cuerpo(QStringLiteral("{\"Respuesta\":\"OK\"}")) << false << true
+                              << true;
+    QTest::newRow("rechazada") << ok << Respuesta::Cuerpo(QStringLiteral("{\"Respuesta\":\"1NO\"}")) << true << false
+                               << false;
     QTest::newRow("sin objeto") << ok << Respuesta::Cuerpo(QStringLiteral("null")) << true << false << false;
-    QTest::newRow("servidor no disponible") << Respuesta::Valor(QStringLiteral("NO"))
-                                            << Respuesta::Cuerpo(QStringLiteral("{\"Respuesta\":\"1NO\"}")) << true
-                                            << true << false;
+    QTest::newRow("servidor no disponible")
+        << Respuesta::Valor(QStringLiteral("NO")) << Respuesta::Cuerpo(QStringLiteral("{\"Respuesta\":\"1NO\"}"))
+        << true << true << false;
     QTest::newRow("error del servicio") << ok << Respuesta::Estado(500) << true << true << false;
 }
 
@@ -222,7 +224,8 @@ void TestSesion::notificacionesEnOrdenConPausas() {
     QVERIFY(s.EsperaTareas(20000));
     QCOMPARE(receptor.ids.size(), 3);
     // The renewal sends the control record.
-    const QJsonObject cuerpo = QJsonDocument::fromJson(e->Peticiones("AgregaSession").value(0).value("cuerpo").toString().toUtf8()).object();
+    const QJsonObject cuerpo =
+        QJsonDocument::fromJson(e->Peticiones("AgregaSession").value(0).value("cuerpo").toString().toUtf8()).object();
     QCOMPARE(cuerpo.value("AControlReg").toObject().value("Usuario").toInt(), 10077);
 }
 
@@ -242,17 +245,19 @@ void TestSesion::cierreConServidorCaido() {
 void TestSesion::fechaRespaldo() {
     TSesionServicioQORVA s(*g);
     QCOMPARE(s.ObtieneFechaRespaldo(true), 46027.4375);
-    const QJsonObject c = QJsonDocument::fromJson(e->Peticiones("RecuperaFechaRespaldo").value(0).value("cuerpo").toString().toUtf8())
-                              .object()
-                              .value("AControlReg")
-                              .toObject();
+    const QJsonObject c =
+        QJsonDocument::fromJson(e->Peticiones("RecuperaFechaRespaldo").value(0).value("cuerpo").toString().toUtf8())
+            .object()
+            .value("AControlReg")
+            .toObject();
     QCOMPARE(c.value("Usuario").toInt(), 10077);
     QCOMPARE(c.value("UsuarioDuxel").toInt(), 512);
     QCOMPARE(c.value("Clave").toString(), QString());
     QCOMPARE(c.value("ClaveDuxel").toString(), QString());
     QCOMPARE(c.value("IdSession").toString(), QString());
 
-    e->Guion("RecuperaFechaRespaldo", {Respuesta::Estado(500, QStringLiteral("{\"error\":{\"message\":\"Sin respaldo\"}}"))});
+    e->Guion("RecuperaFechaRespaldo",
+             {Respuesta::Estado(500, QStringLiteral("{\"error\":{\"message\":\"Sin respaldo\"}}"))});
     QCOMPARE(s.ObtieneFechaRespaldo(false), -4.0);
     QVERIFY(cajas->shown().isEmpty());
     QCOMPARE(s.ObtieneFechaRespaldo(true), -4.0);
@@ -271,32 +276,38 @@ void TestSesion::logIn_data() {
     QTest::addColumn<bool>("claveErronea");
     const int ninguna = int(TVerificacionClave::Ninguna), duxel = int(TVerificacionClave::Duxel),
               pech = int(TVerificacionClave::Pech);
-    QTest::newRow("servidor no responde OK") << "VerificarServidorActivo" << Respuesta::Valor(QStringLiteral("MANTENIMIENTO"))
-                                              << ninguna << 1 << "MANTENIMIENTO" << false << false;
-    QTest::newRow("sesion rechazada") << "AgregaSession" << Respuesta::Cuerpo(QStringLiteral("{\"Respuesta\":\"3Cuenta vencida\"}"))
+    QTest::newRow("servidor no responde OK")
+        << "VerificarServidorActivo" << Respuesta::Valor(QStringLiteral("MANTENIMIENTO")) << ninguna << 1
+        << "MANTENIMIENTO" << false << false;
+    QTest::newRow("sesion rechazada") << "AgregaSession"
+                                      << Respuesta::Cuerpo(QStringLiteral("{\"Respuesta\":\"3Cuenta vencida\"}"))
                                       << ninguna << 1 << "Cuenta vencida" << false << false;
-    QTest::newRow("sesion sin objeto") << "AgregaSession" << Respuesta::Cuerpo(QStringLiteral("null")) << ninguna << 1
-                                       << QString::fromUtf8("ERROR: No se logró iniciar sesión(Espere un momento y vuelva a intentar).")
-                                       << false << false;
+    QTest::newRow("sesion sin objeto")
+        << "AgregaSession" << Respuesta::Cuerpo(QStringLiteral("null")) << ninguna << 1
+        << QString::fromUtf8("ERROR: No se logró iniciar sesión(Espere un momento y vuelva a intentar).") << false
+        << false;
     QTest::newRow("sin token") << "IniciaSession" << Respuesta::Valor(QString()) << ninguna << 1
-                               << "Error en respuesta de servidor QORVA(Espere un momento y vuelva a intentar)." << false << false;
-    QTest::newRow("token ERROR") << "IniciaSession" << Respuesta::Valor(QStringLiteral("ERROR:  Clave invalida ")) << ninguna
-                                 << 1 << "Clave invalida" << false << false;
+                               << "Error en respuesta de servidor QORVA(Espere un momento y vuelva a intentar)."
+                               << false << false;
+    QTest::newRow("token ERROR") << "IniciaSession" << Respuesta::Valor(QStringLiteral("ERROR:  Clave invalida "))
+                                 << ninguna << 1 << "Clave invalida" << false << false;
     QTest::newRow("solo QORVA") << "" << Respuesta{} << ninguna << 0 << "" << false << false;
-    QTest::newRow("DUXEL sin errores") << "VerificaClaveDUXEL" << Respuesta::Valor(QStringLiteral("{ }")) << duxel << 0 << ""
-                                       << false << false;
+    QTest::newRow("DUXEL sin errores") << "VerificaClaveDUXEL" << Respuesta::Valor(QStringLiteral("{ }")) << duxel << 0
+                                       << "" << false << false;
     QTest::newRow("DUXEL ilegible") << "VerificaClaveDUXEL" << Respuesta::Valor(QString()) << duxel << 2
                                     << "Error al verificar Usuario y clave DUXEL." << false << false;
     QTest::newRow("DUXEL con errores") << "VerificaClaveDUXEL"
-                                       << Respuesta::Valor(respuestaVarias({"Clave DUXEL incorrecta", "otra"})) << duxel << 2
-                                       << "Clave DUXEL incorrecta" << true << false;
+                                       << Respuesta::Valor(respuestaVarias({"Clave DUXEL incorrecta", "otra"})) << duxel
+                                       << 2 << "Clave DUXEL incorrecta" << true << false;
     QTest::newRow("PECH con APP-11075") << "VerificaClavePECH"
-                                        << Respuesta::Valor(respuestaVarias({"Usuario invalido", "Clave APP-11075 vencida"}))
+                                        << Respuesta::Valor(
+                                               respuestaVarias({"Usuario invalido", "Clave APP-11075 vencida"}))
                                         << pech << 2 << "Usuario invalido" << true << true;
-    QTest::newRow("DUXEL con APP-11075 no marca") << "VerificaClaveDUXEL"
-                                                  << Respuesta::Valor(respuestaVarias({"APP-11075"})) << duxel << 2
-                                                  << "APP-11075" << true << false;
-    QTest::newRow("error HTTP") << "AgregaSession" << Respuesta::Estado(500, QStringLiteral("{\"error\":{\"message\":\"Caido\"}}"))
+    QTest::newRow("DUXEL con APP-11075 no marca")
+        << "VerificaClaveDUXEL" << Respuesta::Valor(respuestaVarias({"APP-11075"})) << duxel << 2 << "APP-11075" << true
+        << false;
+    QTest::newRow("error HTTP") << "AgregaSession"
+                                << Respuesta::Estado(500, QStringLiteral("{\"error\":{\"message\":\"Caido\"}}"))
                                 << ninguna << 1 << "Caido" << false << false;
 }
 
@@ -310,8 +321,8 @@ void TestSesion::logIn() {
     QFETCH(bool, claveErronea);
     if (!operacion.isEmpty())
         e->Guion(operacion, {respuesta});
-    const TResultadoLogIn r = LogInServicio(*g, TVerificacionClave(verificacion), QStringLiteral("08011999000011"),
-                                            QStringLiteral("clave"));
+    const TResultadoLogIn r =
+        LogInServicio(*g, TVerificacionClave(verificacion), QStringLiteral("08011999000011"), QStringLiteral("clave"));
     QCOMPARE(r.Codigo, codigo);
     QCOMPARE(r.Mensajes.size(), mensaje.isEmpty() ? 0 : 1);
     if (!mensaje.isEmpty()) {
@@ -323,7 +334,8 @@ void TestSesion::logIn() {
         QCOMPARE(g->vToken(), QStringLiteral("TOKEN-SIMULADO"));
     if (verificacion == int(TVerificacionClave::Pech) && operacion == QLatin1String("VerificaClavePECH")) {
         const QJsonObject cuerpo =
-            QJsonDocument::fromJson(e->Peticiones("VerificaClavePECH").value(0).value("cuerpo").toString().toUtf8()).object();
+            QJsonDocument::fromJson(e->Peticiones("VerificaClavePECH").value(0).value("cuerpo").toString().toUtf8())
+                .object();
         QCOMPARE(cuerpo.value("ArtnImportador").toString(), QStringLiteral("08011999000011"));
         QCOMPARE(cuerpo.value("AClave").toString(), QStringLiteral("clave"));
     }
@@ -344,13 +356,34 @@ void TestSesion::botonAceptar_data() {
     QTest::addColumn<QString>("clave");
     QTest::addColumn<QString>("claveQorva");
     QTest::addColumn<bool>("habilitado");
-    QTest::newRow("aduana sin clave") << "aduana" << "512" << "" << "q" << true;
-    QTest::newRow("aduana sin usuario") << "aduana" << "" << "d" << "q" << false;
-    QTest::newRow("sin clave QORVA") << "aduana" << "512" << "d" << "  " << false;
-    QTest::newRow("importador sin clave") << "importador" << "08011999000011" << " " << "q" << false;
-    QTest::newRow("importador con clave") << "importador" << "08011999000011" << "k" << "q" << true;
-    QTest::newRow("solo QORVA") << "solo" << "" << "" << "q" << true;
-    QTest::newRow("solo QORVA sin clave") << "solo" << "" << "" << "" << false;
+    QTest::newRow("aduana sin clave") << "aduana"
+                                      << "512"
+                                      << ""
+                                      << "q" << true;
+    QTest::newRow("aduana sin usuario") << "aduana"
+                                        << ""
+                                        << "d"
+                                        << "q" << false;
+    QTest::newRow("sin clave QORVA") << "aduana"
+                                     << "512"
+                                     << "d"
+                                     << "  " << false;
+    QTest::newRow("importador sin clave") << "importador"
+                                          << "08011999000011"
+                                          << " "
+                                          << "q" << false;
+    QTest::newRow("importador con clave") << "importador"
+                                          << "08011999000011"
+                                          << "k"
+                                          << "q" << true;
+    QTest::newRow("solo QORVA") << "solo"
+                                << ""
+                                << ""
+                                << "q" << true;
+    QTest::newRow("solo QORVA sin clave") << "solo"
+                                          << ""
+                                          << ""
+                                          << "" << false;
 }
 
 void TestSesion::botonAceptar() {
@@ -374,10 +407,14 @@ void TestSesion::aceptarOlvidaElTokenSoloSiCambia_data() {
     QTest::addColumn<QString>("claveQorva");
     QTest::addColumn<QString>("claveDuxel");
     QTest::addColumn<bool>("olvida");
-    QTest::newRow("igual") << "q" << "d" << false;
-    QTest::newRow("otra clave QORVA") << "q2" << "d" << true;
-    QTest::newRow("otra clave DUXEL") << "q" << "d2" << true;
-    QTest::newRow("blancos alrededor") << " q" << "d" << true;
+    QTest::newRow("igual") << "q"
+                           << "d" << false;
+    QTest::newRow("otra clave QORVA") << "q2"
+                                      << "d" << true;
+    QTest::newRow("otra clave DUXEL") << "q"
+                                      << "d2" << true;
+    QTest::newRow("blancos alrededor") << " q"
+                                       << "d" << true;
 }
 
 void TestSesion::aceptarOlvidaElTokenSoloSiCambia() {
