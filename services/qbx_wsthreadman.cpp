@@ -310,7 +310,8 @@ void TWSThreadMan::Ejecuta() {
     TXControlReg control;
     try {
         cliente = ObtieneDataClient(g, 0);
-        control = GetControlReg(g);
+        // The session state is the UI thread's: it is read and written there.
+        EnUI([this, &control] { control = GetControlReg(g); });
         FIdDeclarante = ObtieneIdDeclarante();
     } catch (const std::exception& e) {
         // Nothing was sent: the request fails with the reason, and the session stays.
@@ -320,9 +321,12 @@ void TWSThreadMan::Ejecuta() {
         return;
     }
 
-    if (FIdDeclarante != 0 && FIdDeclarante != g.UserId)
-        g.PassDuxel.clear();
-    const bool pedir = g.PassQorvix.isEmpty() || (g.UserId <= 9998 && g.PassDuxel.isEmpty()) || g.SiemprePedirClave;
+    bool pedir = false;
+    EnUI([this, &pedir] {
+        if (FIdDeclarante != 0 && FIdDeclarante != g.UserId)
+            g.PassDuxel.clear();
+        pedir = g.PassQorvix.isEmpty() || (g.UserId <= 9998 && g.PassDuxel.isEmpty()) || g.SiemprePedirClave;
+    });
     if (pedir && FSol.AnioId != 5555 && !EsClave(0, 1))
         EnUI([this] { PideClaves(); });
 
@@ -334,14 +338,16 @@ void TWSThreadMan::Ejecuta() {
         } else if (FCancelado) {
             FErrorMsg = QStringLiteral("0");
         } else {
-            control.Usuario = g.UserIdQorvix;
-            control.Clave = g.PassQorvix;
-            control.UsuarioDuxel = g.UserId;
-            control.ClaveDuxel = g.PassDuxel;
-            if (FSol.DecVal) {
-                control.ClaveDuxel = g.PECHClave;
-                FSol.DecVal->Declarante = g.PECHClave;
-            }
+            EnUI([this, &control] {
+                control.Usuario = g.UserIdQorvix;
+                control.Clave = g.PassQorvix;
+                control.UsuarioDuxel = g.UserId;
+                control.ClaveDuxel = g.PassDuxel;
+                if (FSol.DecVal) {
+                    control.ClaveDuxel = g.PECHClave;
+                    FSol.DecVal->Declarante = g.PECHClave;
+                }
+            });
             control.AnioId = FSol.AnioId;
             control.NroId = FSol.NroId;
             EnVentana([](IVentanaWS& v) { v.InitProgreso(); });
@@ -392,18 +398,20 @@ void TWSThreadMan::EjecutaTablas(TXDataClient& cliente, TXControlReg& control) {
         FErrorMsg = QStringLiteral("0");
         return;
     }
-    if (FSol.AnioId == 5555) {
-        control.UsuarioDuxel = 1000;
-        control.ClaveDuxel = g.ClaveTablasReferencia;
-    } else {
-        control.UsuarioDuxel = g.UserId;
-        control.ClaveDuxel = g.PassDuxel;
-    }
-    control.Usuario = g.UserIdQorvix;
-    control.Clave = g.PassQorvix;
-    control.NombreUsuario = g.NombreUsuario;
-    control.CorreoUsuario = g.CorreoUsuario;
-    control.IdInstalacion = g.IdInstalacion;
+    EnUI([this, &control] {
+        if (FSol.AnioId == 5555) {
+            control.UsuarioDuxel = 1000;
+            control.ClaveDuxel = g.ClaveTablasReferencia;
+        } else {
+            control.UsuarioDuxel = g.UserId;
+            control.ClaveDuxel = g.PassDuxel;
+        }
+        control.Usuario = g.UserIdQorvix;
+        control.Clave = g.PassQorvix;
+        control.NombreUsuario = g.NombreUsuario;
+        control.CorreoUsuario = g.CorreoUsuario;
+        control.IdInstalacion = g.IdInstalacion;
+    });
     if (g.vToken().isEmpty()) {
         const QString token = cliente.IniciaSession(control);
         if (token.startsWith(QLatin1String("ERROR")))
@@ -553,9 +561,10 @@ void TWSThreadMan::Envia(TXDataClient& cliente, const TXControlReg& control) {
         break;
     case T::Transito:
         break; // the contract has no transit operation
-    case T::ClaveWeb:
-        g.PassDuxelWeb = !control.ClaveDuxel.isEmpty() ? control.ClaveDuxel : cliente.RecuperaClaveDUXEL(control);
-        break;
+    case T::ClaveWeb: {
+        const QString clave = !control.ClaveDuxel.isEmpty() ? control.ClaveDuxel : cliente.RecuperaClaveDUXEL(control);
+        EnUI([this, &clave] { g.PassDuxelWeb = clave; });
+    } break;
     case T::Arancel:
         FTexto = cliente.BuscaArancelQORVA(s.PosArancel, s.TextoBusqueda, s.ContarRegistros);
         break;

@@ -174,6 +174,8 @@ private slots:
     void nuevaClaveDeImportadorSeGuarda();
     void contadorYCerrar();
     void busquedaArancelSinContador();
+    void claveWeb_data();
+    void claveWeb();
 
 private:
     // Runs the request behind its window until the window closes.
@@ -537,6 +539,30 @@ void TestProcesaWS::busquedaArancelSinContador() {
     const QJsonObject cuerpo = cuerpoDe(e->Peticiones("BuscaArancelQORVA").value(0));
     QCOMPARE(cuerpo.value("ATexto").toString(), QStringLiteral("caballos"));
     QCOMPARE(cuerpo.value("AContarRegistros").toBool(), true);
+}
+
+void TestProcesaWS::claveWeb_data() {
+    QTest::addColumn<QString>("claveDuxel");
+    QTest::addColumn<QString>("claveWeb");
+    QTest::addColumn<bool>("pideAlServicio");
+    QTest::newRow("clave a mano") << "d"
+                                  << "d" << false;
+    QTest::newRow("la del servicio") << ""
+                                     << "portal" << true;
+}
+
+void TestProcesaWS::claveWeb() {
+    QFETCH(QString, claveDuxel);
+    QFETCH(QString, claveWeb);
+    QFETCH(bool, pideAlServicio);
+    g->UserId = 10001; // above 9998: no customs password needed
+    g->PassDuxel = claveDuxel;
+    e->Guion("RecuperaClaveDUXEL", {Respuesta::Valor(QStringLiteral("portal"))});
+    const auto ventana = ejecuta(TSolicitudWS::ClaveWebDuxel(2000, 1));
+    QVERIFY(!ventana->Error());
+    QCOMPARE(ventana->Excepcion(), QStringLiteral("0"));
+    QCOMPARE(g->PassDuxelWeb, claveWeb);
+    QCOMPARE(e->Operaciones().contains("RecuperaClaveDUXEL"), pideAlServicio);
 }
 
 int main(int argc, char** argv) {
