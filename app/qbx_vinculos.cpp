@@ -2,13 +2,20 @@
 
 #include "dm_Globales.h"
 #include "dm_Referencias.h"
+#include "qbx_almacenclientes.h"
 #include "qbx_busquedaarancel_servicio.h"
 #include "qbx_dialogos.h"
+#include "qbx_enlacesservicio.h"
+#include "qbx_error.h"
 #include "qbx_modulos.h"
 #include "qbx_replicatablas.h"
+#include "qbx_servicioarancel.h"
+#include "qbx_sesionservicio.h"
 
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
+
+#include <memory>
 
 namespace qbx::app {
 
@@ -25,8 +32,22 @@ TListaCodigoDesc aCodigoDesc(const TListaCodigos& lista) {
 // The catalog as the global module's rules and the common dialogs see it. The catalog module is
 // created again after every code-table download, so each call reads the one in use; while there is
 // none, codes are not found.
-class TCatalogoEnUso : public ICatalogoReglas, public qbx::dialogos::ICatalogoDialogos {
+class TCatalogoEnUso : public ICatalogoReglas,
+                       public qbx::dialogos::ICatalogoDialogos,
+                       public qbx::servicio::ILiquidacionLocal {
 public:
+    // Called on a request's worker thread: the catalog gives it a connection of its own, closed here.
+    TRespuestaDec LiquidaDeclaracion(const TDatDec& DatDec) override {
+        TdmReferencias* catalogo = dmReferencias;
+        if (!catalogo)
+            throw qbx::Error(QStringLiteral("El catálogo no está disponible."));
+        struct Cierra {
+            TdmReferencias* c;
+            ~Cierra() { c->CierraConexionHilo(); }
+        } cierra{catalogo};
+        return catalogo->LiquidaDeclaracion(DatDec);
+    }
+
     QString BuscaUnidadEstadistica(const QString& Codigo) override {
         return dmReferencias ? dmReferencias->ObtieneUnidadEstadistica(Codigo) : QString();
     }
@@ -52,19 +73,39 @@ public:
     }
 };
 
-// The maker's data service as the program has it: this build carries no client of it, so it
-// answers as a service that cannot be reached: no session, an empty tariff answer, no rows
-// downloaded (the dialogs then say that the data was not found).
-class TSinServicioDatos : public TSesionServicio, public qbx::aranceles::IServicioArancel, public IReplicaTablas {
+// The code-table download of the data service: this build carries none, so no rows are downloaded
+// (the dialogs then say that the data was not found).
+class TSinDescargaTablas : public IReplicaTablas {
 public:
-    void AgregaSession() override {}
-    void CierraSession() override {}
-    qbx::aranceles::TRespuestaArancelQORVA BuscaArancelQORVA(QWidget*, const QString&, const QString&, bool) override {
-        return {};
-    }
     TResultadoReplica Replica(QWidget*, const QStringList&, const QStringList&, const QStringList&, bool) override {
         return {};
     }
+};
+
+// The client table as the data-service layer sees it: the one of the document database in use,
+// none before the stores exist.
+class TClientesEnUso : public IAlmacenClientes {
+public:
+    QList<TFilaCliente> ListaClientes() override {
+        return almacen() ? almacen()->ListaClientes() : QList<TFilaCliente>();
+    }
+    std::optional<TDatosCliente> BuscaDatosCliente(const QString& Rtn) override {
+        return almacen() ? almacen()->BuscaDatosCliente(Rtn) : std::nullopt;
+    }
+    bool AgregaDatosCliente(const TDatosCliente& Cliente) override {
+        return almacen() && almacen()->AgregaDatosCliente(Cliente);
+    }
+    bool EliminaImportador(const QString& Rtn) override { return almacen() && almacen()->EliminaImportador(Rtn); }
+
+private:
+    static IAlmacenClientes* almacen() { return AlmacenClientes(); }
+};
+
+// The main window's handling of the maker's notifications: until the main window takes them over,
+// they are dropped.
+class TSinVentanaNotificaciones : public qbx::servicio::IReceptorNotificaciones {
+public:
+    void ProcesaNotificacionesQORVA(const TNotificacion&) override {}
 };
 
 // The document editors and files as the common dialogs see them: this build carries no item
@@ -90,9 +131,31 @@ TCatalogoEnUso& catalogoEnUso() {
     static TCatalogoEnUso catalogo;
     return catalogo;
 }
-TSinServicioDatos& servicioDatos() {
-    static TSinServicioDatos servicio;
+// Made when handed over, for the global module that exists then.
+qbx::servicio::TSesionServicioQORVA& sesionServicio() {
+    static std::unique_ptr<qbx::servicio::TSesionServicioQORVA> sesion;
+    static TdmGlobales* globales = nullptr;
+    if (!sesion || globales != dmGlobales) {
+        sesion = std::make_unique<qbx::servicio::TSesionServicioQORVA>(*dmGlobales);
+        globales = dmGlobales;
+    }
+    return *sesion;
+}
+qbx::servicio::TServicioArancelQORVA& servicioArancel() {
+    static qbx::servicio::TServicioArancelQORVA servicio;
     return servicio;
+}
+TSinDescargaTablas& descargaTablas() {
+    static TSinDescargaTablas descarga;
+    return descarga;
+}
+TClientesEnUso& clientesEnUso() {
+    static TClientesEnUso clientes;
+    return clientes;
+}
+TSinVentanaNotificaciones& sinVentanaNotificaciones() {
+    static TSinVentanaNotificaciones receptor;
+    return receptor;
 }
 TSinEditoresDocumentos& documentos() {
     static TSinEditoresDocumentos documentos;
@@ -119,7 +182,7 @@ const Enlace kEnlaces[] = {
      [] { dmGlobales->setCatalogoReglas(&catalogoEnUso()); },
      [] { return dmGlobales && dmGlobales->CatalogoReglas(); }},
     {"TSesionServicio (TdmGlobales: sesion del servicio de datos)",
-     [] { dmGlobales->setSesionServicio(&servicioDatos()); },
+     [] { dmGlobales->setSesionServicio(&sesionServicio()); },
      [] { return dmGlobales && dmGlobales->SesionServicio(); }},
     {"ICatalogoDialogos (dialogos comunes: listas y descripciones del catalogo)",
      [] { qbx::dialogos::EstableceCatalogo(&catalogoEnUso()); },
@@ -131,9 +194,17 @@ const Enlace kEnlaces[] = {
      [] { qbx::dialogos::EstableceSoporte(&soporte()); },
      [] { return qbx::dialogos::SoporteEstablecido() != nullptr; }},
     {"IServicioArancel (busqueda de aranceles: busqueda del servicio de datos)",
-     [] { g_servicioArancel = &servicioDatos(); }, [] { return g_servicioArancel != nullptr; }},
+     [] { g_servicioArancel = &servicioArancel(); }, [] { return g_servicioArancel != nullptr; }},
     {"IReplicaTablas (busquedas de clientes y de aranceles: descarga de tablas)",
-     [] { g_replicaTablas = &servicioDatos(); }, [] { return g_replicaTablas != nullptr; }},
+     [] { g_replicaTablas = &descargaTablas(); }, [] { return g_replicaTablas != nullptr; }},
+    {"ILiquidacionLocal (servicio de datos: liquidacion local en el catalogo)",
+     [] { qbx::servicio::EstableceLiquidacionLocal(&catalogoEnUso()); },
+     [] { return qbx::servicio::LiquidacionLocal() != nullptr; }},
+    {"IAlmacenClientes (servicio de datos: clave del importador)",
+     [] { qbx::servicio::EstableceClientes(&clientesEnUso()); }, [] { return qbx::servicio::Clientes() != nullptr; }},
+    {"IReceptorNotificaciones (servicio de datos: notificaciones a la ventana principal)",
+     [] { qbx::servicio::EstableceReceptorNotificaciones(&sinVentanaNotificaciones()); },
+     [] { return qbx::servicio::ReceptorNotificaciones() != nullptr; }},
     {"IAjustesReferencias (TdmReferencias, al crearlo)", nullptr, [] { return dmReferencias != nullptr; }},
     {"IPluvexDatEntorno (TdmPluvexDat, al crearlo)", nullptr, [] { return dmPluvexDat != nullptr; }},
     {"IAlmacenClientes (busqueda de clientes, con TdmPluvexDat)", nullptr, [] { return AlmacenClientes() != nullptr; }},

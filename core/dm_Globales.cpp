@@ -3,6 +3,7 @@
 #include "frm_Intro.h"
 #include "qbx_logger.h"
 #include "qbx_registry.h"
+#include "qbx_secret.h"
 #include "qbx_systemhelpers.h"
 
 #include <QtCore/QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QtCore/QEventLoop>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
+#include <QtCore/QUrl>
 
 using namespace qbx::platform;
 
@@ -25,6 +27,18 @@ QString direccionServicio(QString base) {
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     return base.isEmpty() ? QString() : base + kRutaServicio;
+}
+
+// The second server, when the installation names none: the primary's first host label followed
+// by "2", in the same domain ("https://api.example.com" gives "https://api2.example.com").
+QString servidorAlterno(const QString& primario) {
+    QUrl url(primario.trimmed());
+    const QString host = url.host();
+    if (host.isEmpty())
+        return {};
+    const qsizetype punto = host.indexOf(QLatin1Char('.'));
+    url.setHost(punto < 0 ? host + QLatin1Char('2') : host.left(punto) + QLatin1Char('2') + host.mid(punto));
+    return url.toString();
 }
 
 QList<QStringList> etiquetasDocumentos() {
@@ -76,7 +90,7 @@ void TdmGlobales::DataModuleCreate() {
     SessionOK = false;
 
     LimpiaThreadIds();
-    vToken.clear();
+    setvToken(QString());
     ProxyServer.clear();
     AutoThemeChanged = false;
     IsDarkTheme = false;
@@ -106,7 +120,7 @@ void TdmGlobales::DataModuleCreate() {
     // A log that cannot be written does not stop the start-up; the logger reports it itself.
     configureDetailedLog(LogDetallado);
 
-    ServerUri = ServidoresQORVA.value(0);
+    setServerUri(ServidoresQORVA().value(0));
 }
 
 // The addresses of the maker's data service belong to the installation: they are read from the
@@ -120,11 +134,15 @@ void TdmGlobales::LeeConfiguracionInstalacion() {
         try {
             primario = registro.readString(QStringLiteral("ServidorQORVA"));
             alterno = registro.readString(QStringLiteral("ServidorQORVA2"));
+            PaginaWebQORVA = registro.readString(QStringLiteral("PaginaWebQORVA")).trimmed();
+            ClaveTablasReferencia = unprotectSecret(registro.readString(QStringLiteral("ClaveTablasReferencia")));
         } catch (const PlatformError& e) {
             logError("TdmGlobales", "LeeConfiguracionInstalacion", e.message());
         }
     }
-    ServidoresQORVA = {direccionServicio(primario), direccionServicio(alterno)};
+    if (alterno.trimmed().isEmpty())
+        alterno = servidorAlterno(primario);
+    setServidoresQORVA({direccionServicio(primario), direccionServicio(alterno)});
 }
 
 void TdmGlobales::DataModuleDestroy() {
@@ -138,7 +156,7 @@ void TdmGlobales::DataModuleDestroy() {
     DeclarantesDecValor.clear();
     LugaresDecValor.clear();
     UserUrls.clear();
-    ServidoresQORVA.clear();
+    setServidoresQORVA({});
     EtiquetasDocs.clear();
 
     LimpiaThreadIds();
@@ -203,6 +221,44 @@ QString TdmGlobales::TipoMan() const {
 
 void TdmGlobales::setTipoMan(const QString& value) {
     FTipoMan = value;
+}
+
+QStringList TdmGlobales::ServidoresQORVA() const {
+    QMutexLocker locker(&FSesionLock);
+    return FServidoresQORVA;
+}
+
+void TdmGlobales::setServidoresQORVA(const QStringList& servidores) {
+    QMutexLocker locker(&FSesionLock);
+    FServidoresQORVA = servidores;
+}
+
+QString TdmGlobales::ServerUri() const {
+    QMutexLocker locker(&FSesionLock);
+    return FServerUri;
+}
+
+void TdmGlobales::setServerUri(const QString& uri) {
+    QMutexLocker locker(&FSesionLock);
+    FServerUri = uri;
+}
+
+void TdmGlobales::EligeServidor(const QString& uri) {
+    QMutexLocker locker(&FSesionLock);
+    FServerUri = uri;
+    const qsizetype at = FServidoresQORVA.indexOf(uri);
+    if (at > 0)
+        FServidoresQORVA.move(at, 0);
+}
+
+QString TdmGlobales::vToken() const {
+    QMutexLocker locker(&FSesionLock);
+    return FvToken;
+}
+
+void TdmGlobales::setvToken(const QString& token) {
+    QMutexLocker locker(&FSesionLock);
+    FvToken = token;
 }
 
 QString TdmGlobales::LastError() const {

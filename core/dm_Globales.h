@@ -233,19 +233,21 @@ public:
     // ---- run-time state -----------------------------------------------------------------------------
     qint64 AppVersion = 0;
     QString IdSession;
-    QStringList ServidoresQORVA; // base addresses of the maker's data service, tried in order
-    QString ServerUri;
+    // Installation settings of the data service, read at start-up and never written by the program:
+    // the maker's public page (the proxy is looked up for it) and the customs password that the
+    // code-table download sends for the installation's user 1000.
+    QString PaginaWebQORVA;
+    QString ClaveTablasReferencia;
     QList<QStringList> EtiquetasDocs; // code, caption, value kind, allowed values (";")
     QStringList DeclarantesDecValor;  // kept sorted
     QStringList LugaresDecValor;      // kept sorted
     TFormatoFecha DateFormat;
     TTokens cdsTokens;
     std::atomic<bool> TaskActive{false}; // set by background tasks while they run
-    bool SessionOK = false;
+    std::atomic<bool> SessionOK{false};  // the last session renewal was accepted
     int FPassTimeCount = 0;
     int FSessionCount = 0;
-    bool FGetProxyServer = true;
-    QString vToken;
+    std::atomic<bool> FGetProxyServer{true}; // the proxy is still looked up for each new client
     QString ProxyServer;
     QString sMensajeWait;
     bool AutoThemeChanged = false;
@@ -265,6 +267,18 @@ public:
     // Transport mode of the tax boxes ("M", "T" or "A"), set from the declaration's manifest number.
     QString TipoMan() const;
     void setTipoMan(const QString& value);
+
+    // ---- data-service addresses and token, shared by the UI thread, workers and tasks ------------
+    // Each is read and replaced whole under one lock, so a probe never reorders the list while
+    // another thread reads it.
+    QStringList ServidoresQORVA() const; // base addresses of the maker's data service, tried in order
+    void setServidoresQORVA(const QStringList& servidores);
+    QString ServerUri() const; // the base address every new client uses
+    void setServerUri(const QString& uri);
+    // Makes `uri` current and moves it to the front of the list (when it is in the list).
+    void EligeServidor(const QString& uri);
+    QString vToken() const; // the session token; empty without a session
+    void setvToken(const QString& token);
 
     // Text of the last start-up failure of the database modules; the main window shows it. Any thread.
     QString LastError() const;
@@ -468,6 +482,10 @@ private:
     int FRangoDias = 30;
     QString FAparienciaVcl = QStringLiteral("Windows10 Zodiac");
     QString FTipoMan;
+    mutable QMutex FSesionLock;
+    QStringList FServidoresQORVA;
+    QString FServerUri;
+    QString FvToken;
     mutable QMutex FLastErrorLock;
     QString FLastError;
     mutable QMutex FThreadsLock;

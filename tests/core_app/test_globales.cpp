@@ -290,6 +290,8 @@ private slots:
     void lecturaInterrumpidaNoPierdeAjustesGuardados();
     void idInstalacionSeConserva();
     void servidoresDelServicioSonDeLaInstalacion();
+    void servidorAlternoSinAjuste_data();
+    void servidorAlternoSinAjuste();
     void registroDetallado_data();
     void registroDetallado();
 
@@ -604,9 +606,33 @@ void TestGlobales::servidoresDelServicioSonDeLaInstalacion() {
         r.writeString(QStringLiteral("ServerUri"), QStringLiteral("https://otro.example"));
     }));
     TdmGlobales g;
-    QCOMPARE(g.ServidoresQORVA, (QStringList{QStringLiteral("https://uno.example/QORVA/xdata/QBX"),
-                                             QStringLiteral("https://dos.example/QORVA/xdata/QBX")}));
-    QCOMPARE(g.ServerUri, g.ServidoresQORVA.first());
+    QCOMPARE(g.ServidoresQORVA(), (QStringList{QStringLiteral("https://uno.example/QORVA/xdata/QBX"),
+                                               QStringLiteral("https://dos.example/QORVA/xdata/QBX")}));
+    QCOMPARE(g.ServerUri(), g.ServidoresQORVA().first());
+}
+
+void TestGlobales::servidorAlternoSinAjuste_data() {
+    QTest::addColumn<QString>("primario");
+    QTest::addColumn<QString>("alterno");
+    QTest::newRow("dominio") << "https://api.qorva.example"
+                             << "https://api2.qorva.example/QORVA/xdata/QBX";
+    QTest::newRow("con puerto") << "https://api.qorva.example:8443/"
+                                << "https://api2.qorva.example:8443/QORVA/xdata/QBX";
+    QTest::newRow("sin dominio") << "https://localhost"
+                                 << "https://localhost2/QORVA/xdata/QBX";
+    QTest::newRow("sin primario") << ""
+                                  << "";
+}
+
+void TestGlobales::servidorAlternoSinAjuste() {
+    QFETCH(QString, primario);
+    QFETCH(QString, alterno);
+    QVERIFY(guardaMaquina([&](Registry& r) {
+        r.writeString(QStringLiteral("ServidorQORVA"), primario);
+        r.writeString(QStringLiteral("ServidorQORVA2"), QString());
+    }));
+    TdmGlobales g;
+    QCOMPARE(g.ServidoresQORVA().value(1), alterno);
 }
 
 void TestGlobales::registroDetallado_data() {
