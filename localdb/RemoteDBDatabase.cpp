@@ -240,20 +240,19 @@ private:
             if (rc < 0 && errno == EINPROGRESS) {
                 fd = s;
                 Fallo fallo;
-                if (espera(POLLOUT, tiempoMs, fallo)) {
-                    int e = 0;
-                    socklen_t largo = sizeof e;
-                    ::getsockopt(s, SOL_SOCKET, SO_ERROR, &e, &largo);
-                    rc = e == 0 ? 0 : -1;
-                    errno = e;
-                } else {
-                    rc = -1;
-                    errno = fallo.tiempo ? ETIMEDOUT : errno;
-                }
+                const bool lista = espera(POLLOUT, tiempoMs, fallo);
                 fd = -1;
+                int e = 0;
+                socklen_t largo = sizeof e;
+                if (lista)
+                    ::getsockopt(s, SOL_SOCKET, SO_ERROR, &e, &largo);
+                rc = lista && e == 0 ? 0 : -1;
+                if (rc < 0)
+                    error = lista ? qt_error_string(e) : fallo.texto;
+            } else if (rc < 0) {
+                error = qt_error_string(errno);
             }
             if (rc < 0) {
-                error = qt_error_string(errno);
                 ::close(s);
                 continue;
             }
