@@ -174,8 +174,17 @@ struct TRemoteDBDatabase::Red {
             if (!reutilizada && !conecta(tiempoMs, r.errorRed))
                 return r;
             Fallo fallo;
-            if (escribe(peticion, tiempoMs, fallo) && lee(r, tiempoMs, fallo))
-                return r;
+            if (escribe(peticion, tiempoMs, fallo)) {
+                if (lee(r, tiempoMs, fallo))
+                    return r;
+            } else if (!fallo.tiempo) {
+                // The server may have refused the request and closed before taking all of it:
+                // its answer says why.
+                Fallo temprana;
+                if (lee(r, tiempoMs, temprana))
+                    return r;
+                fallo.recibido = temprana.recibido;
+            }
             cierra();
             r = RespuestaRed{};
             if (reutilizada && !fallo.recibido && !fallo.tiempo && intento == 0)

@@ -163,6 +163,7 @@ private slots:
     void conexionesLentasYOciosas();
     void clientesQueDesaparecenEnTransaccion();
     void clienteSobreUnaConexion();
+    void clienteConPeticionRechazada();
 
 private:
     // The serving workstation (local, sharing on a free port) and a client workstation.
@@ -869,6 +870,31 @@ void TestRemoto::clienteSobreUnaConexion() {
     reloj.start();
     QVERIFY_THROWS_EXCEPTION(qbx::Error, cliente.ejecuta(p));
     QVERIFY(reloj.elapsed() < 5000);
+}
+
+void TestRemoto::clienteConPeticionRechazada() {
+    ServidorPrueba s(m_base, [](TRemoteDBServerOpciones& o) { o.MaxCuerpo = 4096; });
+    TRemoteDBOpciones o;
+    o.Direccion = s.servidor->Direccion();
+    o.Usuario = QStringLiteral("0");
+    o.Clave = QStringLiteral("clave");
+    TRemoteDBDatabase cliente(o);
+    cliente.Conecta();
+    qbx::localdb::PeticionSql p;
+    p.sql = QStringLiteral("SELECT CAST(:TEXTO AS VARCHAR(8000)) FROM RDB$DATABASE");
+    p.sentencia = qbx::localdb::analizaSentencia(p.sql);
+    p.valores.insert(QStringLiteral("TEXTO"), QString(64 * 1024, QLatin1Char('x')));
+    p.filas = true;
+    // The server refuses it from its length and closes the connection; the client says why.
+    try {
+        cliente.ejecuta(p);
+        QFAIL("a request the server refused must not pass for a success");
+    } catch (const qbx::Error& e) {
+        QCOMPARE(e.message(), QStringLiteral("La petición excede el tamaño que acepta el servidor de datos."));
+    }
+    // The next request goes on a new connection.
+    p.valores.insert(QStringLiteral("TEXTO"), QStringLiteral("corto"));
+    QCOMPARE(cliente.ejecuta(p)->valor(0).toString(), QStringLiteral("corto"));
 }
 
 QTEST_GUILESS_MAIN(TestRemoto)
