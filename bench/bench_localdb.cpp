@@ -35,6 +35,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -127,9 +128,14 @@ Tiempos mide(TdmPluvexDat& modulo) {
     return t;
 }
 
+int conecta(quint16 puerto, quint32 origen, bool bloqueante);
+QByteArray pideCrudo(int fd, const QByteArray& ruta, const QByteArray& cuerpo);
+
 // The reference for the sharing server: a bare HTTP round trip of the same sizes to Qt's HTTP
-// server on loopback (client on a thread of its own, as the program's client), in microseconds.
-double idaYVuelta(qsizetype pedido, qsizetype respuesta, int veces) {
+// server on loopback, in microseconds. The client runs on a thread of its own and waits for each
+// answer: Qt's network access manager, or with crudo a blocking socket kept alive, the least
+// work a client can do (as the program's client does).
+double idaYVuelta(qsizetype pedido, qsizetype respuesta, int veces, bool crudo = false) {
     QThread hiloServidor;
     hiloServidor.start();
     QHttpServer* http = nullptr;
@@ -152,6 +158,20 @@ double idaYVuelta(qsizetype pedido, qsizetype respuesta, int veces) {
     const QByteArray cuerpo(pedido, 'x');
     double us = 0;
     std::thread cliente([&] {
+        if (crudo) {
+            const int fd = conecta(tcp->serverPort(), INADDR_LOOPBACK, true);
+            const int uno = 1;
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &uno, sizeof uno);
+            pideCrudo(fd, "/eco", cuerpo);
+            QElapsedTimer reloj;
+            reloj.start();
+            for (int i = 0; i < veces; ++i)
+                if (pideCrudo(fd, "/eco", cuerpo).size() != respuesta)
+                    std::fprintf(stderr, "the reference's answer was cut\n");
+            us = reloj.nsecsElapsed() / 1e3 / veces;
+            ::close(fd);
+            return;
+        }
         QNetworkAccessManager nam;
         nam.setProxy(QNetworkProxy::NoProxy);
         const auto una = [&] {
@@ -415,15 +435,19 @@ int main(int argc, char** argv) {
         const Tiempos remoto = mide(cliente);
         imprime("sharing server (loopback)", remoto, tiemposLocal);
         // Sizes of the program's own requests and answers for these statements.
-        const double rtInsercion = idaYVuelta(230, 60, 2000);
-        const double rtConsulta = idaYVuelta(150, 110, 2000);
-        const Tiempos referencia{tiemposLocal.inserciones + rtInsercion * kFilas / 1e6,
-                                 tiemposLocal.consultas + rtConsulta * kFilas / 1e6};
-        std::printf("%-28s inserts %8.3f s (%7.1f us round trip)        selects %8.3f s (%7.1f us round trip)\n",
-                    "reference: HTTP + local", referencia.inserciones, rtInsercion, referencia.consultas, rtConsulta);
-        std::printf("%-28s inserts x%.2f of the reference                 selects x%.2f of the reference (goal: 2)\n",
-                    "sharing server", remoto.inserciones / referencia.inserciones,
-                    remoto.consultas / referencia.consultas);
+        const auto referencia = [&](const char* nombre, bool crudo) {
+            const double rtInsercion = idaYVuelta(230, 60, 2000, crudo);
+            const double rtConsulta = idaYVuelta(150, 110, 2000, crudo);
+            const Tiempos r{tiemposLocal.inserciones + rtInsercion * kFilas / 1e6,
+                            tiemposLocal.consultas + rtConsulta * kFilas / 1e6};
+            std::printf("%-28s inserts %8.3f s (%7.1f us round trip)        selects %8.3f s (%7.1f us round trip)\n",
+                        nombre, r.inserciones, rtInsercion, r.consultas, rtConsulta);
+            std::printf("%-28s inserts x%.2f of the reference                 selects x%.2f of the reference%s\n",
+                        "sharing server", remoto.inserciones / r.inserciones, remoto.consultas / r.consultas,
+                        crudo ? "" : " (goal: 2)");
+        };
+        referencia("reference: HTTP + local", false);
+        referencia("same, blocking socket", true);
 
         const QString fbServidor = qEnvironmentVariable("QBX_TEST_FBSERVER");
         const QString fbClave = qEnvironmentVariable("QBX_TEST_FBSERVER_PASSWORD");

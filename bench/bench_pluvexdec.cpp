@@ -2,13 +2,14 @@
 // data and 4 taxes, on an embedded database. Prints the time and the number of statements built
 // per operation, next to the same for 100 items: the statements must not grow with the items.
 
-#include "pluvexdec_fixture.h"
+#include "sample_pluvexdec.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QLoggingCategory>
 #include <QtWidgets/QApplication>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -23,8 +24,12 @@ void cuentaSentencias(QtMsgType tipo, const QMessageLogContext& contexto, const 
 }
 
 void mide(int items) {
-    qbxtest::PluvexDecFixture f(QStringLiteral("bench%1.fdb").arg(items));
-    TDatDec dec = qbxtest::datDecCompleta(items, 3, 5, 4);
+    qbxsample::BaseDeclaraciones f(QStringLiteral("bench%1.fdb").arg(items));
+    if (!f.error.isEmpty()) {
+        std::fprintf(stderr, "bench_pluvexdec: %s\n", qPrintable(f.error));
+        std::exit(1);
+    }
+    TDatDec dec = qbxsample::datDecCompleta(items, 3, 5, 4);
     // The global module sets the logging rules when it starts; the statement trace goes on after.
     QLoggingCategory::setFilterRules(QStringLiteral("qbx.trace.debug=true"));
 
@@ -51,7 +56,10 @@ void mide(int items) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    qbxtest::usaCarpetaMaquinaPrivada();
+    if (!qbxsample::usaCarpetasPrivadas()) {
+        std::fprintf(stderr, "bench_pluvexdec: no temporary folder\n");
+        return 1;
+    }
     g_anterior = qInstallMessageHandler(cuentaSentencias);
     mide(100);
     mide(1000);

@@ -3,8 +3,8 @@
 // server. It holds one database instance on the server (a connection kept for it between
 // requests) with at most one transaction, and runs statements there with bound parameters.
 // Calls block the calling thread until the answer arrives or the request time-out passes; the
-// HTTP work happens on a network thread of the client's own. Failures throw qbx::Error.
-// A client is used by one thread.
+// HTTP work happens on the calling thread, on one kept-alive connection. Failures throw qbx::Error.
+// A client is used by one thread at a time.
 
 #include "qbx_conexionsql.h"
 #include "qbx_remotedbprotocolo.h"
@@ -55,6 +55,7 @@ private:
 
     TRemoteDBOpciones m_opciones;
     std::unique_ptr<Red> m_red;
+    QByteArray m_autorizacion; // the header's value
     QString m_instancia;
     bool m_enTransaccion = false;
 };

@@ -8,10 +8,14 @@
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <map>
+#include <mutex>
 
 namespace qbx::localdb {
 
@@ -93,6 +97,73 @@ protected:
     void incomingConnection(qintptr descriptor) override { alAceptar(descriptor); }
 };
 
+// The way out of an admitted connection for the thread that makes an answer: a descriptor of the
+// connection's own socket, so that the answer leaves without waiting for the server's thread. The
+// server's thread closes it, under the lock, before it lets the socket go; the socket's own
+// descriptor may be closed by Qt at any moment, but this one stays valid until then.
+class SalidaDirecta {
+public:
+    explicit SalidaDirecta(int descriptor) : m_fd(descriptor) {}
+    ~SalidaDirecta() { cierra(); }
+    SalidaDirecta(const SalidaDirecta&) = delete;
+    SalidaDirecta& operator=(const SalidaDirecta&) = delete;
+
+    // Writes what the socket takes now without waiting; how much that was (nothing once closed).
+    qsizetype escribe(const QByteArray& datos) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        qsizetype escritos = 0;
+        while (m_fd >= 0 && escritos < datos.size()) {
+            const ssize_t n = ::send(m_fd, datos.constData() + escritos, size_t(datos.size() - escritos),
+                                     MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0)
+                escritos += n;
+            else if (n < 0 && errno == EINTR)
+                continue;
+            else
+                break; // full for now, or failed: the server's thread writes the rest or sees the error
+        }
+        return escritos;
+    }
+
+    void cierra() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    std::mutex m_mutex;
+    int m_fd;
+};
+
+// How an answer goes out on its connection.
+struct FormaRespuesta {
+    bool gzip = false;
+    bool mantener = true;
+};
+
+// The bytes of an answer: status line, headers and the body, compressed when the client accepts it.
+QByteArray formatea(const RespuestaHttp& respuesta, FormaRespuesta forma) {
+    const QByteArray* cuerpo = &respuesta.cuerpo;
+    QByteArray comprimido;
+    if (forma.gzip && respuesta.cuerpo.size() >= kMinimoComprimir) {
+        comprimido = comprimeGzip(respuesta.cuerpo);
+        if (!comprimido.isEmpty())
+            cuerpo = &comprimido;
+    }
+    QByteArray salida;
+    salida.reserve(cuerpo->size() + 160);
+    salida.append("HTTP/1.1 ").append(QByteArray::number(respuesta.estado)).append(' ').append(frase(respuesta.estado));
+    salida.append("\r\nContent-Type: application/json\r\nContent-Length: ").append(QByteArray::number(cuerpo->size()));
+    if (cuerpo == &comprimido)
+        salida.append("\r\nContent-Encoding: gzip");
+    if (!forma.mantener)
+        salida.append("\r\nConnection: close");
+    salida.append("\r\n\r\n").append(*cuerpo);
+    return salida;
+}
+
 enum class Fase {
     Esperando,   // between requests: nothing of the next one has arrived
     Cabeceras,   // reading the request line and headers
@@ -115,7 +186,8 @@ struct Conexion {
     bool aceptaGzip = false;
     bool mantener = true; // keep the connection after the answer
     qint64 descartados = 0;
-    bool continuar = false; // the client waits for "100 Continue" before its body
+    bool continuar = false;                // the client waits for "100 Continue" before its body
+    std::shared_ptr<SalidaDirecta> salida; // made for the first request the owner works on
 };
 
 } // namespace
@@ -217,6 +289,8 @@ struct ServidorHttp::Impl {
         if (it == conexiones.end())
             return;
         QTcpSocket* socket = it->second.socket;
+        if (it->second.salida)
+            it->second.salida->cierra();
         if (--porPar[it->second.par] <= 0)
             porPar.remove(it->second.par);
         conexiones.erase(it);
@@ -376,46 +450,53 @@ struct ServidorHttp::Impl {
         responde(c, RespuestaHttp{estado, QByteArrayLiteral("{}")});
     }
 
+    // Hands the request to the owner. Its answer is made and, when the connection stays open and
+    // nothing of it waits to be written, written on the thread that makes it; this thread then
+    // writes what the socket did not take at once and moves the connection on.
     void entrega(Conexion& c) {
         const quint64 id = c.id;
         QObject* ctx = &contexto;
-        manejador(std::move(c.peticion), [this, ctx, id](RespuestaHttp respuesta) {
+        const FormaRespuesta forma{c.aceptaGzip, c.mantener};
+        std::shared_ptr<SalidaDirecta> salida;
+        if (c.mantener && c.socket->bytesToWrite() == 0)
+            salida = salidaDe(c);
+        manejador(std::move(c.peticion), [this, ctx, id, forma, salida](RespuestaHttp respuesta) {
+            QByteArray bytes = formatea(respuesta, forma);
+            if (salida)
+                bytes.remove(0, salida->escribe(bytes));
             QMetaObject::invokeMethod(
                 ctx,
-                [this, id, respuesta = std::move(respuesta)] {
+                [this, id, resto = std::move(bytes)] {
                     const auto it = conexiones.find(id);
-                    if (it != conexiones.end() && it->second.fase == Fase::Atendiendo)
-                        responde(it->second, respuesta);
+                    if (it == conexiones.end() || it->second.fase != Fase::Atendiendo)
+                        return;
+                    if (!resto.isEmpty())
+                        it->second.socket->write(resto);
+                    respondida(it->second);
                 },
                 Qt::QueuedConnection);
         });
         c.peticion = PeticionHttp{};
     }
 
-    void responde(Conexion& c, const RespuestaHttp& respuesta) {
-        QByteArray cuerpo = respuesta.cuerpo;
-        bool gzip = false;
-        if (c.aceptaGzip && cuerpo.size() >= kMinimoComprimir) {
-            QByteArray comprimido = comprimeGzip(cuerpo);
-            if (!comprimido.isEmpty()) {
-                cuerpo = std::move(comprimido);
-                gzip = true;
-            }
+    // The connection's way out for the owner's threads; none when no descriptor is left.
+    std::shared_ptr<SalidaDirecta> salidaDe(Conexion& c) {
+        if (!c.salida) {
+            const int copia = ::fcntl(int(c.socket->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+            if (copia < 0)
+                return nullptr;
+            c.salida = std::make_shared<SalidaDirecta>(copia);
         }
-        QByteArray salida;
-        salida.reserve(cuerpo.size() + 160);
-        salida.append("HTTP/1.1 ")
-            .append(QByteArray::number(respuesta.estado))
-            .append(' ')
-            .append(frase(respuesta.estado));
-        salida.append("\r\nContent-Type: application/json\r\nContent-Length: ")
-            .append(QByteArray::number(cuerpo.size()));
-        if (gzip)
-            salida.append("\r\nContent-Encoding: gzip");
-        if (!c.mantener)
-            salida.append("\r\nConnection: close");
-        salida.append("\r\n\r\n").append(cuerpo);
-        c.socket->write(salida);
+        return c.salida;
+    }
+
+    void responde(Conexion& c, const RespuestaHttp& respuesta) {
+        c.socket->write(formatea(respuesta, FormaRespuesta{c.aceptaGzip, c.mantener}));
+        respondida(c);
+    }
+
+    // The answer is out (or queued on the socket): on to the next request, or to the close.
+    void respondida(Conexion& c) {
         c.peticion = PeticionHttp{};
         if (c.mantener) {
             c.fase = Fase::Esperando;

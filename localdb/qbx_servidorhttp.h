@@ -12,6 +12,8 @@
 // many connections from one address or in all (a new one displaces the oldest connection that has
 // not yet been admitted, or is refused), and running out of descriptors (accepting pauses for a
 // moment). A refused request closes its connection.
+// An answer given on another thread is written on that thread when the connection stays open and
+// the socket takes it at once, so it does not wait for the server's thread to pass it on.
 // Create, use and destroy it on one thread with an event loop, after every answer was given.
 
 #include <QtCore/QByteArray>

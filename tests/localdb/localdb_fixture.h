@@ -6,6 +6,7 @@
 #include "Comunes.h"
 #include "PluvexDatEntorno.h"
 #include "dm_PluvexDat.h"
+#include "sample_localdb.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QMutex>
@@ -16,50 +17,19 @@
 
 namespace qbxtest {
 
-class EntornoPrueba : public IPluvexDatEntorno {
-public:
-    TPluvexDatAjustes Ajustes() const override;
-    void GuardaDatDatabase(const QString& DatDatabase) override;
-    void GuardaAnioActual(int AnioActual) override;
-    void ApagaServidorRemoto() override;
-    QString BuscaDescExportador(const QString& Rtn, const QString& Clase) override;
-    void MuestraError(const QString& Texto) override;
-
-    // Changes the settings as the options window would.
-    void modifica(const std::function<void(TPluvexDatAjustes&)>& cambio);
-    QStringList errores() const;
-    void limpiaErrores();
-    int aniosGuardados() const;
-    bool servidorApagado() const;
-    QHash<QString, QString> catalogo; // RTN -> company name of class "IMEX"
-
-private:
-    mutable QMutex m_mutex;
-    TPluvexDatAjustes m_ajustes;
-    QStringList m_errores;
-    int m_aniosGuardados = 0;
-    bool m_servidorApagado = false;
-};
+using EntornoPrueba = qbxsample::EntornoMemoria;
 
 // Call first in initTestCase: the run's machine folder becomes a private temporary folder.
 void usaCarpetaMaquinaPrivada();
 
-// A new database with the tables the installation delivers, in the folder; its path.
-QString creaBase(const QTemporaryDir& carpeta, const QString& nombre = QStringLiteral("docs.fdb"));
+using qbxsample::ajustesLocales;
+using qbxsample::consulta;
+using qbxsample::creaBase;
+using qbxsample::ejecuta;
+using qbxsample::sinEscriturasForzadas;
 
 // A copy, in the folder, of one new database made once per test run: much quicker than making
 // each one.
 QString copiaBaseNueva(const QTemporaryDir& carpeta, const QString& nombre);
-
-// Turns off the flush to disk at every commit of a local test database.
-void sinEscriturasForzadas(const QString& ruta);
-
-// The settings of a local workstation on that database.
-TPluvexDatAjustes ajustesLocales(const QString& baseDatos);
-
-// Runs a statement in its own transaction on the calling thread; throws on failure.
-void ejecuta(TdmPluvexDat& modulo, const QString& sql);
-// The first column of the first row as text; empty without rows.
-QString consulta(TdmPluvexDat& modulo, const QString& sql);
 
 } // namespace qbxtest

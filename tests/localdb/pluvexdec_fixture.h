@@ -5,6 +5,7 @@
 #include "IDuxelWS.h"
 #include "dm_PluvexDec.h"
 #include "localdb_fixture.h"
+#include "sample_pluvexdec.h"
 
 #include <QtCore/QTemporaryDir>
 
@@ -20,35 +21,27 @@ namespace qbxtest {
 QString copiaBaseDeclaraciones(const QTemporaryDir& carpeta, const QString& nombre = QStringLiteral("docs.fdb"));
 
 // The store on its own fresh database: the global module (settings, last error), an empty
-// catalog, the document database module (open) and TdmPluvexDec. One per test is cheap.
-class PluvexDecFixture {
+// catalog, the document database module (open) and TdmPluvexDec. One per test is cheap. A
+// database that cannot be copied or opened fails the test.
+class PluvexDecFixture : public qbxsample::BaseDeclaraciones {
 public:
     explicit PluvexDecFixture(const QString& nombre = QStringLiteral("docs.fdb"));
-    ~PluvexDecFixture();
-
-    QString ruta; // the database file
-    EntornoPrueba entorno;
-    std::unique_ptr<TdmPluvexDat> dat;
-    std::unique_ptr<TdmPluvexDec> dec;
 
     // Runs a statement in its own transaction; the first column of the first row of a query.
     void ejecuta(const QString& sql);
     QString consulta(const QString& sql);
     int cuenta(const QString& tabla, int AnioId, int NroId, const QString& IdSolicitud = QStringLiteral("0"));
-
-private:
-    QTemporaryDir m_carpeta;
 };
 
 // The global module and the catalog the store needs, made once per process.
-TdmGlobales& globalesDePrueba();
-TdmReferencias& catalogoDePrueba();
+inline TdmGlobales& globalesDePrueba() {
+    return qbxsample::globalesDeMuestra();
+}
+inline TdmReferencias& catalogoDePrueba() {
+    return qbxsample::catalogoDeMuestra();
+}
 
-// A declaration with every child kind: header documents (one with an image container) and
-// complementary data, packages with lines, items each with documents, complementary data,
-// advantages and a liquidation with taxes, transport means, the declaration's liquidation with
-// taxes and messages, payments and the printable form bytes. Amounts fit the columns exactly.
-TDatDec datDecCompleta(int items = 3, int documentosPorItem = 2, int datosPorItem = 2, int tributosPorItem = 3);
+using qbxsample::datDecCompleta;
 
 // The record as the store gives it back after a save under (AnioId, NroId, IdSolicitud): keys on
 // the children, ids numbered by position, counted images, the derived names and the header's

@@ -4,6 +4,7 @@
 
 #include "localdb_fixture.h"
 
+#include "RemoteDBDatabase.h"
 #include "RemoteDBServer.h"
 #include "qbx_error.h"
 
@@ -161,6 +162,8 @@ private slots:
     void limitesAntesDeLaClave();
     void conexionesLentasYOciosas();
     void clientesQueDesaparecenEnTransaccion();
+    void clienteSobreUnaConexion();
+    void clienteConPeticionRechazada();
 
 private:
     // The serving workstation (local, sharing on a free port) and a client workstation.
@@ -837,6 +840,61 @@ void TestRemoto::clientesQueDesaparecenEnTransaccion() {
     p.filas = true;
     QCOMPARE(conexion->ejecuta(p)->valor(0).toInt(), 0);
     conexion->revierte();
+}
+
+void TestRemoto::clienteSobreUnaConexion() {
+    ServidorPrueba s(m_base, [](TRemoteDBServerOpciones& o) { o.Red.tiempoInactivoMs = 300; });
+    TRemoteDBOpciones o;
+    o.Direccion = s.servidor->Direccion();
+    o.Usuario = QStringLiteral("0");
+    o.Clave = QStringLiteral("clave");
+    TRemoteDBDatabase cliente(o);
+    cliente.Conecta();
+    qbx::localdb::PeticionSql p;
+    p.sql = QStringLiteral("SELECT 1 FROM RDB$DATABASE");
+    p.sentencia = qbx::localdb::analizaSentencia(p.sql);
+    p.filas = true;
+    // Every request goes on the one kept-alive connection.
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(cliente.ejecuta(p)->valor(0).toInt(), 1);
+    QCOMPARE(s.servidor->NumConexiones(), 1);
+    // The server closes it when idle: the next requests go on a new one, unnoticed by the caller.
+    QTRY_COMPARE_WITH_TIMEOUT(s.servidor->NumConexiones(), 0, 3000);
+    cliente.IniciaTransaccion();
+    QCOMPARE(cliente.ejecuta(p)->valor(0).toInt(), 1);
+    cliente.Confirma();
+    QCOMPARE(s.servidor->NumConexiones(), 1);
+    // A server that went away is reported at once.
+    s.servidor->Detiene();
+    QElapsedTimer reloj;
+    reloj.start();
+    QVERIFY_THROWS_EXCEPTION(qbx::Error, cliente.ejecuta(p));
+    QVERIFY(reloj.elapsed() < 5000);
+}
+
+void TestRemoto::clienteConPeticionRechazada() {
+    ServidorPrueba s(m_base, [](TRemoteDBServerOpciones& o) { o.MaxCuerpo = 4096; });
+    TRemoteDBOpciones o;
+    o.Direccion = s.servidor->Direccion();
+    o.Usuario = QStringLiteral("0");
+    o.Clave = QStringLiteral("clave");
+    TRemoteDBDatabase cliente(o);
+    cliente.Conecta();
+    qbx::localdb::PeticionSql p;
+    p.sql = QStringLiteral("SELECT CAST(:TEXTO AS VARCHAR(8000)) FROM RDB$DATABASE");
+    p.sentencia = qbx::localdb::analizaSentencia(p.sql);
+    p.valores.insert(QStringLiteral("TEXTO"), QString(64 * 1024, QLatin1Char('x')));
+    p.filas = true;
+    // The server refuses it from its length and closes the connection; the client says why.
+    try {
+        cliente.ejecuta(p);
+        QFAIL("a request the server refused must not pass for a success");
+    } catch (const qbx::Error& e) {
+        QCOMPARE(e.message(), QStringLiteral("La petición excede el tamaño que acepta el servidor de datos."));
+    }
+    // The next request goes on a new connection.
+    p.valores.insert(QStringLiteral("TEXTO"), QStringLiteral("corto"));
+    QCOMPARE(cliente.ejecuta(p)->valor(0).toString(), QStringLiteral("corto"));
 }
 
 QTEST_GUILESS_MAIN(TestRemoto)
