@@ -4,7 +4,7 @@
 // form of a declaration, printer profiles, clients, field-presence rules, the payloads of
 // the main lists and the quick view, the stored transit and the save selectors.
 
-#include "IDuxelWS.h"
+#include "qbx_rec_transito.h"
 
 #include <initializer_list>
 

@@ -1,21 +1,17 @@
-#include "IDuxelWS.h"
+#include "qbx_rec_declaracion.h"
+#include "qbx_rec_respuestas.h"
 
 #include <QStringList>
-
-#include <utility>
 
 QBX_DEFINE_RECORD(TBaseCamposAdic)
 QBX_DEFINE_RECORD(TOperacionDec)
 QBX_DEFINE_RECORD(TCaratulaDec)
-QBX_DEFINE_RECORD(TDocumento)
-QBX_DEFINE_RECORD(TInfoComp)
 QBX_DEFINE_RECORD(TLineaBultoDec)
 QBX_DEFINE_RECORD(TBultoDec)
 QBX_DEFINE_RECORD(TVentaja)
 QBX_DEFINE_RECORD(TItemTribDec)
 QBX_DEFINE_RECORD(TLiqItemDec)
 QBX_DEFINE_RECORD_BASE(TItemDec, TBaseCamposAdic)
-QBX_DEFINE_RECORD(TItemMedioTransporte)
 QBX_DEFINE_RECORD(TMensajeDec)
 QBX_DEFINE_RECORD(TTribDec)
 QBX_DEFINE_RECORD(TLiqDec)
@@ -27,137 +23,6 @@ QBX_DEFINE_RECORD(TCartaPorte)
 QBX_DEFINE_RECORD(TDatDecExtraInfo)
 QBX_DEFINE_RECORD(TDatDecExtraInfos)
 QBX_DEFINE_RECORD(TMyInfoField)
-QBX_DEFINE_RECORD(TInfoFact)
-QBX_DEFINE_RECORD(TDetValorAdu)
-QBX_DEFINE_RECORD(TItemDecValor)
-QBX_DEFINE_RECORD(TFactura)
-QBX_DEFINE_RECORD(TProveedor)
-QBX_DEFINE_RECORD(TDecVal)
-QBX_DEFINE_RECORD(TRecDec)
-QBX_DEFINE_RECORD(TAnuSolr)
-QBX_DEFINE_RECORD(TSolCan)
-QBX_DEFINE_RECORD(TDocumentoItem)
-QBX_DEFINE_RECORD(TAsocDoc)
-QBX_DEFINE_RECORD(TRetDec)
-QBX_DEFINE_RECORD(TDuaZolIn)
-QBX_DEFINE_RECORD(TEvtDua)
-QBX_DEFINE_RECORD(TRetNomenc)
-QBX_DEFINE_RECORD(TRetCtz)
-QBX_DEFINE_RECORD(TItemDVAAsoc)
-QBX_DEFINE_RECORD(TDVAAsoDUA)
-QBX_DEFINE_RECORD(TMensajeError)
-QBX_DEFINE_RECORD(TDatErr)
-QBX_DEFINE_RECORD(TTrnPend)
-QBX_DEFINE_RECORD(TRespuestaBase)
-QBX_DEFINE_RECORD(TPagoDecResp)
-QBX_DEFINE_RECORD(TDatDecResp)
-QBX_DEFINE_RECORD(TAsocDocResp)
-QBX_DEFINE_RECORD(TSolCanResp)
-QBX_DEFINE_RECORD(TDecValResp)
-QBX_DEFINE_RECORD(TAnulSolrResp)
-QBX_DEFINE_RECORD(TSubsMerResp)
-QBX_DEFINE_RECORD(TPagoNTResp)
-QBX_DEFINE_RECORD_BASE(TAsocDVADUAResp, TRespuestaBase)
-QBX_DEFINE_RECORD(TAsoDecTitResp)
-QBX_DEFINE_RECORD(TBaseJSON)
-QBX_DEFINE_RECORD(TItemEtiquetaCargaDocImagenes)
-QBX_DEFINE_RECORD(TItemImage)
-QBX_DEFINE_RECORD(TItemDocCargaDocImagenes)
-QBX_DEFINE_RECORD_BASE(TConsCargaDocImagenesResp, TBaseJSON)
-QBX_DEFINE_RECORD(TCargaDocAsociaEtiquetasResp)
-QBX_DEFINE_RECORD_BASE(TRespuestaDec, TRespuestaBase)
-QBX_DEFINE_RECORD(TVerifGtResp)
-QBX_DEFINE_RECORD(TTributoNom)
-QBX_DEFINE_RECORD(TPosicionNomenC)
-QBX_DEFINE_RECORD(TRetNomencResp)
-QBX_DEFINE_RECORD(TResultado)
-QBX_DEFINE_RECORD(TConsMduaResp)
-QBX_DEFINE_RECORD(TEventos)
-QBX_DEFINE_RECORD(TEvtDuaResp)
-QBX_DEFINE_RECORD(TRetCtzResp)
-QBX_DEFINE_RECORD_BASE(TRespuestaVarias, TRespuestaBase)
-QBX_DEFINE_RECORD(TNotificacion)
-QBX_DEFINE_RECORD(TNotificaciones)
-QBX_DEFINE_RECORD(TRegistroMan)
-QBX_DEFINE_RECORD(TItemCorr)
-QBX_DEFINE_RECORD(TLinea)
-QBX_DEFINE_RECORD(TContenedor)
-QBX_DEFINE_RECORD(TTitulo)
-QBX_DEFINE_RECORD(TDatMan)
-QBX_DEFINE_RECORD(TPresMan)
-QBX_DEFINE_RECORD(TCaratula)
-QBX_DEFINE_RECORD(TCorrMan)
-QBX_DEFINE_RECORD(TRetMan)
-QBX_DEFINE_RECORD(TItemAsoDecTit)
-QBX_DEFINE_RECORD(TAsoDecTit)
-QBX_DEFINE_RECORD(TDatManResp)
-QBX_DEFINE_RECORD(TPresManResp)
-QBX_DEFINE_RECORD(TCorrManResp)
-QBX_DEFINE_RECORD(TDatReemResp)
-QBX_DEFINE_RECORD(TLineaLds)
-QBX_DEFINE_RECORD(TTituloLds)
-QBX_DEFINE_RECORD(TRetLdsResp)
-QBX_DEFINE_RECORD_BASE(TConsCargaManImagenesResp, TBaseJSON)
-QBX_DEFINE_RECORD_BASE(TRespuestaMan, TRespuestaBase)
-QBX_DEFINE_RECORD_BASE(TItemMedioTransporteDTI, TItemMedioTransporte)
-QBX_DEFINE_RECORD(TRetMTraResp)
-QBX_DEFINE_RECORD(TCorMTraResp)
-QBX_DEFINE_RECORD(TItemDti)
-QBX_DEFINE_RECORD(TLineaBultoDti)
-QBX_DEFINE_RECORD(TBultoDti)
-QBX_DEFINE_RECORD(TDatDti)
-QBX_DEFINE_RECORD(TAnulTrn)
-QBX_DEFINE_RECORD(TItemTras)
-QBX_DEFINE_RECORD(TTituloTras)
-QBX_DEFINE_RECORD(TSolTras)
-QBX_DEFINE_RECORD(TDatDtiResp)
-QBX_DEFINE_RECORD(TSolTrasResp)
-QBX_DEFINE_RECORD(TAnulTrnResp)
-QBX_DEFINE_RECORD(TRcieDtiResp)
-QBX_DEFINE_RECORD(TRetMTDtiResp)
-QBX_DEFINE_RECORD(TRetNTraResp)
-QBX_DEFINE_RECORD(TGenSttResp)
-QBX_DEFINE_RECORD(TConsCargaDocImagenes)
-QBX_DEFINE_RECORD(TConsCargaManImagenes)
-QBX_DEFINE_RECORD(TCargaDocAsociaEtiquetas)
-QBX_DEFINE_RECORD(TLineaIngDep)
-QBX_DEFINE_RECORD(TTituloIngDep)
-QBX_DEFINE_RECORD(TIngDep)
-QBX_DEFINE_RECORD(TIngDea)
-QBX_DEFINE_RECORD(TLineaSalDep)
-QBX_DEFINE_RECORD(TDocumentoSalDep)
-QBX_DEFINE_RECORD(TTransportista)
-QBX_DEFINE_RECORD(TSalDep)
-QBX_DEFINE_RECORD(TSalDea)
-QBX_DEFINE_RECORD(TLineaSolReenv)
-QBX_DEFINE_RECORD(TTituloSolReenv)
-QBX_DEFINE_RECORD(TSolReenv)
-QBX_DEFINE_RECORD(TLineaAvFalDep)
-QBX_DEFINE_RECORD(TTituloAvFalDep)
-QBX_DEFINE_RECORD(TAvFalDep)
-QBX_DEFINE_RECORD(TLineaSolTDep)
-QBX_DEFINE_RECORD(TSolTDep)
-QBX_DEFINE_RECORD(TLineaReem)
-QBX_DEFINE_RECORD(TTituloReem)
-QBX_DEFINE_RECORD(TDatReem)
-QBX_DEFINE_RECORD(TRetLds)
-QBX_DEFINE_RECORD(TConsMdua)
-QBX_DEFINE_RECORD(TLineaIngDepResp)
-QBX_DEFINE_RECORD(TIngDepResp)
-QBX_DEFINE_RECORD(TSalDepResp)
-QBX_DEFINE_RECORD(TSolReenvResp)
-QBX_DEFINE_RECORD(TLineaAvFalDepResp)
-QBX_DEFINE_RECORD(TAvFalDepResp)
-QBX_DEFINE_RECORD(TIngDeaResp)
-QBX_DEFINE_RECORD(TSalDeaResp)
-QBX_DEFINE_RECORD(TSolTDepResp)
-QBX_DEFINE_RECORD(TLineaRetLbs)
-QBX_DEFINE_RECORD(TTituloRetLbs)
-QBX_DEFINE_RECORD(TRetLbsResp)
-QBX_DEFINE_RECORD_BASE(TRespuestaDep, TRespuestaBase)
-QBX_DEFINE_RECORD(TRetMTra)
-QBX_DEFINE_RECORD(TCorMTra)
-QBX_DEFINE_RECORD_BASE(TRespuestaDti, TRespuestaBase)
 
 // ---- additional values ----
 
@@ -352,42 +217,4 @@ void TDatDec::AplicaRespuesta(const TDatDecResp& ADatDecResp) {
         liq.SetTributos(std::move(tributes));
         item->SetLiquidacion(std::move(liq));
     }
-}
-
-// ---- manifest ----
-
-const TTitulo* TDatMan::BuscaTitulo(const QString& ANroTitulo) const {
-    const QString wanted = ANroTitulo.toUpper();
-    for (const TTitulo& t : Titulos)
-        if (t.nroTitulo.toUpper() == wanted)
-            return &t;
-    return nullptr;
-}
-
-TTitulo* TDatMan::BuscaTitulo(const QString& ANroTitulo) {
-    return const_cast<TTitulo*>(std::as_const(*this).BuscaTitulo(ANroTitulo));
-}
-
-void TDatMan::AsignadeclaracionExpo(const TDatMan& ADatMan) {
-    for (TTitulo& t : Titulos) {
-        if (t.declaracionExpo == QLatin1String("*")) {
-            t.SetdeclaracionExpo(QString());
-            continue;
-        }
-        if (!t.declaracionExpo.trimmed().isEmpty() && t.declaracionExpo.toUpper() != QLatin1String("TITULO-ANTICIPADO"))
-            continue;
-        if (const TTitulo* other = ADatMan.BuscaTitulo(t.nroTitulo))
-            t.SetdeclaracionExpo(other->declaracionExpo);
-    }
-}
-
-// ---- answers ----
-
-TRespuestaVarias::TRespuestaVarias(const QString& AErrMsg) {
-    TMensajeError msg;
-    msg.SetcodError(QStringLiteral("000"));
-    msg.Setdescripcion(AErrMsg);
-    TDatErr err;
-    err.SetMensages({msg});
-    SetDatErr(std::move(err));
 }

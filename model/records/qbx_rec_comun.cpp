@@ -1,0 +1,10 @@
+#include "qbx_rec_comun.h"
+
+QBX_DEFINE_RECORD(TDocumento)
+QBX_DEFINE_RECORD(TInfoComp)
+QBX_DEFINE_RECORD(TItemMedioTransporte)
+QBX_DEFINE_RECORD(TMensajeError)
+QBX_DEFINE_RECORD(TDatErr)
+QBX_DEFINE_RECORD(TTrnPend)
+QBX_DEFINE_RECORD(TRespuestaBase)
+QBX_DEFINE_RECORD(TBaseJSON)

@@ -1,0 +1,8 @@
+#include "qbx_rec_decval.h"
+
+QBX_DEFINE_RECORD(TInfoFact)
+QBX_DEFINE_RECORD(TDetValorAdu)
+QBX_DEFINE_RECORD(TItemDecValor)
+QBX_DEFINE_RECORD(TFactura)
+QBX_DEFINE_RECORD(TProveedor)
+QBX_DEFINE_RECORD(TDecVal)

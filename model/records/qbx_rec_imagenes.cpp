@@ -1,0 +1,11 @@
+#include "qbx_rec_imagenes.h"
+
+QBX_DEFINE_RECORD(TItemEtiquetaCargaDocImagenes)
+QBX_DEFINE_RECORD(TItemImage)
+QBX_DEFINE_RECORD(TItemDocCargaDocImagenes)
+QBX_DEFINE_RECORD_BASE(TConsCargaDocImagenesResp, TBaseJSON)
+QBX_DEFINE_RECORD(TCargaDocAsociaEtiquetasResp)
+QBX_DEFINE_RECORD_BASE(TConsCargaManImagenesResp, TBaseJSON)
+QBX_DEFINE_RECORD(TConsCargaDocImagenes)
+QBX_DEFINE_RECORD(TConsCargaManImagenes)
+QBX_DEFINE_RECORD(TCargaDocAsociaEtiquetas)
