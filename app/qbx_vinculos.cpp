@@ -4,9 +4,11 @@
 #include "dm_Referencias.h"
 #include "qbx_busquedaarancel_servicio.h"
 #include "qbx_dialogos.h"
+#include "qbx_escritor_dec.h"
 #include "qbx_modulos.h"
 #include "qbx_replicatablas.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 
@@ -68,12 +70,20 @@ public:
 };
 
 // The document editors and files as the common dialogs see them: this build carries no item
-// editor and no XML writer of declarations, so a consulted item shows nothing and "Informar"
-// copies no XML.
+// editor, so a consulted item shows nothing; "Informar" copies the declaration's "DAT-DEC" file.
 class TSinEditoresDocumentos : public qbx::dialogos::IDocumentosDialogos {
 public:
     void ConsultaItemDec(QWidget*, const TItemDec&, const TDefDatDec*, const QString&, const QString&) override {}
-    QString GuardaDecXML(const TDatDec&) override { return {}; }
+    QString GuardaDecXML(const TDatDec& DatDec) override {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        qbx::EntornoEscritura entorno;
+        entorno.Referencias = dmReferencias;
+        if (!qbx::GuardaDec(&buffer, DatDec, false, QStringLiteral("XML"), entorno))
+            return {};
+        return QString::fromLatin1(bytes);
+    }
 };
 
 // The support desks: the installation names none, so the mail program opens without addresses;
