@@ -58,6 +58,10 @@ QByteArray SaveDatManToDynArray(const TDatMan& DatMan, bool ZipData, bool NewZip
     return empaqueta(contenedor([&](QIODevice& s) { EscribeDatManStream(s, DatMan); }), forma(ZipData, NewZipFormat));
 }
 
+QByteArray SaveDatDtiToDynArray(const TDatDti& DatDti, bool ZipData, bool NewZipFormat) {
+    return empaqueta(contenedor([&](QIODevice& s) { EscribeDatDtiStream(s, DatDti); }), forma(ZipData, NewZipFormat));
+}
+
 QByteArray SaveDatDtiDBToDynArray(const TDatDtiDB& DatDti, bool ZipData) {
     return empaqueta(contenedor([&](QIODevice& s) { EscribeDatDtiDBStream(s, DatDti); }), forma(ZipData, false));
 }

@@ -22,6 +22,7 @@ inline constexpr qint64 kMaxDescomprimido = 64 * 1024 * 1024;
 // With ZipData the container packed (NewZipFormat: zlib; else zip); without it the plain bytes.
 QByteArray SaveDatDecToDynArray(const TDatDec& DatDec, bool ZipData, bool NewZipFormat);
 QByteArray SaveDatManToDynArray(const TDatMan& DatMan, bool ZipData, bool NewZipFormat);
+QByteArray SaveDatDtiToDynArray(const TDatDti& DatDti, bool ZipData, bool NewZipFormat);
 // The store's transit record; zip form with ZipData.
 QByteArray SaveDatDtiDBToDynArray(const TDatDtiDB& DatDti, bool ZipData);
 // The manifest container in the zlib form with ZipData.

@@ -266,6 +266,7 @@ private slots:
     void tipoArchivoDeFlujo();
 
     void b2tItems();
+    void instantaneas();
 };
 
 // Every writer format of a small document, to the byte. QBX_REGOLDEN=1 rewrites the files.
@@ -654,6 +655,54 @@ void TestEscritores::b2tItems() {
     QVERIFY(!xml.contains("<declarationEntity>"));
     QVERIFY(xml.contains("<productCustomsValue>41.25</productCustomsValue>"));
     QVERIFY(xml.contains("<declarationGrossWeigth>1250.5</declarationGrossWeigth>"));
+}
+
+// Snapshots in the three forms read back through the containers; the zip form holds one entry.
+void TestEscritores::instantaneas() {
+    const TDatDec d = declaracion();
+    const QByteArray plano = qbx::SaveDatDecToDynArray(d, false, false);
+    QCOMPARE(plano, escribeDec(d, QStringLiteral("IDF")));
+    const QByteArray zip = qbx::SaveDatDecToDynArray(d, true, false);
+    QVERIFY(zip.startsWith("PK"));
+    QVERIFY(zip.contains("ARCHIVO.XML"));
+    QCOMPARE(qbx::DescomprimeStream(zip).value_or(QByteArray()), plano);
+    QCOMPARE(qbx::DescomprimeStream2(qbx::SaveDatDecToDynArray(d, true, true)).value_or(QByteArray()), plano);
+
+    const TDatMan m = manifiesto();
+    QByteArray man = qbx::DescomprimeStream(qbx::SaveDatManToDynArray(m, true, false)).value_or(QByteArray());
+    QBuffer bm(&man);
+    bm.open(QIODevice::ReadOnly);
+    const std::optional<qbx::TDatManLeido> leido = qbx::LeeManFromStream(&bm);
+    QVERIFY(leido);
+    QCOMPARE(leido->Manifiesto.Titulos[1].Lineas.size(), 3);
+    QCOMPARE(qbx::DescomprimeStream2(qbx::SaveInvContToDynArray(m, true)).value_or(QByteArray()), man);
+
+    TDatDti dti;
+    dti.identificadorTransito = QStringLiteral("DTI-1");
+    TItemDti item;
+    item.nroItem = 4;
+    item.Setdescripcion(QStringLiteral("Carga"));
+    dti.SetItems({item});
+    TBultoDti bulto;
+    TLineaBultoDti linea;
+    linea.nroLinea = 2;
+    bulto.SetLineas({linea});
+    dti.SetBultos(bulto);
+    QByteArray trn = qbx::SaveDatDtiToDynArray(dti, false, false);
+    QBuffer bt(&trn);
+    bt.open(QIODevice::ReadOnly);
+    const std::optional<TDatDtiDB> t = qbx::LeeDtiFromStream(&bt);
+    QVERIFY(t);
+    QCOMPARE(t->identificadorTransito, u"DTI-1");
+    QCOMPARE(t->Items.size(), 1);
+    QCOMPARE(t->Items[0].descripcion, u"Carga");
+    QCOMPARE(t->Bultos->Lineas[0].nroLinea, 2);
+
+    QVERIFY(!qbx::ComprimeStream({}));
+    QVERIFY(!qbx::ComprimeStream2({}));
+    QCOMPARE(qbx::DescomprimeStream({}), QByteArray());
+    QVERIFY(!qbx::DescomprimeStream("no es un zip"));
+    QVERIFY(!qbx::LeePolizaFromStream("no es un zip"));
 }
 
 QTEST_MAIN(TestEscritores)
