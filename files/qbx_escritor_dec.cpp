@@ -699,13 +699,8 @@ bool GuardaDec(QIODevice* AStream, const TDatDec& DatDec, bool Full, const QStri
         return true;
     try {
         if (Tipo == u"IDF") {
-            if (Full) {
-                EscribeDatDecStream(*AStream, DatDec, true);
-            } else {
-                TDatDec sinOperacion = DatDec;
-                sinOperacion.Operacion.reset();
-                EscribeDatDecStream(*AStream, sinOperacion, true);
-            }
+            // The container keeps no operation record, so Full changes nothing in it.
+            EscribeDatDecStream(*AStream, DatDec, true);
         } else if (Tipo == u"DECDAT") {
             escribeTodo(*AStream, DecDatBytes(DatDec, Entorno.Referencias));
         } else if (Tipo == u"XML") {

@@ -26,9 +26,9 @@ struct EntornoEscritura {
 };
 
 // Tipo, compared exactly: "IDF", "DECDAT", "XML" (root "DAT-DEC") or "B2T.XML". Any other kind, a
-// null stream, or "XML" for a declaration without a header writes nothing. Full adds the operation
-// record to the ".idf" container. A failure shows its text in the "ERROR" box and returns false;
-// the text files are written in one piece at the end, so a failure leaves them unwritten.
+// null stream, or "XML" for a declaration without a header writes nothing. Full is kept for the
+// callers: the ".idf" container holds no operation record. A failure shows its text in the "ERROR" box and returns
+// false; the text files are written in one piece at the end, so a failure leaves them unwritten.
 bool GuardaDec(QIODevice* AStream, const TDatDec& DatDec, bool Full, const QString& Tipo,
                const EntornoEscritura& Entorno = {});
 
