@@ -7,11 +7,13 @@
 #include "qbx_dialogos.h"
 #include "qbx_enlacesservicio.h"
 #include "qbx_error.h"
+#include "qbx_escritor_dec.h"
 #include "qbx_modulos.h"
 #include "qbx_replicatablas.h"
 #include "qbx_servicioarancel.h"
 #include "qbx_sesionservicio.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 
@@ -109,12 +111,20 @@ public:
 };
 
 // The document editors and files as the common dialogs see them: this build carries no item
-// editor and no XML writer of declarations, so a consulted item shows nothing and "Informar"
-// copies no XML.
+// editor, so a consulted item shows nothing; "Informar" copies the declaration's "DAT-DEC" file.
 class TSinEditoresDocumentos : public qbx::dialogos::IDocumentosDialogos {
 public:
     void ConsultaItemDec(QWidget*, const TItemDec&, const TDefDatDec*, const QString&, const QString&) override {}
-    QString GuardaDecXML(const TDatDec&) override { return {}; }
+    QString GuardaDecXML(const TDatDec& DatDec) override {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        qbx::EntornoEscritura entorno;
+        entorno.Referencias = dmReferencias;
+        if (!qbx::GuardaDec(&buffer, DatDec, false, QStringLiteral("XML"), entorno))
+            return {};
+        return QString::fromLatin1(bytes);
+    }
 };
 
 // The support desks: the installation names none, so the mail program opens without addresses;

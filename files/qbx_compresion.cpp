@@ -1,6 +1,7 @@
 #include "qbx_compresion.h"
 
 #include "qbx_error.h"
+#include "qbx_instantaneas.h"
 #include "qbx_poliza_stream.h"
 #include "qbx_zip.h"
 
@@ -13,7 +14,6 @@ namespace qbx {
 namespace {
 
 constexpr char kEntrada[] = "ARCHIVO.XML";
-constexpr int kPaso = 1024 * 1024;
 
 } // namespace
 
@@ -30,33 +30,6 @@ QByteArray ComprimeZLib(const QString& ATexto) {
                   uLong(entrada.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
         return {};
     salida.truncate(qsizetype(largo));
-    return salida;
-}
-
-std::optional<QByteArray> DescomprimeStream2(const QByteArray& AStream) {
-    if (AStream.isEmpty())
-        return QByteArray();
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK)
-        return std::nullopt;
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(AStream.constData()));
-    z.avail_in = uInt(AStream.size());
-    QByteArray salida;
-    int estado = Z_OK;
-    do {
-        const qsizetype antes = salida.size();
-        salida.resize(antes + kPaso);
-        z.next_out = reinterpret_cast<Bytef*>(salida.data() + antes);
-        z.avail_out = uInt(kPaso);
-        estado = inflate(&z, Z_NO_FLUSH);
-        salida.resize(antes + (kPaso - qsizetype(z.avail_out)));
-        // Z_BUF_ERROR with room left for output: the input ended before the stream did.
-        if (salida.size() > kMaxDescomprimido || (estado != Z_OK && estado != Z_STREAM_END)) {
-            inflateEnd(&z);
-            return std::nullopt;
-        }
-    } while (estado != Z_STREAM_END);
-    inflateEnd(&z);
     return salida;
 }
 

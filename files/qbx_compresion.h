@@ -5,6 +5,7 @@
 // capped, so a damaged or hostile archive cannot exhaust memory.
 
 #include "Comunes.h"
+#include "qbx_instantaneas.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -13,16 +14,10 @@
 
 namespace qbx {
 
-// More than a stored form or a snapshot ever holds.
-inline constexpr qint64 kMaxDescomprimido = 64 * 1024 * 1024;
-
 // The UTF-16LE bytes of the text (no byte-order mark) as one zlib stream at the default level.
 QByteArray ComprimeZLib(const QString& ATexto);
 // The zlib stream inflated and read as UTF-16LE (an odd last byte is dropped); empty on failure.
 QString DesComprimeZLib(const QByteArray& AMemStream);
-// The zlib stream inflated; none when it is damaged or unpacks to more than the cap. Empty input
-// gives empty output.
-std::optional<QByteArray> DescomprimeStream2(const QByteArray& AStream);
 
 // The single entry of a zip archive (with NuevoZip, a zlib stream instead), or none.
 std::optional<QByteArray> DescomprimeDynArray(const QByteArray& DynArray, bool NuevoZip = false);

@@ -20,6 +20,7 @@
 
 #include "Comunes.h"
 #include "IDuxelWS.h"
+#include "qbx_instantaneas.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -30,15 +31,6 @@
 #include <optional>
 
 class TQBXQuery;
-
-// ---- history snapshots ----
-namespace qbx {
-// A declaration as the bytes of a history snapshot: its "TDATDEC" container (standalone); with
-// ZipData packed as the one entry "ARCHIVO.XML" of a zip archive, or, with NewZipFormat too,
-// compressed with zlib. Empty when it could not be written or packed.
-QByteArray SaveDatDecToDynArray(const TDatDec& DatDec, bool ZipData, bool NewZipFormat);
-} // namespace qbx
-// ---- end of history snapshots ----
 
 class TdmPluvexDec : public TdmPluvexDecVal, public TdmPluvexDecValida, public TdmPluvexDecPoliza {
 public:

@@ -5,11 +5,6 @@
 #include "qbx_datdec_stream.h"
 #include "qbx_logger.h"
 #include "qbx_systemhelpers.h"
-#include "qbx_zip.h"
-
-#include <QtCore/QBuffer>
-
-#include <zlib.h>
 
 using namespace qbx::localdb::dec;
 
@@ -70,31 +65,6 @@ void marcaSolicitud(TdmPluvexDat& dat, int AnioId, int NroId, int Tipo, const QS
 }
 
 } // namespace
-
-QByteArray qbx::SaveDatDecToDynArray(const TDatDec& DatDec, bool ZipData, bool NewZipFormat) {
-    QByteArray contenedor;
-    {
-        QBuffer buffer(&contenedor);
-        buffer.open(QIODevice::ReadWrite);
-        try {
-            EscribeDatDecStream(buffer, DatDec, true);
-        } catch (const qbx::Error&) {
-            return {};
-        }
-    }
-    if (contenedor.isEmpty() || !ZipData)
-        return contenedor;
-    if (!NewZipFormat)
-        return ZipUnaEntrada("ARCHIVO.XML", contenedor);
-    QByteArray comprimido(qsizetype(compressBound(uLong(contenedor.size()))), Qt::Uninitialized);
-    uLongf largo = uLongf(comprimido.size());
-    if (compress2(reinterpret_cast<Bytef*>(comprimido.data()), &largo,
-                  reinterpret_cast<const Bytef*>(contenedor.constData()), uLong(contenedor.size()),
-                  Z_DEFAULT_COMPRESSION) != Z_OK)
-        return {};
-    comprimido.resize(qsizetype(largo));
-    return comprimido;
-}
 
 // ---- history ----
 

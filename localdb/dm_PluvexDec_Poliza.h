@@ -8,6 +8,7 @@
 
 #include "Comunes.h"
 #include "IDuxelWS.h"
+#include "qbx_instantaneas.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
@@ -17,18 +18,6 @@
 
 class TdmPluvexDat;
 class TdmReferencias;
-
-namespace qbx {
-
-// The form as it is stored: its "TPOLIZA" container packed in a zip archive whose one entry is
-// "ARCHIVO.XML". Empty when nothing could be written or packed.
-QByteArray SavePolizaToStream(const TPoliza& Poliza);
-// The form held in such an archive (the entries are read one after the other as one container).
-// None when the archive cannot be read or holds a container of another kind; the container's own
-// errors (version, CRC, end of data) are thrown as qbx::Error.
-std::optional<TPoliza> LeePolizaFromStream(const QByteArray& AMemStream);
-
-} // namespace qbx
 
 class TdmPluvexDecPoliza {
 public:

@@ -68,7 +68,7 @@ QByteArray ZipUnaEntrada(const char* Nombre, const QByteArray& Datos) {
     return resultado;
 }
 
-std::optional<QByteArray> UnzipEntradas(const QByteArray& Archivo, qint64 MaxBytes) {
+std::optional<QByteArray> UnzipEntradas(const QByteArray& Archivo, qint64 MaxBytes, qint64 MaxEntradas) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* fuente = zip_source_buffer_create(Archivo.constData(), zip_uint64_t(Archivo.size()), 0, &error);
@@ -80,7 +80,9 @@ std::optional<QByteArray> UnzipEntradas(const QByteArray& Archivo, qint64 MaxByt
         return std::nullopt;
 
     QByteArray contenido;
-    const zip_int64_t entradas = zip_get_num_entries(z.get(), 0);
+    zip_int64_t entradas = zip_get_num_entries(z.get(), 0);
+    if (MaxEntradas >= 0 && entradas > MaxEntradas)
+        entradas = MaxEntradas;
     for (zip_int64_t i = 0; i < entradas; ++i) {
         zip_file_t* f = zip_fopen_index(z.get(), zip_uint64_t(i), 0);
         if (!f)

@@ -12,9 +12,9 @@ namespace qbx {
 // built.
 QByteArray ZipUnaEntrada(const char* Nombre, const QByteArray& Datos);
 
-// The entries of an archive, one after the other, as one block of bytes. None when the archive
-// cannot be read, or when it unpacks to more than MaxBytes (a damaged or hostile archive would
-// otherwise exhaust memory).
-std::optional<QByteArray> UnzipEntradas(const QByteArray& Archivo, qint64 MaxBytes);
+// The entries of an archive (the first MaxEntradas of them, when that is not negative), one after
+// the other, as one block of bytes. None when the archive cannot be read, or when it unpacks to
+// more than MaxBytes (a damaged or hostile archive would otherwise exhaust memory).
+std::optional<QByteArray> UnzipEntradas(const QByteArray& Archivo, qint64 MaxBytes, qint64 MaxEntradas = -1);
 
 } // namespace qbx

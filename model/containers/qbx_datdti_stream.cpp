@@ -80,6 +80,31 @@ void EscribeDatDtiDBStream(QIODevice& stream, const TDatDtiDB& t) {
     escribeContenedor(stream, w.take(), crcAt);
 }
 
+void EscribeDatDtiStream(QIODevice& stream, const TDatDti& transito) {
+    TDatDtiDB t;
+    static_cast<TDatDti&>(t) = transito;
+    t.TDatDti::Items.clear();
+    t.TDatDti::Bultos.reset();
+    for (const TItemDti& it : transito.Items) {
+        TItemDtiDB item;
+        static_cast<TItemDti&>(item) = it;
+        t.Items.append(item);
+    }
+    if (transito.Bultos) {
+        TBultoDtiDB b;
+        b.manifiesto = transito.Bultos->manifiesto;
+        b.tituloTransporte = transito.Bultos->tituloTransporte;
+        b.cancelaGlobal = transito.Bultos->cancelaGlobal;
+        for (const TLineaBultoDti& l : transito.Bultos->Lineas) {
+            TLineaBultoDtiDB linea;
+            static_cast<TLineaBultoDti&>(linea) = l;
+            b.Lineas.append(linea);
+        }
+        t.Bultos = b;
+    }
+    EscribeDatDtiDBStream(stream, t);
+}
+
 std::optional<TDatDtiDB> LeeDatDtiStream(QIODevice& stream) {
     StreamReader r(stream);
     r.seek(0);

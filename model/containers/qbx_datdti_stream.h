@@ -17,6 +17,9 @@ inline constexpr qint32 kVersionDatDti = 1;
 // is left right after the CRC field.
 void EscribeDatDtiDBStream(QIODevice& stream, const TDatDtiDB& transito);
 
+// The service's transit record in the same container: the values that only the store keeps (the
+// tares, the items' remarks and marks) are written as 0 and empty.
+void EscribeDatDtiStream(QIODevice& stream, const TDatDti& transito);
 // From position 0. None when the tag is not "TDATDTI"; otherwise the stream is left after the
 // record.
 std::optional<TDatDtiDB> LeeDatDtiStream(QIODevice& stream);

@@ -1,0 +1,135 @@
+#include "qbx_flujos.h"
+
+#include "qbx_binstream.h"
+#include "qbx_datdti_stream.h"
+#include "qbx_decval_stream.h"
+#include "qbx_poliza_stream.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QIODevice>
+#include <QtCore/QSaveFile>
+#include <QtCore/QTemporaryFile>
+
+#include <zip.h>
+
+#include <filesystem>
+
+namespace qbx {
+
+namespace {
+
+bool alInicio(QIODevice* s) {
+    return s && s->seek(0);
+}
+
+QString errorZip(zip_t* z) {
+    return QString::fromLocal8Bit(zip_strerror(z));
+}
+
+} // namespace
+
+std::optional<TDatDec> LeeDecFromStream(QIODevice* AStream) {
+    if (!alInicio(AStream))
+        return std::nullopt;
+    return LeeDatDecStream(*AStream, true);
+}
+
+QList<TDatDec> LeeDecsFromStream(QIODevice* AStream) {
+    if (!alInicio(AStream))
+        return {};
+    return LeeDatDecsStream(*AStream).Declaraciones;
+}
+
+std::optional<TDatManLeido> LeeManFromStream(QIODevice* AStream) {
+    if (!alInicio(AStream))
+        return std::nullopt;
+    return LeeDatManStream(*AStream);
+}
+
+std::optional<TDecVal> LeeDecValFromStream(QIODevice* AStream) {
+    if (!alInicio(AStream))
+        return std::nullopt;
+    return LeeDecValStream(*AStream);
+}
+
+std::optional<TDatDtiDB> LeeDtiFromStream(QIODevice* AStream) {
+    if (!alInicio(AStream))
+        return std::nullopt;
+    return LeeDatDtiStream(*AStream);
+}
+
+std::optional<TPoliza> LeeTPolizaFromStream(QIODevice* AStream) {
+    if (!alInicio(AStream))
+        return std::nullopt;
+    return LeePolizaStream(*AStream);
+}
+
+QString ObtieneTipoArchivoFromStream(QIODevice* AStream) {
+    if (!AStream)
+        return {};
+    return LeeTipoArchivoStream(*AStream);
+}
+
+QString ComprimeArchivo(const QString& AFileName, const QString& ADirName, const QString& AOrgFileName) {
+    const QDir base(ADirName);
+    const QStringList nombres = base.entryList(QStringList{AOrgFileName}, QDir::Files, QDir::Name);
+    if (nombres.isEmpty())
+        return QStringLiteral("No se encontró el archivo \"%1\".").arg(base.filePath(AOrgFileName));
+
+    // A name of our own beside the target, so that the final rename stays on one file system.
+    QString temporal;
+    {
+        QTemporaryFile t(AFileName + QStringLiteral(".XXXXXX"));
+        if (!t.open())
+            return QStringLiteral("No se pudo crear el archivo \"%1\": %2").arg(AFileName, t.errorString());
+        temporal = t.fileName();
+    }
+    int codigo = 0;
+    zip_t* z = zip_open(QFile::encodeName(temporal).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
+    if (!z) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, codigo);
+        const QString texto = QString::fromLocal8Bit(zip_error_strerror(&e));
+        zip_error_fini(&e);
+        QFile::remove(temporal);
+        return texto;
+    }
+    for (const QString& nombre : nombres) {
+        zip_source_t* fuente = zip_source_file(z, QFile::encodeName(base.filePath(nombre)).constData(), 0, -1);
+        if (!fuente || zip_file_add(z, nombre.toUtf8().constData(), fuente, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+            const QString texto = errorZip(z);
+            if (fuente)
+                zip_source_free(fuente);
+            zip_discard(z);
+            QFile::remove(temporal);
+            return texto;
+        }
+    }
+    if (zip_close(z) != 0) {
+        const QString texto = errorZip(z);
+        zip_discard(z);
+        QFile::remove(temporal);
+        return texto;
+    }
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(temporal).toStdString(), QFile::encodeName(AFileName).toStdString(), ec);
+    if (ec) {
+        QFile::remove(temporal);
+        return QString::fromStdString(ec.message());
+    }
+    return {};
+}
+
+bool GuardaArchivo(const QString& AFileName, const std::function<bool(QIODevice&)>& escribe) {
+    QSaveFile archivo(AFileName);
+    if (!archivo.open(QIODevice::WriteOnly))
+        return false;
+    if (!escribe(archivo)) {
+        archivo.cancelWriting();
+        return false;
+    }
+    return archivo.commit();
+}
+
+} // namespace qbx
