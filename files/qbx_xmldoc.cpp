@@ -178,7 +178,28 @@ QString XmlDocumento::texto(Nodo elemento) const {
     }
     if (cuenta == 1 && (m_nodos[unico].tipo == Tipo::Texto || m_nodos[unico].tipo == Tipo::CData))
         return m_nodos[unico].valor;
-    throw Error(QStringLiteral("El elemento \"%1\" no contiene un único nodo de texto.").arg(m_nodos[elemento].valor));
+    // A text written as CDATA pieces with character references between them (how a character
+    // outside the file's code page or a "]]>" is written) is one text: joined from its first to
+    // its last non-blank piece. Any element, comment or instruction among them stays an error.
+    QString unido;
+    bool dentro = false;
+    QString blancosPendientes;
+    for (Nodo n = m_nodos[elemento].primerHijo; n != kAusente; n = m_nodos[n].siguiente) {
+        const Entrada& e = m_nodos[n];
+        if (e.tipo != Tipo::Texto && e.tipo != Tipo::CData)
+            throw Error(
+                QStringLiteral("El elemento \"%1\" no contiene un único nodo de texto.").arg(m_nodos[elemento].valor));
+        if (e.tipo == Tipo::Texto && soloBlancos(e.valor)) {
+            if (dentro)
+                blancosPendientes += e.valor;
+            continue;
+        }
+        unido += blancosPendientes;
+        blancosPendientes.clear();
+        unido += e.valor;
+        dentro = true;
+    }
+    return unido;
 }
 
 } // namespace qbx

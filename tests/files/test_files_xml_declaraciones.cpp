@@ -51,6 +51,8 @@ private slots:
     void datDecCodificacion_data();
     void datDecCodificacion();
 
+    void datDecTextoEnTrozos_data();
+    void datDecTextoEnTrozos();
     void despacho_data();
     void despacho();
 
@@ -243,6 +245,27 @@ void TestXmlDeclaraciones::datDecCodificacion_data() {
 void TestXmlDeclaraciones::datDecCodificacion() {
     QFETCH(QByteArray, bytes);
     QCOMPARE(leeDatDec(bytes).Caratula->comentario, u"Señal");
+}
+
+void TestXmlDeclaraciones::datDecTextoEnTrozos_data() {
+    QTest::addColumn<QByteArray>("comentario");
+    QTest::addColumn<QString>("esperado");
+    // How the program's own writer puts a character outside the code page or a "]]>" in CDATA.
+    QTest::newRow("referencia entre trozos")
+        << QByteArray("<![CDATA[1]]>&#8364;<![CDATA[ m]]>") << QStringLiteral("1€ m");
+    QTest::newRow("fin de CDATA partido") << QByteArray("<![CDATA[a]]]]><![CDATA[>b]]>") << QStringLiteral("a]]>b");
+    QTest::newRow("blancos de formato alrededor")
+        << QByteArray("\n  <![CDATA[x]]>&#321;\n") << QStringLiteral("x\u0141");
+    QTest::newRow("texto y CDATA") << QByteArray("a<![CDATA[<b>]]>") << QStringLiteral("a<b>");
+}
+
+void TestXmlDeclaraciones::datDecTextoEnTrozos() {
+    QFETCH(QByteArray, comentario);
+    QFETCH(QString, esperado);
+    qbx::MessageScript guion;
+    const TDatDec d = leeDatDec(datdec("<CARATULA><comentario>" + comentario + "</comentario></CARATULA>"));
+    QVERIFY(guion.shown().isEmpty());
+    QCOMPARE(d.Caratula->comentario, esperado);
 }
 
 void TestXmlDeclaraciones::despacho_data() {
