@@ -2,6 +2,7 @@
 
 #include "dm_Globales.h"
 #include "dm_Referencias.h"
+#include "frm_ReplicaTablas.h"
 #include "qbx_almacenclientes.h"
 #include "qbx_busquedaarancel_servicio.h"
 #include "qbx_dialogos.h"
@@ -72,15 +73,6 @@ public:
     }
     QStringList LlenaTratadosArancel(const QString& posArancelaria, const QString& paisOrigen) override {
         return dmReferencias ? dmReferencias->LlenaTratadosArancel(posArancelaria, paisOrigen) : QStringList();
-    }
-};
-
-// The code-table download of the data service: this build carries none, so no rows are downloaded
-// (the dialogs then say that the data was not found).
-class TSinDescargaTablas : public IReplicaTablas {
-public:
-    TResultadoReplica Replica(QWidget*, const QStringList&, const QStringList&, const QStringList&, bool) override {
-        return {};
     }
 };
 
@@ -155,8 +147,9 @@ qbx::servicio::TServicioArancelQORVA& servicioArancel() {
     static qbx::servicio::TServicioArancelQORVA servicio;
     return servicio;
 }
-TSinDescargaTablas& descargaTablas() {
-    static TSinDescargaTablas descarga;
+// The download goes into the catalog module in use when it starts.
+qbx::servicio::TReplicaTablasQORVA& descargaTablas() {
+    static qbx::servicio::TReplicaTablasQORVA descarga([] { return dmReferencias; });
     return descarga;
 }
 TClientesEnUso& clientesEnUso() {

@@ -4,6 +4,7 @@
 #include "Globales_ComparaMan.h"
 #include "Globales_Derivados.h"
 #include "dm_Globales.h"
+#include "dm_Referencias.h"
 #include "frm_UsrPass.h"
 #include "qbx_almacenclientes.h"
 #include "qbx_clienteservicio.h"
@@ -419,7 +420,175 @@ void TWSThreadMan::EjecutaTablas(TXDataClient& cliente, TXControlReg& control) {
         if (!token.isEmpty())
             g.setvToken(token);
     }
-    throw qbx::Error(QStringLiteral("La descarga de tablas de referencia no está disponible en esta versión."));
+    ActualizaTablasDEI(cliente, control);
+}
+
+void TWSThreadMan::EnTablas(const std::function<void(IVentanaTablas&)>& paso) {
+    EnVentana([&paso](IVentanaWS& v) {
+        if (auto* tablas = dynamic_cast<IVentanaTablas*>(&v))
+            paso(*tablas);
+    });
+}
+
+namespace {
+
+const QString kSinDatosTablas =
+    QStringLiteral("El servicio no devolvió datos(Verifique el usuario y clave QORVA/DUXEL).");
+
+// The catalog's row reports reach the window through the worker, which drops them once it is
+// detached: the catalog never holds on to the window itself.
+class TRelevoProgreso : public IProgresoReplica {
+public:
+    explicit TRelevoProgreso(std::function<void(int, int)> relevo) : m_relevo(std::move(relevo)) {}
+    void ActualizaProgreso(int Actual, int Total) override { m_relevo(Actual, Total); }
+
+private:
+    std::function<void(int, int)> m_relevo;
+};
+
+// The country codes, read on the calling thread's own connection: the catalog's cached list
+// belongs to the UI thread.
+QStringList codigosPaises(TdmReferencias& catalogo) {
+    QStringList codigos;
+    const bool propia = catalogo.BeginTransaction();
+    {
+        CatalogQuery q = catalogo.CreateQuery(QStringLiteral("SELECT CPAY FROM PAY ORDER BY CPAY"));
+        if (!q.exec())
+            throw qbx::Error(q.lastError().text());
+        while (q.next())
+            codigos.append(q.value(0).toString().trimmed());
+    }
+    if (propia)
+        catalogo.EndTransaction();
+    return codigos;
+}
+
+} // namespace
+
+bool TWSThreadMan::ActualizaTablasDEI(TXDataClient& cliente, const TXControlReg& control) {
+    QBX_TRACE("TWSThreadMan", "ActualizaTablasDEI");
+    FErrorMsg.clear();
+    int registros = 0;
+    TdmReferencias* catalogo = FSol.Catalogo;
+    if (!catalogo) {
+        FErrorMsg = QStringLiteral("El catálogo no está disponible.");
+        return false;
+    }
+    struct Cierra {
+        TdmReferencias* c;
+        ~Cierra() { c->CierraConexionHilo(); }
+    } cierra{catalogo};
+
+    QString filtroGlobal;
+    EnUI([this, &filtroGlobal] { filtroGlobal = g.Filtro1; });
+    TRelevoProgreso relevo(
+        [this](int leidos, int total) { EnTablas([=](IVentanaTablas& v) { v.ActualizaProgreso(leidos, total); }); });
+    // Replacements that failed while the download went on: the download did not succeed.
+    QStringList fallidas;
+    bool termino = true;
+    const QStringList& tablas = FSol.ListaTablas;
+    const QStringList& filtros = FSol.Filtros;
+    try {
+        for (int i = 0; i < tablas.size(); ++i) {
+            FTableIndex = i + 1;
+            if (isInterruptionRequested())
+                break;
+            const QString& tabla = tablas.at(i);
+            FTexto = QStringLiteral("Tabla: ") + FSol.NombreTablas.value(i);
+            EnTablas([texto = FTexto](IVentanaTablas& v) { v.IniciaTabla(texto); });
+            qCInfo(lcQbx).noquote() << FTexto;
+            const QString lista = TdmReferencias::ObtieneNombreListadodeTabla(tabla);
+
+            if (tabla == QLatin1String("PORF")) {
+                const QStringList paises = codigosPaises(*catalogo);
+                for (int j = 0; j < paises.size(); ++j) {
+                    const QString xml = cliente.ConsultaTablaReferencia(control, lista, paises.at(j));
+                    // A detached worker's results are dropped: nothing more goes into the catalog.
+                    if (FCancelado)
+                        break;
+                    if (!xml.isEmpty()) {
+                        try {
+                            int cuenta = 0;
+                            FErrorMsg = catalogo->ProcesaXMLTablaRef(tabla, xml, nullptr, paises.at(j), cuenta);
+                            registros = cuenta;
+                        } catch (const std::exception& e) {
+                            qbx::platform::logError("TWSThreadMan", "ActualizaTablasDEI", textoDe(e));
+                        }
+                        if (!FErrorMsg.isEmpty())
+                            break;
+                    }
+                    EnTablas([=, n = int(paises.size())](IVentanaTablas& v) { v.ActualizaProgreso(j + 1, n); });
+                    if (FCancelado)
+                        break;
+                }
+            } else if (tabla == QLatin1String("KESP")) {
+                TRetNomenc consulta;
+                consulta.tipoConsulta = QStringLiteral("PYP");
+                const QStringList pasos = filtros.isEmpty() ? QStringList{filtroGlobal} : filtros;
+                for (int j = 0; j < pasos.size(); ++j) {
+                    consulta.filtroPosicion = pasos.at(j);
+                    FRespuestaVarias.reset();
+                    const QString json = cliente.ConsultaNomenclador(control, consulta.ToJSON());
+                    if (FCancelado)
+                        break;
+                    if (!json.isEmpty())
+                        FRespuestaVarias = TRespuestaVarias::FromJSON(json);
+                    if (!FRespuestaVarias || !FRespuestaVarias->RetNomencResp) {
+                        const bool conMensaje = FRespuestaVarias && FRespuestaVarias->DatErr &&
+                                                !FRespuestaVarias->DatErr->Mensages.isEmpty();
+                        FErrorMsg =
+                            conMensaje ? FRespuestaVarias->DatErr->Mensages.first().descripcion : kSinDatosTablas;
+                        break;
+                    }
+                    registros = catalogo->ActualizaArancel(*FRespuestaVarias->RetNomencResp);
+                    EnTablas([=, n = int(pasos.size())](IVentanaTablas& v) { v.ActualizaProgreso(j + 1, n); });
+                    if (FCancelado)
+                        break;
+                }
+            } else if (!filtros.isEmpty()) {
+                for (const QString& filtro : filtros) {
+                    const QString xml = cliente.ConsultaTablaReferencia(control, lista, filtro);
+                    if (FCancelado)
+                        break;
+                    if (xml.isEmpty())
+                        continue;
+                    int cuenta = 0;
+                    const QString texto = catalogo->ProcesaXMLTablaRef(tabla, xml, &relevo, filtro, cuenta);
+                    registros = cuenta;
+                    if (!texto.isEmpty())
+                        FErrorMsg = texto;
+                }
+            } else {
+                const QString xml = cliente.ConsultaTablaReferencia(control, lista, filtroGlobal);
+                if (FCancelado)
+                    break;
+                if (xml.isEmpty()) {
+                    FErrorMsg = kSinDatosTablas;
+                } else {
+                    int cuenta = 0;
+                    const QString texto = catalogo->ProcesaXMLTablaRef(tabla, xml, &relevo, filtroGlobal, cuenta);
+                    registros = cuenta;
+                    if (!texto.isEmpty()) {
+                        EnTablas([&texto](IVentanaTablas& v) { v.MuestraErrorTabla(texto); });
+                        fallidas.append(texto);
+                    }
+                }
+            }
+            if (tabla != QLatin1String("PORF") && tabla != QLatin1String("KESP") &&
+                (!FErrorMsg.isEmpty() || FCancelado))
+                break;
+            EnTablas([=, n = int(tablas.size())](IVentanaTablas& v) { v.ActualizaProgresoTotal(i + 1, n); });
+        }
+    } catch (const std::exception& e) {
+        qbx::platform::logError("TWSThreadMan", "ActualizaTablasDEI", textoDe(e));
+        FErrorMsg = QStringLiteral("Error al conectarse con servidor. Verifique su conexión a Internet.(") +
+                    textoDe(e) + QLatin1Char(')');
+        termino = false;
+    }
+    if (FErrorMsg.isEmpty() && !fallidas.isEmpty())
+        FErrorMsg = fallidas.join(QLatin1Char('\n'));
+    FNumRegistros = registros;
+    return termino;
 }
 
 bool TWSThreadMan::AbreSesion(TXDataClient& cliente, const TXControlReg& control) {

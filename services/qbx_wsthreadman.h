@@ -20,6 +20,7 @@
 
 class QWidget;
 class TdmGlobales;
+class TdmReferencias;
 class TfrmUsrPass;
 
 namespace qbx::servicio {
@@ -98,6 +99,8 @@ struct TSolicitudWS {
     QStringList ListaTablas, NombreTablas, Filtros;
     int Usuario = 0;
     QString PassWord;
+    // Where the downloaded tables go; the worker uses it on a connection of its own.
+    TdmReferencias* Catalogo = nullptr;
 
     // The name of the request's record class, for the log; empty for kinds without one.
     QString NombreClase() const;
@@ -147,6 +150,19 @@ public:
     virtual void MuestraProgreso() = 0;
 };
 
+// What a code-table download shows besides the common window; every call comes on the UI thread.
+class IVentanaTablas {
+public:
+    virtual ~IVentanaTablas() = default;
+    // A new table: its caption, and the table bar back to 0.
+    virtual void IniciaTabla(const QString& texto) = 0;
+    // Position within the current table, and position within the list of tables.
+    virtual void ActualizaProgreso(int leidos, int total) = 0;
+    virtual void ActualizaProgresoTotal(int leidos, int total) = 0;
+    // A table's replacement failed and the download goes on.
+    virtual void MuestraErrorTabla(const QString& texto) = 0;
+};
+
 class TWSThreadMan : public QThread {
     Q_OBJECT
 public:
@@ -170,6 +186,8 @@ public:
     const std::optional<TRespuestaVarias>& RespuestaVarias() const { return FRespuestaVarias; }
     int ElapsedTime() const { return FElapsedTime; }
     int IdDeclarante() const { return FIdDeclarante; }
+    // Code-table download: the position (from 1) of the table being processed.
+    int TableIndex() const { return FTableIndex; }
     const TSolicitudWS& Solicitud() const { return FSol; }
 
     // Shows the login dialog modally and returns its result; a test replaces it.
@@ -186,6 +204,8 @@ private:
     void PideClaves();
     void Ejecuta();
     void EjecutaTablas(qbx::servicio::TXDataClient& cliente, TXControlReg& control);
+    bool ActualizaTablasDEI(qbx::servicio::TXDataClient& cliente, const TXControlReg& control);
+    void EnTablas(const std::function<void(IVentanaTablas&)>& paso);
     bool AbreSesion(qbx::servicio::TXDataClient& cliente, const TXControlReg& control);
     void Envia(qbx::servicio::TXDataClient& cliente, const TXControlReg& control);
     void CargaImagenes(qbx::servicio::TXDataClient& cliente, const TXControlReg& control);
@@ -203,6 +223,7 @@ private:
     int FNumRegistros = 0;
     int FElapsedTime = 0;
     int FIdDeclarante = 0;
+    int FTableIndex = 0;
     int FTotal = 0;
     int FAvance = 0;
     QElapsedTimer FStartTickCount;
