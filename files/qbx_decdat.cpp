@@ -52,62 +52,43 @@ void leeCaratula(const QJsonObject& o, TCaratulaDec& c) {
 }
 
 QList<TDocumento> leeDocumentos(const QJsonObject& padre) {
-    const QString nombre = QStringLiteral("documentos");
-    const QJsonArray a = arreglo(padre, nombre);
-    QList<TDocumento> lista;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const QJsonObject o = elemento(a, i, nombre);
+    return lista<TDocumento>(padre, QStringLiteral("documentos"), [](const QJsonObject& o) {
         TDocumento d;
         d.SetcodDocumento(texto(o, "codDocumento", 3));
         d.Setreferencia(texto(o, "referencia", 20));
         d.Setpresencia(texto(o, "presencia", 1));
-        lista.append(std::move(d));
-    }
-    return lista;
+        return d;
+    });
 }
 
 QList<TInfoComp> leeInfoComp(const QJsonObject& padre) {
-    const QString nombre = QStringLiteral("datos_complementarios");
-    const QJsonArray a = arreglo(padre, nombre);
-    QList<TInfoComp> lista;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const QJsonObject o = elemento(a, i, nombre);
+    return lista<TInfoComp>(padre, QStringLiteral("datos_complementarios"), [](const QJsonObject& o) {
         TInfoComp d;
         d.SetcodDatoComp(texto(o, "codDatoComp", 16));
         d.Setvalor(texto(o, "valor", 40));
-        lista.append(std::move(d));
-    }
-    return lista;
+        return d;
+    });
 }
 
 QList<TVentaja> leeVentajas(const QJsonObject& padre) {
-    const QString nombre = QStringLiteral("ventajas");
-    const QJsonArray a = arreglo(padre, nombre);
-    QList<TVentaja> lista;
-    for (qsizetype i = 0; i < a.size(); ++i) {
+    return lista<TVentaja>(padre, QStringLiteral("ventajas"), [](const QJsonObject& o) {
         TVentaja v;
-        v.SetcodVentaja(texto(elemento(a, i, nombre), "codVentaja", 3));
-        lista.append(std::move(v));
-    }
-    return lista;
+        v.SetcodVentaja(texto(o, "codVentaja", 3));
+        return v;
+    });
 }
 
 void leeBultos(const QJsonObject& o, TBultoDec& b) {
     b.Setmanifiesto(texto(o, "manifiesto", 17));
     b.SettituloTransporte(texto(o, "tituloTransporte", 17));
     b.SetcancelaGlobal(texto(o, "cancelaGlobal", 1));
-    const QString nombre = QStringLiteral("lineas");
-    const QJsonArray a = arreglo(o, nombre);
-    QList<TLineaBultoDec> lista;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const QJsonObject e = elemento(a, i, nombre);
+    b.SetLineas(lista<TLineaBultoDec>(o, QStringLiteral("lineas"), [](const QJsonObject& e) {
         TLineaBultoDec l;
         l.nroLinea = numero(e, "nroLinea", 5);
         cuenta(e, "cantAfectada", l.cantAfectada, 5);
         monto(e, "pesoAfectado", l.pesoAfectado);
-        lista.append(l);
-    }
-    b.SetLineas(std::move(lista));
+        return l;
+    }));
 }
 
 void opcional(const QJsonObject& o, const QString& nombre, TItemDec& it,

@@ -8,6 +8,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
+#include <QtCore/QList>
 #include <QtCore/QString>
 
 #include <optional>
@@ -30,6 +31,15 @@ std::optional<QJsonObject> raiz(const QString& texto);
 QJsonObject objeto(const QJsonObject& padre, const QString& nombre);
 QJsonArray arreglo(const QJsonObject& padre, const QString& nombre);
 QJsonObject elemento(const QJsonArray& arreglo, qsizetype i, const QString& nombre);
+
+// The member's array read element by element with `leeUno`, in order.
+template <class T, class F> QList<T> lista(const QJsonObject& padre, const QString& nombre, F&& leeUno) {
+    const QJsonArray a = arreglo(padre, nombre);
+    QList<T> resultado;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        resultado.append(leeUno(elemento(a, i, nombre)));
+    return resultado;
+}
 
 // The member's value as text (a string's characters, a number's written form), trimmed and cut to
 // n characters; empty when absent.
