@@ -11,6 +11,7 @@
 #include "qbx_escritor_dec.h"
 #include "qbx_modulos.h"
 #include "qbx_replicatablas.h"
+#include "qbx_reportecanal.h"
 #include "qbx_servicioarancel.h"
 #include "qbx_sesionservicio.h"
 
@@ -128,6 +129,15 @@ public:
     bool AbreEnlace(const QUrl& Enlace) override { return QDesktopServices::openUrl(Enlace); }
 };
 
+// The channel report of a declaration: this build carries no report layer, so printing it fails with
+// a clear message in the result window's "ERROR" box.
+class TSinReporteCanal : public qbx::servicio::IReporteCanal {
+public:
+    void ShowReporteCanal(QWidget*, int, int) override {
+        throw qbx::Error(QStringLiteral("El reporte de canal no está disponible en esta versión."));
+    }
+};
+
 // The implementations live as long as the program: the global module may reach them until its end.
 TCatalogoEnUso& catalogoEnUso() {
     static TCatalogoEnUso catalogo;
@@ -167,6 +177,10 @@ TSinEditoresDocumentos& documentos() {
 TSoporteEscritorio& soporte() {
     static TSoporteEscritorio soporte;
     return soporte;
+}
+TSinReporteCanal& reporteCanal() {
+    static TSinReporteCanal reporte;
+    return reporte;
 }
 
 qbx::aranceles::IServicioArancel* g_servicioArancel = nullptr;
@@ -208,6 +222,9 @@ const Enlace kEnlaces[] = {
     {"IReceptorNotificaciones (servicio de datos: notificaciones a la ventana principal)",
      [] { qbx::servicio::EstableceReceptorNotificaciones(&sinVentanaNotificaciones()); },
      [] { return qbx::servicio::ReceptorNotificaciones() != nullptr; }},
+    {"IReporteCanal (resultado de canal: reporte de canal)",
+     [] { qbx::servicio::EstableceReporteCanal(&reporteCanal()); },
+     [] { return qbx::servicio::ReporteCanal() != nullptr; }},
     {"IAjustesReferencias (TdmReferencias, al crearlo)", nullptr, [] { return dmReferencias != nullptr; }},
     {"IPluvexDatEntorno (TdmPluvexDat, al crearlo)", nullptr, [] { return dmPluvexDat != nullptr; }},
     {"IAlmacenClientes (busqueda de clientes, con TdmPluvexDat)", nullptr, [] { return AlmacenClientes() != nullptr; }},
