@@ -31,6 +31,7 @@
 struct TDocumento {
     QBX_FIELDS_TDocumento(QBX_DECLARE_FIELD)
     QBX_RECORD(TDocumento)
+    QBX_VALUE_MEMBERS(TDocumento)
 };
 
 #define QBX_FIELDS_TInfoComp(X) \
@@ -44,6 +45,7 @@ struct TDocumento {
 struct TInfoComp {
     QBX_FIELDS_TInfoComp(QBX_DECLARE_FIELD)
     QBX_RECORD(TInfoComp)
+    QBX_VALUE_MEMBERS(TInfoComp)
 };
 
 #define QBX_FIELDS_TItemMedioTransporte(X) \
@@ -73,6 +75,7 @@ struct TInfoComp {
 struct TItemMedioTransporte {
     QBX_FIELDS_TItemMedioTransporte(QBX_DECLARE_FIELD)
     QBX_RECORD(TItemMedioTransporte)
+    QBX_VALUE_MEMBERS(TItemMedioTransporte)
 };
 
 #define QBX_FIELDS_TMensajeError(X) \
@@ -82,6 +85,7 @@ struct TItemMedioTransporte {
 struct TMensajeError {
     QBX_FIELDS_TMensajeError(QBX_DECLARE_FIELD)
     QBX_RECORD(TMensajeError)
+    QBX_VALUE_MEMBERS(TMensajeError)
 };
 
 #define QBX_FIELDS_TDatErr(X) \
@@ -89,6 +93,7 @@ struct TMensajeError {
 struct TDatErr {
     QBX_FIELDS_TDatErr(QBX_DECLARE_FIELD)
     QBX_RECORD(TDatErr)
+    QBX_VALUE_MEMBERS(TDatErr)
 };
 
 #define QBX_FIELDS_TTrnPend(X) \
@@ -96,6 +101,7 @@ struct TDatErr {
 struct TTrnPend {
     QBX_FIELDS_TTrnPend(QBX_DECLARE_FIELD)
     QBX_RECORD(TTrnPend)
+    QBX_VALUE_MEMBERS(TTrnPend)
 };
 
 #define QBX_FIELDS_TRespuestaBase(X) \
@@ -111,6 +117,7 @@ struct TTrnPend {
 struct TRespuestaBase {
     QBX_FIELDS_TRespuestaBase(QBX_DECLARE_FIELD)
     QBX_RECORD(TRespuestaBase)
+    QBX_VALUE_MEMBERS(TRespuestaBase)
 };
 
 #define QBX_FIELDS_TBaseJSON(X)

@@ -23,6 +23,7 @@ struct TBaseCamposAdic {
     bool ExisteValorCampo(const QString& ACampo) const;
     void EliminaValorCampo(const QString& ACampo);
     QBX_RECORD(TBaseCamposAdic)
+    QBX_VALUE_MEMBERS(TBaseCamposAdic)
 };
 
 #define QBX_FIELDS_TOperacionDec(X) \
@@ -33,6 +34,7 @@ struct TBaseCamposAdic {
 struct TOperacionDec {
     QBX_FIELDS_TOperacionDec(QBX_DECLARE_FIELD)
     QBX_RECORD(TOperacionDec)
+    QBX_VALUE_MEMBERS(TOperacionDec)
 };
 
 #define QBX_FIELDS_TCaratulaDec(X) \
@@ -107,6 +109,7 @@ struct TOperacionDec {
 struct TCaratulaDec {
     QBX_FIELDS_TCaratulaDec(QBX_DECLARE_FIELD)
     QBX_RECORD(TCaratulaDec)
+    QBX_VALUE_MEMBERS(TCaratulaDec)
 };
 
 #define QBX_FIELDS_TLineaBultoDec(X) \
@@ -119,6 +122,7 @@ struct TCaratulaDec {
 struct TLineaBultoDec {
     QBX_FIELDS_TLineaBultoDec(QBX_DECLARE_FIELD)
     QBX_RECORD(TLineaBultoDec)
+    QBX_VALUE_MEMBERS(TLineaBultoDec)
 };
 
 #define QBX_FIELDS_TBultoDec(X) \
@@ -132,6 +136,7 @@ struct TLineaBultoDec {
 struct TBultoDec {
     QBX_FIELDS_TBultoDec(QBX_DECLARE_FIELD)
     QBX_RECORD(TBultoDec)
+    QBX_VALUE_MEMBERS(TBultoDec)
 };
 
 #define QBX_FIELDS_TVentaja(X) \
@@ -142,6 +147,7 @@ struct TBultoDec {
 struct TVentaja {
     QBX_FIELDS_TVentaja(QBX_DECLARE_FIELD)
     QBX_RECORD(TVentaja)
+    QBX_VALUE_MEMBERS(TVentaja)
 };
 
 #define QBX_FIELDS_TItemTribDec(X) \
@@ -153,6 +159,7 @@ struct TVentaja {
 struct TItemTribDec {
     QBX_FIELDS_TItemTribDec(QBX_DECLARE_FIELD)
     QBX_RECORD(TItemTribDec)
+    QBX_VALUE_MEMBERS(TItemTribDec)
 };
 
 #define QBX_FIELDS_TLiqItemDec(X) \
@@ -163,6 +170,7 @@ struct TItemTribDec {
 struct TLiqItemDec {
     QBX_FIELDS_TLiqItemDec(QBX_DECLARE_FIELD)
     QBX_RECORD(TLiqItemDec)
+    QBX_VALUE_MEMBERS(TLiqItemDec)
 };
 
 #define QBX_FIELDS_TItemDec(X) \
@@ -226,6 +234,7 @@ struct TItemDec : TBaseCamposAdic {
     TInfoComp& AgregaInfoComp();
     TVentaja& AgregaVentaja();
     QBX_RECORD(TItemDec)
+    QBX_VALUE_MEMBERS(TItemDec)
 };
 
 #define QBX_FIELDS_TMensajeDec(X) \
@@ -234,6 +243,7 @@ struct TItemDec : TBaseCamposAdic {
 struct TMensajeDec {
     QBX_FIELDS_TMensajeDec(QBX_DECLARE_FIELD)
     QBX_RECORD(TMensajeDec)
+    QBX_VALUE_MEMBERS(TMensajeDec)
 };
 
 #define QBX_FIELDS_TTribDec(X) \
@@ -243,6 +253,7 @@ struct TMensajeDec {
 struct TTribDec {
     QBX_FIELDS_TTribDec(QBX_DECLARE_FIELD)
     QBX_RECORD(TTribDec)
+    QBX_VALUE_MEMBERS(TTribDec)
 };
 
 #define QBX_FIELDS_TLiqDec(X) \
@@ -255,6 +266,7 @@ struct TLiqDec {
     QBX_FIELDS_TLiqDec(QBX_DECLARE_FIELD)
     TTribDec& AgregaTributo();
     QBX_RECORD(TLiqDec)
+    QBX_VALUE_MEMBERS(TLiqDec)
 };
 
 #define QBX_FIELDS_TPagoDec(X) \
@@ -269,6 +281,7 @@ struct TLiqDec {
 struct TPagoDec {
     QBX_FIELDS_TPagoDec(QBX_DECLARE_FIELD)
     QBX_RECORD(TPagoDec)
+    QBX_VALUE_MEMBERS(TPagoDec)
 };
 
 #define QBX_FIELDS_TDatDec(X) \
@@ -316,6 +329,7 @@ struct TDatDec : TBaseCamposAdic {
     QString ObtieneRefDocumento(const QString& AcodDocumento) const;
     void AplicaRespuesta(const TDatDecResp& ADatDecResp);
     QBX_RECORD(TDatDec)
+    QBX_VALUE_MEMBERS(TDatDec)
 };
 
 #define QBX_FIELDS_TFactura2(X) \
@@ -340,6 +354,7 @@ struct TDatDec : TBaseCamposAdic {
 struct TFactura2 {
     QBX_FIELDS_TFactura2(QBX_DECLARE_FIELD)
     QBX_RECORD(TFactura2)
+    QBX_VALUE_MEMBERS(TFactura2)
 };
 
 #define QBX_FIELDS_TGuiaRemision(X) \
@@ -370,6 +385,7 @@ struct TFactura2 {
 struct TGuiaRemision {
     QBX_FIELDS_TGuiaRemision(QBX_DECLARE_FIELD)
     QBX_RECORD(TGuiaRemision)
+    QBX_VALUE_MEMBERS(TGuiaRemision)
 };
 
 #define QBX_FIELDS_TCartaPorte(X) \
@@ -399,6 +415,7 @@ struct TGuiaRemision {
 struct TCartaPorte {
     QBX_FIELDS_TCartaPorte(QBX_DECLARE_FIELD)
     QBX_RECORD(TCartaPorte)
+    QBX_VALUE_MEMBERS(TCartaPorte)
 };
 
 #define QBX_FIELDS_TDatDecExtraInfo(X) \
@@ -427,6 +444,7 @@ struct TCartaPorte {
 struct TDatDecExtraInfo {
     QBX_FIELDS_TDatDecExtraInfo(QBX_DECLARE_FIELD)
     QBX_RECORD(TDatDecExtraInfo)
+    QBX_VALUE_MEMBERS(TDatDecExtraInfo)
 };
 
 #define QBX_FIELDS_TDatDecExtraInfos(X) \
@@ -434,6 +452,7 @@ struct TDatDecExtraInfo {
 struct TDatDecExtraInfos {
     QBX_FIELDS_TDatDecExtraInfos(QBX_DECLARE_FIELD)
     QBX_RECORD(TDatDecExtraInfos)
+    QBX_VALUE_MEMBERS(TDatDecExtraInfos)
 };
 
 #define QBX_FIELDS_TMyInfoField(X) \
@@ -447,6 +466,7 @@ struct TDatDecExtraInfos {
 struct TMyInfoField {
     QBX_FIELDS_TMyInfoField(QBX_DECLARE_FIELD)
     QBX_RECORD(TMyInfoField)
+    QBX_VALUE_MEMBERS(TMyInfoField)
 };
 
 // clang-format on

@@ -45,6 +45,7 @@
 struct TInfoFact {
     QBX_FIELDS_TInfoFact(QBX_DECLARE_FIELD)
     QBX_RECORD(TInfoFact)
+    QBX_VALUE_MEMBERS(TInfoFact)
 };
 
 #define QBX_FIELDS_TDetValorAdu(X) \
@@ -76,6 +77,7 @@ struct TInfoFact {
 struct TDetValorAdu {
     QBX_FIELDS_TDetValorAdu(QBX_DECLARE_FIELD)
     QBX_RECORD(TDetValorAdu)
+    QBX_VALUE_MEMBERS(TDetValorAdu)
 };
 
 #define QBX_FIELDS_TItemDecValor(X) \
@@ -114,6 +116,7 @@ struct TDetValorAdu {
 struct TItemDecValor {
     QBX_FIELDS_TItemDecValor(QBX_DECLARE_FIELD)
     QBX_RECORD(TItemDecValor)
+    QBX_VALUE_MEMBERS(TItemDecValor)
 };
 
 #define QBX_FIELDS_TFactura(X) \
@@ -139,6 +142,7 @@ struct TItemDecValor {
 struct TFactura {
     QBX_FIELDS_TFactura(QBX_DECLARE_FIELD)
     QBX_RECORD(TFactura)
+    QBX_VALUE_MEMBERS(TFactura)
 };
 
 #define QBX_FIELDS_TProveedor(X) \
@@ -169,6 +173,7 @@ struct TFactura {
 struct TProveedor {
     QBX_FIELDS_TProveedor(QBX_DECLARE_FIELD)
     QBX_RECORD(TProveedor)
+    QBX_VALUE_MEMBERS(TProveedor)
 };
 
 #define QBX_FIELDS_TDecVal(X) \
@@ -210,6 +215,7 @@ struct TProveedor {
 struct TDecVal {
     QBX_FIELDS_TDecVal(QBX_DECLARE_FIELD)
     QBX_RECORD(TDecVal)
+    QBX_VALUE_MEMBERS(TDecVal)
 };
 
 // clang-format on

@@ -22,6 +22,7 @@
 struct TLineaIngDep {
     QBX_FIELDS_TLineaIngDep(QBX_DECLARE_FIELD)
     QBX_RECORD(TLineaIngDep)
+    QBX_VALUE_MEMBERS(TLineaIngDep)
 };
 
 #define QBX_FIELDS_TTituloIngDep(X) \
@@ -32,6 +33,7 @@ struct TLineaIngDep {
 struct TTituloIngDep {
     QBX_FIELDS_TTituloIngDep(QBX_DECLARE_FIELD)
     QBX_RECORD(TTituloIngDep)
+    QBX_VALUE_MEMBERS(TTituloIngDep)
 };
 
 #define QBX_FIELDS_TIngDep(X) \
@@ -43,6 +45,7 @@ struct TTituloIngDep {
 struct TIngDep {
     QBX_FIELDS_TIngDep(QBX_DECLARE_FIELD)
     QBX_RECORD(TIngDep)
+    QBX_VALUE_MEMBERS(TIngDep)
 };
 
 #define QBX_FIELDS_TIngDea(X) \
@@ -55,6 +58,7 @@ struct TIngDep {
 struct TIngDea {
     QBX_FIELDS_TIngDea(QBX_DECLARE_FIELD)
     QBX_RECORD(TIngDea)
+    QBX_VALUE_MEMBERS(TIngDea)
 };
 
 #define QBX_FIELDS_TLineaSalDep(X) \
@@ -65,6 +69,7 @@ struct TIngDea {
 struct TLineaSalDep {
     QBX_FIELDS_TLineaSalDep(QBX_DECLARE_FIELD)
     QBX_RECORD(TLineaSalDep)
+    QBX_VALUE_MEMBERS(TLineaSalDep)
 };
 
 #define QBX_FIELDS_TDocumentoSalDep(X) \
@@ -74,6 +79,7 @@ struct TLineaSalDep {
 struct TDocumentoSalDep {
     QBX_FIELDS_TDocumentoSalDep(QBX_DECLARE_FIELD)
     QBX_RECORD(TDocumentoSalDep)
+    QBX_VALUE_MEMBERS(TDocumentoSalDep)
 };
 
 #define QBX_FIELDS_TTransportista(X) \
@@ -87,6 +93,7 @@ struct TDocumentoSalDep {
 struct TTransportista {
     QBX_FIELDS_TTransportista(QBX_DECLARE_FIELD)
     QBX_RECORD(TTransportista)
+    QBX_VALUE_MEMBERS(TTransportista)
 };
 
 #define QBX_FIELDS_TSalDep(X) \
@@ -100,6 +107,7 @@ struct TTransportista {
 struct TSalDep {
     QBX_FIELDS_TSalDep(QBX_DECLARE_FIELD)
     QBX_RECORD(TSalDep)
+    QBX_VALUE_MEMBERS(TSalDep)
 };
 
 #define QBX_FIELDS_TSalDea(X) \
@@ -112,6 +120,7 @@ struct TSalDep {
 struct TSalDea {
     QBX_FIELDS_TSalDea(QBX_DECLARE_FIELD)
     QBX_RECORD(TSalDea)
+    QBX_VALUE_MEMBERS(TSalDea)
 };
 
 #define QBX_FIELDS_TLineaSolReenv(X) \
@@ -124,6 +133,7 @@ struct TSalDea {
 struct TLineaSolReenv {
     QBX_FIELDS_TLineaSolReenv(QBX_DECLARE_FIELD)
     QBX_RECORD(TLineaSolReenv)
+    QBX_VALUE_MEMBERS(TLineaSolReenv)
 };
 
 #define QBX_FIELDS_TTituloSolReenv(X) \
@@ -133,6 +143,7 @@ struct TLineaSolReenv {
 struct TTituloSolReenv {
     QBX_FIELDS_TTituloSolReenv(QBX_DECLARE_FIELD)
     QBX_RECORD(TTituloSolReenv)
+    QBX_VALUE_MEMBERS(TTituloSolReenv)
 };
 
 #define QBX_FIELDS_TSolReenv(X) \
@@ -144,6 +155,7 @@ struct TTituloSolReenv {
 struct TSolReenv {
     QBX_FIELDS_TSolReenv(QBX_DECLARE_FIELD)
     QBX_RECORD(TSolReenv)
+    QBX_VALUE_MEMBERS(TSolReenv)
 };
 
 #define QBX_FIELDS_TLineaAvFalDep(X) \
@@ -157,6 +169,7 @@ struct TSolReenv {
 struct TLineaAvFalDep {
     QBX_FIELDS_TLineaAvFalDep(QBX_DECLARE_FIELD)
     QBX_RECORD(TLineaAvFalDep)
+    QBX_VALUE_MEMBERS(TLineaAvFalDep)
 };
 
 #define QBX_FIELDS_TTituloAvFalDep(X) \
@@ -167,6 +180,7 @@ struct TLineaAvFalDep {
 struct TTituloAvFalDep {
     QBX_FIELDS_TTituloAvFalDep(QBX_DECLARE_FIELD)
     QBX_RECORD(TTituloAvFalDep)
+    QBX_VALUE_MEMBERS(TTituloAvFalDep)
 };
 
 #define QBX_FIELDS_TAvFalDep(X) \
@@ -178,6 +192,7 @@ struct TTituloAvFalDep {
 struct TAvFalDep {
     QBX_FIELDS_TAvFalDep(QBX_DECLARE_FIELD)
     QBX_RECORD(TAvFalDep)
+    QBX_VALUE_MEMBERS(TAvFalDep)
 };
 
 #define QBX_FIELDS_TLineaSolTDep(X) \
@@ -187,6 +202,7 @@ struct TAvFalDep {
 struct TLineaSolTDep {
     QBX_FIELDS_TLineaSolTDep(QBX_DECLARE_FIELD)
     QBX_RECORD(TLineaSolTDep)
+    QBX_VALUE_MEMBERS(TLineaSolTDep)
 };
 
 #define QBX_FIELDS_TSolTDep(X) \
@@ -201,6 +217,7 @@ struct TLineaSolTDep {
 struct TSolTDep {
     QBX_FIELDS_TSolTDep(QBX_DECLARE_FIELD)
     QBX_RECORD(TSolTDep)
+    QBX_VALUE_MEMBERS(TSolTDep)
 };
 
 #define QBX_FIELDS_TLineaIngDepResp(X) \
@@ -215,6 +232,7 @@ struct TSolTDep {
 struct TLineaIngDepResp {
     QBX_FIELDS_TLineaIngDepResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TLineaIngDepResp)
+    QBX_VALUE_MEMBERS(TLineaIngDepResp)
 };
 
 #define QBX_FIELDS_TIngDepResp(X) \
@@ -225,6 +243,7 @@ struct TLineaIngDepResp {
 struct TIngDepResp {
     QBX_FIELDS_TIngDepResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TIngDepResp)
+    QBX_VALUE_MEMBERS(TIngDepResp)
 };
 
 #define QBX_FIELDS_TSalDepResp(X) \
@@ -233,6 +252,7 @@ struct TIngDepResp {
 struct TSalDepResp {
     QBX_FIELDS_TSalDepResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TSalDepResp)
+    QBX_VALUE_MEMBERS(TSalDepResp)
 };
 
 #define QBX_FIELDS_TSolReenvResp(X) \
@@ -241,6 +261,7 @@ struct TSalDepResp {
 struct TSolReenvResp {
     QBX_FIELDS_TSolReenvResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TSolReenvResp)
+    QBX_VALUE_MEMBERS(TSolReenvResp)
 };
 
 #define QBX_FIELDS_TLineaAvFalDepResp(X) \
@@ -253,6 +274,7 @@ struct TSolReenvResp {
 struct TLineaAvFalDepResp {
     QBX_FIELDS_TLineaAvFalDepResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TLineaAvFalDepResp)
+    QBX_VALUE_MEMBERS(TLineaAvFalDepResp)
 };
 
 #define QBX_FIELDS_TAvFalDepResp(X) \
@@ -263,6 +285,7 @@ struct TLineaAvFalDepResp {
 struct TAvFalDepResp {
     QBX_FIELDS_TAvFalDepResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TAvFalDepResp)
+    QBX_VALUE_MEMBERS(TAvFalDepResp)
 };
 
 #define QBX_FIELDS_TIngDeaResp(X) \
@@ -270,6 +293,7 @@ struct TAvFalDepResp {
 struct TIngDeaResp {
     QBX_FIELDS_TIngDeaResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TIngDeaResp)
+    QBX_VALUE_MEMBERS(TIngDeaResp)
 };
 
 #define QBX_FIELDS_TSalDeaResp(X) \
@@ -277,6 +301,7 @@ struct TIngDeaResp {
 struct TSalDeaResp {
     QBX_FIELDS_TSalDeaResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TSalDeaResp)
+    QBX_VALUE_MEMBERS(TSalDeaResp)
 };
 
 #define QBX_FIELDS_TSolTDepResp(X) \
@@ -285,6 +310,7 @@ struct TSalDeaResp {
 struct TSolTDepResp {
     QBX_FIELDS_TSolTDepResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TSolTDepResp)
+    QBX_VALUE_MEMBERS(TSolTDepResp)
 };
 
 #define QBX_FIELDS_TLineaRetLbs(X) \
@@ -294,6 +320,7 @@ struct TSolTDepResp {
 struct TLineaRetLbs {
     QBX_FIELDS_TLineaRetLbs(QBX_DECLARE_FIELD)
     QBX_RECORD(TLineaRetLbs)
+    QBX_VALUE_MEMBERS(TLineaRetLbs)
 };
 
 #define QBX_FIELDS_TTituloRetLbs(X) \
@@ -302,6 +329,7 @@ struct TLineaRetLbs {
 struct TTituloRetLbs {
     QBX_FIELDS_TTituloRetLbs(QBX_DECLARE_FIELD)
     QBX_RECORD(TTituloRetLbs)
+    QBX_VALUE_MEMBERS(TTituloRetLbs)
 };
 
 #define QBX_FIELDS_TRetLbsResp(X) \
@@ -310,6 +338,7 @@ struct TTituloRetLbs {
 struct TRetLbsResp {
     QBX_FIELDS_TRetLbsResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TRetLbsResp)
+    QBX_VALUE_MEMBERS(TRetLbsResp)
 };
 
 #define QBX_FIELDS_TRespuestaDep(X) \
@@ -324,6 +353,7 @@ struct TRetLbsResp {
 struct TRespuestaDep : TRespuestaBase {
     QBX_FIELDS_TRespuestaDep(QBX_DECLARE_FIELD)
     QBX_RECORD(TRespuestaDep)
+    QBX_VALUE_MEMBERS(TRespuestaDep)
 };
 
 // clang-format on

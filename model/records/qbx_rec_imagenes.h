@@ -20,6 +20,7 @@
 struct TItemEtiquetaCargaDocImagenes {
     QBX_FIELDS_TItemEtiquetaCargaDocImagenes(QBX_DECLARE_FIELD)
     QBX_RECORD(TItemEtiquetaCargaDocImagenes)
+    QBX_VALUE_MEMBERS(TItemEtiquetaCargaDocImagenes)
 };
 
 #define QBX_FIELDS_TItemImage(X) \
@@ -27,6 +28,7 @@ struct TItemEtiquetaCargaDocImagenes {
 struct TItemImage {
     QBX_FIELDS_TItemImage(QBX_DECLARE_FIELD)
     QBX_RECORD(TItemImage)
+    QBX_VALUE_MEMBERS(TItemImage)
 };
 
 #define QBX_FIELDS_TItemDocCargaDocImagenes(X) \
@@ -44,6 +46,7 @@ struct TItemImage {
 struct TItemDocCargaDocImagenes {
     QBX_FIELDS_TItemDocCargaDocImagenes(QBX_DECLARE_FIELD)
     QBX_RECORD(TItemDocCargaDocImagenes)
+    QBX_VALUE_MEMBERS(TItemDocCargaDocImagenes)
 };
 
 #define QBX_FIELDS_TConsCargaDocImagenesResp(X) \
@@ -57,6 +60,7 @@ struct TItemDocCargaDocImagenes {
 struct TConsCargaDocImagenesResp : qbx::BaseJSONOf<TConsCargaDocImagenesResp> {
     QBX_FIELDS_TConsCargaDocImagenesResp(QBX_DECLARE_FIELD)
     QBX_RECORD_COMMON(TConsCargaDocImagenesResp)
+    QBX_VALUE_MEMBERS(TConsCargaDocImagenesResp)
 };
 
 #define QBX_FIELDS_TCargaDocAsociaEtiquetasResp(X) \
@@ -70,6 +74,7 @@ struct TConsCargaDocImagenesResp : qbx::BaseJSONOf<TConsCargaDocImagenesResp> {
 struct TCargaDocAsociaEtiquetasResp {
     QBX_FIELDS_TCargaDocAsociaEtiquetasResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TCargaDocAsociaEtiquetasResp)
+    QBX_VALUE_MEMBERS(TCargaDocAsociaEtiquetasResp)
 };
 
 #define QBX_FIELDS_TConsCargaManImagenesResp(X) \
@@ -82,6 +87,7 @@ struct TCargaDocAsociaEtiquetasResp {
 struct TConsCargaManImagenesResp : qbx::BaseJSONOf<TConsCargaManImagenesResp> {
     QBX_FIELDS_TConsCargaManImagenesResp(QBX_DECLARE_FIELD)
     QBX_RECORD_COMMON(TConsCargaManImagenesResp)
+    QBX_VALUE_MEMBERS(TConsCargaManImagenesResp)
 };
 
 #define QBX_FIELDS_TConsCargaDocImagenes(X) \
@@ -91,6 +97,7 @@ struct TConsCargaManImagenesResp : qbx::BaseJSONOf<TConsCargaManImagenesResp> {
 struct TConsCargaDocImagenes {
     QBX_FIELDS_TConsCargaDocImagenes(QBX_DECLARE_FIELD)
     QBX_RECORD(TConsCargaDocImagenes)
+    QBX_VALUE_MEMBERS(TConsCargaDocImagenes)
 };
 
 #define QBX_FIELDS_TConsCargaManImagenes(X) \
@@ -101,6 +108,7 @@ struct TConsCargaDocImagenes {
 struct TConsCargaManImagenes {
     QBX_FIELDS_TConsCargaManImagenes(QBX_DECLARE_FIELD)
     QBX_RECORD(TConsCargaManImagenes)
+    QBX_VALUE_MEMBERS(TConsCargaManImagenes)
 };
 
 #define QBX_FIELDS_TCargaDocAsociaEtiquetas(X) \
@@ -113,6 +121,7 @@ struct TConsCargaManImagenes {
 struct TCargaDocAsociaEtiquetas {
     QBX_FIELDS_TCargaDocAsociaEtiquetas(QBX_DECLARE_FIELD)
     QBX_RECORD(TCargaDocAsociaEtiquetas)
+    QBX_VALUE_MEMBERS(TCargaDocAsociaEtiquetas)
 };
 
 // clang-format on

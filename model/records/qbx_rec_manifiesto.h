@@ -19,6 +19,7 @@
 struct TRegistroMan {
     QBX_FIELDS_TRegistroMan(QBX_DECLARE_FIELD)
     QBX_RECORD(TRegistroMan)
+    QBX_VALUE_MEMBERS(TRegistroMan)
 };
 
 #define QBX_FIELDS_TItemCorr(X) \
@@ -30,6 +31,7 @@ struct TRegistroMan {
 struct TItemCorr {
     QBX_FIELDS_TItemCorr(QBX_DECLARE_FIELD)
     QBX_RECORD(TItemCorr)
+    QBX_VALUE_MEMBERS(TItemCorr)
 };
 
 #define QBX_FIELDS_TLinea(X) \
@@ -51,6 +53,7 @@ struct TItemCorr {
 struct TLinea {
     QBX_FIELDS_TLinea(QBX_DECLARE_FIELD)
     QBX_RECORD(TLinea)
+    QBX_VALUE_MEMBERS(TLinea)
 };
 
 #define QBX_FIELDS_TContenedor(X) \
@@ -66,6 +69,7 @@ struct TLinea {
 struct TContenedor {
     QBX_FIELDS_TContenedor(QBX_DECLARE_FIELD)
     QBX_RECORD(TContenedor)
+    QBX_VALUE_MEMBERS(TContenedor)
 };
 
 #define QBX_FIELDS_TTitulo(X) \
@@ -103,6 +107,7 @@ struct TContenedor {
 struct TTitulo {
     QBX_FIELDS_TTitulo(QBX_DECLARE_FIELD)
     QBX_RECORD(TTitulo)
+    QBX_VALUE_MEMBERS(TTitulo)
 };
 
 #define QBX_FIELDS_TDatMan(X) \
@@ -152,6 +157,8 @@ struct TDatMan {
     const TTitulo* BuscaTitulo(const QString& ANroTitulo) const;
     void AsignadeclaracionExpo(const TDatMan& ADatMan);
     QBX_RECORD(TDatMan)
+    // Its implicit members stay: callers build one with designated initialisers, and its
+    // lists already copy their elements out of line.
 };
 
 #define QBX_FIELDS_TPresMan(X) \
@@ -161,6 +168,7 @@ struct TDatMan {
 struct TPresMan {
     QBX_FIELDS_TPresMan(QBX_DECLARE_FIELD)
     QBX_RECORD(TPresMan)
+    QBX_VALUE_MEMBERS(TPresMan)
 };
 
 #define QBX_FIELDS_TCaratula(X) \
@@ -187,6 +195,7 @@ struct TPresMan {
 struct TCaratula {
     QBX_FIELDS_TCaratula(QBX_DECLARE_FIELD)
     QBX_RECORD(TCaratula)
+    QBX_VALUE_MEMBERS(TCaratula)
 };
 
 #define QBX_FIELDS_TCorrMan(X) \
@@ -200,6 +209,7 @@ struct TCaratula {
 struct TCorrMan {
     QBX_FIELDS_TCorrMan(QBX_DECLARE_FIELD)
     QBX_RECORD(TCorrMan)
+    QBX_VALUE_MEMBERS(TCorrMan)
 };
 
 #define QBX_FIELDS_TRetMan(X) \
@@ -210,6 +220,7 @@ struct TCorrMan {
 struct TRetMan {
     QBX_FIELDS_TRetMan(QBX_DECLARE_FIELD)
     QBX_RECORD(TRetMan)
+    QBX_VALUE_MEMBERS(TRetMan)
 };
 
 #define QBX_FIELDS_TItemAsoDecTit(X) \
@@ -217,6 +228,7 @@ struct TRetMan {
 struct TItemAsoDecTit {
     QBX_FIELDS_TItemAsoDecTit(QBX_DECLARE_FIELD)
     QBX_RECORD(TItemAsoDecTit)
+    QBX_VALUE_MEMBERS(TItemAsoDecTit)
 };
 
 #define QBX_FIELDS_TAsoDecTit(X) \
@@ -228,6 +240,7 @@ struct TItemAsoDecTit {
 struct TAsoDecTit {
     QBX_FIELDS_TAsoDecTit(QBX_DECLARE_FIELD)
     QBX_RECORD(TAsoDecTit)
+    QBX_VALUE_MEMBERS(TAsoDecTit)
 };
 
 #define QBX_FIELDS_TDatManResp(X) \
@@ -236,6 +249,7 @@ struct TAsoDecTit {
 struct TDatManResp {
     QBX_FIELDS_TDatManResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TDatManResp)
+    QBX_VALUE_MEMBERS(TDatManResp)
 };
 
 #define QBX_FIELDS_TPresManResp(X) \
@@ -244,6 +258,7 @@ struct TDatManResp {
 struct TPresManResp {
     QBX_FIELDS_TPresManResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TPresManResp)
+    QBX_VALUE_MEMBERS(TPresManResp)
 };
 
 #define QBX_FIELDS_TCorrManResp(X) \
@@ -252,6 +267,7 @@ struct TPresManResp {
 struct TCorrManResp {
     QBX_FIELDS_TCorrManResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TCorrManResp)
+    QBX_VALUE_MEMBERS(TCorrManResp)
 };
 
 #define QBX_FIELDS_TLineaReem(X) \
@@ -266,6 +282,7 @@ struct TCorrManResp {
 struct TLineaReem {
     QBX_FIELDS_TLineaReem(QBX_DECLARE_FIELD)
     QBX_RECORD(TLineaReem)
+    QBX_VALUE_MEMBERS(TLineaReem)
 };
 
 #define QBX_FIELDS_TTituloReem(X) \
@@ -281,6 +298,7 @@ struct TLineaReem {
 struct TTituloReem {
     QBX_FIELDS_TTituloReem(QBX_DECLARE_FIELD)
     QBX_RECORD(TTituloReem)
+    QBX_VALUE_MEMBERS(TTituloReem)
 };
 
 #define QBX_FIELDS_TDatReem(X) \
@@ -300,6 +318,7 @@ struct TTituloReem {
 struct TDatReem {
     QBX_FIELDS_TDatReem(QBX_DECLARE_FIELD)
     QBX_RECORD(TDatReem)
+    QBX_VALUE_MEMBERS(TDatReem)
 };
 
 #define QBX_FIELDS_TDatReemResp(X) \
@@ -308,6 +327,7 @@ struct TDatReem {
 struct TDatReemResp {
     QBX_FIELDS_TDatReemResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TDatReemResp)
+    QBX_VALUE_MEMBERS(TDatReemResp)
 };
 
 #define QBX_FIELDS_TLineaLds(X) \
@@ -323,6 +343,7 @@ struct TDatReemResp {
 struct TLineaLds {
     QBX_FIELDS_TLineaLds(QBX_DECLARE_FIELD)
     QBX_RECORD(TLineaLds)
+    QBX_VALUE_MEMBERS(TLineaLds)
 };
 
 #define QBX_FIELDS_TTituloLds(X) \
@@ -334,6 +355,7 @@ struct TLineaLds {
 struct TTituloLds {
     QBX_FIELDS_TTituloLds(QBX_DECLARE_FIELD)
     QBX_RECORD(TTituloLds)
+    QBX_VALUE_MEMBERS(TTituloLds)
 };
 
 #define QBX_FIELDS_TRetLds(X) \
@@ -346,6 +368,7 @@ struct TTituloLds {
 struct TRetLds {
     QBX_FIELDS_TRetLds(QBX_DECLARE_FIELD)
     QBX_RECORD(TRetLds)
+    QBX_VALUE_MEMBERS(TRetLds)
 };
 
 #define QBX_FIELDS_TRetLdsResp(X) \
@@ -354,6 +377,7 @@ struct TRetLds {
 struct TRetLdsResp {
     QBX_FIELDS_TRetLdsResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TRetLdsResp)
+    QBX_VALUE_MEMBERS(TRetLdsResp)
 };
 
 #define QBX_FIELDS_TRespuestaMan(X) \
@@ -367,6 +391,7 @@ struct TRetLdsResp {
 struct TRespuestaMan : TRespuestaBase {
     QBX_FIELDS_TRespuestaMan(QBX_DECLARE_FIELD)
     QBX_RECORD(TRespuestaMan)
+    QBX_VALUE_MEMBERS(TRespuestaMan)
 };
 
 // clang-format on

@@ -17,6 +17,7 @@
 struct TPagoDecResp {
     QBX_FIELDS_TPagoDecResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TPagoDecResp)
+    QBX_VALUE_MEMBERS(TPagoDecResp)
 };
 
 #define QBX_FIELDS_TDatDecResp(X) \
@@ -31,6 +32,7 @@ struct TPagoDecResp {
 struct TDatDecResp {
     QBX_FIELDS_TDatDecResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TDatDecResp)
+    QBX_VALUE_MEMBERS(TDatDecResp)
 };
 
 #define QBX_FIELDS_TAsocDocResp(X) \
@@ -39,6 +41,7 @@ struct TDatDecResp {
 struct TAsocDocResp {
     QBX_FIELDS_TAsocDocResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TAsocDocResp)
+    QBX_VALUE_MEMBERS(TAsocDocResp)
 };
 
 #define QBX_FIELDS_TSolCanResp(X) \
@@ -49,6 +52,7 @@ struct TAsocDocResp {
 struct TSolCanResp {
     QBX_FIELDS_TSolCanResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TSolCanResp)
+    QBX_VALUE_MEMBERS(TSolCanResp)
 };
 
 #define QBX_FIELDS_TDecValResp(X) \
@@ -60,6 +64,7 @@ struct TSolCanResp {
 struct TDecValResp {
     QBX_FIELDS_TDecValResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TDecValResp)
+    QBX_VALUE_MEMBERS(TDecValResp)
 };
 
 #define QBX_FIELDS_TAnulSolrResp(X) \
@@ -68,6 +73,7 @@ struct TDecValResp {
 struct TAnulSolrResp {
     QBX_FIELDS_TAnulSolrResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TAnulSolrResp)
+    QBX_VALUE_MEMBERS(TAnulSolrResp)
 };
 
 #define QBX_FIELDS_TSubsMerResp(X) \
@@ -75,6 +81,7 @@ struct TAnulSolrResp {
 struct TSubsMerResp {
     QBX_FIELDS_TSubsMerResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TSubsMerResp)
+    QBX_VALUE_MEMBERS(TSubsMerResp)
 };
 
 #define QBX_FIELDS_TPagoNTResp(X) \
@@ -84,6 +91,7 @@ struct TSubsMerResp {
 struct TPagoNTResp {
     QBX_FIELDS_TPagoNTResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TPagoNTResp)
+    QBX_VALUE_MEMBERS(TPagoNTResp)
 };
 
 #define QBX_FIELDS_TAsocDVADUAResp(X) \
@@ -92,6 +100,7 @@ struct TPagoNTResp {
 struct TAsocDVADUAResp : TRespuestaBase {
     QBX_FIELDS_TAsocDVADUAResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TAsocDVADUAResp)
+    QBX_VALUE_MEMBERS(TAsocDVADUAResp)
 };
 
 #define QBX_FIELDS_TAsoDecTitResp(X) \
@@ -101,6 +110,7 @@ struct TAsocDVADUAResp : TRespuestaBase {
 struct TAsoDecTitResp {
     QBX_FIELDS_TAsoDecTitResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TAsoDecTitResp)
+    QBX_VALUE_MEMBERS(TAsoDecTitResp)
 };
 
 #define QBX_FIELDS_TRespuestaDec(X) \
@@ -120,6 +130,7 @@ struct TAsoDecTitResp {
 struct TRespuestaDec : TRespuestaBase {
     QBX_FIELDS_TRespuestaDec(QBX_DECLARE_FIELD)
     QBX_RECORD(TRespuestaDec)
+    QBX_VALUE_MEMBERS(TRespuestaDec)
 };
 
 #define QBX_FIELDS_TVerifGtResp(X) \
@@ -131,6 +142,7 @@ struct TRespuestaDec : TRespuestaBase {
 struct TVerifGtResp {
     QBX_FIELDS_TVerifGtResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TVerifGtResp)
+    QBX_VALUE_MEMBERS(TVerifGtResp)
 };
 
 #define QBX_FIELDS_TTributoNom(X) \
@@ -139,6 +151,7 @@ struct TVerifGtResp {
 struct TTributoNom {
     QBX_FIELDS_TTributoNom(QBX_DECLARE_FIELD)
     QBX_RECORD(TTributoNom)
+    QBX_VALUE_MEMBERS(TTributoNom)
 };
 
 #define QBX_FIELDS_TPosicionNomenC(X) \
@@ -150,6 +163,7 @@ struct TTributoNom {
 struct TPosicionNomenC {
     QBX_FIELDS_TPosicionNomenC(QBX_DECLARE_FIELD)
     QBX_RECORD(TPosicionNomenC)
+    QBX_VALUE_MEMBERS(TPosicionNomenC)
 };
 
 #define QBX_FIELDS_TRetNomencResp(X) \
@@ -160,6 +174,7 @@ struct TPosicionNomenC {
 struct TRetNomencResp {
     QBX_FIELDS_TRetNomencResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TRetNomencResp)
+    QBX_VALUE_MEMBERS(TRetNomencResp)
 };
 
 #define QBX_FIELDS_TResultado(X) \
@@ -187,6 +202,7 @@ struct TRetNomencResp {
 struct TResultado {
     QBX_FIELDS_TResultado(QBX_DECLARE_FIELD)
     QBX_RECORD(TResultado)
+    QBX_VALUE_MEMBERS(TResultado)
 };
 
 #define QBX_FIELDS_TConsMduaResp(X) \
@@ -202,6 +218,7 @@ struct TResultado {
 struct TConsMduaResp {
     QBX_FIELDS_TConsMduaResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TConsMduaResp)
+    QBX_VALUE_MEMBERS(TConsMduaResp)
 };
 
 #define QBX_FIELDS_TEventos(X) \
@@ -212,6 +229,7 @@ struct TConsMduaResp {
 struct TEventos {
     QBX_FIELDS_TEventos(QBX_DECLARE_FIELD)
     QBX_RECORD(TEventos)
+    QBX_VALUE_MEMBERS(TEventos)
 };
 
 #define QBX_FIELDS_TEvtDuaResp(X) \
@@ -226,6 +244,7 @@ struct TEventos {
 struct TEvtDuaResp {
     QBX_FIELDS_TEvtDuaResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TEvtDuaResp)
+    QBX_VALUE_MEMBERS(TEvtDuaResp)
 };
 
 #define QBX_FIELDS_TRetCtzResp(X) \
@@ -235,6 +254,7 @@ struct TEvtDuaResp {
 struct TRetCtzResp {
     QBX_FIELDS_TRetCtzResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TRetCtzResp)
+    QBX_VALUE_MEMBERS(TRetCtzResp)
 };
 
 #define QBX_FIELDS_TRespuestaVarias(X) \
@@ -246,10 +266,10 @@ struct TRetCtzResp {
     X(R, RetCtzResp, PUBL, TRetCtzResp)
 struct TRespuestaVarias : TRespuestaBase {
     QBX_FIELDS_TRespuestaVarias(QBX_DECLARE_FIELD)
-    TRespuestaVarias() = default;
     // An answer whose error block holds the one message "000" with the given text.
     explicit TRespuestaVarias(const QString& AErrMsg);
     QBX_RECORD(TRespuestaVarias)
+    QBX_VALUE_MEMBERS(TRespuestaVarias)
 };
 
 #define QBX_FIELDS_TNotificacion(X) \
@@ -267,6 +287,7 @@ struct TRespuestaVarias : TRespuestaBase {
 struct TNotificacion {
     QBX_FIELDS_TNotificacion(QBX_DECLARE_FIELD)
     QBX_RECORD(TNotificacion)
+    QBX_VALUE_MEMBERS(TNotificacion)
 };
 
 #define QBX_FIELDS_TNotificaciones(X) \
@@ -274,6 +295,7 @@ struct TNotificacion {
 struct TNotificaciones {
     QBX_FIELDS_TNotificaciones(QBX_DECLARE_FIELD)
     QBX_RECORD(TNotificaciones)
+    QBX_VALUE_MEMBERS(TNotificaciones)
 };
 
 // clang-format on

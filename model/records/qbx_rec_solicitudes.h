@@ -22,6 +22,7 @@
 struct TRecDec {
     QBX_FIELDS_TRecDec(QBX_DECLARE_FIELD)
     QBX_RECORD(TRecDec)
+    QBX_VALUE_MEMBERS(TRecDec)
 };
 
 #define QBX_FIELDS_TAnuSolr(X) \
@@ -34,6 +35,7 @@ struct TRecDec {
 struct TAnuSolr {
     QBX_FIELDS_TAnuSolr(QBX_DECLARE_FIELD)
     QBX_RECORD(TAnuSolr)
+    QBX_VALUE_MEMBERS(TAnuSolr)
 };
 
 #define QBX_FIELDS_TSolCan(X) \
@@ -43,6 +45,7 @@ struct TAnuSolr {
 struct TSolCan {
     QBX_FIELDS_TSolCan(QBX_DECLARE_FIELD)
     QBX_RECORD(TSolCan)
+    QBX_VALUE_MEMBERS(TSolCan)
 };
 
 #define QBX_FIELDS_TDocumentoItem(X) \
@@ -55,6 +58,7 @@ struct TSolCan {
 struct TDocumentoItem {
     QBX_FIELDS_TDocumentoItem(QBX_DECLARE_FIELD)
     QBX_RECORD(TDocumentoItem)
+    QBX_VALUE_MEMBERS(TDocumentoItem)
 };
 
 #define QBX_FIELDS_TAsocDoc(X) \
@@ -67,6 +71,7 @@ struct TDocumentoItem {
 struct TAsocDoc {
     QBX_FIELDS_TAsocDoc(QBX_DECLARE_FIELD)
     QBX_RECORD(TAsocDoc)
+    QBX_VALUE_MEMBERS(TAsocDoc)
 };
 
 #define QBX_FIELDS_TRetDec(X) \
@@ -76,6 +81,7 @@ struct TAsocDoc {
 struct TRetDec {
     QBX_FIELDS_TRetDec(QBX_DECLARE_FIELD)
     QBX_RECORD(TRetDec)
+    QBX_VALUE_MEMBERS(TRetDec)
 };
 
 #define QBX_FIELDS_TDuaZolIn(X) \
@@ -88,6 +94,7 @@ struct TRetDec {
 struct TDuaZolIn {
     QBX_FIELDS_TDuaZolIn(QBX_DECLARE_FIELD)
     QBX_RECORD(TDuaZolIn)
+    QBX_VALUE_MEMBERS(TDuaZolIn)
 };
 
 #define QBX_FIELDS_TEvtDua(X) \
@@ -96,6 +103,7 @@ struct TDuaZolIn {
 struct TEvtDua {
     QBX_FIELDS_TEvtDua(QBX_DECLARE_FIELD)
     QBX_RECORD(TEvtDua)
+    QBX_VALUE_MEMBERS(TEvtDua)
 };
 
 #define QBX_FIELDS_TRetNomenc(X) \
@@ -105,6 +113,7 @@ struct TEvtDua {
 struct TRetNomenc {
     QBX_FIELDS_TRetNomenc(QBX_DECLARE_FIELD)
     QBX_RECORD(TRetNomenc)
+    QBX_VALUE_MEMBERS(TRetNomenc)
 };
 
 #define QBX_FIELDS_TRetCtz(X) \
@@ -113,6 +122,7 @@ struct TRetNomenc {
 struct TRetCtz {
     QBX_FIELDS_TRetCtz(QBX_DECLARE_FIELD)
     QBX_RECORD(TRetCtz)
+    QBX_VALUE_MEMBERS(TRetCtz)
 };
 
 #define QBX_FIELDS_TItemDVAAsoc(X) \
@@ -120,6 +130,7 @@ struct TRetCtz {
 struct TItemDVAAsoc {
     QBX_FIELDS_TItemDVAAsoc(QBX_DECLARE_FIELD)
     QBX_RECORD(TItemDVAAsoc)
+    QBX_VALUE_MEMBERS(TItemDVAAsoc)
 };
 
 #define QBX_FIELDS_TDVAAsoDUA(X) \
@@ -130,6 +141,7 @@ struct TItemDVAAsoc {
 struct TDVAAsoDUA {
     QBX_FIELDS_TDVAAsoDUA(QBX_DECLARE_FIELD)
     QBX_RECORD(TDVAAsoDUA)
+    QBX_VALUE_MEMBERS(TDVAAsoDUA)
 };
 
 #define QBX_FIELDS_TConsMdua(X) \
@@ -143,6 +155,7 @@ struct TDVAAsoDUA {
 struct TConsMdua {
     QBX_FIELDS_TConsMdua(QBX_DECLARE_FIELD)
     QBX_RECORD(TConsMdua)
+    QBX_VALUE_MEMBERS(TConsMdua)
 };
 
 // clang-format on

@@ -14,6 +14,7 @@
 struct TItemMedioTransporteDTI : TItemMedioTransporte {
     QBX_FIELDS_TItemMedioTransporteDTI(QBX_DECLARE_FIELD)
     QBX_RECORD(TItemMedioTransporteDTI)
+    QBX_VALUE_MEMBERS(TItemMedioTransporteDTI)
 };
 
 #define QBX_FIELDS_TRetMTraResp(X) \
@@ -23,6 +24,7 @@ struct TItemMedioTransporteDTI : TItemMedioTransporte {
 struct TRetMTraResp {
     QBX_FIELDS_TRetMTraResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TRetMTraResp)
+    QBX_VALUE_MEMBERS(TRetMTraResp)
 };
 
 #define QBX_FIELDS_TCorMTraResp(X) \
@@ -31,6 +33,7 @@ struct TRetMTraResp {
 struct TCorMTraResp {
     QBX_FIELDS_TCorMTraResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TCorMTraResp)
+    QBX_VALUE_MEMBERS(TCorMTraResp)
 };
 
 #define QBX_FIELDS_TItemDti(X) \
@@ -48,6 +51,7 @@ struct TCorMTraResp {
 struct TItemDti {
     QBX_FIELDS_TItemDti(QBX_DECLARE_FIELD)
     QBX_RECORD(TItemDti)
+    QBX_VALUE_MEMBERS(TItemDti)
 };
 
 #define QBX_FIELDS_TLineaBultoDti(X) \
@@ -57,6 +61,7 @@ struct TItemDti {
 struct TLineaBultoDti {
     QBX_FIELDS_TLineaBultoDti(QBX_DECLARE_FIELD)
     QBX_RECORD(TLineaBultoDti)
+    QBX_VALUE_MEMBERS(TLineaBultoDti)
 };
 
 #define QBX_FIELDS_TBultoDti(X) \
@@ -67,6 +72,7 @@ struct TLineaBultoDti {
 struct TBultoDti {
     QBX_FIELDS_TBultoDti(QBX_DECLARE_FIELD)
     QBX_RECORD(TBultoDti)
+    QBX_VALUE_MEMBERS(TBultoDti)
 };
 
 #define QBX_FIELDS_TDatDti(X) \
@@ -121,6 +127,7 @@ struct TBultoDti {
 struct TDatDti {
     QBX_FIELDS_TDatDti(QBX_DECLARE_FIELD)
     QBX_RECORD(TDatDti)
+    QBX_VALUE_MEMBERS(TDatDti)
 };
 
 #define QBX_FIELDS_TAnulTrn(X) \
@@ -132,6 +139,7 @@ struct TDatDti {
 struct TAnulTrn {
     QBX_FIELDS_TAnulTrn(QBX_DECLARE_FIELD)
     QBX_RECORD(TAnulTrn)
+    QBX_VALUE_MEMBERS(TAnulTrn)
 };
 
 #define QBX_FIELDS_TItemTras(X) \
@@ -142,6 +150,7 @@ struct TAnulTrn {
 struct TItemTras {
     QBX_FIELDS_TItemTras(QBX_DECLARE_FIELD)
     QBX_RECORD(TItemTras)
+    QBX_VALUE_MEMBERS(TItemTras)
 };
 
 #define QBX_FIELDS_TTituloTras(X) \
@@ -150,6 +159,7 @@ struct TItemTras {
 struct TTituloTras {
     QBX_FIELDS_TTituloTras(QBX_DECLARE_FIELD)
     QBX_RECORD(TTituloTras)
+    QBX_VALUE_MEMBERS(TTituloTras)
 };
 
 #define QBX_FIELDS_TSolTras(X) \
@@ -166,6 +176,7 @@ struct TTituloTras {
 struct TSolTras {
     QBX_FIELDS_TSolTras(QBX_DECLARE_FIELD)
     QBX_RECORD(TSolTras)
+    QBX_VALUE_MEMBERS(TSolTras)
 };
 
 #define QBX_FIELDS_TDatDtiResp(X) \
@@ -174,6 +185,7 @@ struct TSolTras {
 struct TDatDtiResp {
     QBX_FIELDS_TDatDtiResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TDatDtiResp)
+    QBX_VALUE_MEMBERS(TDatDtiResp)
 };
 
 #define QBX_FIELDS_TSolTrasResp(X) \
@@ -182,6 +194,7 @@ struct TDatDtiResp {
 struct TSolTrasResp {
     QBX_FIELDS_TSolTrasResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TSolTrasResp)
+    QBX_VALUE_MEMBERS(TSolTrasResp)
 };
 
 #define QBX_FIELDS_TAnulTrnResp(X) \
@@ -189,6 +202,7 @@ struct TSolTrasResp {
 struct TAnulTrnResp {
     QBX_FIELDS_TAnulTrnResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TAnulTrnResp)
+    QBX_VALUE_MEMBERS(TAnulTrnResp)
 };
 
 #define QBX_FIELDS_TRcieDtiResp(X) \
@@ -198,6 +212,7 @@ struct TAnulTrnResp {
 struct TRcieDtiResp {
     QBX_FIELDS_TRcieDtiResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TRcieDtiResp)
+    QBX_VALUE_MEMBERS(TRcieDtiResp)
 };
 
 #define QBX_FIELDS_TRetMTDtiResp(X) \
@@ -211,6 +226,7 @@ struct TRcieDtiResp {
 struct TRetMTDtiResp {
     QBX_FIELDS_TRetMTDtiResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TRetMTDtiResp)
+    QBX_VALUE_MEMBERS(TRetMTDtiResp)
 };
 
 #define QBX_FIELDS_TRetNTraResp(X) \
@@ -218,6 +234,7 @@ struct TRetMTDtiResp {
 struct TRetNTraResp {
     QBX_FIELDS_TRetNTraResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TRetNTraResp)
+    QBX_VALUE_MEMBERS(TRetNTraResp)
 };
 
 #define QBX_FIELDS_TGenSttResp(X) \
@@ -228,6 +245,7 @@ struct TRetNTraResp {
 struct TGenSttResp {
     QBX_FIELDS_TGenSttResp(QBX_DECLARE_FIELD)
     QBX_RECORD(TGenSttResp)
+    QBX_VALUE_MEMBERS(TGenSttResp)
 };
 
 #define QBX_FIELDS_TRetMTra(X) \
@@ -236,6 +254,7 @@ struct TGenSttResp {
 struct TRetMTra {
     QBX_FIELDS_TRetMTra(QBX_DECLARE_FIELD)
     QBX_RECORD(TRetMTra)
+    QBX_VALUE_MEMBERS(TRetMTra)
 };
 
 #define QBX_FIELDS_TCorMTra(X) \
@@ -245,6 +264,7 @@ struct TRetMTra {
 struct TCorMTra {
     QBX_FIELDS_TCorMTra(QBX_DECLARE_FIELD)
     QBX_RECORD(TCorMTra)
+    QBX_VALUE_MEMBERS(TCorMTra)
 };
 
 #define QBX_FIELDS_TRespuestaDti(X) \
@@ -261,6 +281,7 @@ struct TCorMTra {
 struct TRespuestaDti : TRespuestaBase {
     QBX_FIELDS_TRespuestaDti(QBX_DECLARE_FIELD)
     QBX_RECORD(TRespuestaDti)
+    QBX_VALUE_MEMBERS(TRespuestaDti)
 };
 
 // clang-format on

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <type_traits>
 
 // Days since 30 December 1899; the time of day is the fraction; 0 is "no date".
 using TDateTime = double;
@@ -174,6 +175,31 @@ RecordInfo makeRecordInfo(const char* name, const RecordInfo* base, void* (*toBa
     bool operator==(const T& other) const {                                                                            \
         return qbx::recordEquals(RecordInfo(), this, &other);                                                          \
     }
+
+// The document records nest deeply (lists of records holding optional records holding
+// lists), so an inline copy, move or destruction of one expands into a great deal of code in
+// every unit that copies it. Those records declare their special members with
+// QBX_VALUE_MEMBERS and define them once, beside their description, with
+// QBX_DEFINE_VALUE_MEMBERS: copies stay deep and moves stay noexcept (QList growth and
+// std::optional rely on it). Small records that callers build with braces keep the
+// implicit members, which declaring any constructor would take from them.
+#define QBX_VALUE_MEMBERS(T)                                                                                           \
+    T();                                                                                                               \
+    T(const T&);                                                                                                       \
+    T(T&&) noexcept;                                                                                                   \
+    T& operator=(const T&);                                                                                            \
+    T& operator=(T&&) noexcept;                                                                                        \
+    ~T();
+
+#define QBX_DEFINE_VALUE_MEMBERS(T)                                                                                    \
+    T::T() = default;                                                                                                  \
+    T::T(const T&) = default;                                                                                          \
+    T::T(T&&) noexcept = default;                                                                                      \
+    T& T::operator=(const T&) = default;                                                                               \
+    T& T::operator=(T&&) noexcept = default;                                                                           \
+    T::~T() = default;                                                                                                 \
+    static_assert(std::is_nothrow_move_constructible_v<T> && std::is_nothrow_move_assignable_v<T>,                     \
+                  #T " must move without throwing");
 
 // ---- run-time description (used in one source file) ----
 #define QBX_FLAGPTR_DATA(n) nullptr
