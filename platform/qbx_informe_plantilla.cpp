@@ -70,12 +70,15 @@ public:
     }
     void clave(const char* nombre) {
         separa();
-        cadena(QString::fromLatin1(nombre));
+        escapa(QString::fromLatin1(nombre));
         texto += ": ";
         pendiente_ = true;
     }
     void cadena(const QString& s) {
         antesDeValor();
+        escapa(s);
+    }
+    void escapa(const QString& s) {
         texto += '"';
         for (const QChar c : s) {
             const char16_t u = c.unicode();
@@ -88,7 +91,8 @@ public:
                 texto += "\\r";
             } else if (u == '\t') {
                 texto += "\\t";
-            } else if (u < 0x20) {
+            } else if (u < 0x20 || c.isSurrogate()) {
+                // Surrogates as escapes: a lone one read from a template is written back as it was.
                 texto += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0')).toLatin1();
             } else {
                 texto += QString(c).toUtf8();
