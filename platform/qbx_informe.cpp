@@ -340,7 +340,9 @@ void TInforme::RegistraDatos(TDataSetInforme* datos, const QString& nombreEnInfo
     datos_.insert((nombreEnInforme.isEmpty() ? datos->Nombre() : nombreEnInforme).toUpper(), datos);
 }
 
-TDataSetInforme* TInforme::Datos(const QString& nombre) const { return datos_.value(nombre.toUpper()); }
+TDataSetInforme* TInforme::Datos(const QString& nombre) const {
+    return datos_.value(nombre.toUpper());
+}
 
 void TInforme::RegistraFormato(const QString& nombre, FuncionFormato formato) {
     formatos_.insert(nombre, std::move(formato));
@@ -513,9 +515,13 @@ void TInforme::ImprimePaginas(QPrinter& impresora, const QList<TPaginaPreparada>
     painter.end();
 }
 
-QByteArray TInforme::ExportaPdf() { return PdfDePaginas(Prepara(), definicion_.nombre); }
+QByteArray TInforme::ExportaPdf() {
+    return PdfDePaginas(Prepara(), definicion_.nombre);
+}
 
-void TInforme::ExportaPdf(const QString& archivo) { GuardaArchivo(archivo, ExportaPdf()); }
+void TInforme::ExportaPdf(const QString& archivo) {
+    GuardaArchivo(archivo, ExportaPdf());
+}
 
 void TInforme::GuardaArchivo(const QString& archivo, const QByteArray& bytes) {
     QSaveFile salida(archivo);

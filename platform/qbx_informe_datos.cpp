@@ -130,6 +130,7 @@ void TDataSetInforme::AsignaMaestro(TDataSetInforme* maestro, const QStringList&
             campoOError(c, nullptr);
     }
     maestro_ = maestro;
+    indiceValido_ = false;
     camposMaestro_ = camposMaestro;
     camposPropios_ = camposPropios;
     First();
@@ -160,6 +161,7 @@ void TDataSetInforme::Post() {
     if (!editando_)
         return;
     filas_.append(nueva_);
+    indiceValido_ = false;
     nueva_.clear();
     editando_ = false;
     First();
@@ -170,26 +172,48 @@ void TDataSetInforme::Cancel() {
     editando_ = false;
 }
 
+namespace {
+
+// Link values as one key. A null value has its own mark, so it never matches an empty text.
+QString claveDe(const QList<QVariant>& valores) {
+    QString clave;
+    for (const QVariant& v : valores) {
+        clave += v.isNull() ? QStringLiteral("\x1e") : v.toString();
+        clave += QChar(0x1f);
+    }
+    return clave;
+}
+
+} // namespace
+
 void TDataSetInforme::recalculaVisibles() const {
     visibles_.clear();
-    QList<QVariant> clave;
-    if (maestro_) {
-        const QList<QVariant>* filaMaestro = maestro_->filaActual();
-        if (!filaMaestro)
-            return;
-        for (const QString& c : camposMaestro_)
-            clave.append(maestro_->Valor(c));
-    }
-    QList<int> propios;
-    for (const QString& c : camposPropios_)
-        propios.append(indiceCampo(c));
-    for (int f = 0; f < filas_.size(); ++f) {
-        bool coincide = true;
-        for (int k = 0; k < propios.size() && coincide; ++k)
-            coincide = filas_[f][propios[k]] == clave[k];
-        if (coincide)
+    if (!maestro_) {
+        for (int f = 0; f < filas_.size(); ++f)
             visibles_.append(f);
+        return;
     }
+    if (!maestro_->filaActual())
+        return;
+    // The rows of each link key, built once after the rows change: a detail of thousands of rows
+    // under a master of thousands is then found without reading every row for every master row.
+    if (!indiceValido_) {
+        indice_.clear();
+        QList<int> propios;
+        for (const QString& c : camposPropios_)
+            propios.append(indiceCampo(c));
+        for (int f = 0; f < filas_.size(); ++f) {
+            QList<QVariant> valores;
+            for (int k : propios)
+                valores.append(filas_[f][k]);
+            indice_[claveDe(valores)].append(f);
+        }
+        indiceValido_ = true;
+    }
+    QList<QVariant> clave;
+    for (const QString& c : camposMaestro_)
+        clave.append(maestro_->Valor(c));
+    visibles_ = indice_.value(claveDe(clave));
 }
 
 int TDataSetInforme::RecordCount() const {
@@ -209,7 +233,9 @@ void TDataSetInforme::Next() {
         ++pos_;
 }
 
-bool TDataSetInforme::Eof() const { return pos_ >= visibles_.size(); }
+bool TDataSetInforme::Eof() const {
+    return pos_ >= visibles_.size();
+}
 
 const QList<QVariant>* TDataSetInforme::filaActual() const {
     if (pos_ < 0 || pos_ >= visibles_.size())

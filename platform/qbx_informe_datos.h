@@ -3,6 +3,7 @@
 // that follows the current row of its master through link fields, and calculated and display
 // fields computed each time they are read, so they always see the current row.
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -28,8 +29,8 @@ using FuncionTexto = std::function<QString(const TDataSetInforme&)>;
 struct TCampoInforme {
     QString nombre;
     TipoCampo tipo = TipoCampo::Texto;
-    int longitud = 0;        // texts: the most characters kept
-    FuncionCalculo calculo;  // set: a calculated field, never stored
+    int longitud = 0;          // texts: the most characters kept
+    FuncionCalculo calculo;    // set: a calculated field, never stored
     FuncionTexto textoVisible; // set: the text shown in place of the value
     bool esCalculado() const { return bool(calculo); }
 };
@@ -96,6 +97,8 @@ private:
     TDataSetInforme* maestro_ = nullptr;
     QStringList camposMaestro_;
     QStringList camposPropios_;
+    mutable QHash<QString, QList<int>> indice_; // rows by link key
+    mutable bool indiceValido_ = false;
     mutable QList<int> visibles_;
     mutable int pos_ = 0;
 };

@@ -14,16 +14,21 @@ struct NombreGanchoFijo {
 };
 
 constexpr NombreGanchoFijo kGanchos[] = {
-    {TipoGancho::OcultaMenosUno, "OcultaMenosUno"},   {TipoGancho::OcultaMenosUnoYCero, "OcultaMenosUnoYCero"},
-    {TipoGancho::OcultaSi, "OcultaSi"},               {TipoGancho::MuestraSi, "MuestraSi"},
-    {TipoGancho::NuevaPaginaCada, "NuevaPaginaCada"}, {TipoGancho::DesplazaFilas, "DesplazaFilas"},
+    {TipoGancho::OcultaMenosUno, "OcultaMenosUno"},
+    {TipoGancho::OcultaMenosUnoYCero, "OcultaMenosUnoYCero"},
+    {TipoGancho::OcultaSi, "OcultaSi"},
+    {TipoGancho::MuestraSi, "MuestraSi"},
+    {TipoGancho::NuevaPaginaCada, "NuevaPaginaCada"},
+    {TipoGancho::DesplazaFilas, "DesplazaFilas"},
 };
 
 bool esDatos(TipoBanda t) {
     return t == TipoBanda::DatosMaestro || t == TipoBanda::DatosDetalle || t == TipoBanda::DatosSubdetalle;
 }
 
-bool fuera(double v, double min, double max) { return !std::isfinite(v) || v < min || v > max; }
+bool fuera(double v, double min, double max) {
+    return !std::isfinite(v) || v < min || v > max;
+}
 
 template <typename Visita> void recorreBandas(QList<TBandaInforme>& bandas, Visita&& visita) {
     for (TBandaInforme& b : bandas) {
@@ -146,8 +151,8 @@ public:
                 bool adelante = false;
                 if (!valido && b.tipo == TipoBanda::EncabezadoDatos)
                     for (const TBandaInforme& otra : lista)
-                        adelante = adelante || (otra.nombre.compare(b.padre, Qt::CaseInsensitive) == 0 &&
-                                                esDatos(otra.tipo));
+                        adelante =
+                            adelante || (otra.nombre.compare(b.padre, Qt::CaseInsensitive) == 0 && esDatos(otra.tipo));
                 if (!valido && !adelante)
                     return falla(QStringLiteral("%1: banda padre desconocida %2").arg(b.nombre, b.padre));
             } else if (!b.padre.isEmpty()) {

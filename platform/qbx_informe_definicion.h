@@ -28,13 +28,13 @@ enum class Alineacion { Izquierda, Centro, Derecha };
 
 // Hooks of objects and bands. Each stands for a small rule that layouts need again and again.
 enum class TipoGancho {
-    OcultaMenosUno,       // object: hidden when its value is -1 ("no value")
-    OcultaMenosUnoYCero,  // object: hidden when its value is -1 or 0
-    OcultaSi,             // object: hidden when the variable named by the parameter is true
-    MuestraSi,            // object: shown only when the variable named by the parameter is true
-    NuevaPaginaCada,      // data band: a new page after as many rows on a page as the parameter says
-    DesplazaFilas,        // data band: rows from line "inicio" on move down "valor" units per line;
-                          // the parameter names the two variables: "valor,inicio"
+    OcultaMenosUno,      // object: hidden when its value is -1 ("no value")
+    OcultaMenosUnoYCero, // object: hidden when its value is -1 or 0
+    OcultaSi,            // object: hidden when the variable named by the parameter is true
+    MuestraSi,           // object: shown only when the variable named by the parameter is true
+    NuevaPaginaCada,     // data band: a new page after as many rows on a page as the parameter says
+    DesplazaFilas,       // data band: rows from line "inicio" on move down "valor" units per line;
+                         // the parameter names the two variables: "valor,inicio"
 };
 
 struct TGancho {
@@ -73,7 +73,7 @@ struct TObjetoInforme {
     QString variable;
     QString formato; // a format the report's code registered; empty: the value's own text
     Alineacion alineacion = Alineacion::Izquierda;
-    bool ajusteLinea = false; // wrap words
+    bool ajusteLinea = false;      // wrap words
     std::optional<TFuente> fuente; // absent: the page's (or subreport's) font
     QList<TGancho> ganchos;
     // Line, frame: the pen width in units.
@@ -91,8 +91,8 @@ struct TBandaInforme {
     QString nombre;
     TipoBanda tipo = TipoBanda::DatosMaestro;
     double height = 0;
-    QString datos;  // data bands: the data set's name in the report
-    QString padre;  // detail, subdetail, data header and footer: the data band they belong to
+    QString datos; // data bands: the data set's name in the report
+    QString padre; // detail, subdetail, data header and footer: the data band they belong to
     QList<TObjetoInforme> objetos;
     QList<TGancho> ganchos;
     bool operator==(const TBandaInforme&) const = default;
@@ -114,7 +114,7 @@ struct TVariableInforme {
 };
 
 // Ranges a definition must keep (a template outside them is refused).
-inline constexpr double kMaxPosicion = 20000;   // about 5 m: far past any paper
+inline constexpr double kMaxPosicion = 20000; // about 5 m: far past any paper
 inline constexpr double kMaxTamanoPagina = 20000;
 inline constexpr double kMinTamanoPagina = 96;
 inline constexpr double kMaxTamanoFuente = 200;

@@ -25,10 +25,14 @@ struct NombreBanda {
     const char* nombre;
 };
 constexpr NombreBanda kBandas[] = {
-    {TipoBanda::TituloReporte, "TituloReporte"},     {TipoBanda::EncabezadoPagina, "EncabezadoPagina"},
-    {TipoBanda::EncabezadoDatos, "EncabezadoDatos"}, {TipoBanda::DatosMaestro, "DatosMaestro"},
-    {TipoBanda::DatosDetalle, "DatosDetalle"},       {TipoBanda::DatosSubdetalle, "DatosSubdetalle"},
-    {TipoBanda::PieDatos, "PieDatos"},               {TipoBanda::PiePagina, "PiePagina"},
+    {TipoBanda::TituloReporte, "TituloReporte"},
+    {TipoBanda::EncabezadoPagina, "EncabezadoPagina"},
+    {TipoBanda::EncabezadoDatos, "EncabezadoDatos"},
+    {TipoBanda::DatosMaestro, "DatosMaestro"},
+    {TipoBanda::DatosDetalle, "DatosDetalle"},
+    {TipoBanda::DatosSubdetalle, "DatosSubdetalle"},
+    {TipoBanda::PieDatos, "PieDatos"},
+    {TipoBanda::PiePagina, "PiePagina"},
     {TipoBanda::ResumenReporte, "ResumenReporte"},
 };
 
@@ -545,8 +549,7 @@ TDefinicionInforme LeePlantilla(const QByteArray& bytes) {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(cuerpo, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
-        throw ErrorPlantilla(
-            QStringLiteral("dañada (%1, posición %2)").arg(error.errorString()).arg(error.offset));
+        throw ErrorPlantilla(QStringLiteral("dañada (%1, posición %2)").arg(error.errorString()).arg(error.offset));
     const QJsonObject raiz = doc.object();
     Lector::soloClaves(raiz, {"formato", "version", "nombre", "variables", "paginas"}, {});
     TDefinicionInforme def;

@@ -83,7 +83,9 @@ TfrmVistaPrevia::~TfrmVistaPrevia() {
     delete documento_;
 }
 
-QString TfrmVistaPrevia::Estado() const { return estado_->text(); }
+QString TfrmVistaPrevia::Estado() const {
+    return estado_->text();
+}
 
 bool TfrmVistaPrevia::Exporta() {
     const QString archivo = PideArchivoPdf(this, archivoPropuesto_);
@@ -103,9 +105,9 @@ bool TfrmVistaPrevia::Imprime() {
     QPrinter impresora(QPrinter::HighResolution);
     impresora.setDocName(archivoPropuesto_);
     if (!paginas_.isEmpty())
-        impresora.setPageSize(QPageSize(QSizeF(paginas_.first().width / kUnidadesPorPulgada,
-                                               paginas_.first().height / kUnidadesPorPulgada),
-                                        QPageSize::Inch, QString(), QPageSize::FuzzyMatch));
+        impresora.setPageSize(QPageSize(
+            QSizeF(paginas_.first().width / kUnidadesPorPulgada, paginas_.first().height / kUnidadesPorPulgada),
+            QPageSize::Inch, QString(), QPageSize::FuzzyMatch));
     impresora.setFromTo(1, int(paginas_.size()));
     if (!PideImpresora(impresora, this))
         return false;
@@ -185,15 +187,29 @@ GuionImpresion::~GuionImpresion() {
     guion = nullptr;
 }
 
-void GuionImpresion::archivoPdf(const QString& ruta) { guion->archivos.push_back(ruta); }
-void GuionImpresion::impresora(const QString& pdfSalida) { guion->impresoras.push_back(pdfSalida); }
+void GuionImpresion::archivoPdf(const QString& ruta) {
+    guion->archivos.push_back(ruta);
+}
+void GuionImpresion::impresora(const QString& pdfSalida) {
+    guion->impresoras.push_back(pdfSalida);
+}
 void GuionImpresion::vistaPrevia(std::function<void(TfrmVistaPrevia&)> accion) {
     guion->vistas.push_back(std::move(accion));
 }
-QStringList GuionImpresion::archivosPropuestos() const { return guion->propuestos; }
-QStringList GuionImpresion::documentosAbiertos() const { return guion->abiertos; }
-int GuionImpresion::vistasMostradas() const { return guion->mostradas; }
-QByteArray GuionImpresion::ultimoPdfMostrado() const { return guion->ultimoPdf; }
-QString GuionImpresion::ultimoArchivoPropuesto() const { return guion->ultimoPropuesto; }
+QStringList GuionImpresion::archivosPropuestos() const {
+    return guion->propuestos;
+}
+QStringList GuionImpresion::documentosAbiertos() const {
+    return guion->abiertos;
+}
+int GuionImpresion::vistasMostradas() const {
+    return guion->mostradas;
+}
+QByteArray GuionImpresion::ultimoPdfMostrado() const {
+    return guion->ultimoPdf;
+}
+QString GuionImpresion::ultimoArchivoPropuesto() const {
+    return guion->ultimoPropuesto;
+}
 
 } // namespace qbx::informes

@@ -8,7 +8,6 @@ namespace qbxtest {
 
 using namespace qbx::informes;
 
-
 inline constexpr double kMargen = 40;
 inline constexpr double kAltoEncabezado = 30;
 inline constexpr double kAltoMaestro = 20;
@@ -27,7 +26,7 @@ inline TObjetoInforme texto(const QString& nombre, double x, double y, double an
 }
 
 inline TBandaInforme banda(const QString& nombre, TipoBanda tipo, double alto, const QString& datos = {},
-                    const QString& padre = {}) {
+                           const QString& padre = {}) {
     TBandaInforme b;
     b.nombre = nombre;
     b.tipo = tipo;
@@ -50,7 +49,8 @@ inline TDefinicionInforme definicionPedidos() {
     titulo.variable = QStringLiteral("Titulo");
     encabezado.objetos = {titulo};
 
-    TBandaInforme maestro = banda(QStringLiteral("MasterData1"), TipoBanda::DatosMaestro, kAltoMaestro, QStringLiteral("Pedidos"));
+    TBandaInforme maestro =
+        banda(QStringLiteral("MasterData1"), TipoBanda::DatosMaestro, kAltoMaestro, QStringLiteral("Pedidos"));
     TObjetoInforme monto = texto(QStringLiteral("PedidosMONTO"), 300, 2, 120, QStringLiteral("Pedidos.MONTO"));
     monto.formato = QStringLiteral("Monto");
     monto.alineacion = Alineacion::Derecha;
@@ -58,7 +58,7 @@ inline TDefinicionInforme definicionPedidos() {
     maestro.objetos = {texto(QStringLiteral("PedidosCLIENTE"), 10, 2, 250, QStringLiteral("Pedidos.CLIENTE")), monto};
 
     TBandaInforme detalle = banda(QStringLiteral("DetailData1"), TipoBanda::DatosDetalle, kAltoDetalle,
-                          QStringLiteral("Lineas"), QStringLiteral("MasterData1"));
+                                  QStringLiteral("Lineas"), QStringLiteral("MasterData1"));
     detalle.objetos = {texto(QStringLiteral("LineasDESCRIPCION"), 30, 0, 300, QStringLiteral("Lineas.DESCRIPCION"))};
 
     TBandaInforme pie = banda(QStringLiteral("PageFooter1"), TipoBanda::PiePagina, kAltoPie);

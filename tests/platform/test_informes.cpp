@@ -59,25 +59,26 @@ void TestInformes::camposTipados_data() {
     const QString mil(1000, QLatin1Char('C'));
     QTest::newRow("texto largo cortado a su campo")
         << int(TipoCampo::Texto) << 500 << QVariant(mil) << true << QVariant(QString(500, QLatin1Char('C')));
-    QTest::newRow("texto sin longitud guarda 20") << int(TipoCampo::Texto) << 0 << QVariant(QString(25, u'x')) << true
-                                                  << QVariant(QString(20, u'x'));
+    QTest::newRow("texto sin longitud guarda 20")
+        << int(TipoCampo::Texto) << 0 << QVariant(QString(25, u'x')) << true << QVariant(QString(20, u'x'));
     QTest::newRow("texto fijo cortado") << int(TipoCampo::TextoFijo) << 1 << QVariant(QStringLiteral("NX")) << true
                                         << QVariant(QStringLiteral("N"));
     QTest::newRow("entero desde texto") << int(TipoCampo::Entero) << 0 << QVariant(QStringLiteral("42")) << true
                                         << QVariant(42);
-    QTest::newRow("entero desde flotante entero") << int(TipoCampo::Entero) << 0 << QVariant(7.0) << true << QVariant(7);
+    QTest::newRow("entero desde flotante entero")
+        << int(TipoCampo::Entero) << 0 << QVariant(7.0) << true << QVariant(7);
     QTest::newRow("entero con fraccion") << int(TipoCampo::Entero) << 0 << QVariant(7.5) << false << QVariant();
     QTest::newRow("entero desde letras") << int(TipoCampo::Entero) << 0 << QVariant(QStringLiteral("abc")) << false
                                          << QVariant();
-    QTest::newRow("entero demasiado grande") << int(TipoCampo::Entero) << 0 << QVariant(qlonglong(1) << 40) << false
-                                             << QVariant();
-    QTest::newRow("entero corto desborda") << int(TipoCampo::EnteroCorto) << 0 << QVariant(40000) << false
-                                           << QVariant();
+    QTest::newRow("entero demasiado grande")
+        << int(TipoCampo::Entero) << 0 << QVariant(qlonglong(1) << 40) << false << QVariant();
+    QTest::newRow("entero corto desborda")
+        << int(TipoCampo::EnteroCorto) << 0 << QVariant(40000) << false << QVariant();
     QTest::newRow("entero corto") << int(TipoCampo::EnteroCorto) << 0 << QVariant(-5) << true << QVariant(-5);
-    QTest::newRow("flotante desde texto") << int(TipoCampo::Flotante) << 0 << QVariant(QStringLiteral("-1")) << true
-                                          << QVariant(-1.0);
-    QTest::newRow("flotante desde letras") << int(TipoCampo::Flotante) << 0 << QVariant(QStringLiteral("x")) << false
-                                           << QVariant();
+    QTest::newRow("flotante desde texto")
+        << int(TipoCampo::Flotante) << 0 << QVariant(QStringLiteral("-1")) << true << QVariant(-1.0);
+    QTest::newRow("flotante desde letras")
+        << int(TipoCampo::Flotante) << 0 << QVariant(QStringLiteral("x")) << false << QVariant();
     QTest::newRow("fecha") << int(TipoCampo::FechaHora) << 0 << QVariant(QDate(2024, 2, 29)) << true
                            << QVariant(QDate(2024, 2, 29).startOfDay());
     QTest::newRow("fecha inválida") << int(TipoCampo::FechaHora) << 0 << QVariant(QStringLiteral("ayer")) << false
@@ -259,16 +260,26 @@ void TestInformes::ganchosDeOcultar_data() {
     QTest::addColumn<double>("monto");
     QTest::addColumn<bool>("bandera");
     QTest::addColumn<bool>("visible");
-    QTest::newRow("-1 oculto") << "OcultaMenosUno" << "" << -1.0 << false << false;
-    QTest::newRow("0 visible con OcultaMenosUno") << "OcultaMenosUno" << "" << 0.0 << false << true;
-    QTest::newRow("-1,5 no es 'sin valor'") << "OcultaMenosUno" << "" << -1.5 << false << true;
-    QTest::newRow("0 oculto") << "OcultaMenosUnoYCero" << "" << 0.0 << false << false;
-    QTest::newRow("-1 oculto con cero") << "OcultaMenosUnoYCero" << "" << -1.0 << false << false;
-    QTest::newRow("monto visible") << "OcultaMenosUnoYCero" << "" << 3.0 << false << true;
-    QTest::newRow("oculto si bandera") << "OcultaSi" << "EsTransito" << 3.0 << true << false;
-    QTest::newRow("visible sin bandera") << "OcultaSi" << "EsTransito" << 3.0 << false << true;
-    QTest::newRow("muestra si bandera") << "MuestraSi" << "EsTransito" << 3.0 << true << true;
-    QTest::newRow("oculto salvo bandera") << "MuestraSi" << "EsTransito" << 3.0 << false << false;
+    QTest::newRow("-1 oculto") << "OcultaMenosUno"
+                               << "" << -1.0 << false << false;
+    QTest::newRow("0 visible con OcultaMenosUno") << "OcultaMenosUno"
+                                                  << "" << 0.0 << false << true;
+    QTest::newRow("-1,5 no es 'sin valor'") << "OcultaMenosUno"
+                                            << "" << -1.5 << false << true;
+    QTest::newRow("0 oculto") << "OcultaMenosUnoYCero"
+                              << "" << 0.0 << false << false;
+    QTest::newRow("-1 oculto con cero") << "OcultaMenosUnoYCero"
+                                        << "" << -1.0 << false << false;
+    QTest::newRow("monto visible") << "OcultaMenosUnoYCero"
+                                   << "" << 3.0 << false << true;
+    QTest::newRow("oculto si bandera") << "OcultaSi"
+                                       << "EsTransito" << 3.0 << true << false;
+    QTest::newRow("visible sin bandera") << "OcultaSi"
+                                         << "EsTransito" << 3.0 << false << true;
+    QTest::newRow("muestra si bandera") << "MuestraSi"
+                                        << "EsTransito" << 3.0 << true << true;
+    QTest::newRow("oculto salvo bandera") << "MuestraSi"
+                                          << "EsTransito" << 3.0 << false << false;
 }
 
 void TestInformes::ganchosDeOcultar() {
@@ -371,8 +382,8 @@ void TestInformes::matrizDePuntos() {
     d.pedido(1, QStringLiteral("ACME CORPORATION DE HONDURAS"), 99.5, 0);
     TDefinicionInforme def = definicionPedidos();
     TObjetoInforme* cliente = def.BuscaObjeto(QStringLiteral("PedidosCLIENTE"));
-    cliente->left = 13;   // column 1 (13/9.6 = 1.35)
-    cliente->width = 100; // 10 characters
+    cliente->left = 13;                                          // column 1 (13/9.6 = 1.35)
+    cliente->width = 100;                                        // 10 characters
     def.BuscaObjeto(QStringLiteral("PedidosMONTO"))->width = 96; // 10 characters, right-aligned
     TInforme inf(def);
     d.registra(inf);

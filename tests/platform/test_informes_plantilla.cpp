@@ -49,15 +49,17 @@ TDefinicionInforme definicionCompleta() {
     sub.fuenteSubreporte = {QStringLiteral("Arial"), 9, false, false};
     TBandaInforme filas = banda(QStringLiteral("MasterData2"), TipoBanda::DatosMaestro, 12, QStringLiteral("Lineas"));
     filas.objetos = {texto(QStringLiteral("PolizaLPDA1"), 0, 0, 30, QStringLiteral("Lineas.DESCRIPCION"))};
-    TBandaInforme pieFilas = banda(QStringLiteral("Footer2"), TipoBanda::PieDatos, 5, {}, QStringLiteral("MasterData2"));
+    TBandaInforme pieFilas =
+        banda(QStringLiteral("Footer2"), TipoBanda::PieDatos, 5, {}, QStringLiteral("MasterData2"));
     sub.bandas = {filas, pieFilas};
     TBandaInforme titulo = banda(QStringLiteral("ReportTitle1"), TipoBanda::TituloReporte, 200);
     titulo.objetos = {marco, imagen, sub};
     TPaginaInforme& p = def.paginas.first();
     p.bandas.prepend(titulo);
-    p.bandas.append(banda(QStringLiteral("Header1"), TipoBanda::EncabezadoDatos, 10, {}, QStringLiteral("DetailData1")));
-    p.bandas.append(banda(QStringLiteral("SubdetailData1"), TipoBanda::DatosSubdetalle, 10, {},
-                          QStringLiteral("DetailData1")));
+    p.bandas.append(
+        banda(QStringLiteral("Header1"), TipoBanda::EncabezadoDatos, 10, {}, QStringLiteral("DetailData1")));
+    p.bandas.append(
+        banda(QStringLiteral("SubdetailData1"), TipoBanda::DatosSubdetalle, 10, {}, QStringLiteral("DetailData1")));
     p.bandas.append(banda(QStringLiteral("ReportSummary1"), TipoBanda::ResumenReporte, 10));
     TPaginaInforme segunda;
     segunda.nombre = QStringLiteral("Page2");
@@ -168,19 +170,19 @@ void TestInformesPlantilla::plantillasMalas_data() {
     QTest::newRow("mayor de 4 MiB") << buena + QByteArray(4 * 1024 * 1024, ' ') << "mayor de 4 MiB";
     QTest::newRow("gancho desconocido") << cambia("\"OcultaMenosUno\"", "\"EjecutaScript\"")
                                         << "gancho desconocido \"EjecutaScript\"";
-    QTest::newRow("gancho de banda en un objeto") << cambia("\"OcultaMenosUno\"", "\"NuevaPaginaCada\"")
-                                                  << "no se aplica aquí";
+    QTest::newRow("gancho de banda en un objeto")
+        << cambia("\"OcultaMenosUno\"", "\"NuevaPaginaCada\"") << "no se aplica aquí";
     QTest::newRow("nueva página cada 0") << cambia("\"parametro\": \"3\"", "\"parametro\": \"0\"")
                                          << "NuevaPaginaCada fuera de rango";
     QTest::newRow("clave con código") << cambia("\"nombre\": \"frxPedidos\"",
                                                 "\"nombre\": \"frxPedidos\", \"script\": \"begin end.\"")
                                       << "clave desconocida \"script\"";
-    QTest::newRow("tipo de objeto desconocido") << cambia("\"tipo\": \"linea\"", "\"tipo\": \"script\"")
-                                                << "tipo de objeto desconocido \"script\"";
-    QTest::newRow("tipo de banda desconocido") << cambia("\"PiePagina\"", "\"PieDePagina\"")
-                                               << "tipo de banda desconocido \"PieDePagina\"";
-    QTest::newRow("banda padre desconocida") << cambia("\"padre\": \"MasterData1\"", "\"padre\": \"MasterData9\"")
-                                             << "banda padre desconocida MasterData9";
+    QTest::newRow("tipo de objeto desconocido")
+        << cambia("\"tipo\": \"linea\"", "\"tipo\": \"script\"") << "tipo de objeto desconocido \"script\"";
+    QTest::newRow("tipo de banda desconocido")
+        << cambia("\"PiePagina\"", "\"PieDePagina\"") << "tipo de banda desconocido \"PieDePagina\"";
+    QTest::newRow("banda padre desconocida")
+        << cambia("\"padre\": \"MasterData1\"", "\"padre\": \"MasterData9\"") << "banda padre desconocida MasterData9";
     QTest::newRow("enlace desconocido") << cambia("\"Pedidos.CLIENTE\"", "\"Pedidos.NOEXISTE\"")
                                         << "enlace desconocido Pedidos.NOEXISTE";
     QTest::newRow("enlace sin datos") << cambia("\"Pedidos.CLIENTE\"", "\"CLIENTE\"") << "campo enlazado inválido";
