@@ -67,7 +67,7 @@ TfrmEventosDec::TfrmEventosDec(QWidget* AOwner, int AAnioId, int ANroId, const T
     capa->addLayout(cabecera);
     capa->addWidget(lvEventos, 1);
     capa->addLayout(pie);
-    resize(761, 412);
+    setFixedSize(761, 412); // dialog border: not resized
     if (dmGlobales)
         dmGlobales->SetControlesDarkTheme(this, true);
 
