@@ -17,7 +17,8 @@ void compruebaFilas(const QString& tabla, const qbx::referencias::TablaRefLeida&
     for (const qbx::referencias::FilaTablaRef& fila : leida.filas) {
         if (tabla == QLatin1String("KESP") && fila.codigo.size() > 16)
             std::abort();
-        if (!fila.codigo.isEmpty() && (fila.codigo.front().unicode() <= 0x20 || fila.codigo.back().unicode() <= 0x20))
+        // Codes are trimmed before a tariff code is cut, so only its start is sure to be trimmed.
+        if (!fila.codigo.isEmpty() && fila.codigo.front().unicode() <= 0x20)
             std::abort();
     }
 }
