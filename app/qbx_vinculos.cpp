@@ -9,6 +9,8 @@
 #include "qbx_enlacesservicio.h"
 #include "qbx_error.h"
 #include "qbx_escritor_dec.h"
+#include "qbx_mediostransporte.h"
+#include "qbx_mensajes.h"
 #include "qbx_modulos.h"
 #include "qbx_replicatablas.h"
 #include "qbx_reportecanal.h"
@@ -138,6 +140,25 @@ public:
     }
 };
 
+// The transport-means editor of the declaration editor: this build carries none, so a rectified
+// transport means is edited only field by field in the quick view, and the row's editor says so.
+class TSinEditorMedioTransporte : public qbx::servicio::IEditorMedioTransporte {
+public:
+    std::optional<TItemMedioTransporte> ObtieneItemMedioTransporte(QWidget* AOwner, const TItemMedioTransporte&,
+                                                                   const TDefDatDec&, int, int, int) override {
+        qbx::MuestraInformacion(QStringLiteral("El editor de medios de transporte no está disponible."),
+                                qbx::kTituloInformacion.toString(), AOwner);
+        return std::nullopt;
+    }
+};
+
+// The quick view's rows of a transport means come with the main window's quick view; until then
+// the panel stays empty.
+class TSinVistaRapidaMedio : public qbx::servicio::IVistaRapidaMedio {
+public:
+    QList<qbx::servicio::TCampoVistaRapida> CargaCamposMedioTransporte(TItemMedioTransporte&) override { return {}; }
+};
+
 // The implementations live as long as the program: the global module may reach them until its end.
 TCatalogoEnUso& catalogoEnUso() {
     static TCatalogoEnUso catalogo;
@@ -182,6 +203,14 @@ TSinReporteCanal& reporteCanal() {
     static TSinReporteCanal reporte;
     return reporte;
 }
+TSinEditorMedioTransporte& editorMedioTransporte() {
+    static TSinEditorMedioTransporte editor;
+    return editor;
+}
+TSinVistaRapidaMedio& vistaRapidaMedio() {
+    static TSinVistaRapidaMedio vista;
+    return vista;
+}
 
 qbx::aranceles::IServicioArancel* g_servicioArancel = nullptr;
 IReplicaTablas* g_replicaTablas = nullptr;
@@ -225,6 +254,12 @@ const Enlace kEnlaces[] = {
     {"IReporteCanal (resultado de canal: reporte de canal)",
      [] { qbx::servicio::EstableceReporteCanal(&reporteCanal()); },
      [] { return qbx::servicio::ReporteCanal() != nullptr; }},
+    {"IEditorMedioTransporte (rectificacion de medios de transporte: editor del medio)",
+     [] { qbx::servicio::EstableceEditorMedioTransporte(&editorMedioTransporte()); },
+     [] { return qbx::servicio::EditorMedioTransporteEstablecido() != nullptr; }},
+    {"IVistaRapidaMedio (rectificacion de medios de transporte: vista rapida del medio)",
+     [] { qbx::servicio::EstableceVistaRapidaMedio(&vistaRapidaMedio()); },
+     [] { return qbx::servicio::VistaRapidaMedioEstablecida() != nullptr; }},
     {"IAjustesReferencias (TdmReferencias, al crearlo)", nullptr, [] { return dmReferencias != nullptr; }},
     {"IPluvexDatEntorno (TdmPluvexDat, al crearlo)", nullptr, [] { return dmPluvexDat != nullptr; }},
     {"IAlmacenClientes (busqueda de clientes, con TdmPluvexDat)", nullptr, [] { return AlmacenClientes() != nullptr; }},

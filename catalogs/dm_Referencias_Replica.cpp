@@ -6,6 +6,7 @@
 #include "dm_Referencias.h"
 
 #include "Referencias_Esquema.h"
+#include "Referencias_TablaRef.h"
 #include "qbx_error.h"
 #include "qbx_logger.h"
 #include "qbx_trim.h"
@@ -21,9 +22,7 @@ namespace {
 
 constexpr const char* kClase = "TdmReferencias";
 
-struct FilaRef {
-    QString codigo, descripcion, infoAdicional;
-};
+using qbx::referencias::FilaTablaRef;
 
 enum class Forma { Simple, Sociedad, Arancel, Presencia, Ptr, Puerto, Cuota, Vehiculo };
 
@@ -164,9 +163,9 @@ std::optional<ReglaCarga> reglaDe(const QString& codigo, const QString& filtro) 
 }
 
 // The ROW children of the document element, in document order; a missing child reads as empty.
-QList<FilaRef> leeFilas(const QString& xml) {
+QList<FilaTablaRef> leeFilas(const QString& xml) {
     QXmlStreamReader lector(xml);
-    QList<FilaRef> filas;
+    QList<FilaTablaRef> filas;
     if (!lector.readNextStartElement()) {
         throw qbx::Error(lector.hasError() ? lector.errorString() : QStringLiteral("Documento XML sin elemento raíz"));
     }
@@ -175,7 +174,7 @@ QList<FilaRef> leeFilas(const QString& xml) {
             lector.skipCurrentElement();
             continue;
         }
-        FilaRef fila;
+        FilaTablaRef fila;
         while (lector.readNextStartElement()) {
             const QStringView nombre = lector.name();
             QString* destino = nombre == QLatin1String("CODIGO")          ? &fila.codigo
@@ -199,14 +198,13 @@ QList<FilaRef> leeFilas(const QString& xml) {
 
 // Every table keeps only the text after the last "-" of a description; routes and vehicles
 // only drop what comes before the first one.
-QString descripcionSinPrefijo(QString texto, bool unaVez) {
-    qsizetype guion;
-    while ((guion = texto.indexOf(QLatin1Char('-'))) >= 0) {
-        texto = qbx::trimBlanks(QStringView(texto).mid(guion + 1));
-        if (unaVez)
-            break;
-    }
-    return texto;
+QString descripcionSinPrefijo(const QString& texto, bool unaVez) {
+    // Trimming never removes a "-", so cutting at the last one is cutting at each in turn, without
+    // copying the text once per dash.
+    const qsizetype guion = unaVez ? texto.indexOf(QLatin1Char('-')) : texto.lastIndexOf(QLatin1Char('-'));
+    if (guion < 0)
+        return texto;
+    return qbx::trimBlanks(QStringView(texto).mid(guion + 1));
 }
 
 void ejecuta(CatalogQuery& q) {
@@ -376,24 +374,13 @@ QString TdmReferencias::ProcesaXMLTablaRef(const QString& ATabla, const QString&
                                            const QString& AFiltro, int& ANumRegistros) {
     QBX_TRACE(kClase, "ProcesaXMLTablaRef");
     ANumRegistros = 0;
-    if (AXML.contains(QLatin1String("APP-12262")))
-        return QStringLiteral("ERROR: Clave errónea, verifique usuario y contraseña DUXEL.");
-    if (AXML.contains(QLatin1String("APP-99995")))
-        return QStringLiteral("ERROR: Servicio WEB DUXEL No Disponible, Vuelva a intentar.");
-    if (!AXML.contains(QLatin1String("TABLAREF")))
-        return QStringLiteral("ERROR: Respuesta Invalida de Servicios WEB DUXEL.");
-
+    const qbx::referencias::TablaRefLeida leida = qbx::referencias::LeeTablaRef(ATabla, AXML);
+    if (!leida.detalle.isEmpty())
+        qbx::platform::logError(kClase, "ProcesaXMLTablaRef", leida.detalle);
+    if (!leida.error.isEmpty())
+        return leida.error;
     const std::optional<ReglaCarga> regla = reglaDe(ATabla, AFiltro);
-    if (!regla)
-        return QStringLiteral("ERROR:Tabla de referencia desconocida (%1)").arg(ATabla);
-
-    QList<FilaRef> filas;
-    try {
-        filas = leeFilas(AXML);
-    } catch (const qbx::Error& e) {
-        qbx::platform::logError(kClase, "ProcesaXMLTablaRef", e.message());
-        return QStringLiteral("ERROR:") + e.message();
-    }
+    const QList<FilaTablaRef>& filas = leida.filas;
 
     if (!regla->columnaDescripcion.isEmpty())
         VerificaTabla(regla->tabla, regla->columnaDescripcion);
@@ -428,19 +415,12 @@ QString TdmReferencias::ProcesaXMLTablaRef(const QString& ATabla, const QString&
         for (int i = 0; i < total; ++i) {
             if (AProgreso)
                 AProgreso->ActualizaProgreso(i, total);
-            const FilaRef& fila = filas.at(i);
-            QString codigo = qbx::trimBlanks(fila.codigo);
-            if (regla->forma == Forma::Arancel)
-                codigo = codigo.left(16);
-            QString descripcion = qbx::trimBlanks(fila.descripcion).toUpper();
-            const QString info = qbx::trimBlanks(fila.infoAdicional).toUpper();
-            if (!descripcion.isEmpty())
-                descripcion = descripcionSinPrefijo(descripcion,
-                                                    ATabla == QLatin1String("ROU") || regla->forma == Forma::Vehiculo);
-            if (codigo.isEmpty())
+            const FilaTablaRef& fila = filas.at(i);
+            if (fila.codigo.isEmpty())
                 continue;
             try {
-                ANumRegistros += guardaFila(*regla, consultas, ATabla, AFiltro, i + 1, codigo, descripcion, info);
+                ANumRegistros += guardaFila(*regla, consultas, ATabla, AFiltro, i + 1, fila.codigo, fila.descripcion,
+                                            fila.infoAdicional);
             } catch (const qbx::Error& e) {
                 // One bad row does not spoil the table: it is skipped.
                 qbx::platform::logError(kClase, "ProcesaXMLTablaRef", e.message());
@@ -529,46 +509,104 @@ bool TdmReferencias::LimpiaTabla(const QString& Query) {
 }
 
 QByteArray TdmReferencias::Descomprime(const QByteArray& ZipData) {
-    if (ZipData.isEmpty())
-        return {};
-    // The member is the whole downloaded table; anything beyond this is not an answer.
-    constexpr qint64 kMaximo = 512LL * 1024 * 1024;
     QString error;
-    QByteArray datos;
-    zip_error_t zerror;
-    zip_error_init(&zerror);
-    zip_source_t* fuente = zip_source_buffer_create(ZipData.constData(), zip_uint64_t(ZipData.size()), 0, &zerror);
-    zip_t* archivo = fuente ? zip_open_from_source(fuente, ZIP_RDONLY, &zerror) : nullptr;
-    if (!archivo) {
-        error = QString::fromUtf8(zip_error_strerror(&zerror));
-        if (fuente)
-            zip_source_free(fuente);
-    } else {
-        const zip_int64_t indice = zip_name_locate(archivo, "data.xml", 0);
-        zip_file_t* miembro = indice >= 0 ? zip_fopen_index(archivo, zip_uint64_t(indice), 0) : nullptr;
-        if (!miembro) {
-            error = indice < 0 ? QStringLiteral("El archivo comprimido no contiene data.xml")
-                               : QString::fromUtf8(zip_strerror(archivo));
-        } else {
-            char bloque[65536];
-            zip_int64_t leidos;
-            while ((leidos = zip_fread(miembro, bloque, sizeof bloque)) > 0) {
-                if (datos.size() + leidos > kMaximo) {
-                    error = QStringLiteral("El contenido comprimido es demasiado grande");
-                    break;
-                }
-                datos.append(bloque, qsizetype(leidos));
-            }
-            if (leidos < 0 && error.isEmpty())
-                error = QString::fromUtf8(zip_file_strerror(miembro));
-            zip_fclose(miembro);
-        }
-        zip_discard(archivo);
-    }
-    zip_error_fini(&zerror);
+    QByteArray datos = qbx::referencias::DescomprimeTablaRef(ZipData, &error);
     if (!error.isEmpty()) {
         reportaError(error);
         return {};
     }
     return datos;
 }
+
+namespace qbx::referencias {
+
+TablaRefLeida LeeTablaRef(const QString& ATabla, const QString& AXML) {
+    TablaRefLeida leida;
+    if (AXML.contains(QLatin1String("APP-12262"))) {
+        leida.error = QStringLiteral("ERROR: Clave errónea, verifique usuario y contraseña DUXEL.");
+        return leida;
+    }
+    if (AXML.contains(QLatin1String("APP-99995"))) {
+        leida.error = QStringLiteral("ERROR: Servicio WEB DUXEL No Disponible, Vuelva a intentar.");
+        return leida;
+    }
+    if (!AXML.contains(QLatin1String("TABLAREF"))) {
+        leida.error = QStringLiteral("ERROR: Respuesta Invalida de Servicios WEB DUXEL.");
+        return leida;
+    }
+    // The filter only chooses which stored rows a load replaces; the rows read the same for any.
+    const std::optional<ReglaCarga> regla = reglaDe(ATabla, QString());
+    if (!regla) {
+        leida.error = QStringLiteral("ERROR:Tabla de referencia desconocida (%1)").arg(ATabla);
+        return leida;
+    }
+    try {
+        leida.filas = leeFilas(AXML);
+    } catch (const qbx::Error& e) {
+        leida.detalle = e.message();
+        leida.error = QStringLiteral("ERROR:") + e.message();
+        leida.filas.clear();
+        return leida;
+    }
+    const bool unaVez = ATabla == QLatin1String("ROU") || regla->forma == Forma::Vehiculo;
+    for (FilaTablaRef& fila : leida.filas) {
+        fila.codigo = qbx::trimBlanks(fila.codigo);
+        if (regla->forma == Forma::Arancel)
+            fila.codigo = fila.codigo.left(16);
+        fila.descripcion = qbx::trimBlanks(fila.descripcion).toUpper();
+        fila.infoAdicional = qbx::trimBlanks(fila.infoAdicional).toUpper();
+        if (!fila.descripcion.isEmpty())
+            fila.descripcion = descripcionSinPrefijo(fila.descripcion, unaVez);
+    }
+    return leida;
+}
+
+QByteArray DescomprimeTablaRef(const QByteArray& ZipData, QString* error) {
+    if (error)
+        error->clear();
+    if (ZipData.isEmpty())
+        return {};
+    // The member is the whole downloaded table; anything beyond this is not an answer.
+    constexpr qint64 kMaximo = 512LL * 1024 * 1024;
+    QString fallo;
+    QByteArray datos;
+    zip_error_t zerror;
+    zip_error_init(&zerror);
+    zip_source_t* fuente = zip_source_buffer_create(ZipData.constData(), zip_uint64_t(ZipData.size()), 0, &zerror);
+    zip_t* archivo = fuente ? zip_open_from_source(fuente, ZIP_RDONLY, &zerror) : nullptr;
+    if (!archivo) {
+        fallo = QString::fromUtf8(zip_error_strerror(&zerror));
+        if (fuente)
+            zip_source_free(fuente);
+    } else {
+        const zip_int64_t indice = zip_name_locate(archivo, "data.xml", 0);
+        zip_file_t* miembro = indice >= 0 ? zip_fopen_index(archivo, zip_uint64_t(indice), 0) : nullptr;
+        if (!miembro) {
+            fallo = indice < 0 ? QStringLiteral("El archivo comprimido no contiene data.xml")
+                               : QString::fromUtf8(zip_strerror(archivo));
+        } else {
+            char bloque[65536];
+            zip_int64_t leidos;
+            while ((leidos = zip_fread(miembro, bloque, sizeof bloque)) > 0) {
+                if (datos.size() + leidos > kMaximo) {
+                    fallo = QStringLiteral("El contenido comprimido es demasiado grande");
+                    break;
+                }
+                datos.append(bloque, qsizetype(leidos));
+            }
+            if (leidos < 0 && fallo.isEmpty())
+                fallo = QString::fromUtf8(zip_file_strerror(miembro));
+            zip_fclose(miembro);
+        }
+        zip_discard(archivo);
+    }
+    zip_error_fini(&zerror);
+    if (!fallo.isEmpty()) {
+        if (error)
+            *error = fallo;
+        return {};
+    }
+    return datos;
+}
+
+} // namespace qbx::referencias
