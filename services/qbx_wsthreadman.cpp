@@ -12,6 +12,7 @@
 #include "qbx_error.h"
 #include "qbx_logger.h"
 #include "qbx_mensajes.h"
+#include "qbx_respaldonube.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -737,10 +738,14 @@ void TWSThreadMan::Envia(TXDataClient& cliente, const TXControlReg& control) {
     case T::Arancel:
         FTexto = cliente.BuscaArancelQORVA(s.PosArancel, s.TextoBusqueda, s.ContarRegistros);
         break;
-    case T::Respaldo:
-        FError = true;
-        FErrorMsg = QStringLiteral("La transferencia de respaldos no está disponible en esta versión.");
-        break;
+    case T::Respaldo: {
+        TCuentaAlmacenamiento cuenta;
+        EnUI([this, &cuenta] { cuenta = g.AmazonConnectionInfo1; });
+        const auto almacen = ClienteAlmacen(cuenta, GetProxyServer(g));
+        const TResultadoRespaldo r = TransfiereRespaldo(cliente, *almacen, control, s.TipoBck, s.FileName);
+        FErrorMsg = r.ErrorMsg;
+        FError = r.Error;
+    } break;
     case T::TablasRef:
         break;
     }
