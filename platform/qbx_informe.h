@@ -6,6 +6,7 @@
 
 #include "qbx_informe_datos.h"
 #include "qbx_informe_definicion.h"
+#include "qbx_informe_pdf.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QRectF>
@@ -20,13 +21,6 @@ class QPrinter;
 class QWidget;
 
 namespace qbx::informes {
-
-// A failure the user may see: a template refused, a PDF not written. The text names the file.
-class ErrorInforme : public std::runtime_error {
-public:
-    explicit ErrorInforme(const QString& texto) : std::runtime_error(texto.toStdString()) {}
-    QString texto() const { return QString::fromStdString(what()); }
-};
 
 using FuncionFormato = std::function<QString(const QVariant&)>;
 
@@ -55,10 +49,6 @@ struct TPaginaPreparada {
 inline constexpr double kAnchoCaracterMatriz = kUnidadesPorPulgada / 10;
 inline constexpr double kAltoLineaMatriz = kUnidadesPorPulgada / 6;
 inline constexpr const char* kFuenteMatriz = "DejaVu Sans Mono";
-
-// The document properties every PDF of the program carries.
-inline constexpr const char* kProductorPdf = "QORVA";
-inline constexpr const char* kAsuntoPdf = "QORVA-QBX";
 
 class TInforme {
 public:
@@ -113,10 +103,5 @@ private:
     QHash<QString, FuncionFormato> formatos_;
     bool matrizPuntos_ = false;
 };
-
-// Rewrites the information dictionary of a PDF: author, creator and producer "QORVA", subject
-// "QORVA-QBX", the title kept. No encryption, nothing restricted. ErrorInforme when the bytes are
-// not a PDF.
-QByteArray AsignaPropiedadesPdf(const QByteArray& pdf);
 
 } // namespace qbx::informes

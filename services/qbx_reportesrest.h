@@ -79,7 +79,4 @@ private:
     std::chrono::milliseconds FEsperaReintento;
 };
 
-// One PDF made of the pages of the given PDFs, in order. Throws qbx::Error when one cannot be read.
-QByteArray UnePDF(const QList<QByteArray>& documentos);
-
 } // namespace qbx::servicio
