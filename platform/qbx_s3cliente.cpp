@@ -1,8 +1,8 @@
 #include "qbx_s3cliente.h"
 
+#include "qbx_esperared.h"
 #include "qbx_s3respuesta.h"
 
-#include <QtCore/QEventLoop>
 #include <QtCore/QIODevice>
 #include <QtCore/QXmlStreamWriter>
 #include <QtNetwork/QNetworkAccessManager>
@@ -109,10 +109,7 @@ Resultado ClienteS3::Envia(const QByteArray& metodo, const QString& cubeta, cons
         }
     };
     QObject::connect(r.get(), &QNetworkReply::readyRead, r.get(), lee);
-    QEventLoop espera;
-    QObject::connect(r.get(), &QNetworkReply::finished, &espera, &QEventLoop::quit);
-    if (!r->isFinished())
-        espera.exec(QEventLoop::ExcludeUserInputEvents);
+    EsperaRespuesta(*r);
     if (fallaLocal.isEmpty())
         lee();
 

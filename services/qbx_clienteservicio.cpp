@@ -2,9 +2,9 @@
 
 #include "dm_Globales.h"
 #include "qbx_error.h"
+#include "qbx_esperared.h"
 #include "qbx_logger.h"
 
-#include <QtCore/QEventLoop>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtNetwork/QHostAddress>
@@ -74,10 +74,7 @@ QByteArray TXDataClient::Llama(const QString& operacion, const QList<Parametro>&
         }
         respuesta.reset(FRed->post(peticion, cuerpo));
     }
-    QEventLoop espera;
-    QObject::connect(respuesta.get(), &QNetworkReply::finished, &espera, &QEventLoop::quit);
-    if (!respuesta->isFinished())
-        espera.exec(QEventLoop::ExcludeUserInputEvents);
+    platform::EsperaRespuesta(*respuesta);
 
     const QByteArray crudo = respuesta->readAll();
     const int estado = respuesta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

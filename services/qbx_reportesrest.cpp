@@ -3,6 +3,7 @@
 #include "dm_Globales.h"
 #include "qbx_encoding.h"
 #include "qbx_error.h"
+#include "qbx_esperared.h"
 #include "qbx_logger.h"
 #include "qbx_respuestarest.h"
 #include "qbx_unionpdf.h"
@@ -173,11 +174,7 @@ private:
     // The body of the answer, whatever its status; a connection that fails throws.
     static QByteArray Espera(QNetworkReply* crudo, const QUrl& url) {
         const std::unique_ptr<QNetworkReply> respuesta(crudo);
-        if (!respuesta->isFinished()) {
-            QEventLoop espera;
-            QObject::connect(respuesta.get(), &QNetworkReply::finished, &espera, &QEventLoop::quit);
-            espera.exec(QEventLoop::ExcludeUserInputEvents);
-        }
+        platform::EsperaRespuesta(*respuesta);
         const int estado = respuesta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (respuesta->error() != QNetworkReply::NoError && estado == 0) {
             platform::logError("TServicioReportes", "ObtienePDF",
