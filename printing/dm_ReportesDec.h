@@ -1,0 +1,166 @@
+#pragma once
+// TdmReportesDec: the report module of a declaration's printed forms. A caller creates one, calls
+// one entry point and drops it: its data sets fill by appending during that call and are never
+// emptied. It holds the report definitions (built in code, or replaced by a template the clerk
+// chose in the printer options), the in-memory data sets that feed them, and the print flow:
+// printer options, stored positions, the line-correction values, preview and PDF export.
+
+#include "qbx_informe.h"
+#include "qbx_informe_datos.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPoint>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+
+#include <memory>
+#include <optional>
+
+class QWidget;
+class TQBXQuery;
+class TdmGlobales;
+class TdmPluvexDec;
+class TdmPluvexDat;
+class TdmReferencias;
+struct TPoliza;
+
+namespace qbx::localdb {
+class ConsultaEstructurada;
+}
+
+class TdmReportesDec : public QObject {
+    Q_OBJECT
+public:
+    using TInforme = qbx::informes::TInforme;
+    using TDataSetInforme = qbx::informes::TDataSetInforme;
+
+    // DataModuleCreate: every data set empty, every built-in definition in place.
+    TdmReportesDec(QWidget* AOwner, TdmPluvexDat& ADat, TdmPluvexDec& ADec, TdmReferencias& ARefs, TdmGlobales& AGlobales);
+    ~TdmReportesDec() override;
+
+    // ---- entry points: the declaration's own printouts ----
+
+    // The póliza: printer options (with ShowTipoPrinter), line-correction values, data of the
+    // document (AnioId or NroId non-zero) or sample data, stored layout, preview. Errors reach
+    // the caller.
+    void ShowReportePoliza(int AnioId, int NroId, const TPoliza* Poliza, TInforme& Reporte,
+                           const QString& NroPreimpreso, bool ShowTipoPrinter, bool LeeCamposDiseno,
+                           bool EsTransitoZL);
+    // The póliza report of the stored declaration as a PDF under FileName, opened afterwards.
+    void ExportaPDFReportePoliza(int AnioId, int NroId, const TPoliza* Poliza, TInforme& Reporte,
+                                 const QString& FileName);
+    // The declaration sheet of that version; errors in an "ERROR" box.
+    void ShowReporteDeclaracion(int AnioId, int NroId, const QString& IdSolicitud);
+    // Writes no file (opens and ends a transaction).
+    void ExportaPDFReporteDeclaracion(int AnioId, int NroId, const QString& FileName);
+    // Shows nothing.
+    void ShowReporteFAUCA(int AnioId, int NroId);
+    // The channel sheet of the current version "0"; errors in an "ERROR" box.
+    void ShowReporteCanal(int AnioId, int NroId);
+    // The list of declarations: the list's last selection run for DATDEC's columns.
+    void ShowReporteListado(const qbx::localdb::ConsultaEstructurada& Consulta);
+
+    // ---- the declaration data (twelve data sets, one version) ----
+
+    // Appends the rows of one declaration version; the caller owns the transaction.
+    void CargaDatosDeclaracion(int AnioId, int NroId, const QString& IdSolicitud);
+    // The current row of the query into a newly appended, posted row of the data set; a column
+    // missing from the query or not convertible to the field is skipped.
+    static void CopiaCampos(TQBXQuery& Query, TDataSetInforme& Datos);
+    // The header variables of the declaration and channel sheets, from the header row.
+    void AsignaVariablesEncabezado(TInforme& Reporte);
+
+    // ---- the póliza data ----
+
+    void LlenaPolizaReporte(int AnioId, int NroId, const TInforme& Reporte, bool Transito, bool Lineas,
+                            const TPoliza* Poliza);
+    void LlenaPolizaMuestra(bool Transito, bool Lineas);
+    struct TTotalesPoliza {
+        int Lineas = 0; // numbered lines with a tariff position
+        double Cantidad = 0;
+        double Kilos = 0;
+    };
+    static TTotalesPoliza TotalesLineasPoliza(const TPoliza& Poliza);
+
+    // ---- layout operations (the layout designers use them) ----
+
+    QPoint GetPosicionCamposReporte(TInforme& Reporte, const QString& CampoReport, QPoint Inicial = {}) const;
+    qbx::informes::TObjetoInforme* SetPosicionCamposReporte(TInforme& Reporte, const QString& CampoReport, int X,
+                                                           int Y);
+    void SetBandHeight(TInforme& Reporte, const QString& NombreBanda, int NewHeight);
+    int GetBandHeight(TInforme& Reporte, const QString& NombreBanda) const;
+    void SetReportPageFont(TInforme& Reporte, const QString& FontName, int FontSize, int FontBold);
+    std::optional<qbx::informes::TFuente> GetReportPageFont(TInforme& Reporte) const;
+    // The stored layout of the póliza (per report: "Reportes\Poliza" or "Reportes\PolizaT").
+    void AplicaDisenoPoliza(TInforme& Reporte, const QString& ArchivoIni = {});
+
+    // ---- module state ----
+
+    int FNroHoja = 0;
+    int MaxLineasDVA = 21;
+    int FNumItemDVA = 0;
+    bool FEsDEVA = false;
+
+    // The reports, by their component names.
+    std::unique_ptr<TInforme> frxReportPolizaC;
+    std::unique_ptr<TInforme> frxReportPolizaT;
+    std::unique_ptr<TInforme> frxReportPolizaTAnt;
+    std::unique_ptr<TInforme> frxReportPolizaL;
+    std::unique_ptr<TInforme> frxReportPolizaLSimp;
+    std::unique_ptr<TInforme> frxReportPolizaCImg;
+    std::unique_ptr<TInforme> frxReportPolizaTImg;
+    std::unique_ptr<TInforme> frxReportPolizaLImg;
+    std::unique_ptr<TInforme> frxReportDec;
+    std::unique_ptr<TInforme> frxReportCanal;
+    std::unique_ptr<TInforme> frxListadoDec;
+
+    // The data sets, by their component names (the reports see them under the names in brackets).
+    std::unique_ptr<TDataSetInforme> cdsPolizaC;       // [PolizaC]
+    std::unique_ptr<TDataSetInforme> cdsPolizaL;       // [PolizaL]
+    std::unique_ptr<TDataSetInforme> cdsDatDec;        // [SelDatDec]
+    std::unique_ptr<TDataSetInforme> cdsDatDecL;       // [SelDatDecL]
+    std::unique_ptr<TDataSetInforme> cdsDatDecLiq;     // [SelDatDecLiq]
+    std::unique_ptr<TDataSetInforme> cdsDatDecT;       // [SelDatDecT]
+    std::unique_ptr<TDataSetInforme> cdsDoctosDec;     // [SelDoctosDec]
+    std::unique_ptr<TDataSetInforme> cdsDoctosDecItem; // [TblDoctosDecItem]
+    std::unique_ptr<TDataSetInforme> cdsTributosDec;   // [SelTributosDec]
+    std::unique_ptr<TDataSetInforme> cdsVentajasItm;   // [SelVentajasItm]
+    std::unique_ptr<TDataSetInforme> cdsBultosDec;     // [SelBultosDec]
+    std::unique_ptr<TDataSetInforme> cdsMediosTrans;   // [SelMediosTrans]
+    std::unique_ptr<TDataSetInforme> cdsInfoCompItem;  // [SelInfoCompItem]
+    std::unique_ptr<TDataSetInforme> cdsInfoCompDec;   // [SelInfoCompDec]
+    std::unique_ptr<TDataSetInforme> cdsListadoDec;    // [Declaraciones]
+
+private:
+    // ---- shared flow (dm_ReportesDec.cpp) ----
+
+    // The printer options of the report; false when not accepted. After OK the dot-matrix choice
+    // and the template (when chosen) are in Opciones.
+    struct TOpcionesElegidas {
+        bool Matricial = false;
+        bool Plantilla = false;
+        QString Archivo;
+    };
+    bool PideOpcionesImpresora(bool ShowFileName, const QString& NombreReporte, TOpcionesElegidas& Opciones);
+    // Applies the dot-matrix choice and, when chosen, the template (ErrorInforme on a bad one).
+    static void AplicaOpcionesImpresora(TInforme& Reporte, const TOpcionesElegidas& Opciones);
+    // Prepares and previews, proposing the preset PDF name.
+    void MuestraReporte(TInforme& Reporte, const QString& ArchivoPropuesto = {});
+    // Prepares and writes the PDF under the name, then opens it.
+    void ExportaReporte(TInforme& Reporte, const QString& FileName);
+
+    // ---- declaration data (dm_ReportesDec_Declaracion.cpp) ----
+
+    void CreaDatosDeclaracion();
+    void CreaDatosListado();
+
+    // ---- póliza data (dm_ReportesDec_Poliza.cpp) ----
+
+    void CreaDatosPoliza();
+
+    QWidget* FOwner = nullptr;
+    TdmPluvexDat& FDat;
+    TdmPluvexDec& FDec;
+    TdmReferencias& FRefs;
+    TdmGlobales& FGlobales;
+};
