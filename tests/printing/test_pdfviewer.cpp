@@ -279,7 +279,7 @@ void TestPdfViewer::muestraYPagina() {
     QVERIFY(guion.shown().isEmpty());
 
     v.show();
-    QTest::qWait(200); // the view paints late
+    QTest::qWait(600); // the view paints late
     qbxtest::guardaCaptura(&v, QStringLiteral("TfrmPDFViewer2"));
     v.btnGuardar->click();
     QCOMPARE(v.result(), int(QDialog::Accepted));
@@ -312,7 +312,7 @@ void TestPdfViewer::modos() {
     const QString tamano = QString::number(double(pdf.size()) / 1e6, 'f', 4);
     QCOMPARE(consulta.lblTamano->text(), QStringLiteral("Tamaño archivo: ") + tamano);
     consulta.show();
-    QTest::qWait(200);
+    QTest::qWait(600);
     qbxtest::guardaCaptura(&consulta, QStringLiteral("TfrmPDFViewer2_consulta"));
 }
 
