@@ -1,5 +1,7 @@
 #include "qbx_definicionesreportes.h"
 
+#include "qbx_informe.h"
+
 // The declaration sheet, the channel sheet and the list of declarations. Data objects are named
 // after their data set and field ("SelDatDecREGIMEN"), variables after the variable
 // ("memTituloReporte"); labels and rules are numbered.
@@ -539,54 +541,60 @@ TDefinicionInforme DefinicionListadoDec() {
     int n = 0;
     TDefinicionInforme d;
     d.nombre = QStringLiteral("frxListadoDec");
-    // Landscape: one row per declaration with the columns a clerk looks for.
+    // Landscape, two lines per declaration. Columns are laid out in characters of the dot-matrix
+    // grid (ten to the inch), so the same layout holds its columns on both printers.
     TPaginaInforme p = pagina(1056, 816);
     const double ancho = 1056 - 2 * kMargen;
+    constexpr double c = qbx::informes::kAnchoCaracterMatriz;
+    constexpr double l = qbx::informes::kAltoLineaMatriz;
 
     struct Col {
         const char* titulo;
         const char* campo;
-        double x, w;
+        int linea; // 0: first line, 1: second
+        int columna, caracteres;
         bool importe;
     };
-    const QList<Col> cols = {{"Año", "ANIOID", 0, 30, false},
-                             {"Número", "NROID", 32, 45, false},
-                             {"Régimen", "REGIMEN", 80, 40, false},
-                             {"Aduana", "ADUANA", 122, 35, false},
-                             {"Referencia", "REFEXTERNA", 160, 120, false},
-                             {"RTN importador/exportador", "RUCIMPOEXPO", 282, 85, false},
-                             {"Registro", "IDREGISTRADA", 370, 100, false},
-                             {"Fecha de registro", "FREGISTRO", 472, 80, false},
-                             {"Canal", "CANALASIGNADO", 555, 30, false},
-                             {"Estatus", "ESTATUS", 588, 35, false},
-                             {"Valor total", "VALORTOTAL", 625, 95, true},
-                             {"Liquidado", "VALORLIQUIDADO", 722, 90, true},
-                             {"Modificada", "FMODIFICA", 818, 100, false},
-                             {"Usuario", "NOMUSRWIN", 920, 60, false}};
+    const QList<Col> cols = {{"Año", "ANIOID", 0, 0, 4, false},
+                             {"Número", "NROID", 0, 5, 7, false},
+                             {"Régimen", "REGIMEN", 0, 13, 4, false},
+                             {"Aduana", "ADUANA", 0, 18, 4, false},
+                             {"Referencia", "REFEXTERNA", 0, 23, 17, false},
+                             {"RTN", "RUCIMPOEXPO", 0, 41, 14, false},
+                             {"Registro", "IDREGISTRADA", 0, 56, 17, false},
+                             {"Registrada", "FREGISTRO", 0, 74, 10, false},
+                             {"Canal", "CANALASIGNADO", 0, 85, 2, false},
+                             {"Estatus", "ESTATUS", 0, 88, 3, false},
+                             {"Proveedor / destinatario", "NOMDESTPROV", 1, 5, 30, false},
+                             {"Valor total", "VALORTOTAL", 1, 36, 13, true},
+                             {"Liquidado", "VALORLIQUIDADO", 1, 50, 13, true},
+                             {"Modificada", "FMODIFICA", 1, 64, 16, false},
+                             {"Usuario", "NOMUSRWIN", 1, 81, 10, false},
+                             {"DVA", "DVADECLARACION", 1, 92, 10, false}};
 
-    Banda h(n, QStringLiteral("PageHeader1"), TipoBanda::EncabezadoPagina, 52);
+    Banda h(n, QStringLiteral("PageHeader1"), TipoBanda::EncabezadoPagina, 68);
     TObjetoInforme& t = h.etiqueta(0, 0, ancho, QStringLiteral("LISTADO DE DECLARACIONES"), true, 13);
     t.alineacion = Alineacion::Centro;
     t.height = 20;
-    for (const Col& c : cols) {
-        TObjetoInforme& e = h.etiqueta(c.x, 30, c.w, QString::fromUtf8(c.titulo), true, 7);
-        e.ajusteLinea = false;
-        if (c.importe)
+    for (const Col& col : cols) {
+        TObjetoInforme& e =
+            h.etiqueta(col.columna * c, 30 + col.linea * l, col.caracteres * c, QString::fromUtf8(col.titulo), true, 7);
+        if (col.importe)
             e.alineacion = Alineacion::Derecha;
     }
-    h.linea(46, 0, ancho);
+    h.linea(64, 0, ancho);
     p.bandas << h.b_;
 
-    Banda m(n, QStringLiteral("MasterData1"), TipoBanda::DatosMaestro, 2 * kAlto + 3, QStringLiteral("Declaraciones"));
-    for (const Col& c : cols) {
-        if (c.importe)
-            m.importe(c.x, 0, c.w, QString::fromLatin1(c.campo));
+    Banda m(n, QStringLiteral("MasterData1"), TipoBanda::DatosMaestro, 2 * l + 2, QStringLiteral("Declaraciones"));
+    for (const Col& col : cols) {
+        const QString campo = QString::fromLatin1(col.campo);
+        const double x = col.columna * c, y = col.linea * l, w = col.caracteres * c;
+        if (col.importe)
+            m.importe(x, y, w, campo);
         else
-            m.campo(c.x, 0, c.w, QString::fromLatin1(c.campo));
+            m.campo(x, y, w, campo);
     }
-    m.par(32, kAlto, 70, 330, QStringLiteral("Proveedor:"), QStringLiteral("NOMDESTPROV"));
-    m.par(440, kAlto, 30, 500, QStringLiteral("DVA:"), QStringLiteral("DVADECLARACION"));
-    m.linea(2 * kAlto + 2, 0, ancho);
+    m.linea(2 * l + 1, 0, ancho);
     p.bandas << m.b_;
 
     Banda f(n, QStringLiteral("PageFooter1"), TipoBanda::PiePagina, 22);
