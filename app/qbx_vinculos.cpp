@@ -2,6 +2,7 @@
 
 #include "dm_Globales.h"
 #include "dm_Referencias.h"
+#include "dm_ReportesDec.h"
 #include "frm_ReplicaTablas.h"
 #include "qbx_almacenclientes.h"
 #include "qbx_busquedaarancel_servicio.h"
@@ -131,12 +132,15 @@ public:
     bool AbreEnlace(const QUrl& Enlace) override { return QDesktopServices::openUrl(Enlace); }
 };
 
-// The channel report of a declaration: this build carries no report layer, so printing it fails with
-// a clear message in the result window's "ERROR" box.
-class TSinReporteCanal : public qbx::servicio::IReporteCanal {
+// The channel report of a declaration, on the program's modules: one report module per print,
+// owned by the window that asked. The module shows its own errors in an "ERROR" box.
+class TReporteCanalImpreso : public qbx::servicio::IReporteCanal {
 public:
-    void ShowReporteCanal(QWidget*, int, int) override {
-        throw qbx::Error(QStringLiteral("El reporte de canal no está disponible en esta versión."));
+    void ShowReporteCanal(QWidget* AOwner, int AnioId, int NroId) override {
+        if (!dmPluvexDat || !dmPluvexDec || !dmReferencias || !dmGlobales)
+            throw qbx::Error(QStringLiteral("La base de datos de documentos no está abierta."));
+        TdmReportesDec reportes(AOwner, *dmPluvexDat, *dmPluvexDec, *dmReferencias, *dmGlobales);
+        reportes.ShowReporteCanal(AnioId, NroId);
     }
 };
 
@@ -199,8 +203,8 @@ TSoporteEscritorio& soporte() {
     static TSoporteEscritorio soporte;
     return soporte;
 }
-TSinReporteCanal& reporteCanal() {
-    static TSinReporteCanal reporte;
+TReporteCanalImpreso& reporteCanal() {
+    static TReporteCanalImpreso reporte;
     return reporte;
 }
 TSinEditorMedioTransporte& editorMedioTransporte() {

@@ -8,6 +8,7 @@
 #include "qbx_informe.h"
 #include "qbx_informe_datos.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QPoint>
 #include <QtCore/QString>
@@ -15,6 +16,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QWidget;
 class TQBXQuery;
@@ -153,6 +155,25 @@ private:
 
     void CreaDatosDeclaracion();
     void CreaDatosListado();
+    // The declaration or channel sheet of one version: data, header variables, preview. Errors go
+    // to an "ERROR" box; the transaction ends in every case.
+    void MuestraHojaDeclaracion(TInforme& Reporte, int AnioId, int NroId, const QString& IdSolicitud, bool ApagaMatriz);
+    // The office description without its leading customs-office word.
+    QString DescAduana(const QString& Codigo) const;
+    // Name and address of the broker's client with that RTN (none: no such client), read once per
+    // module.
+    std::optional<std::pair<QString, QString>> DatosCliente(const QString& Rtn) const;
+
+    // An item's tax rows, summed up while they are read: the DAI and ISV rates (first row of the
+    // concept), the SEL amounts and the amounts to pay.
+    struct TTributosItem {
+        std::optional<double> TasaDAI;
+        std::optional<double> TasaISV;
+        double ImporteSEL = 0;
+        double Pagado = 0;
+    };
+    QHash<QString, TTributosItem> FTributosItem; // by ANIOID|NROID|IDSOLICITUD|NROLINEA
+    mutable QHash<QString, std::optional<std::pair<QString, QString>>> FClientes;
 
     // ---- póliza data (dm_ReportesDec_Poliza.cpp) ----
 

@@ -8,10 +8,15 @@
 #include "dm_PluvexMan.h"
 #include "dm_Referencias.h"
 #include "qbx_arranque.h"
+#include "qbx_informe_vista.h"
+#include "qbx_mensajes.h"
 #include "qbx_modulos.h"
 #include "qbx_programa.h"
+#include "qbx_reportecanal.h"
 #include "qbx_vinculos.h"
 
+#include <QtCore/QBuffer>
+#include <QtPdf/QPdfDocument>
 #include <QtTest/QtTest>
 
 #include <memory>
@@ -47,6 +52,7 @@ private slots:
     void cadaEnlaceLleno();
     void polizaListaTributosPorCasilla();
     void derivadaTomaUnidadEstadistica();
+    void reporteCanalDelResultado();
 
 private:
     std::unique_ptr<qbxtest::CatalogFixture> m_carpeta; // a new machine folder
@@ -132,6 +138,43 @@ void TestComposicion::derivadaTomaUnidadEstadistica() {
     QVERIFY(d);
     QCOMPARE(d->Items.size(), 1);
     QCOMPARE(d->Items.at(0).uniEstadistica, QStringLiteral("U"));
+}
+
+// The channel result's "Imprimir" previews the channel sheet of the stored declaration, read
+// through the program's own modules.
+void TestComposicion::reporteCanalDelResultado() {
+    TDatDec d;
+    TCaratulaDec& c = d.Caratula.emplace();
+    c.regimen = QStringLiteral("4000");
+    c.aduana = QStringLiteral("0101");
+    c.rucImpoExpo = QStringLiteral("08019999000001");
+    const auto fila = dmPluvexDec->GuardaDeclaracion(d, QStringLiteral("0"), 0, 0);
+    QVERIFY(fila);
+    dmPluvexDat->EnTransaccion([&] {
+        auto q = dmPluvexDat->CreateQuery(QStringLiteral(
+            "UPDATE DATDEC SET CANALASIGNADO = 'R', AFORADOR = :AFORADOR WHERE ANIOID = :ANIOID AND NROID = :NROID"));
+        q->ParamByName(QStringLiteral("AFORADOR")).setAsString(QStringLiteral("PEDRO AFORADOR"));
+        q->ParamByName(QStringLiteral("ANIOID")).setAsInteger(fila->AnioId);
+        q->ParamByName(QStringLiteral("NROID")).setAsInteger(fila->NroId);
+        q->ExecSQL();
+    });
+
+    qbx::MessageScript mensajes;
+    qbx::informes::GuionImpresion guion;
+    QVERIFY(qbx::servicio::ReporteCanal());
+    qbx::servicio::ReporteCanal()->ShowReporteCanal(nullptr, fila->AnioId, fila->NroId);
+    QCOMPARE(mensajes.shown().size(), 0);
+    QCOMPARE(guion.vistasMostradas(), 1);
+    QBuffer pdf;
+    pdf.setData(guion.ultimoPdfMostrado());
+    pdf.open(QIODevice::ReadOnly);
+    QPdfDocument documento;
+    documento.load(&pdf);
+    QVERIFY(documento.pageCount() > 0);
+    const QString texto = documento.getAllText(0).text();
+    QVERIFY2(texto.contains(QStringLiteral("ROJO")), qPrintable(texto));
+    QVERIFY(texto.contains(QStringLiteral("PEDRO AFORADOR")));
+    QVERIFY(texto.contains(QStringLiteral("IMPORTACION DEFINITIVA")));
 }
 
 QTEST_MAIN(TestComposicion)
