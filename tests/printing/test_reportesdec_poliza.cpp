@@ -214,6 +214,8 @@ private slots:
     void plantillaElegida();
     void plantillaDanadaLlegaAlLlamador();
     void exportacionDirecta();
+    void posicionesGuardadas_data();
+    void posicionesGuardadas();
 
 private:
     std::unique_ptr<TdmReportesDec> modulo() {
@@ -266,6 +268,7 @@ void TestReportesDecPoliza::initTestCase() {
 
 void TestReportesDecPoliza::init() {
     QFile::remove(Registry::storeFilePath(RegistryRoot::LocalMachine));
+    QFile::remove(Registry::storeFilePath(RegistryRoot::CurrentUser));
     TdmGlobales& g = qbxtest::globalesDePrueba();
     g.TruncarCantKilosEnItems = false;
     g.Imp8PosArancel = false;
@@ -723,6 +726,7 @@ void TestReportesDecPoliza::opcionesCanceladas() {
     GuionImpresion guion;
     auto m = modulo();
     const double valor = qbxtest::globalesDePrueba().CantCorrImpLineaAdic;
+    const QVariant variableAntes = m->frxReportPolizaL->Variable(QStringLiteral("ValorCorrectivo"));
     Modales modales({opciones(false)});
     // The lines report without a document would ask for the correction next: nothing follows.
     m->ShowReportePoliza(0, 0, nullptr, *m->frxReportPolizaL, QStringLiteral("P"), true, true, false);
@@ -732,7 +736,7 @@ void TestReportesDecPoliza::opcionesCanceladas() {
     QCOMPARE(m->cdsPolizaC->TotalRegistros(), 0);
     QCOMPARE(m->cdsPolizaL->TotalRegistros(), 0);
     QCOMPARE(qbxtest::globalesDePrueba().CantCorrImpLineaAdic, valor);
-    QVERIFY(!m->frxReportPolizaL->Variable(QStringLiteral("ValorCorrectivo")).isValid());
+    QCOMPARE(m->frxReportPolizaL->Variable(QStringLiteral("ValorCorrectivo")), variableAntes);
     QVERIFY(!QFile::exists(Registry::storeFilePath(RegistryRoot::LocalMachine)));
 }
 
@@ -783,7 +787,7 @@ void TestReportesDecPoliza::correccionDeLineas_data() {
     QTest::addColumn<QString>("accion"); // the correction: "aceptar", "cancelar", "" not asked
     QTest::addColumn<double>("valor");   // ValorCorrectivo afterwards (stored and passed)
     QTest::addColumn<int>("linea");
-    QTest::addColumn<QVariant>("esTransito");
+    QTest::addColumn<QVariant>("esTransito"); // invalid: left as the report had it
 
     QTest::newRow("sin documento aceptar guarda") << "L" << false << false << "aceptar" << 2.75 << 5 << QVariant();
     QTest::newRow("sin documento cancelar conserva") << "L" << false << false << "cancelar" << 1.3 << 3 << QVariant();
@@ -813,6 +817,8 @@ void TestReportesDecPoliza::correccionDeLineas() {
     Modales modales(acciones);
     const TPoliza p = forma(14);
     TInforme& r = this->reporte(*m, reporte);
+    const QVariant valorAntes = r.Variable(QStringLiteral("ValorCorrectivo"));
+    const QVariant transitoAntes = r.Variable(QStringLiteral("EsTransito"));
     m->ShowReportePoliza(documento ? m_anio : 0, documento ? m_nroImportacion : 0, &p, r, QStringLiteral("P"), dialogo,
                          false, true);
     QCOMPARE(modales.atendidos, acciones.size());
@@ -822,14 +828,14 @@ void TestReportesDecPoliza::correccionDeLineas() {
         QCOMPARE(abiertoCon, (QStringList{"1.30", "3"}));
     const TdmGlobales& g = qbxtest::globalesDePrueba();
     if (valor < 0) {
-        QVERIFY(!r.Variable(QStringLiteral("ValorCorrectivo")).isValid());
+        QCOMPARE(r.Variable(QStringLiteral("ValorCorrectivo")), valorAntes);
         return;
     }
     QCOMPARE(g.CantCorrImpLineaAdic, valor);
     QCOMPARE(g.LineaInitCorrImpLineaAdic, linea);
     QCOMPARE(r.Variable(QStringLiteral("ValorCorrectivo")).toDouble(), valor);
     QCOMPARE(r.Variable(QStringLiteral("LineaInicio")).toInt(), linea);
-    QCOMPARE(r.Variable(QStringLiteral("EsTransito")), esTransito);
+    QCOMPARE(r.Variable(QStringLiteral("EsTransito")), esTransito.isValid() ? esTransito : transitoAntes);
     // With a document the lines of the form print; without one, the sample lines.
     QCOMPARE(m->cdsPolizaL->TotalRegistros(), documento ? (reporte == u"LSimp" ? 14 : 2) : 19);
 }
@@ -941,6 +947,86 @@ void TestReportesDecPoliza::exportacionDirecta() {
                              m2->ExportaPDFReportePoliza(m_anio, m_nroImportacion, &p, *m2->frxReportPolizaC,
                                                          m_dir.filePath(QStringLiteral("no/existe/poliza.pdf"))));
     QCOMPARE(guion.documentosAbiertos().size(), 1);
+}
+
+void TestReportesDecPoliza::posicionesGuardadas_data() {
+    QTest::addColumn<QString>("reporte");
+    QTest::addColumn<QString>("diseno"); // the layout the position is stored in
+    QTest::addColumn<QString>("via");    // "dialogo", "directo" (no printer options), "exporta"
+    QTest::addColumn<bool>("plantilla");
+    QTest::addColumn<bool>("leeCampos");
+    QTest::addColumn<bool>("movido");
+
+    QTest::newRow("encabezado") << "C"
+                                << "Poliza"
+                                << "dialogo" << false << true << true;
+    QTest::newRow("encabezado sin leer campos") << "C"
+                                                << "Poliza"
+                                                << "dialogo" << false << false << false;
+    QTest::newRow("tránsito lee su propio diseño") << "T"
+                                                   << "PolizaT"
+                                                   << "dialogo" << false << true << true;
+    QTest::newRow("tránsito no lee el del encabezado") << "T"
+                                                       << "Poliza"
+                                                       << "dialogo" << false << true << false;
+    QTest::newRow("imagen con opciones no se mueve") << "CImg"
+                                                     << "Poliza"
+                                                     << "dialogo" << false << true << false;
+    QTest::newRow("imagen sin opciones se mueve") << "CImg"
+                                                  << "Poliza"
+                                                  << "directo" << false << true << true;
+    QTest::newRow("plantilla no se mueve") << "C"
+                                           << "Poliza"
+                                           << "dialogo" << true << true << false;
+    QTest::newRow("exportar el encabezado") << "C"
+                                            << "Poliza"
+                                            << "exporta" << false << false << true;
+    QTest::newRow("exportar la imagen del encabezado") << "CImg"
+                                                       << "Poliza"
+                                                       << "exporta" << false << false << false;
+}
+
+void TestReportesDecPoliza::posicionesGuardadas() {
+    QFETCH(QString, reporte);
+    QFETCH(QString, diseno);
+    QFETCH(QString, via);
+    QFETCH(bool, plantilla);
+    QFETCH(bool, leeCampos);
+    QFETCH(bool, movido);
+    const QString objeto = QStringLiteral("PolizaCNOMADUANA");
+    {
+        Registry r(RegistryRoot::CurrentUser);
+        QVERIFY(r.openKey(QString(qbx::platform::kQbxRegistryKey) + QStringLiteral("Reportes\\") + diseno +
+                              QStringLiteral("\\NOMADUANA"),
+                          true));
+        r.writeInteger(QStringLiteral("Top"), 333);
+        r.writeInteger(QStringLiteral("Left"), 444);
+        r.closeKey();
+    }
+    qbx::MessageScript mensajes;
+    GuionImpresion guion;
+    auto m = modulo();
+    TInforme& r = this->reporte(*m, reporte);
+    const qbx::informes::TObjetoInforme* antes = r.Definicion().BuscaObjeto(objeto);
+    QVERIFY2(antes, qPrintable(objeto));
+    const QPointF original(antes->left, antes->top);
+    QVERIFY(original != QPointF(444, 333));
+    if (plantilla) {
+        const QString archivo = m_dir.filePath(QStringLiteral("encabezado.fr3"));
+        qbx::informes::GuardaPlantilla(archivo, r.Definicion());
+        guardaPlantilla(QStringLiteral("frxReportPoliza") + reporte, archivo);
+    }
+
+    const TPoliza p = forma();
+    Modales modales(via == u"dialogo" ? QList<Modales::Accion>{opciones(true)} : QList<Modales::Accion>{});
+    if (via == u"exporta")
+        m->ExportaPDFReportePoliza(m_anio, m_nroImportacion, &p, r, m_dir.filePath(QStringLiteral("p.pdf")));
+    else
+        m->ShowReportePoliza(m_anio, m_nroImportacion, &p, r, QStringLiteral("P"), via == u"dialogo", leeCampos, false);
+    QCOMPARE(modales.sobrantes, 0);
+    const qbx::informes::TObjetoInforme* despues = r.Definicion().BuscaObjeto(objeto);
+    QVERIFY(despues);
+    QCOMPARE(QPointF(despues->left, despues->top), movido ? QPointF(444, 333) : original);
 }
 
 QTEST_MAIN(TestReportesDecPoliza)
