@@ -78,6 +78,7 @@ public:
     QList<TPaginaPreparada> ejecuta() {
         for (const TPaginaInforme& pagina : inf_.definicion_.paginas) {
             pag_ = &pagina;
+            primeraPagina_ = true;
             nuevaPagina();
             Contexto ctx{pagina.margenIzquierdo, &pagina.fuente, &pagina.bandas, true};
             imprimeCuerpo(ctx);
@@ -122,8 +123,10 @@ private:
         limite_ = pag_->height - pag_->margenInferior - pies;
         Contexto ctx{pag_->margenIzquierdo, &pag_->fuente, &pag_->bandas, false};
         for (const TBandaInforme& b : pag_->bandas)
-            if (b.tipo == TipoBanda::EncabezadoPagina)
+            if (b.tipo == TipoBanda::EncabezadoPagina &&
+                !(primeraPagina_ && tieneGancho(b, TipoGancho::OmitePrimeraPagina)))
                 imprimeBanda(b, ctx, 0);
+        primeraPagina_ = false;
         inicioCuerpo_ = y_;
     }
 
@@ -159,6 +162,9 @@ private:
                 desplaza = g.parametro;
         }
         for (int fila = 0; fila < filas; ++fila) {
+            // A subreport cannot break a page: rows past the limit are not printed.
+            if (!ctx.saltos && cada > 0 && fila >= cada)
+                break;
             if (ctx.saltos && cada > 0 && filas_.value(banda.nombre.toUpper()) >= cada)
                 nuevaPagina();
             const int numero = ++filas_[banda.nombre.toUpper()];
@@ -171,6 +177,13 @@ private:
                 datos->Next();
         }
         imprimeAnexas(banda, TipoBanda::PieDatos, ctx);
+    }
+
+    static bool tieneGancho(const TBandaInforme& banda, TipoGancho tipo) {
+        for (const TGancho& g : banda.ganchos)
+            if (g.tipo == tipo)
+                return true;
+        return false;
     }
 
     void imprimeAnexas(const TBandaInforme& banda, TipoBanda tipo, Contexto& ctx) {
@@ -326,6 +339,7 @@ private:
     QList<TPaginaPreparada> paginas_;
     QHash<QString, int> filas_; // rows of each data band on the current page
     bool abierta_ = false;
+    bool primeraPagina_ = false; // of the page design being laid out
     double y_ = 0, limite_ = 0, inicioCuerpo_ = 0;
 };
 

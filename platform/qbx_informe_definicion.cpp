@@ -20,6 +20,7 @@ constexpr NombreGanchoFijo kGanchos[] = {
     {TipoGancho::MuestraSi, "MuestraSi"},
     {TipoGancho::NuevaPaginaCada, "NuevaPaginaCada"},
     {TipoGancho::DesplazaFilas, "DesplazaFilas"},
+    {TipoGancho::OmitePrimeraPagina, "OmitePrimeraPagina"},
 };
 
 bool esDatos(TipoBanda t) {
@@ -138,6 +139,9 @@ public:
                 return falla(QStringLiteral("%1: altura fuera de rango").arg(b.nombre));
             if (!ganchos(b.ganchos, true, b.nombre))
                 return false;
+            for (const TGancho& g : b.ganchos)
+                if (g.tipo == TipoGancho::OmitePrimeraPagina && b.tipo != TipoBanda::EncabezadoPagina)
+                    return falla(QStringLiteral("%1: OmitePrimeraPagina es de un encabezado de página").arg(b.nombre));
             const bool conPadre = b.tipo == TipoBanda::DatosDetalle || b.tipo == TipoBanda::DatosSubdetalle ||
                                   b.tipo == TipoBanda::EncabezadoDatos || b.tipo == TipoBanda::PieDatos;
             if (conPadre) {
@@ -188,7 +192,8 @@ std::optional<TipoGancho> GanchoDeNombre(const QString& nombre) {
 }
 
 bool EsGanchoDeBanda(TipoGancho tipo) {
-    return tipo == TipoGancho::NuevaPaginaCada || tipo == TipoGancho::DesplazaFilas;
+    return tipo == TipoGancho::NuevaPaginaCada || tipo == TipoGancho::DesplazaFilas ||
+           tipo == TipoGancho::OmitePrimeraPagina;
 }
 
 bool TObjetoInforme::operator==(const TObjetoInforme& o) const {

@@ -32,9 +32,12 @@ enum class TipoGancho {
     OcultaMenosUnoYCero, // object: hidden when its value is -1 or 0
     OcultaSi,            // object: hidden when the variable named by the parameter is true
     MuestraSi,           // object: shown only when the variable named by the parameter is true
-    NuevaPaginaCada,     // data band: a new page after as many rows on a page as the parameter says
+    NuevaPaginaCada,     // data band: a new page after as many rows on a page as the parameter says;
+                         // inside a subreport, which cannot break a page, no rows past that many
     DesplazaFilas,       // data band: rows from line "inicio" on move down "valor" units per line;
                          // the parameter names the two variables: "valor,inicio"
+    OmitePrimeraPagina,  // page header: not printed on the first page (a data band prints the
+                         // same header there)
 };
 
 struct TGancho {

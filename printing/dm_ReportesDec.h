@@ -178,6 +178,20 @@ private:
     // ---- póliza data (dm_ReportesDec_Poliza.cpp) ----
 
     void CreaDatosPoliza();
+    // Which of the póliza reports this is: the additional-lines kind, transit (never lines), one
+    // that draws the blank form.
+    struct TClasePoliza {
+        bool Lineas = false;
+        bool Transito = false;
+        bool Imagen = false;
+    };
+    TClasePoliza ClasificaPoliza(const TInforme& Reporte) const;
+    // The report's component name (the printer options are stored under it).
+    QString NombreComponente(const TInforme& Reporte) const;
+    // TOTALENLETRAS1 and TOTALENLETRAS2: the total self-assessed in words over two lines.
+    void AsignaTotalEnLetras(TInforme& Reporte, double Total);
+    // The total self-assessed of the form the last LlenaPolizaReporte printed (0 without one).
+    double FTotalAutoliquidado = 0;
 
     QWidget* FOwner = nullptr;
     TdmPluvexDat& FDat;

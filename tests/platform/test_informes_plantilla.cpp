@@ -172,6 +172,9 @@ void TestInformesPlantilla::plantillasMalas_data() {
                                         << "gancho desconocido \"EjecutaScript\"";
     QTest::newRow("gancho de banda en un objeto")
         << cambia("\"OcultaMenosUno\"", "\"NuevaPaginaCada\"") << "no se aplica aquí";
+    QTest::newRow("omitir la primera página en una banda de datos")
+        << cambia("\"NuevaPaginaCada\"", "\"OmitePrimeraPagina\"")
+        << "OmitePrimeraPagina es de un encabezado de página";
     QTest::newRow("nueva página cada 0") << cambia("\"parametro\": \"3\"", "\"parametro\": \"0\"")
                                          << "NuevaPaginaCada fuera de rango";
     QTest::newRow("clave con código") << cambia("\"nombre\": \"frxPedidos\"",
