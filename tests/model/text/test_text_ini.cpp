@@ -36,7 +36,8 @@ void TestIni::roundTripKeepsAccentedTextInWindows1252() {
     QFile f(ruta);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
-    QCOMPARE(bytes, QByteArray("[FONTNAME]\r\nValor=Courier \xD1" "and\xFA \x80\r\n\r\n[FONTSIZE]\r\nValor=10\r\n\r\n"
+    QCOMPARE(bytes, QByteArray("[FONTNAME]\r\nValor=Courier \xD1"
+                               "and\xFA \x80\r\n\r\n[FONTSIZE]\r\nValor=10\r\n\r\n"
                                "[NOMAGENTE]\r\nTop=122\r\nLeft=-4\r\n"));
 
     const TArchivoIni leido = TArchivoIni::LeeArchivo(ruta);
@@ -145,13 +146,27 @@ void TestIni::namesThatWouldNotReadBackAreRefused_data() {
     QTest::addColumn<QString>("seccion");
     QTest::addColumn<QString>("nombre");
     QTest::addColumn<QString>("valor");
-    QTest::newRow("empty name") << "S" << "" << "1";
-    QTest::newRow("name with =") << "S" << "a=b" << "1";
-    QTest::newRow("name like a comment") << "S" << ";a" << "1";
-    QTest::newRow("name like a section") << "S" << "[a" << "1]";
-    QTest::newRow("name with blanks") << "S" << " a" << "1";
-    QTest::newRow("line break in value") << "S" << "a" << "1\r\nTop=2";
-    QTest::newRow("line break in section") << "S\n" << "a" << "1";
+    QTest::newRow("empty name") << "S"
+                                << ""
+                                << "1";
+    QTest::newRow("name with =") << "S"
+                                 << "a=b"
+                                 << "1";
+    QTest::newRow("name like a comment") << "S"
+                                         << ";a"
+                                         << "1";
+    QTest::newRow("name like a section") << "S"
+                                         << "[a"
+                                         << "1]";
+    QTest::newRow("name with blanks") << "S"
+                                      << " a"
+                                      << "1";
+    QTest::newRow("line break in value") << "S"
+                                         << "a"
+                                         << "1\r\nTop=2";
+    QTest::newRow("line break in section") << "S\n"
+                                           << "a"
+                                           << "1";
 }
 
 void TestIni::namesThatWouldNotReadBackAreRefused() {
