@@ -131,6 +131,7 @@ void TDataSetInforme::AsignaMaestro(TDataSetInforme* maestro, const QStringList&
     }
     maestro_ = maestro;
     indiceValido_ = false;
+    visibles_.clear();
     camposMaestro_ = camposMaestro;
     camposPropios_ = camposPropios;
     First();
@@ -161,7 +162,10 @@ void TDataSetInforme::Post() {
     if (!editando_)
         return;
     filas_.append(nueva_);
-    indiceValido_ = false;
+    // The new row joins the link index in place: rebuilding it at every row made filling a detail
+    // of thousands of rows quadratic.
+    if (indiceValido_)
+        indexaFila(int(filas_.size()) - 1);
     nueva_.clear();
     editando_ = false;
     First();
@@ -186,28 +190,32 @@ QString claveDe(const QList<QVariant>& valores) {
 
 } // namespace
 
+void TDataSetInforme::indexaFila(int f) const {
+    QList<QVariant> valores;
+    for (const QString& c : camposPropios_)
+        valores.append(filas_[f][indiceCampo(c)]);
+    indice_[claveDe(valores)].append(f);
+}
+
 void TDataSetInforme::recalculaVisibles() const {
-    visibles_.clear();
     if (!maestro_) {
-        for (int f = 0; f < filas_.size(); ++f)
+        // Rows are only ever added, so every row seen is every row there is: add the new ones.
+        if (visibles_.size() > filas_.size())
+            visibles_.clear();
+        for (int f = int(visibles_.size()); f < filas_.size(); ++f)
             visibles_.append(f);
         return;
     }
+    visibles_.clear();
     if (!maestro_->filaActual())
         return;
-    // The rows of each link key, built once after the rows change: a detail of thousands of rows
-    // under a master of thousands is then found without reading every row for every master row.
+    // The rows of each link key, built once and kept as rows are posted: a detail of thousands of
+    // rows under a master of thousands is then found without reading every row for every master
+    // row.
     if (!indiceValido_) {
         indice_.clear();
-        QList<int> propios;
-        for (const QString& c : camposPropios_)
-            propios.append(indiceCampo(c));
-        for (int f = 0; f < filas_.size(); ++f) {
-            QList<QVariant> valores;
-            for (int k : propios)
-                valores.append(filas_[f][k]);
-            indice_[claveDe(valores)].append(f);
-        }
+        for (int f = 0; f < filas_.size(); ++f)
+            indexaFila(f);
         indiceValido_ = true;
     }
     QList<QVariant> clave;

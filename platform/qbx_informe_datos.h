@@ -87,6 +87,7 @@ private:
     int indiceCampo(const QString& nombre) const;
     const TCampoInforme& campoOError(const QString& nombre, int* indice) const;
     void recalculaVisibles() const;
+    void indexaFila(int fila) const;
     const QList<QVariant>* filaActual() const;
 
     QString nombre_;

@@ -151,6 +151,18 @@ void TestInformes::maestroDetalleYSubdetalle() {
     }
     QCOMPARE(recorrido, QStringList({QStringLiteral("2024/1:1(),2(DAI+ISV)"), QStringLiteral("2024/2:1()"),
                                      QStringLiteral("2025/1:1(),2(),3(DAI)")}));
+
+    // A row posted after the walk joins its master's rows; unlinked, the table sees every row.
+    fila(items, {2024, 2, 7});
+    dec.First();
+    dec.Next();
+    items.First();
+    QCOMPARE(items.RecordCount(), 2);
+    items.AsignaMaestro(nullptr, {}, {});
+    QStringList todos;
+    for (items.First(); !items.Eof(); items.Next())
+        todos << items.Texto(QStringLiteral("NROITEM"));
+    QCOMPARE(todos, QStringList({"1", "2", "1", "1", "2", "3", "7"}));
 }
 
 void TestInformes::camposCalculadosYTextos() {
