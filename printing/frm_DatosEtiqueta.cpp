@@ -190,8 +190,6 @@ void TfrmDatosEtiqueta::OcultaControlesValor() {
 }
 
 void TfrmDatosEtiqueta::showEvent(QShowEvent* event) {
-    if (dmGlobales)
-        dmGlobales->SetControlesDarkTheme(this, false);
     OcultaControlesValor();
     edValorTexto->clear();
     edValorMonto->clear();
