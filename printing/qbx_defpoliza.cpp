@@ -202,8 +202,8 @@ QList<Caja> cajasCaratula() {
         {QStringLiteral("NOMREGIMEN"), 94, 60, 200, QStringLiteral("DESCRIPCIÓN DEL RÉGIMEN")},
         {QStringLiteral("CODADUANA"), 294, 60, 60, QStringLiteral("2. ADUANA")},
         {QStringLiteral("NOMADUANA"), 354, 60, 190, QStringLiteral("NOMBRE DE LA ADUANA")},
-        {QStringLiteral("TIPOIMPORTACION"), 544, 60, 50, QStringLiteral("IMPORTACIÓN")},
-        {QStringLiteral("TIPOEXPORTACION"), 594, 60, 50, QStringLiteral("EXPORTACIÓN")},
+        {QStringLiteral("TIPOIMPORTACION"), 544, 60, 50, QStringLiteral("IMPORT.")},
+        {QStringLiteral("TIPOEXPORTACION"), 594, 60, 50, QStringLiteral("EXPORT.")},
         {QStringLiteral("ANIOCORRELATIVO"), 644, 60, 50, QStringLiteral("AÑO")},
         {QStringLiteral("FACEPTACION"), 694, 60, 98, QStringLiteral("FECHA DE ACEPTACIÓN")},
 
