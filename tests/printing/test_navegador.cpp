@@ -15,6 +15,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThreadPool>
 #include <QtCore/QUrlQuery>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
@@ -236,6 +237,43 @@ private slots:
         QVERIFY(!QFileInfo::exists(carpeta));
         ventana.reset();
         QVERIFY(!QFileInfo::exists(carpeta));
+    }
+
+    // A window closed before its background step ends drops the result: nothing is written after
+    // the folder is gone, and nothing navigates.
+    void cerradaDuranteElPasoEnSegundoPlano() {
+        auto ventana = std::make_unique<TfrmNavegador>(nullptr);
+        QVERIFY(ventana->CargaDocumento(QByteArray("%PDF-1.4 documento")));
+        QSignalSpy inicio(ventana.get(), &TfrmNavegador::NavegacionIniciada);
+        ventana->show();
+        ventana->reject();
+        const QString carpeta = ventana->CarpetaPrivada();
+        QVERIFY(!inicio.wait(1500));
+        QVERIFY(ventana->CarpetaPrivada().isEmpty());
+        QVERIFY(carpeta.isEmpty() || !QFileInfo::exists(carpeta));
+        ventana.reset();
+        QThreadPool::globalInstance()->waitForDone(5000);
+    }
+
+    // The document cannot be written: its error in an "ERROR" box, then the window closes.
+    void errorAlEscribirCierraLaVentana() {
+        QTemporaryDir carpeta;
+        const QString noCarpeta = carpeta.filePath(QStringLiteral("un-archivo"));
+        QFile archivo(noCarpeta);
+        QVERIFY(archivo.open(QIODevice::WriteOnly));
+        archivo.close();
+        const QByteArray antes = qgetenv("TMPDIR");
+        qputenv("TMPDIR", noCarpeta.toLocal8Bit());
+        qbx::MessageScript mensajes;
+        TfrmNavegador ventana(nullptr);
+        QVERIFY(ventana.CargaDocumento(QByteArray("<html>x</html>")));
+        ventana.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!ventana.isVisible(), 20000);
+        qputenv("TMPDIR", antes);
+        QCOMPARE(ventana.result(), int(QDialog::Rejected));
+        QCOMPARE(mensajes.shown().size(), 1);
+        QCOMPARE(mensajes.shown().constFirst().titulo, QStringLiteral("ERROR"));
+        QVERIFY(ventana.FsUrl().isEmpty());
     }
 
     // QtWebEngine lets a local page read other local files unless told not to.
