@@ -140,7 +140,7 @@ TfrmNavegador::TfrmNavegador(QWidget* AOwner) : QDialog(AOwner), FEstado(std::ma
 
     // Off the record: no history, cache or cookies of what was shown outlive the window.
     FPerfil = new QWebEngineProfile(this);
-    FPerfil->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    FPerfil->setHttpCacheType(QWebEngineProfile::NoCache);
     FPerfil->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     FPerfil->cookieStore()->setCookieFilter([](const QWebEngineCookieStore::FilterRequest&) { return false; });
     FPerfil->setUrlRequestInterceptor(new TFiltroToken(FEstado, FPerfil));
