@@ -63,6 +63,9 @@ public:
     // The activity indicator, shown until a second after the page has loaded.
     bool Ocupado() const;
 
+    // What the window shares with its background step and its request filter.
+    struct Estado;
+
 signals:
     // The address has been handed to the browser.
     void NavegacionIniciada(const QUrl& url);
@@ -72,9 +75,6 @@ protected:
 
 public slots:
     void done(int r) override;
-
-    // What the window shares with its background step and its request filter.
-    struct Estado;
 
 private:
     void IniciaMuestra();
