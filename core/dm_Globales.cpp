@@ -335,6 +335,10 @@ void TdmGlobales::SetAppVersion(const QString& TextVersion) {
     AppVersion = ok ? version : 0;
 }
 
+bool TdmGlobales::PdfiumAvailable(bool AEsForEdit) const {
+    return AEsForEdit || UsePDFViewer;
+}
+
 bool TdmGlobales::EsBaseDatosRemota() const {
     return qbx::platform::EsBaseDatosRemota(DatDatabase);
 }

@@ -347,6 +347,9 @@ public:
     // ---- helpers over the settings -------------------------------------------------------------------
     bool EsBaseDatosRemota() const;
     int ObtieneUsuarioQORVA() const;
+    // Whether the built-in PDF viewer serves: the PDF engine is linked into the program, so always
+    // for editing an attachment, and for the official printouts when the user prefers the viewer.
+    bool PdfiumAvailable(bool AEsForEdit) const;
 
     // ---- text and format helpers ---------------------------------------------------------------------
     QString FormateaFecha(bool FormatoUS, double Valor) const;

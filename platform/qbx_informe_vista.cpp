@@ -141,6 +141,18 @@ QString PideArchivoPdf(QWidget* parent, const QString& propuesto) {
                                         QStringLiteral("Archivos PDF (*.pdf)"));
 }
 
+QString PideArchivoGuardar(QWidget* parent, const QString& titulo, const QString& propuesto, const QString& filtro,
+                           const QString& sufijo) {
+    if (guion)
+        return PideArchivoPdf(parent, propuesto);
+    QFileDialog dialogo(parent, titulo, propuesto, filtro);
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setDefaultSuffix(sufijo);
+    if (dialogo.exec() != QDialog::Accepted)
+        return {};
+    return dialogo.selectedFiles().value(0);
+}
+
 bool PideImpresora(QPrinter& impresora, QWidget* parent) {
     if (guion) {
         if (guion->impresoras.empty())

@@ -59,6 +59,10 @@ void MuestraVistaPrevia(TInforme& informe, const QString& archivoPropuesto, QWid
 
 // The outside actions. Each shows its real dialog unless a script is open.
 QString PideArchivoPdf(QWidget* parent, const QString& propuesto); // empty: cancelled
+// A save dialog with the caller's title, filter ("Name (*.ext);;...") and default suffix, asking
+// before it overwrites; scripted like PideArchivoPdf. Empty: cancelled.
+QString PideArchivoGuardar(QWidget* parent, const QString& titulo, const QString& propuesto, const QString& filtro,
+                           const QString& sufijo);
 bool PideImpresora(QPrinter& impresora, QWidget* parent);
 int EjecutaVistaPrevia(TfrmVistaPrevia& vista);
 void AbreDocumento(const QString& archivo); // with the desktop's viewer
