@@ -55,9 +55,8 @@ QToolButton* BotonBarra(QToolBar* barra, QStyle::StandardPixmap icono, const QSt
     return boton;
 }
 
-// The PDF engine is always linked here: it serves editing, and viewing when the setting asks for it.
 bool PdfiumAvailable(bool AEsForEdit) {
-    return AEsForEdit || (dmGlobales && dmGlobales->UsePDFViewer);
+    return dmGlobales ? dmGlobales->PdfiumAvailable(AEsForEdit) : AEsForEdit;
 }
 
 } // namespace
