@@ -181,31 +181,30 @@ QImage decodificaImagen(QPDFObjectHandle flujo) {
         ancho * alto > kMaxPixelesImagen)
         return {};
 
-    QPDFObjectHandle oMascara = dict.getKey("/ImageMask");
-    const bool mascara = oMascara.isBool() && oMascara.getBoolValue();
-    int bpc = 1, comps = 1;
-    if (!mascara) {
-        QPDFObjectHandle oBpc = dict.getKey("/BitsPerComponent");
-        bpc = oBpc.isInteger() ? int(std::clamp<long long>(oBpc.getIntValue(), 0, 64)) : 0;
-        comps = componentes(dict.getKey("/ColorSpace"));
-    }
+    QPDFObjectHandle oBpc = dict.getKey("/BitsPerComponent");
+    const int bpc = oBpc.isInteger() ? int(std::clamp<long long>(oBpc.getIntValue(), 0, 64)) : 0;
+    const int comps = componentes(dict.getKey("/ColorSpace"));
     bool invertido = false;
     QPDFObjectHandle decode = dict.getKey("/Decode");
     if (decode.isArray() && decode.getArrayNItems() >= 2 && decode.getArrayItem(0).isNumber() &&
         decode.getArrayItem(1).isNumber())
         invertido = decode.getArrayItem(0).getNumericValue() > decode.getArrayItem(1).getNumericValue();
 
-    if (comps > 0) {
+    // Whether qpdf knows every filter of the stream; otherwise it would pass the bytes on as they
+    // are, and those are no samples.
+    bool filtrable = false;
+    flujo.pipeStreamData(nullptr, &filtrable, 0, qpdf_dl_all, true, false);
+    if (comps > 0 && filtrable) {
         SumideroImagen sumidero(int(ancho), int(alto), comps, bpc, invertido);
         if (sumidero.valido()) {
-            bool filtrado = false;
             try {
-                flujo.pipeStreamData(&sumidero, &filtrado, 0, qpdf_dl_all, true, false);
-            } catch (const ImagenCompleta&) {
-                filtrado = true;
+                bool intentado = false;
+                flujo.pipeStreamData(&sumidero, &intentado, 0, qpdf_dl_all, true, false);
             } catch (const std::exception&) {
+                // qpdf reports the sink's stop (and a damaged stream) by its result; the image is
+                // judged by what arrived.
             }
-            if (filtrado && sumidero.completa())
+            if (sumidero.completa())
                 return sumidero.imagen();
         }
     }
