@@ -6,6 +6,7 @@
 #include "qbx_almacenclientes.h"
 #include "qbx_busquedaarancel_servicio.h"
 #include "qbx_dialogos.h"
+#include "qbx_editoreshistorico.h"
 #include "qbx_enlacesservicio.h"
 #include "qbx_error.h"
 #include "qbx_escritor_dec.h"
@@ -105,6 +106,17 @@ public:
     void ProcesaNotificacionesQORVA(const TNotificacion&) override {}
 };
 
+// The editors that show a history snapshot: until the main window takes them over, "Ver Datos"
+// opens nothing and there is no customs tab to set aside.
+class TSinEditoresHistorico : public qbx::historico::IEditoresHistorico {
+public:
+    void MuestraDeclaracion(QWidget*, const TDatDec&, int, int, int) override {}
+    void MuestraFAUCA(QWidget*, const TDatDec&, int, int, int) override {}
+    void MuestraManifiesto(QWidget*, const qbx::TDatManLeido&, int, int, int) override {}
+    void ApartaPestanaDuxel() override {}
+    void RestauraPestanaDuxel() override {}
+};
+
 // The document editors and files as the common dialogs see them: this build carries no item
 // editor, so a consulted item shows nothing; "Informar" copies the declaration's "DAT-DEC" file.
 class TSinEditoresDocumentos : public qbx::dialogos::IDocumentosDialogos {
@@ -191,6 +203,10 @@ TSinVentanaNotificaciones& sinVentanaNotificaciones() {
     static TSinVentanaNotificaciones receptor;
     return receptor;
 }
+TSinEditoresHistorico& sinEditoresHistorico() {
+    static TSinEditoresHistorico editores;
+    return editores;
+}
 TSinEditoresDocumentos& documentos() {
     static TSinEditoresDocumentos documentos;
     return documentos;
@@ -251,6 +267,9 @@ const Enlace kEnlaces[] = {
     {"IReceptorNotificaciones (servicio de datos: notificaciones a la ventana principal)",
      [] { qbx::servicio::EstableceReceptorNotificaciones(&sinVentanaNotificaciones()); },
      [] { return qbx::servicio::ReceptorNotificaciones() != nullptr; }},
+    {"IEditoresHistorico (historico: editores de la instantanea, pestana de aduana)",
+     [] { qbx::historico::EstableceEditoresHistorico(&sinEditoresHistorico()); },
+     [] { return qbx::historico::EditoresHistorico() != nullptr; }},
     {"IReporteCanal (resultado de canal: reporte de canal)",
      [] { qbx::servicio::EstableceReporteCanal(&reporteCanal()); },
      [] { return qbx::servicio::ReporteCanal() != nullptr; }},

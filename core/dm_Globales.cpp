@@ -135,6 +135,8 @@ void TdmGlobales::LeeConfiguracionInstalacion() {
             primario = registro.readString(QStringLiteral("ServidorQORVA"));
             alterno = registro.readString(QStringLiteral("ServidorQORVA2"));
             PaginaWebQORVA = registro.readString(QStringLiteral("PaginaWebQORVA")).trimmed();
+            ServidorDuxel = registro.readString(QStringLiteral("ServidorDuxel")).trimmed();
+            PortalDuxel = registro.readString(QStringLiteral("PortalDuxel")).trimmed();
             ClaveTablasReferencia = unprotectSecret(registro.readString(QStringLiteral("ClaveTablasReferencia")));
         } catch (const PlatformError& e) {
             logError("TdmGlobales", "LeeConfiguracionInstalacion", e.message());

@@ -237,6 +237,10 @@ public:
     // the maker's public page (the proxy is looked up for it) and the customs password that the
     // code-table download sends for the installation's user 1000.
     QString PaginaWebQORVA;
+    // The customs authority's hosts: that of its declaration system and that of its web portal
+    // (installation settings "ServidorDuxel" and "PortalDuxel", host names without scheme).
+    QString ServidorDuxel;
+    QString PortalDuxel;
     QString ClaveTablasReferencia;
     QList<QStringList> EtiquetasDocs; // code, caption, value kind, allowed values (";")
     QStringList DeclarantesDecValor;  // kept sorted
@@ -310,6 +314,10 @@ public:
     QString ObtieneValorStrRegistro(const QString& AName);
     void LimpiaRegistro();
     void SetIEECompatibility();
+    // The start addresses of the browser: the lines of the machine-wide setting "URLs" (blank lines
+    // left out), or, when there are none, the declaration system's start page and the web portal
+    // of the configured hosts (a host that is not configured gives no address).
+    QStringList ObtieneURLsNavegador() const;
 
     // ---- look --------------------------------------------------------------------------------------
     TToolBarStyler AdvToolBarOfficeStyler1;

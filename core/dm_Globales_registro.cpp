@@ -11,6 +11,7 @@
 #include "qbx_systemhelpers.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QRegularExpression>
 
 #include <cmath>
 #include <type_traits>
@@ -505,4 +506,28 @@ void TdmGlobales::SetIEECompatibility() {
     } catch (const PlatformError& e) {
         logError("TdmGlobales", "SetIEECompatibility", e.message());
     }
+}
+
+QStringList TdmGlobales::ObtieneURLsNavegador() const {
+    QStringList urls;
+    Registry registro(RegistryRoot::LocalMachine);
+    if (registro.openKeyReadOnly(kQbxRegistryKey)) {
+        try {
+            const QString texto = registro.readString(QStringLiteral("URLs"));
+            for (const QString& linea : texto.split(QRegularExpression(QStringLiteral("\\r\\n|\\r|\\n")))) {
+                if (!linea.trimmed().isEmpty())
+                    urls << linea.trimmed();
+            }
+        } catch (const PlatformError& e) {
+            logError("TdmGlobales", "ObtieneURLsNavegador", e.message());
+            urls.clear();
+        }
+    }
+    if (urls.isEmpty()) {
+        if (!ServidorDuxel.isEmpty())
+            urls << QStringLiteral("http://") + ServidorDuxel + QStringLiteral(":8082/duxel/Index.do");
+        if (!PortalDuxel.isEmpty())
+            urls << QStringLiteral("http://") + PortalDuxel + QLatin1Char('/');
+    }
+    return urls;
 }
