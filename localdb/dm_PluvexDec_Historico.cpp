@@ -222,15 +222,27 @@ bool TdmPluvexDec::AplicaAsocDocumentos(int AnioId, int NroId, TDatDec& DatDec, 
     Q_UNUSED(NroTrans);
     Q_UNUSED(Texto);
 
+    // A document sent again (new reference or presence "N") is the one with its code and reference:
+    // it takes the new reference when there is one and the presence sent, so neither a reference
+    // nor a document is lost or doubled. Any other is a new document.
+    const auto aplica = [](QList<TDocumento>& documentos, const QString& codigo, const QString& referencia,
+                           const QString& referenciaNueva, const QString& presencia) {
+        auto it = std::find_if(documentos.begin(), documentos.end(), [&](const TDocumento& d) {
+            return d.codDocumento == codigo && d.referencia == referencia;
+        });
+        if (it == documentos.end())
+            return false;
+        if (!referenciaNueva.isEmpty())
+            it->Setreferencia(referenciaNueva);
+        it->SetreferenciaNueva(QString());
+        it->Setpresencia(presencia);
+        return true;
+    };
+
     QList<TDocumento> documentos = DatDec.Documentos;
     for (const TDocumento& asociado : AsocDoc.Documentos) {
-        auto it = std::find_if(documentos.begin(), documentos.end(),
-                               [&](const TDocumento& d) { return d.referencia == asociado.referencia; });
-        if (it != documentos.end()) {
-            // A change of reference.
-            it->Setreferencia(asociado.referenciaNueva);
-            it->SetreferenciaNueva(QString());
-        } else {
+        if (!aplica(documentos, asociado.codDocumento, asociado.referencia, asociado.referenciaNueva,
+                    asociado.presencia)) {
             TDocumento nuevo = asociado;
             nuevo.SetreferenciaNueva(QString());
             documentos << nuevo;
@@ -243,13 +255,16 @@ bool TdmPluvexDec::AplicaAsocDocumentos(int AnioId, int NroId, TDatDec& DatDec, 
                                  [&](const TItemDec& i) { return i.nroItem == asociado.nroItem; });
         if (item == DatDec.Items.end())
             continue;
-        TDocumento nuevo;
-        nuevo.SetcodDocumento(asociado.codDocumento);
-        nuevo.Setreferencia(asociado.referenciaNueva.isEmpty() ? asociado.referencia : asociado.referenciaNueva);
-        nuevo.SetreferenciaNueva(QString());
-        nuevo.Setpresencia(asociado.presencia);
         QList<TDocumento> delItem = item->Documentos;
-        delItem << nuevo;
+        if (!aplica(delItem, asociado.codDocumento, asociado.referencia, asociado.referenciaNueva,
+                    asociado.presencia)) {
+            TDocumento nuevo;
+            nuevo.SetcodDocumento(asociado.codDocumento);
+            nuevo.Setreferencia(asociado.referenciaNueva.isEmpty() ? asociado.referencia : asociado.referenciaNueva);
+            nuevo.SetreferenciaNueva(QString());
+            nuevo.Setpresencia(asociado.presencia);
+            delItem << nuevo;
+        }
         item->SetDocumentos(delItem);
     }
 

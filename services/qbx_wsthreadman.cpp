@@ -811,7 +811,8 @@ void TWSThreadMan::CargaImagenes(TXDataClient& cliente, const TXControlReg& cont
         }
     }
 
-    if (FRespuestaDec && !tieneErrores(FRespuestaDec)) {
+    // Registering (no documents) hands back its own answer; an upload is followed by a fresh query.
+    if (!solicitud.Documentos.isEmpty() && FRespuestaDec && !tieneErrores(FRespuestaDec)) {
         FRespuestaDec.reset();
         QString modalidad = solicitud.modalidadCarga;
         modalidad.chop(1);

@@ -355,6 +355,46 @@ private slots:
         QCOMPARE(leida->Items.at(0).Documentos.size(), dec.Items.at(0).Documentos.size());
     }
 
+    // A document sent again with presence "N" keeps its reference, one re-referenced in an item is
+    // renamed in place, and a new document sharing another's reference leaves that one alone.
+    void asociacionNoPierdeNiDuplica() {
+        PluvexDecFixture f;
+        TDatDec dec = datDecCompleta(2);
+        const auto fila = f.dec->GuardaDeclaracion(dec, kCero, 0, 0);
+        const TDocumento cabecera0 = dec.Documentos.at(0);
+        const TDocumento delItem0 = dec.Items.at(1).Documentos.at(0);
+        const qsizetype cabecera = dec.Documentos.size(), delItem = dec.Items.at(1).Documentos.size();
+
+        TAsocDoc asoc;
+        TDocumento presencia;
+        presencia.SetcodDocumento(cabecera0.codDocumento);
+        presencia.Setreferencia(cabecera0.referencia);
+        presencia.SetreferenciaNueva(QString());
+        presencia.Setpresencia(QStringLiteral("N"));
+        TDocumento otraClase;
+        otraClase.SetcodDocumento(QStringLiteral("777"));
+        otraClase.Setreferencia(cabecera0.referencia);
+        otraClase.Setpresencia(QStringLiteral("S"));
+        asoc.Documentos << presencia << otraClase;
+        TDocumentoItem renombra;
+        renombra.nroItem = dec.Items.at(1).nroItem;
+        renombra.SetcodDocumento(delItem0.codDocumento);
+        renombra.Setreferencia(delItem0.referencia);
+        renombra.SetreferenciaNueva(QStringLiteral("REF-ITEM-NUEVA"));
+        renombra.Setpresencia(QStringLiteral("S"));
+        asoc.DocumentosItem << renombra;
+
+        QVERIFY(f.dec->AplicaAsocDocumentos(fila->AnioId, fila->NroId, dec, asoc, QString(), QString(), QString()));
+        const auto leida = f.dec->LeeDeclaracion(fila->AnioId, fila->NroId, false, kCero, false);
+        QCOMPARE(leida->Documentos.size(), cabecera + 1);
+        QCOMPARE(leida->Documentos.at(0).referencia, cabecera0.referencia);
+        QCOMPARE(leida->Documentos.at(0).presencia, QStringLiteral("N"));
+        QCOMPARE(leida->Documentos.last().codDocumento, QStringLiteral("777"));
+        QCOMPARE(leida->Documentos.last().referencia, cabecera0.referencia);
+        QCOMPARE(leida->Items.at(1).Documentos.size(), delItem);
+        QCOMPARE(leida->Items.at(1).Documentos.at(0).referencia, QStringLiteral("REF-ITEM-NUEVA"));
+    }
+
     void consultas() {
         PluvexDecFixture f;
         TDatDec dec = datDecCompleta(2);
