@@ -3,6 +3,7 @@
 // settings that shape quantities and tariff positions), the sample data, the total in words, and
 // the print flow with its printer options, line correction, template, preset names and export.
 
+#include "captura_dialogo.h"
 #include "catalog_fixture.h"
 #include "localdb_fixture.h"
 #include "pluvexdec_fixture.h"
@@ -216,6 +217,8 @@ private slots:
     void exportacionDirecta();
     void posicionesGuardadas_data();
     void posicionesGuardadas();
+    void formasImpresas_data();
+    void formasImpresas();
 
 private:
     std::unique_ptr<TdmReportesDec> modulo() {
@@ -1031,3 +1034,50 @@ void TestReportesDecPoliza::posicionesGuardadas() {
 
 QTEST_MAIN(TestReportesDecPoliza)
 #include "test_reportesdec_poliza.moc"
+
+// ---- the printed forms ----
+
+// Every póliza form laid out over a filled form: its definition reads only fields the data sets
+// have, the form's texts reach the page, and the pages land in "capturas" as PDF and pictures.
+void TestReportesDecPoliza::formasImpresas_data() {
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<bool>("transito");
+    QTest::addColumn<bool>("lineas");
+    QTest::addColumn<QString>("texto"); // printed on the first page
+    QTest::addColumn<int>("paginas");
+
+    // 70 lines: 12 on the header, 58 more on the additional sheets (48 a sheet), all 70 on the
+    // simple list (42 a sheet).
+    QTest::newRow("C") << "C" << false << false << "IMPORTADORA DE LA FORMA" << 1;
+    QTest::newRow("T") << "T" << true << false << "IMPORTADORA DE LA FORMA" << 1;
+    QTest::newRow("TAnt") << "TAnt" << true << false << "IMPORTADORA DE LA FORMA" << 1;
+    QTest::newRow("L") << "L" << false << true << "PARTIDA 13" << 2;
+    QTest::newRow("LSimp") << "LSimp" << false << true << "PARTIDA 1" << 2;
+    QTest::newRow("CImg") << "CImg" << false << false << "IMPORTADORA DE LA FORMA" << 1;
+    QTest::newRow("TImg") << "TImg" << true << false << "IMPORTADORA DE LA FORMA" << 1;
+    QTest::newRow("LImg") << "LImg" << false << true << "PARTIDA 13" << 2;
+}
+
+void TestReportesDecPoliza::formasImpresas() {
+    QFETCH(QString, nombre);
+    QFETCH(bool, transito);
+    QFETCH(bool, lineas);
+    QFETCH(QString, texto);
+    QFETCH(int, paginas);
+    auto m = modulo();
+    TInforme& r = reporte(*m, nombre);
+    const TPoliza p = forma(70);
+    qbx::MessageScript mensajes;
+    m->LlenaPolizaReporte(0, 0, r, transito, lineas, &p);
+    QCOMPARE(mensajes.shown().size(), 0);
+    QCOMPARE(r.PrimerDefecto(), QString());
+
+    const QList<qbx::informes::TPaginaPreparada> hojas = r.Prepara();
+    QCOMPARE(int(hojas.size()), paginas);
+    bool hallado = false;
+    for (const qbx::informes::TPrimitiva& pr : hojas.first().primitivas)
+        hallado = hallado || pr.texto.contains(texto);
+    QVERIFY2(hallado, qPrintable(texto));
+    const QStringList archivos = qbxtest::guardaPaginas(hojas, QStringLiteral("poliza_") + nombre);
+    QVERIFY(!archivos.isEmpty());
+}
