@@ -19,7 +19,8 @@ std::unique_ptr<TInforme> nuevo(qbx::informes::TDefinicionInforme definicion) {
 
 } // namespace
 
-TdmReportesDec::TdmReportesDec(QWidget* AOwner, TdmPluvexDat& ADat, TdmPluvexDec& ADec, TdmReferencias& ARefs, TdmGlobales& AGlobales)
+TdmReportesDec::TdmReportesDec(QWidget* AOwner, TdmPluvexDat& ADat, TdmPluvexDec& ADec, TdmReferencias& ARefs,
+                               TdmGlobales& AGlobales)
     : QObject(AOwner), FOwner(AOwner), FDat(ADat), FDec(ADec), FRefs(ARefs), FGlobales(AGlobales) {
     using namespace qbx::impresion;
     MaxLineasDVA = FGlobales.Imprimir22LineasDVA ? 22 : 21;

@@ -37,7 +37,8 @@ public:
     using TDataSetInforme = qbx::informes::TDataSetInforme;
 
     // DataModuleCreate: every data set empty, every built-in definition in place.
-    TdmReportesDec(QWidget* AOwner, TdmPluvexDat& ADat, TdmPluvexDec& ADec, TdmReferencias& ARefs, TdmGlobales& AGlobales);
+    TdmReportesDec(QWidget* AOwner, TdmPluvexDat& ADat, TdmPluvexDec& ADec, TdmReferencias& ARefs,
+                   TdmGlobales& AGlobales);
     ~TdmReportesDec() override;
 
     // ---- entry points: the declaration's own printouts ----
@@ -46,8 +47,7 @@ public:
     // document (AnioId or NroId non-zero) or sample data, stored layout, preview. Errors reach
     // the caller.
     void ShowReportePoliza(int AnioId, int NroId, const TPoliza* Poliza, TInforme& Reporte,
-                           const QString& NroPreimpreso, bool ShowTipoPrinter, bool LeeCamposDiseno,
-                           bool EsTransitoZL);
+                           const QString& NroPreimpreso, bool ShowTipoPrinter, bool LeeCamposDiseno, bool EsTransitoZL);
     // The póliza report of the stored declaration as a PDF under FileName, opened afterwards.
     void ExportaPDFReportePoliza(int AnioId, int NroId, const TPoliza* Poliza, TInforme& Reporte,
                                  const QString& FileName);
@@ -88,7 +88,7 @@ public:
 
     QPoint GetPosicionCamposReporte(TInforme& Reporte, const QString& CampoReport, QPoint Inicial = {}) const;
     qbx::informes::TObjetoInforme* SetPosicionCamposReporte(TInforme& Reporte, const QString& CampoReport, int X,
-                                                           int Y);
+                                                            int Y);
     void SetBandHeight(TInforme& Reporte, const QString& NombreBanda, int NewHeight);
     int GetBandHeight(TInforme& Reporte, const QString& NombreBanda) const;
     void SetReportPageFont(TInforme& Reporte, const QString& FontName, int FontSize, int FontBold);
