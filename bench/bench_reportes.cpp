@@ -129,8 +129,25 @@ void mide(int items) {
     }
     {
         TdmReportesDec rep(nullptr, *f.dat, *f.dec, qbxsample::catalogoDeMuestra(), qbxsample::globalesDeMuestra());
+        // A form with one numbered line per item, as a declaration of that size prints.
+        TPoliza forma = f.dec->LeePoliza(dec).value_or(TPoliza{});
+        forma.Items.clear();
+        for (int i = 1; i <= items; ++i) {
+            TItemPoliza l;
+            l.Pda = i;
+            l.Descripcion = QStringLiteral("MERCANCIA DE LA PARTIDA %1").arg(i);
+            l.PosArancel = QStringLiteral("0101.21.00.00.00");
+            l.CodUnidad = QStringLiteral("KGM");
+            l.Cantidad = i;
+            l.Kilos = 10.5 * i;
+            l.ValorFob = 100.25 * i;
+            l.ValorCif = 110.5 * i;
+            l.Grav = QStringLiteral("15%");
+            l.TotalDerechos = 16.5 * i;
+            forma.Items << l;
+        }
         const Medida m = mideReporte(*rep.frxReportPolizaLSimp, [&] {
-            rep.LlenaPolizaReporte(anio, nro, *rep.frxReportPolizaLSimp, false, true, nullptr);
+            rep.LlenaPolizaReporte(anio, nro, *rep.frxReportPolizaLSimp, false, true, &forma);
         });
         imprime("póliza, all lines", items, m);
     }

@@ -14,6 +14,7 @@
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -160,6 +161,10 @@ private:
     void MuestraHojaDeclaracion(TInforme& Reporte, int AnioId, int NroId, const QString& IdSolicitud, bool ApagaMatriz);
     // The office description without its leading customs-office word.
     QString DescAduana(const QString& Codigo) const;
+    // A catalog description, looked up once per kind and code within the print: display texts are
+    // asked for each time a row is drawn, and every look-up is a statement on the catalog.
+    QString Descripcion(const QString& Tipo, const QString& Codigo, const std::function<QString()>& Busca) const;
+    mutable QHash<QString, QString> FDescripciones;
     // Name and address of the broker's client with that RTN (none: no such client), read once per
     // module.
     std::optional<std::pair<QString, QString>> DatosCliente(const QString& Rtn) const;
