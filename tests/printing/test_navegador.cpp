@@ -393,7 +393,8 @@ private slots:
         QVERIFY(fija->IsEdgeBrowser());
         QVERIFY(!pager.tabBar()->tabButton(0, QTabBar::RightSide));
         QTRY_COMPARE_WITH_TIMEOUT(fija->Caption(), QStringLiteral("Portal de prueba"), 20000);
-        QVERIFY(fija->Loaded);
+        // The title can arrive before the load is reported finished.
+        QTRY_VERIFY_WITH_TIMEOUT(fija->Loaded, 20000);
         QCOMPARE(fija->LocationURL(), url);
 
         QPointer<TTabSheetEx> cerrable = CreateNewTabBrowser(&pager, url, true);
