@@ -165,6 +165,13 @@ private:
     // asked for each time a row is drawn, and every look-up is a statement on the catalog.
     QString Descripcion(const QString& Tipo, const QString& Codigo, const std::function<QString()>& Busca) const;
     mutable QHash<QString, QString> FDescripciones;
+    QString DescPais(const QString& Codigo) const;
+    QString DescUnidad(const QString& Codigo) const; // abbreviated
+    QString DescDocumento(const QString& Codigo) const;
+    QString DescVentaja(const QString& Codigo) const;
+    QString DescDatoSup(const QString& Codigo) const; // a declaration's complementary data
+    QString DescAgencia(const QString& Codigo) const; // customs agents ("AGAD")
+    QString DescEmpresa(const QString& Codigo) const; // importers and carriers ("IMEX")
     // Name and address of the broker's client with that RTN (none: no such client), read once per
     // module.
     std::optional<std::pair<QString, QString>> DatosCliente(const QString& Rtn) const;

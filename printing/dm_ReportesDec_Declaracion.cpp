@@ -199,6 +199,36 @@ QString TdmReportesDec::DescAduana(const QString& Codigo) const {
                        [&] { return FGlobales.EliminaAduanaFromDesc(FRefs.BuscaDescAduana(Codigo)); });
 }
 
+QString TdmReportesDec::DescPais(const QString& Codigo) const {
+    return Descripcion(QStringLiteral("PAIS"), Codigo, [&] { return FRefs.BuscaDescPais(Codigo); });
+}
+
+QString TdmReportesDec::DescUnidad(const QString& Codigo) const {
+    return Descripcion(QStringLiteral("UNIDAD"), Codigo, [&] { return FRefs.BuscaDescUnidadPeso(Codigo, true); });
+}
+
+QString TdmReportesDec::DescDocumento(const QString& Codigo) const {
+    return Descripcion(QStringLiteral("DOCUMENTO"), Codigo, [&] { return FRefs.BuscaDescDocumento(Codigo); });
+}
+
+QString TdmReportesDec::DescVentaja(const QString& Codigo) const {
+    return Descripcion(QStringLiteral("VENTAJA"), Codigo, [&] { return FRefs.BuscaDescVentaja(Codigo); });
+}
+
+QString TdmReportesDec::DescDatoSup(const QString& Codigo) const {
+    return Descripcion(QStringLiteral("DATOSUP"), Codigo, [&] { return FRefs.BuscaDescDatoSup(Codigo, false); });
+}
+
+QString TdmReportesDec::DescAgencia(const QString& Codigo) const {
+    return Descripcion(QStringLiteral("AGAD"), Codigo,
+                       [&] { return FRefs.BuscaDescExportador(Codigo, QStringLiteral("AGAD")); });
+}
+
+QString TdmReportesDec::DescEmpresa(const QString& Codigo) const {
+    return Descripcion(QStringLiteral("IMEX"), Codigo,
+                       [&] { return FRefs.BuscaDescExportador(Codigo, QStringLiteral("IMEX")); });
+}
+
 std::optional<std::pair<QString, QString>> TdmReportesDec::DatosCliente(const QString& Rtn) const {
     const auto hallado = FClientes.constFind(Rtn);
     if (hallado != FClientes.cend())
@@ -228,30 +258,17 @@ void TdmReportesDec::CreaDatosDeclaracion() {
     // an import comes to the declaring country, written as the DUCA writes it.
     derivado(h, "PaisConsignatario", 70, [this](const TDataSetInforme& d) {
         if (FRefs.ObtieneImpExpDeclaracion(texto(d, "REGIMEN")) == QLatin1String("E"))
-            return Descripcion(QStringLiteral("BuscaDescPais"), texto(d, "PAISPROCDESTINO"),
-                               [&] { return FRefs.BuscaDescPais(texto(d, "PAISPROCDESTINO")); });
+            return DescPais(texto(d, "PAISPROCDESTINO"));
         return QStringLiteral("HN - HONDURAS");
     });
-    derivado(h, "DescPaisOrigen", 70, [this](const TDataSetInforme& d) {
-        return Descripcion(QStringLiteral("BuscaDescPais"), texto(d, "PAISORIGEN"),
-                           [&] { return FRefs.BuscaDescPais(texto(d, "PAISORIGEN")); });
-    });
-    derivado(h, "DescPaisProc", 70, [this](const TDataSetInforme& d) {
-        return Descripcion(QStringLiteral("BuscaDescPais"), texto(d, "PAISPROCDESTINO"),
-                           [&] { return FRefs.BuscaDescPais(texto(d, "PAISPROCDESTINO")); });
-    });
-    derivado(h, "DescPaisDestino", 70, [this](const TDataSetInforme& d) {
-        return Descripcion(QStringLiteral("BuscaDescPais"), texto(d, "PAISDESTINO"),
-                           [&] { return FRefs.BuscaDescPais(texto(d, "PAISDESTINO")); });
-    });
+    derivado(h, "DescPaisOrigen", 70, [this](const TDataSetInforme& d) { return DescPais(texto(d, "PAISORIGEN")); });
+    derivado(h, "DescPaisProc", 70, [this](const TDataSetInforme& d) { return DescPais(texto(d, "PAISPROCDESTINO")); });
+    derivado(h, "DescPaisDestino", 70, [this](const TDataSetInforme& d) { return DescPais(texto(d, "PAISDESTINO")); });
     derivado(h, "NomAduanaDestino", 35,
              [this](const TDataSetInforme& d) { return DescAduana(texto(d, "ADUANAINGSAL")); });
     derivado(h, "NomPueroEmbarque", 35,
              [this](const TDataSetInforme& d) { return DescAduana(texto(d, "ADUANATRANSDESTINO")); });
-    derivado(h, "NomAgencia", 100, [this](const TDataSetInforme& d) {
-        return Descripcion(QStringLiteral("ExportadorAGAD"), texto(d, "RUCEMPRESA"),
-                           [&] { return FRefs.BuscaDescExportador(texto(d, "RUCEMPRESA"), QStringLiteral("AGAD")); });
-    });
+    derivado(h, "NomAgencia", 100, [this](const TDataSetInforme& d) { return DescAgencia(texto(d, "RUCEMPRESA")); });
     muestraDecimales(h,
                      {"TOTALFACTURA", "TOTALFLETE", "TOTALSEGURO", "IMPORTEOGASTOS", "TOTALALMACENAJE", "PESOBRUTO",
                       "CANTIDADBULTOS", "PORCINTERESFAC"},
@@ -300,10 +317,7 @@ void TdmReportesDec::CreaDatosDeclaracion() {
                {"IDSOLICITUD", T, 17},
                {"TITULOCOURIER", T, 23},
                {"NRORESOLUCION", T, 12}});
-    derivado(l, "DescPaisOrigen", 80, [this](const TDataSetInforme& d) {
-        return Descripcion(QStringLiteral("BuscaDescPais"), texto(d, "PAISORIGEN"),
-                           [&] { return FRefs.BuscaDescPais(texto(d, "PAISORIGEN")); });
-    });
+    derivado(l, "DescPaisOrigen", 80, [this](const TDataSetInforme& d) { return DescPais(texto(d, "PAISORIGEN")); });
     derivado(l, "DescTipoItem", 0, [](const TDataSetInforme& d) {
         const QString tipo = texto(d, "TIPOITEM");
         if (tipo == QLatin1String("N"))
@@ -314,18 +328,10 @@ void TdmReportesDec::CreaDatosDeclaracion() {
             return QStringLiteral("PRODUCTO ELABORADO");
         return QString();
     });
-    derivado(l, "DescPaisAdq", 50, [this](const TDataSetInforme& d) {
-        return Descripcion(QStringLiteral("BuscaDescPais"), texto(d, "PAISADQUISICION"),
-                           [&] { return FRefs.BuscaDescPais(texto(d, "PAISADQUISICION")); });
-    });
-    derivado(l, "DescUnidad", 0, [this](const TDataSetInforme& d) {
-        return Descripcion(QStringLiteral("BuscaDescUnidadPesotrue"), texto(d, "UNICOMERCIAL"),
-                           [&] { return FRefs.BuscaDescUnidadPeso(texto(d, "UNICOMERCIAL"), true); });
-    });
-    derivado(l, "DescUnidadEstad", 0, [this](const TDataSetInforme& d) {
-        return Descripcion(QStringLiteral("BuscaDescUnidadPesotrue"), texto(d, "UNIESTADISTICA"),
-                           [&] { return FRefs.BuscaDescUnidadPeso(texto(d, "UNIESTADISTICA"), true); });
-    });
+    derivado(l, "DescPaisAdq", 50, [this](const TDataSetInforme& d) { return DescPais(texto(d, "PAISADQUISICION")); });
+    derivado(l, "DescUnidad", 0, [this](const TDataSetInforme& d) { return DescUnidad(texto(d, "UNICOMERCIAL")); });
+    derivado(l, "DescUnidadEstad", 0,
+             [this](const TDataSetInforme& d) { return DescUnidad(texto(d, "UNIESTADISTICA")); });
     // The four tax texts come from the item's tax rows summed up while they were read.
     auto tributos = [this](const TDataSetInforme& d) -> const TTributosItem* {
         const auto t = FTributosItem.constFind(
@@ -417,10 +423,8 @@ void TdmReportesDec::CreaDatosDeclaracion() {
                      {"PRESENCIA", T, 1},
                      {"IDSOLICITUD", T, 17},
                      {"REFERENCIAN", T, 25}});
-        derivado(*ds, "DescCodDocumento", 70, [this](const TDataSetInforme& d) {
-            return Descripcion(QStringLiteral("BuscaDescDocumento"), texto(d, "CODDOCUMENTO"),
-                               [&] { return FRefs.BuscaDescDocumento(texto(d, "CODDOCUMENTO")); });
-        });
+        derivado(*ds, "DescCodDocumento", 70,
+                 [this](const TDataSetInforme& d) { return DescDocumento(texto(d, "CODDOCUMENTO")); });
         return ds;
     };
     cdsDoctosDec = documentosDe("cdsDoctosDec");
@@ -443,10 +447,8 @@ void TdmReportesDec::CreaDatosDeclaracion() {
     cdsVentajasItm = nuevo("cdsVentajasItm");
     agrega(*cdsVentajasItm,
            {{"ANIOID", E}, {"NROID", E}, {"NROLINEA", E}, {"VENID", E}, {"CODVENTAJA", T}, {"IDSOLICITUD", T, 17}});
-    derivado(*cdsVentajasItm, "DescVentaja", 40, [this](const TDataSetInforme& d) {
-        return Descripcion(QStringLiteral("BuscaDescVentaja"), texto(d, "CODVENTAJA"),
-                           [&] { return FRefs.BuscaDescVentaja(texto(d, "CODVENTAJA")); });
-    });
+    derivado(*cdsVentajasItm, "DescVentaja", 40,
+             [this](const TDataSetInforme& d) { return DescVentaja(texto(d, "CODVENTAJA")); });
     cdsVentajasItm->AsignaMaestro(&l, itemVersion, lineaVersion);
 
     // ---- transport means ----
@@ -475,15 +477,11 @@ void TdmReportesDec::CreaDatosDeclaracion() {
                              {"CANTBULTOS", F}});
     // A carrier the catalog does not know prints no name rather than "NO DEFINIDO".
     derivado(*cdsMediosTrans, "NomTransportista", 80, [this](const TDataSetInforme& d) {
-        const QString nombre = Descripcion(QStringLiteral("ExportadorIMEX"), texto(d, "CODIGOTRANS"), [&] {
-            return FRefs.BuscaDescExportador(texto(d, "CODIGOTRANS"), QStringLiteral("IMEX"));
-        });
+        const QString nombre = DescEmpresa(texto(d, "CODIGOTRANS"));
         return nombre == QLatin1String("NO DEFINIDO") ? QString() : nombre;
     });
-    derivado(*cdsMediosTrans, "NomPais", 0, [this](const TDataSetInforme& d) {
-        return Descripcion(QStringLiteral("BuscaDescPais"), texto(d, "PAISCONDUCTOR"),
-                           [&] { return FRefs.BuscaDescPais(texto(d, "PAISCONDUCTOR")); });
-    });
+    derivado(*cdsMediosTrans, "NomPais", 0,
+             [this](const TDataSetInforme& d) { return DescPais(texto(d, "PAISCONDUCTOR")); });
     muestraDecimales(*cdsMediosTrans, {"PESOBULTOS", "PESOTRANS", "PESOREM", "CANTBULTOS"}, 2);
     cdsMediosTrans->AsignaMaestro(&h, decClave, decClave);
 
@@ -497,10 +495,8 @@ void TdmReportesDec::CreaDatosDeclaracion() {
                      {"CODDATOCOMP", T, 16},
                      {"VALOR", T, 40},
                      {"IDSOLICITUD", T, 17}});
-        derivado(*ds, "DescInfoComp", 30, [this](const TDataSetInforme& d) {
-            return Descripcion(QStringLiteral("BuscaDescDatoSupfalse"), texto(d, "CODDATOCOMP"),
-                               [&] { return FRefs.BuscaDescDatoSup(texto(d, "CODDATOCOMP"), false); });
-        });
+        derivado(*ds, "DescInfoComp", 30,
+                 [this](const TDataSetInforme& d) { return DescDatoSup(texto(d, "CODDATOCOMP")); });
         return ds;
     };
     cdsInfoCompItem = datosDe("cdsInfoCompItem");
