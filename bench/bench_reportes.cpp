@@ -4,6 +4,7 @@
 // per print, which must not grow with the items. Beside them, a plain QPdfWriter loop drawing the
 // same texts at the same places: the layer's own cost is the ratio between the two.
 
+#include "bench_informes.h"
 #include "dm_PluvexDat.h"
 #include "dm_ReportesDec.h"
 #include "sample_pluvexdec.h"
@@ -34,35 +35,6 @@ void cuentaSentencias(QtMsgType tipo, const QMessageLogContext& contexto, const 
         g_anterior(tipo, contexto, texto);
 }
 
-// The same texts at the same places, drawn straight on a PDF writer.
-qint64 pdfPlano(const QList<TPaginaPreparada>& paginas) {
-    QElapsedTimer reloj;
-    reloj.start();
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(96);
-    writer.setPageSize(QPageSize(QPageSize::Letter));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter(&writer);
-    bool primera = true;
-    for (const TPaginaPreparada& pagina : paginas) {
-        if (!primera)
-            writer.newPage();
-        primera = false;
-        for (const TPrimitiva& p : pagina.primitivas) {
-            if (p.tipo != TPrimitiva::Tipo::Texto)
-                continue;
-            QFont fuente(p.fuente.nombre);
-            fuente.setPointSizeF(p.fuente.tamano);
-            painter.setFont(fuente);
-            painter.drawText(p.caja, Qt::AlignLeft | Qt::AlignTop, p.texto);
-        }
-    }
-    painter.end();
-    return reloj.elapsed();
-}
-
 struct Medida {
     qint64 llena = 0, prepara = 0, exporta = 0, plano = 0;
     int paginas = 0, sentencias = 0;
@@ -85,7 +57,7 @@ template <typename Llena> Medida mideReporte(TInforme& reporte, Llena llena) {
     reloj.restart();
     const QByteArray pdf = TInforme::PdfDePaginas(paginas, reporte.Nombre());
     m.exporta = reloj.elapsed();
-    m.plano = pdfPlano(paginas);
+    m.plano = qbxbench::pdfPlano(paginas);
     if (pdf.isEmpty()) {
         std::fprintf(stderr, "bench_reportes: %s wrote no PDF\n", qPrintable(reporte.Nombre()));
         std::exit(1);

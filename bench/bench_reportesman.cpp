@@ -6,6 +6,7 @@
 
 #include "PluvexDatEntorno.h"
 #include "Referencias_Ajustes.h"
+#include "bench_informes.h"
 #include "dm_PluvexDat.h"
 #include "dm_PluvexMan.h"
 #include "dm_Referencias.h"
@@ -61,34 +62,6 @@ std::pair<double, double> memoria() {
                 pico = partes[1].toDouble() / 1024;
         }
     return {actual, pico};
-}
-
-qint64 pdfPlano(const QList<TPaginaPreparada>& paginas) {
-    QElapsedTimer reloj;
-    reloj.start();
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(96);
-    writer.setPageSize(QPageSize(QPageSize::Letter));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter(&writer);
-    bool primera = true;
-    for (const TPaginaPreparada& pagina : paginas) {
-        if (!primera)
-            writer.newPage();
-        primera = false;
-        for (const TPrimitiva& p : pagina.primitivas) {
-            if (p.tipo != TPrimitiva::Tipo::Texto)
-                continue;
-            QFont fuente(p.fuente.nombre);
-            fuente.setPointSizeF(p.fuente.tamano);
-            painter.setFont(fuente);
-            painter.drawText(p.caja, Qt::AlignLeft | Qt::AlignTop, p.texto);
-        }
-    }
-    painter.end();
-    return reloj.elapsed();
 }
 
 void falla(const char* texto) {
@@ -153,7 +126,7 @@ int main(int argc, char** argv) {
     const auto [memPdf, pico] = memoria();
     if (pdf.isEmpty())
         falla("no PDF was written");
-    const qint64 plano = pdfPlano(paginas);
+    const qint64 plano = qbxbench::pdfPlano(paginas);
 
     int filas = 0;
     for (const TPaginaPreparada& p : paginas)

@@ -4,6 +4,7 @@
 // association merged into the store, and the read-only form.
 
 #include "captura_dialogo.h"
+#include "dialogos_prueba.h"
 #include "dm_Globales.h"
 #include "dm_PluvexDec.h"
 #include "escenario_simulado.h"
@@ -35,50 +36,14 @@ using qbxtest::EscenarioSimulado;
 using qbxtest::PluvexDecFixture;
 using qbxtest::Respuesta;
 
+using qbxtest::alAbrirse;
+using qbxtest::cajasDe;
+using qbxtest::columna;
+using qbxtest::filasDeLista;
+
 namespace {
 
 const QString kCero = QStringLiteral("0");
-
-// Runs f on the first modal dialog of type T that opens while the returned watch lives (the wait
-// window comes and goes first), then closes it if f left it open.
-template <class T> std::unique_ptr<QTimer> alAbrirse(std::function<void(T*)> f) {
-    auto reloj = std::make_unique<QTimer>();
-    reloj->setInterval(10);
-    QTimer* r = reloj.get();
-    QObject::connect(r, &QTimer::timeout, [r, f] {
-        auto* d = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!d)
-            return;
-        r->stop();
-        f(d);
-        if (d->isVisible())
-            d->done(QDialog::Rejected);
-    });
-    reloj->start();
-    return reloj;
-}
-
-QStringList cajasDe(const qbx::MessageScript& cajas) {
-    QStringList lista;
-    for (const qbx::MensajeMostrado& m : cajas.shown())
-        lista << m.titulo + u'|' + m.texto;
-    return lista;
-}
-
-QStringList columna(const QTreeWidget* lista, int c) {
-    QStringList textos;
-    for (int i = 0; i < lista->topLevelItemCount(); ++i)
-        textos << lista->topLevelItem(i)->text(c);
-    return textos;
-}
-
-QStringList filasErrores(TfrmErrores* d) {
-    QStringList filas;
-    auto* lista = d->findChild<QTreeWidget*>();
-    for (int i = 0; lista && i < lista->topLevelItemCount(); ++i)
-        filas << lista->topLevelItem(i)->text(0) + u'|' + lista->topLevelItem(i)->text(1);
-    return filas;
-}
 
 TDocumento documento(const QString& codigo, const QString& referencia, const QString& presencia = "S") {
     TDocumento d;
@@ -331,7 +296,7 @@ void TestAsocDocs::nadaQueEnviar() {
     dec = guarda();
     const auto w = ventana();
     QStringList filas;
-    const auto vigia = alAbrirse<TfrmErrores>([&](TfrmErrores* d) { filas = filasErrores(d); });
+    const auto vigia = alAbrirse<TfrmErrores>([&](TfrmErrores* d) { filas = filasDeLista(d); });
     cajas->answer(QMessageBox::Yes);
     w->btnPresentarClick();
     QCOMPARE(filas, QStringList{"|Al menos un documento debe ser informado."});
@@ -368,7 +333,7 @@ void TestAsocDocs::rechazoDejaHistoricoYSigueAbierto() {
     nuevaReferencia(*w, w->FMainNode, 0, QStringLiteral("FAC-2"));
     e->Guion("AsociaDocumento", {Respuesta::Valor(respuestaConError())});
     QStringList filas;
-    const auto vigia = alAbrirse<TfrmErrores>([&](TfrmErrores* d) { filas = filasErrores(d); });
+    const auto vigia = alAbrirse<TfrmErrores>([&](TfrmErrores* d) { filas = filasDeLista(d); });
     cajas->answer(QMessageBox::Yes);
     w->btnPresentarClick();
     QCOMPARE(filas, QStringList{"E-31|Documento no permitido(002)"});

@@ -5,6 +5,7 @@
 // bulk commands, refresh, registering, the manifest form and the small dialogs around it.
 
 #include "captura_dialogo.h"
+#include "dialogos_prueba.h"
 #include "dm_Globales.h"
 #include "dm_PluvexDec.h"
 #include "dm_PluvexMan.h"
@@ -47,41 +48,13 @@ using qbxtest::EscenarioSimulado;
 using qbxtest::PluvexDecFixture;
 using qbxtest::Respuesta;
 
+using qbxtest::alAbrirse;
+using qbxtest::cajasDe;
+using qbxtest::filasDeLista;
+
 namespace {
 
 const QString kCero = QStringLiteral("0");
-
-template <class T> std::unique_ptr<QTimer> alAbrirse(std::function<void(T*)> f) {
-    auto reloj = std::make_unique<QTimer>();
-    reloj->setInterval(10);
-    QTimer* r = reloj.get();
-    QObject::connect(r, &QTimer::timeout, [r, f] {
-        auto* d = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!d)
-            return;
-        r->stop();
-        f(d);
-        if (d->isVisible())
-            d->done(QDialog::Rejected);
-    });
-    reloj->start();
-    return reloj;
-}
-
-QStringList cajasDe(const qbx::MessageScript& cajas) {
-    QStringList lista;
-    for (const qbx::MensajeMostrado& m : cajas.shown())
-        lista << m.titulo + u'|' + m.texto;
-    return lista;
-}
-
-QStringList filasErrores(TfrmErrores* d) {
-    QStringList filas;
-    auto* lista = d->findChild<QTreeWidget*>();
-    for (int i = 0; lista && i < lista->topLevelItemCount(); ++i)
-        filas << lista->topLevelItem(i)->text(0) + u'|' + lista->topLevelItem(i)->text(1);
-    return filas;
-}
 
 QByteArray contenedor(const QList<QByteArray>& imagenes) {
     QBuffer b;
@@ -460,7 +433,7 @@ void TestCargaImagenes::validacion() {
         respuesta({entrada(0, "002", "DVA-1", "N",
                            {etiqueta("E1", "Lote", "TXT", "L1", "N"), etiqueta("E2", "Peso", "TXT", "  ", "S")})}));
     QStringList filas;
-    const auto vigia = alAbrirse<TfrmErrores>([&](TfrmErrores* d) { filas = filasErrores(d); });
+    const auto vigia = alAbrirse<TfrmErrores>([&](TfrmErrores* d) { filas = filasDeLista(d); });
     cajas->answer(QMessageBox::Yes);
     w->EjecutaCargaImagenes(accion);
     QCOMPARE(filas, lineas);
@@ -519,7 +492,7 @@ void TestCargaImagenes::rechazoParaEnElPrimero() {
     e->Guion("CargaDocumentosImagenes",
              {Respuesta::Valor(QStringLiteral("{ }")), Respuesta::Valor(respuestaError("IMG-4", "Imagen ilegible"))});
     QStringList filas;
-    const auto vigia = alAbrirse<TfrmErrores>([&](TfrmErrores* d) { filas = filasErrores(d); });
+    const auto vigia = alAbrirse<TfrmErrores>([&](TfrmErrores* d) { filas = filasDeLista(d); });
     cajas->answer(QMessageBox::Yes);
     w->EjecutaCargaImagenes(1);
 

@@ -4,6 +4,7 @@
 // from a fresh answer.
 
 #include "MathCtrl.h"
+#include "dialogos_prueba.h"
 #include "dm_Globales.h"
 #include "dm_PluvexDec.h"
 #include "dm_Referencias.h"
@@ -40,6 +41,10 @@ using qbx::servicio::TCampoVistaRapida;
 using qbxtest::EscenarioSimulado;
 using qbxtest::PluvexDecFixture;
 using qbxtest::Respuesta;
+
+using qbxtest::alAbrirse;
+using qbxtest::cajasDe;
+using qbxtest::columna;
 
 namespace {
 
@@ -97,40 +102,6 @@ public:
         return filas;
     }
 };
-
-// Runs f on the first modal dialog of type T that opens while the returned watch lives (the wait
-// window comes and goes first), then closes it if f left it open, so a failing check never leaves
-// the test waiting.
-template <class T> std::unique_ptr<QTimer> alAbrirse(std::function<void(T*)> f) {
-    auto reloj = std::make_unique<QTimer>();
-    reloj->setInterval(10);
-    QTimer* r = reloj.get();
-    QObject::connect(r, &QTimer::timeout, [r, f] {
-        auto* d = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!d)
-            return;
-        r->stop();
-        f(d);
-        if (d->isVisible())
-            d->done(QDialog::Rejected);
-    });
-    reloj->start();
-    return reloj;
-}
-
-QStringList cajasDe(const qbx::MessageScript& cajas) {
-    QStringList lista;
-    for (const qbx::MensajeMostrado& m : cajas.shown())
-        lista << m.titulo + u'|' + m.texto;
-    return lista;
-}
-
-QStringList columna(const QTreeWidget* lista, int c) {
-    QStringList textos;
-    for (int i = 0; i < lista->topLevelItemCount(); ++i)
-        textos << lista->topLevelItem(i)->text(c);
-    return textos;
-}
 
 TItemMedioTransporte medio(const QString& matricula, const QString& conductor, double bultos, double peso) {
     TItemMedioTransporte m;

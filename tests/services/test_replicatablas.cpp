@@ -3,6 +3,7 @@
 // stops, the outcome boxes, the bars, and Cancel.
 
 #include "catalog_fixture.h"
+#include "dialogos_prueba.h"
 #include "dm_Globales.h"
 #include "escenario_simulado.h"
 #include "frm_ReplicaTablas.h"
@@ -23,6 +24,8 @@
 using qbxtest::CatalogFixture;
 using qbxtest::EscenarioSimulado;
 using qbxtest::Respuesta;
+
+using qbxtest::cajasDe;
 
 namespace {
 
@@ -79,13 +82,6 @@ QStringList pedidos(const EscenarioSimulado& e) {
             lista << j.value("tipoConsulta").toString() + u'/' + j.value("filtroPosicion").toString();
         }
     }
-    return lista;
-}
-
-QStringList cajasDe(const qbx::MessageScript& cajas) {
-    QStringList lista;
-    for (const qbx::MensajeMostrado& m : cajas.shown())
-        lista << m.titulo + u'|' + m.texto;
     return lista;
 }
 
