@@ -5,6 +5,7 @@
 // chose in the printer options), the in-memory data sets that feed them, and the print flow:
 // printer options, stored positions, the line-correction values, preview and PDF export.
 
+#include "qbx_cachedescripciones.h"
 #include "qbx_informe.h"
 #include "qbx_informe_datos.h"
 
@@ -164,7 +165,7 @@ private:
     // A catalog description, looked up once per kind and code within the print: display texts are
     // asked for each time a row is drawn, and every look-up is a statement on the catalog.
     QString Descripcion(const QString& Tipo, const QString& Codigo, const std::function<QString()>& Busca) const;
-    mutable QHash<QString, QString> FDescripciones;
+    mutable qbx::impresion::TCacheDescripciones FDescripciones;
     QString DescPais(const QString& Codigo) const;
     QString DescUnidad(const QString& Codigo) const; // abbreviated
     QString DescDocumento(const QString& Codigo) const;

@@ -185,13 +185,7 @@ QString dosDecimales(double v) {
 
 QString TdmReportesDec::Descripcion(const QString& Tipo, const QString& Codigo,
                                     const std::function<QString()>& Busca) const {
-    const QString clave = Tipo + QLatin1Char('|') + Codigo;
-    const auto hallada = FDescripciones.constFind(clave);
-    if (hallada != FDescripciones.cend())
-        return *hallada;
-    const QString texto = Busca();
-    FDescripciones.insert(clave, texto);
-    return texto;
+    return FDescripciones.Busca(Tipo, Codigo, Busca);
 }
 
 QString TdmReportesDec::DescAduana(const QString& Codigo) const {

@@ -277,14 +277,7 @@ void TdmReportesMan::RegistraFormatos(TInforme& Reporte) const {
 
 QString TdmReportesMan::Descripcion(const char* tipo, const QString& codigo,
                                     const std::function<QString()>& busca) const {
-    const QString clave = QLatin1String(tipo) + QChar(0x1F) + codigo;
-    const auto hallada = FDescripciones.constFind(clave);
-    if (hallada != FDescripciones.cend())
-        return *hallada;
-    ++FConsultasCatalogo;
-    const QString texto = busca();
-    FDescripciones.insert(clave, texto);
-    return texto;
+    return FDescripciones.Busca(QLatin1String(tipo), codigo, busca);
 }
 
 // A consignee stored as a tax id (14 characters) of a known importer prints as the id with the

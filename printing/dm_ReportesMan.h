@@ -6,6 +6,7 @@
 // name; the descriptions beside the codes are display fields, looked up in the catalog when the
 // report reads them, each code once per print.
 
+#include "qbx_cachedescripciones.h"
 #include "qbx_informe.h"
 #include "qbx_informe_datos.h"
 
@@ -71,7 +72,7 @@ public:
     // customs manifest id of the registration, empty without one), from the header row.
     void AsignaVariablesManifiesto(TInforme& Reporte, const std::optional<TRegistroMan>& Registro);
     // Lookups that reached the catalog since the module was made: a code is looked up once.
-    int ConsultasCatalogo() const { return FConsultasCatalogo; }
+    int ConsultasCatalogo() const { return FDescripciones.Consultas(); }
 
     // ---- layout operations (over any of the module's reports) ----
 
@@ -112,6 +113,5 @@ private:
     TdmPluvexMan& FMan;
     TdmReferencias& FRefs;
     TdmGlobales& FGlobales;
-    mutable QHash<QString, QString> FDescripciones;
-    mutable int FConsultasCatalogo = 0;
+    mutable qbx::impresion::TCacheDescripciones FDescripciones;
 };
