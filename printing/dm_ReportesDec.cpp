@@ -63,6 +63,11 @@ TdmReportesDec::TdmReportesDec(QWidget* AOwner, TdmPluvexDat& ADat, TdmPluvexDec
 
     frxListadoDec = nuevo(DefinicionListadoDec());
     frxListadoDec->RegistraDatos(cdsListadoDec.get(), QStringLiteral("Declaraciones"));
+
+    CreaReportesDecVal();
+    CreaReportesDuca();
+    CreaReportesGuia();
+    CreaReportesDiseno();
 }
 
 TdmReportesDec::~TdmReportesDec() = default;

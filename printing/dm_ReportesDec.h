@@ -27,6 +27,10 @@ class TdmPluvexDec;
 class TdmPluvexDat;
 class TdmReferencias;
 struct TPoliza;
+struct TDecVal;
+struct TProveedor;
+struct TFactura;
+struct TDatDecExtraInfo;
 
 namespace qbx::localdb {
 class ConsultaEstructurada;
@@ -135,6 +139,57 @@ public:
     std::unique_ptr<TDataSetInforme> cdsInfoCompDec;   // [SelInfoCompDec]
     std::unique_ptr<TDataSetInforme> cdsListadoDec;    // [Declaraciones]
 
+    // ---- value declaration (dm_ReportesDec_DecVal.cpp) ----
+
+    // The header sheet, one record per printed invoice: from the stored value declaration or the
+    // one in memory, or sample data (no document). Engine errors reach the caller.
+    void ShowReporteDecValorH(int AnioId, int NroId, int ProvId, int FactId, bool ShowTipoPrinter, bool LeeCamposDiseno,
+                              const TDecVal* DecVal, const TProveedor* Provedor, const TFactura* Factura,
+                              bool Adicional, bool AImagen);
+    // The header of the first invoice of every supplier, drawn on the form's image.
+    void ShowReporteDecValorH(const TDecVal& ADecVal, bool Adicional);
+    void ShowReporteDecValorL(int AnioId, int NroId, int ProvId, int FactId, bool ShowTipoPrinter, bool LeeCamposDiseno,
+                              const TProveedor* Provedor, const TFactura* Factura, bool AImagen);
+    // The lines of every invoice of every supplier, numbered.
+    void ShowReporteDecValorL(const TDecVal& ADecVal, bool AImagen);
+    void ExportaPDFReporteDecValorH(int AnioId, int NroId, int ProvId, int FactId, const QString& FileName,
+                                    const TDecVal* DecVal, const TProveedor* Provedor, const TFactura* Factura);
+    void ExportaPDFReporteDecValorL(int AnioId, int NroId, int ProvId, int FactId, const QString& FileName,
+                                    const TFactura* Factura);
+
+    std::unique_ptr<TInforme> frxReportDecValH;
+    std::unique_ptr<TInforme> frxReportDecValHImagen;
+    std::unique_ptr<TInforme> frxReportDecVall;
+    std::unique_ptr<TInforme> frxReportDecVallImagen;
+
+    // ---- DUCA, payment bulletin and liquidation (dm_ReportesDec_Duca.cpp) ----
+
+    void ShowReporteDuca(int AnioId, int NroId, const QString& IdSolicitud);
+    void ShowReporteBoletin(int AnioId, int NroId, const QString& IdSolicitud);
+    void ExportaPDFReporteBoletin(int AnioId, int NroId, const QString& IdSolicitud, const QString& FileName);
+    void ShowReporteLiquidacion(int AnioId, int NroId, const QString& IdSolicitud);
+
+    std::unique_ptr<TInforme> frxReportDuca;
+    std::unique_ptr<TInforme> frxReportBoletin;
+    std::unique_ptr<TInforme> frxReporteLiq;
+
+    // ---- guide, invoice and waybill (dm_ReportesDec_Guia.cpp) ----
+
+    void ShowReporteGuiaFactura(const TDatDecExtraInfo& ADatDecExtraInfo);
+
+    std::unique_ptr<TInforme> frxReportGuia;
+    std::unique_ptr<TInforme> frxReportFactura;
+    std::unique_ptr<TInforme> frxReportCP;
+
+    // ---- design entry points (dm_ReportesDec_Plantillas.cpp) ----
+
+    // Each opens the report in the template designer with sample data and the stored layout.
+    void DesignReportePoliza(bool Transito, bool Lineas);
+    void DesignDecValor(bool Lineas);
+    void DesignFAUCA();
+
+    std::unique_ptr<TInforme> frxReportFAUCA;
+
 private:
     // ---- shared flow (dm_ReportesDec.cpp) ----
 
@@ -205,6 +260,22 @@ private:
     void AsignaTotalEnLetras(TInforme& Reporte, double Total);
     // The total self-assessed of the form the last LlenaPolizaReporte printed (0 without one).
     double FTotalAutoliquidado = 0;
+
+    // ---- value declaration data (dm_ReportesDec_DecVal.cpp) ----
+
+    void CreaReportesDecVal();
+
+    // ---- DUCA, bulletin and liquidation data (dm_ReportesDec_Duca.cpp) ----
+
+    void CreaReportesDuca();
+
+    // ---- guide, invoice and waybill data (dm_ReportesDec_Guia.cpp) ----
+
+    void CreaReportesGuia();
+
+    // ---- design entry points (dm_ReportesDec_Plantillas.cpp) ----
+
+    void CreaReportesDiseno();
 
     QWidget* FOwner = nullptr;
     TdmPluvexDat& FDat;
