@@ -264,6 +264,9 @@ private:
     // ---- value declaration data (dm_ReportesDec_DecVal.cpp) ----
 
     void CreaReportesDecVal();
+    // Sample data for design: one header record; one sheet of lines.
+    void LlenaCaratulaDVAMuestra();
+    void LlenaLineasDVAMuestra();
 
     // ---- DUCA, bulletin and liquidation data (dm_ReportesDec_Duca.cpp) ----
 

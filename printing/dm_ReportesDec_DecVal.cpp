@@ -4,6 +4,10 @@
 
 void TdmReportesDec::CreaReportesDecVal() {}
 
+void TdmReportesDec::LlenaCaratulaDVAMuestra() {}
+
+void TdmReportesDec::LlenaLineasDVAMuestra() {}
+
 void TdmReportesDec::ShowReporteDecValorH(int, int, int, int, bool, bool, const TDecVal*, const TProveedor*,
                                           const TFactura*, bool, bool) {}
 
