@@ -198,8 +198,8 @@ void propiedadesDelPaquete(Lector& l) {
     const quint16 n = l.u16();
     for (int i = 0; i < n; ++i) {
         const TPropiedadPaquete p = l.propiedad();
-        if (p.nombre.compare(QLatin1String("CHANGE_LOG"), Qt::CaseInsensitive) == 0
-            || p.nombre.compare(QLatin1String("DATASET_DELTA"), Qt::CaseInsensitive) == 0) {
+        if (p.nombre.compare(QLatin1String("CHANGE_LOG"), Qt::CaseInsensitive) == 0 ||
+            p.nombre.compare(QLatin1String("DATASET_DELTA"), Qt::CaseInsensitive) == 0) {
             if (!soloCeros(p.datos))
                 conCambios();
             continue;
@@ -245,8 +245,7 @@ QVariant valor(Lector& l, const Campo& c) {
     case TipoColumnaPaquete::Texto: {
         const qint64 largo = enteroLittleEndian(l.toma(c.tamano), true);
         if (c.columna.ancho > 0 && largo > c.columna.ancho)
-            inconsistente(
-                QStringLiteral("un texto del campo \"%1\" es más largo que el campo").arg(c.columna.nombre));
+            inconsistente(QStringLiteral("un texto del campo \"%1\" es más largo que el campo").arg(c.columna.nombre));
         if (largo > l.tamano() - l.pos())
             incompleto();
         return fromWindows1252(l.toma(qsizetype(largo)));

@@ -35,8 +35,8 @@ public:
         return campo(nombre, tamano, sinSigno ? kEnteroSinSigno : kEntero);
     }
     PaquetePrueba& decimal(const char* nombre, int precision = 18, int decimales = 4) {
-        return campo(nombre, 34, kDecimal, {{"WIDTH", kEnteroSinSigno, u16(precision)},
-                                            {"DECIMALS", kEnteroSinSigno, u16(decimales)}});
+        return campo(nombre, 34, kDecimal,
+                     {{"WIDTH", kEnteroSinSigno, u16(precision)}, {"DECIMALS", kEnteroSinSigno, u16(decimales)}});
     }
     // An 8-bit text of that width; its length prefix takes one byte up to 255, else two.
     PaquetePrueba& texto(const char* nombre, int ancho) {
@@ -80,8 +80,8 @@ public:
             cabecera += propiedadBytes(p);
 
         QByteArray salida("\x96\x19\xE0\xBD", 4);
-        salida += i32(1) + i32(18) + u16(int(campos_.size())) + i32(cuenta_ >= 0 ? cuenta_ : qint32(filas_.size()))
-                + i32(3) + u16(24 + int(cabecera.size()));
+        salida += i32(1) + i32(18) + u16(int(campos_.size())) + i32(cuenta_ >= 0 ? cuenta_ : qint32(filas_.size())) +
+                  i32(3) + u16(24 + int(cabecera.size()));
         salida += cabecera;
         for (const Fila& f : filas_)
             salida += filaBytes(f);

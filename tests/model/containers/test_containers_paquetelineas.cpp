@@ -74,24 +74,23 @@ void TestContainersPaqueteLineas::valorPorTipo_data() {
         << uno(PaquetePrueba().entero("N", 1), -5) << TipoColumnaPaquete::Entero << QVariant(qint64(-5));
     QTest::newRow("entero de 2 bytes") << uno(PaquetePrueba().entero("N", 2), -30000) << TipoColumnaPaquete::Entero
                                        << QVariant(qint64(-30000));
-    QTest::newRow("entero de 4 bytes") << uno(PaquetePrueba().entero("N", 4), 2147483647)
-                                       << TipoColumnaPaquete::Entero << QVariant(qint64(2147483647));
+    QTest::newRow("entero de 4 bytes") << uno(PaquetePrueba().entero("N", 4), 2147483647) << TipoColumnaPaquete::Entero
+                                       << QVariant(qint64(2147483647));
     QTest::newRow("entero de 8 bytes") << uno(PaquetePrueba().entero("N", 8), Q_INT64_C(-9000000000))
                                        << TipoColumnaPaquete::Entero << QVariant(Q_INT64_C(-9000000000));
     QTest::newRow("sin signo de 4 bytes") << uno(PaquetePrueba().entero("N", 4, true), qint64(0xFFFFFFFF))
                                           << TipoColumnaPaquete::Entero << QVariant(qint64(0xFFFFFFFF));
     QTest::newRow("decimal negativo") << uno(PaquetePrueba().decimal("D"), "-12.3400") << TipoColumnaPaquete::Decimal
                                       << QVariant(-12.34);
-    QTest::newRow("decimal solo fracción") << uno(PaquetePrueba().decimal("D"), "0.000001")
-                                           << TipoColumnaPaquete::Decimal << QVariant(0.000001);
+    QTest::newRow("decimal solo fracción")
+        << uno(PaquetePrueba().decimal("D"), "0.000001") << TipoColumnaPaquete::Decimal << QVariant(0.000001);
     QTest::newRow("decimal de todas sus cifras decimales")
         << uno(PaquetePrueba().decimal("D"), ".25") << TipoColumnaPaquete::Decimal << QVariant(0.25);
     QTest::newRow("decimal de cifras impares") << uno(PaquetePrueba().decimal("D"), "123456789012.5")
                                                << TipoColumnaPaquete::Decimal << QVariant(123456789012.5);
     QTest::newRow("decimal sin cifras (cero)")
         << uno(PaquetePrueba().decimal("D"), "") << TipoColumnaPaquete::Decimal << QVariant(0.0);
-    QTest::newRow("nulo") << uno(PaquetePrueba().decimal("D"), QVariant()) << TipoColumnaPaquete::Decimal
-                          << QVariant();
+    QTest::newRow("nulo") << uno(PaquetePrueba().decimal("D"), QVariant()) << TipoColumnaPaquete::Decimal << QVariant();
 }
 
 void TestContainersPaqueteLineas::valorPorTipo() {
@@ -115,8 +114,8 @@ void TestContainersPaqueteLineas::paqueteCompleto() {
     QStringList columnas;
     for (const auto& c : p.columnas)
         columnas << QStringLiteral("%1:%2:%3").arg(c.nombre).arg(int(c.tipo)).arg(c.ancho);
-    QCOMPARE(columnas, QStringList({"NUMERO:1:0", "CANTIDAD:0:0", "DESCRIPCION:2:100", "PAISORIGEN:2:5",
-                                    "PRECIOU:0:0", "VALOR:0:0"}));
+    QCOMPARE(columnas, QStringList({"NUMERO:1:0", "CANTIDAD:0:0", "DESCRIPCION:2:100", "PAISORIGEN:2:5", "PRECIOU:0:0",
+                                    "VALOR:0:0"}));
     // The field properties are kept as read.
     QCOMPARE(p.columnas[1].propiedades.size(), 2);
     QCOMPARE(p.columnas[1].propiedades[1].nombre, QStringLiteral("DECIMALS"));
@@ -185,8 +184,8 @@ void TestContainersPaqueteLineas::rechazados_data() {
     QTest::newRow("registro de cambios") << lineasDeFactura()
                                                 .propiedad("CHANGE_LOG",
                                                            PaquetePrueba::kEnteroSinSigno | PaquetePrueba::kArreglo,
-                                                           PaquetePrueba::i32(3) + PaquetePrueba::i32(1)
-                                                               + PaquetePrueba::i32(0) + PaquetePrueba::i32(4))
+                                                           PaquetePrueba::i32(3) + PaquetePrueba::i32(1) +
+                                                               PaquetePrueba::i32(0) + PaquetePrueba::i32(4))
                                                 .bytes()
                                          << "registro de cambios";
     QTest::newRow("paquete de cambios")
