@@ -175,11 +175,20 @@ public:
 
     // ---- guide, invoice and waybill (dm_ReportesDec_Guia.cpp) ----
 
+    // The guide, else the invoice, else the waybill of the extra data, with the lines of its
+    // packet: printer options (template offered), one record, lines, preview. An unreadable
+    // packet shows "ERROR" and the document prints without lines; other errors show "ERROR".
     void ShowReporteGuiaFactura(const TDatDecExtraInfo& ADatDecExtraInfo);
 
     std::unique_ptr<TInforme> frxReportGuia;
     std::unique_ptr<TInforme> frxReportFactura;
     std::unique_ptr<TInforme> frxReportCP;
+
+    // Recreated at each print; the lines keep the last packet read.
+    std::unique_ptr<TDataSetInforme> cdsGuia;       // [frxDBDGuia]
+    std::unique_ptr<TDataSetInforme> cdsFactura;    // [frxDBDFactura]
+    std::unique_ptr<TDataSetInforme> cdsCP;         // [frxDBDCP]
+    std::unique_ptr<TDataSetInforme> cdsLineasGuia; // [frxDBDLineas]
 
     // ---- design entry points (dm_ReportesDec_Plantillas.cpp) ----
 
@@ -275,6 +284,14 @@ private:
     // ---- guide, invoice and waybill data (dm_ReportesDec_Guia.cpp) ----
 
     void CreaReportesGuia();
+    // A new empty data set in place of the old one, registered with the three reports.
+    void RecreaDatosGuia(std::unique_ptr<TDataSetInforme>& Datos, const QString& Nombre);
+    void LlenaGuia(const TDatDecExtraInfo& Info);
+    void LlenaFactura(const TDatDecExtraInfo& Info);
+    void LlenaCartaPorte(const TDatDecExtraInfo& Info);
+    // The packet's columns and rows into the lines data set (qbx::Error when unreadable); the
+    // columns the layouts read are always there.
+    void CargaLineasGuia(const QByteArray& Paquete);
 
     // ---- design entry points (dm_ReportesDec_Plantillas.cpp) ----
 
