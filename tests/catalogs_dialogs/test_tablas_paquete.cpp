@@ -6,13 +6,12 @@
 #include "catalog_fixture.h"
 #include "frm_ReplicarQORVA.h"
 #include "qbx_mensajes.h"
+#include "servidor_http.h"
 #include "testsupport.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QTimer>
-#include <QtNetwork/QTcpServer>
-#include <QtNetwork/QTcpSocket>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
@@ -24,56 +23,10 @@ using qbxtest::CatalogFixture;
 namespace {
 
 // Answers every request with one fixed answer, or never answers at all.
-class ServidorPaquete : public QObject {
+class ServidorPaquete : public qbxtest::ServidorHttp {
 public:
-    enum Modo { Responde, NoResponde };
-
-    ServidorPaquete() {
-        connect(&m_servidor, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = m_servidor.nextPendingConnection()) {
-                m_sockets << s;
-                connect(s, &QTcpSocket::readyRead, this, [this, s] { lee(s); });
-            }
-        });
-        if (!m_servidor.listen(QHostAddress::LocalHost, 0))
-            qFatal("cannot listen on 127.0.0.1");
-    }
-    ~ServidorPaquete() override { m_servidor.close(); }
-
-    QString direccion() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_servidor.serverPort()); }
-    void responde(int estado, const QByteArray& cuerpo) {
-        m_modo = Responde;
-        m_estado = estado;
-        m_cuerpo = cuerpo;
-    }
-    void callaSiempre() { m_modo = NoResponde; }
-    QStringList rutas() const { return m_rutas; }
-
-private:
-    void lee(QTcpSocket* s) {
-        m_pedido[s] += s->readAll();
-        const int fin = int(m_pedido[s].indexOf("\r\n\r\n"));
-        if (fin < 0)
-            return;
-        const QList<QByteArray> linea = m_pedido[s].left(m_pedido[s].indexOf("\r\n")).split(' ');
-        m_rutas << QString::fromLatin1(linea.value(0) + ' ' + linea.value(1));
-        if (m_modo == NoResponde)
-            return;
-        QByteArray respuesta =
-            "HTTP/1.1 " + QByteArray::number(m_estado) + (m_estado == 200 ? " OK" : " Not Found") +
-            "\r\nContent-Type: application/zip\r\nContent-Length: " + QByteArray::number(m_cuerpo.size()) +
-            "\r\nConnection: close\r\n\r\n" + m_cuerpo;
-        s->write(respuesta);
-        s->disconnectFromHost();
-    }
-
-    QTcpServer m_servidor;
-    QList<QTcpSocket*> m_sockets;
-    QHash<QTcpSocket*, QByteArray> m_pedido;
-    QStringList m_rutas;
-    Modo m_modo = Responde;
-    int m_estado = 200;
-    QByteArray m_cuerpo;
+    QString direccion() const { return base() + QLatin1Char('/'); }
+    void responde(int estado, const QByteArray& cuerpo) { respondeATodo(estado, cuerpo, "application/zip"); }
 };
 
 // A zip archive holding one file, as the maker packs the catalog.

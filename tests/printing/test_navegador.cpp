@@ -10,6 +10,7 @@
 #include "frm_Navegador.h"
 #include "qbx_mensajes.h"
 #include "qbx_registry.h"
+#include "servidor_http.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -17,8 +18,6 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThreadPool>
 #include <QtCore/QUrlQuery>
-#include <QtNetwork/QTcpServer>
-#include <QtNetwork/QTcpSocket>
 #include <QtTest/QtTest>
 #include <QtWebEngineCore/QWebEnginePage>
 #include <QtWebEngineWidgets/QWebEngineView>
@@ -35,66 +34,7 @@ using qbx::platform::RegistryRoot;
 
 namespace {
 
-// A loopback HTTP listener that answers each path with a fixed body and records every request it
-// gets: the path with its query, and the headers (names in lower case).
-class Oyente : public QObject {
-public:
-    struct Peticion {
-        QByteArray destino;
-        QHash<QByteArray, QByteArray> cabeceras;
-    };
-
-    explicit Oyente(const QHostAddress& direccion) {
-        connect(&m_servidor, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = m_servidor.nextPendingConnection()) {
-                auto buffer = std::make_shared<QByteArray>();
-                connect(s, &QTcpSocket::readyRead, s, [this, s, buffer] {
-                    buffer->append(s->readAll());
-                    atiende(s, *buffer);
-                });
-                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-            }
-        });
-        m_servidor.listen(direccion, 0);
-    }
-
-    bool escuchando() const { return m_servidor.isListening(); }
-    QString base() const {
-        return QStringLiteral("http://%1:%2").arg(m_servidor.serverAddress().toString()).arg(m_servidor.serverPort());
-    }
-    void responde(const QByteArray& ruta, const QByteArray& tipo, const QByteArray& cuerpo) {
-        m_respuestas[ruta] = {tipo, cuerpo};
-    }
-    QList<Peticion> peticiones;
-
-private:
-    void atiende(QTcpSocket* s, QByteArray& buffer) {
-        const qsizetype fin = buffer.indexOf("\r\n\r\n");
-        if (fin < 0)
-            return;
-        const QList<QByteArray> lineas = buffer.left(fin).split('\n');
-        buffer.remove(0, fin + 4);
-        Peticion p;
-        p.destino = lineas.value(0).split(' ').value(1);
-        for (qsizetype i = 1; i < lineas.size(); ++i) {
-            const QByteArray linea = lineas[i].trimmed();
-            const qsizetype dp = linea.indexOf(':');
-            if (dp > 0)
-                p.cabeceras.insert(linea.left(dp).trimmed().toLower(), linea.mid(dp + 1).trimmed());
-        }
-        peticiones << p;
-        const QByteArray ruta = p.destino.left(p.destino.indexOf('?') < 0 ? p.destino.size() : p.destino.indexOf('?'));
-        const auto r = m_respuestas.value(ruta, {QByteArray("text/plain"), QByteArray()});
-        const int estado = m_respuestas.contains(ruta) ? 200 : 404;
-        s->write("HTTP/1.1 " + QByteArray::number(estado) + " X\r\nContent-Type: " + r.first +
-                 "\r\nContent-Length: " + QByteArray::number(r.second.size()) +
-                 "\r\nConnection: close\r\nCache-Control: no-store\r\n\r\n" + r.second);
-        s->disconnectFromHost();
-    }
-
-    QTcpServer m_servidor;
-    QHash<QByteArray, QPair<QByteArray, QByteArray>> m_respuestas;
-};
+using Oyente = qbxtest::ServidorHttp;
 
 // The value of a query item as the server decodes it (percent-decoding only).
 QString valorRecibido(const QByteArray& destino, const QString& nombre) {
