@@ -185,6 +185,9 @@ public:
     // the term includes.
     QString ValorUnitarioDVA(const QString& IncoTerms, const TItemDecValor& Item) const;
 
+    // How many catalog look-ups this module's prints have made: each distinct code once.
+    int ConsultasCatalogo() const { return FDescripciones.Consultas(); }
+
     std::unique_ptr<TDataSetInforme> cdsDecValH; // [DecValH]
     std::unique_ptr<TDataSetInforme> cdsDecValL; // [DecValL]
 
