@@ -16,6 +16,7 @@
 #include "dm_ReportesDec.h"
 #include "frm_TipoPrinter.h"
 #include "qbx_datetime.h"
+#include "qbx_informe_plantilla.h"
 #include "qbx_informe_vista.h"
 #include "qbx_mensajes.h"
 #include "qbx_registry.h"
@@ -1033,6 +1034,8 @@ void TestReportesDecVal::posicionesGuardadas_data() {
     QTest::newRow("líneas con opciones") << "L" << true << true << true;
     QTest::newRow("líneas sin leer campos") << "L" << false << false << false;
     QTest::newRow("exporta el encabezado") << "exporta" << false << false << true;
+    // A template chosen in the printer options brings its own positions.
+    QTest::newRow("plantilla del encabezado") << "HPlantilla" << true << true << false;
 }
 
 // The clerk's stored positions ("Reportes\DecValorH", one section per field) move the report's
@@ -1063,6 +1066,16 @@ void TestReportesDecVal::posicionesGuardadas() {
     const qbx::informes::TObjetoInforme* antes = r.Definicion().BuscaObjeto(objeto);
     QVERIFY2(antes, qPrintable(objeto));
     const QPointF original(antes->left, antes->top);
+    if (entrada == u"HPlantilla") {
+        const QString archivo = m_dir.filePath(QStringLiteral("cabecera.fr3"));
+        qbx::informes::GuardaPlantilla(archivo, r.Definicion());
+        Registry opciones(RegistryRoot::LocalMachine);
+        QVERIFY(opciones.openKey(qbx::platform::kQbxRegistryKey, true));
+        opciones.writeInteger(qbx::impresion::ValorTipo(QStringLiteral("frxReportDecValH")), 1);
+        opciones.writeInteger(qbx::impresion::ValorOpcion(QStringLiteral("frxReportDecValH")), 1);
+        opciones.writeString(qbx::impresion::ValorArchivo(QStringLiteral("frxReportDecValH")), archivo);
+        opciones.closeKey();
+    }
     if (entrada == u"exporta")
         m->ExportaPDFReporteDecValorH(m_anio, m_nro, 1, 0, m_dir.filePath(QStringLiteral("h.pdf")), nullptr, nullptr,
                                       nullptr);
