@@ -30,6 +30,7 @@ struct TPoliza;
 struct TDecVal;
 struct TProveedor;
 struct TFactura;
+struct TItemDecValor;
 struct TDatDecExtraInfo;
 
 namespace qbx::localdb {
@@ -157,6 +158,39 @@ public:
     void ExportaPDFReporteDecValorL(int AnioId, int NroId, int ProvId, int FactId, const QString& FileName,
                                     const TFactura* Factura);
 
+    // Header records. Without DecVal the value declaration is read whole from the store. With
+    // Provedor: Factura, or that supplier's invoice FactId (every invoice when 0). Without: the
+    // suppliers whose ProvId equals ProvId (0 selects only suppliers numbered 0), each with
+    // Factura or its invoices as above. Errors in an "ERROR" box; what was posted stays.
+    void LlenaCaratulasDVA(int AnioId, int NroId, int ProvId, int FactId, const TDecVal* DecVal,
+                           const TProveedor* Provedor, const TFactura* Factura, bool Adicional);
+    // One header record; with Adicional every amount prints "0.00".
+    void LlenaCaratulaDVA(const TDecVal& DecVal, const TProveedor& Provedor, bool Adicional, const TFactura& Factura);
+    // One header record for the first invoice of every supplier that has one.
+    void LlenaCaratulasDVAMemoria(const TDecVal& DecVal, bool Adicional);
+    // Line sheets of the stored value declaration: Provedor or every supplier, of those the ones
+    // numbered ProvId (every one when 0), of their invoices FactId (every one when 0).
+    void LlenaLineasDVABD(int AnioId, int NroId, const TProveedor* Provedor, int FactId, int ProvId);
+    // Line sheets of one invoice being edited (the settings for short units and additional data
+    // apply, unit values follow the delivery term).
+    void LlenaLineasDVAFactura(const TFactura& Factura);
+    // The ten column texts of one printed line.
+    struct TLineaDVA {
+        QString Cantidad, Unidad, Designacion, Caracteristicas, Marca, Modelo, Estado, Origen, Arancel, Valor;
+    };
+    // Puts the line at position Contador of the current sheet, opening the next sheet when the
+    // current one is full, and moves Contador on.
+    void AgregaLineaDVA(int& Contador, const TLineaDVA& Linea);
+    // The unit value of an item under the delivery term: the unit price plus the per-unit costs
+    // the term includes.
+    QString ValorUnitarioDVA(const QString& IncoTerms, const TItemDecValor& Item) const;
+
+    // How many catalog look-ups this module's prints have made: each distinct code once.
+    int ConsultasCatalogo() const { return FDescripciones.Consultas(); }
+
+    std::unique_ptr<TDataSetInforme> cdsDecValH; // [DecValH]
+    std::unique_ptr<TDataSetInforme> cdsDecValL; // [DecValL]
+
     std::unique_ptr<TInforme> frxReportDecValH;
     std::unique_ptr<TInforme> frxReportDecValHImagen;
     std::unique_ptr<TInforme> frxReportDecVall;
@@ -276,6 +310,14 @@ private:
     // Sample data for design: one header record; one sheet of lines.
     void LlenaCaratulaDVAMuestra();
     void LlenaLineasDVAMuestra();
+    // The items of one invoice as lines; EnMemoria: an invoice being edited.
+    void LlenaLineasFacturaDVA(const TFactura& Factura, bool EnMemoria);
+    // Catalog texts of the value declaration, looked up once per code within a print.
+    QString PaisDVA(const QString& Codigo) const; // blank code: empty
+    QString UnidadDVA(const QString& Codigo, bool Corta) const;
+    QString TextoUnidadDVA(const QString& Codigo, bool Corta) const;
+    QString EstadoDVA(const QString& Codigo) const;
+    QString FormaPagoDVA(const QString& Codigo) const;
 
     // ---- DUCA, bulletin and liquidation data (dm_ReportesDec_Duca.cpp) ----
 
