@@ -198,14 +198,26 @@ public:
 
     // ---- DUCA, payment bulletin and liquidation (dm_ReportesDec_Duca.cpp) ----
 
+    // "Importante" box, the extension-sheet question, the boxes of that version, preview. Errors
+    // go to an "ERROR" box; the transaction ends in every case.
     void ShowReporteDuca(int AnioId, int NroId, const QString& IdSolicitud);
+    // "ADVERTENCIA" box, printer options (no template), bulletin data, preview.
     void ShowReporteBoletin(int AnioId, int NroId, const QString& IdSolicitud);
     void ExportaPDFReporteBoletin(int AnioId, int NroId, const QString& IdSolicitud, const QString& FileName);
     void ShowReporteLiquidacion(int AnioId, int NroId, const QString& IdSolicitud);
+    // Append the bulletin's (or liquidation report's) header and tax lines of that version;
+    // return its liquidation id, empty when the version cannot be read. Errors go to an "ERROR" box.
+    QString LlenaBoletin(int AnioId, int NroId, const QString& IdSolicitud);
+    QString LlenaLiquidacion(int AnioId, int NroId, const QString& IdSolicitud);
 
     std::unique_ptr<TInforme> frxReportDuca;
     std::unique_ptr<TInforme> frxReportBoletin;
     std::unique_ptr<TInforme> frxReporteLiq;
+
+    // The DUCA's boxes: one record, alive only during ShowReporteDuca (null otherwise).
+    std::unique_ptr<TDataSetInforme> cdsDuca;          // [frxDBcdsDuca]
+    std::unique_ptr<TDataSetInforme> cdsBoletin;       // [Boletin]
+    std::unique_ptr<TDataSetInforme> cdsImptosBoletin; // [ImptosBoletin]
 
     // ---- guide, invoice and waybill (dm_ReportesDec_Guia.cpp) ----
 
@@ -322,6 +334,15 @@ private:
     // ---- DUCA, bulletin and liquidation data (dm_ReportesDec_Duca.cpp) ----
 
     void CreaReportesDuca();
+    // The DUCA's record, created empty for one call and dropped after it.
+    void CreaDatosDuca();
+    void CierraDatosDuca();
+    // Fills the boxes from the header row and the last item row of the declaration data.
+    void LlenaCasillasDuca();
+    // The bulletin (Liquidacion false) or the liquidation report's data.
+    QString LlenaDatosBoletin(int AnioId, int NroId, const QString& IdSolicitud, bool Liquidacion);
+    // One row that the extension sheet's band reads; it follows the DUCA record's HOJAAMPLIACION.
+    std::unique_ptr<TDataSetInforme> cdsAmpliacion; // [Ampliacion]
 
     // ---- guide, invoice and waybill data (dm_ReportesDec_Guia.cpp) ----
 
