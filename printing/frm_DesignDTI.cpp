@@ -77,6 +77,8 @@ TfrmDesignDTI::TfrmDesignDTI(QWidget* AOwner, int, int) : TfrmDisenoReporte(AOwn
     dorso->setObjectName(QStringLiteral("PanelDorso"));
     dorso->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     dorso->setFrameShape(QFrame::Box);
+    dorso->setBackgroundRole(QPalette::Window);
+    dorso->setForegroundRole(QPalette::WindowText);
     dorso->setGeometry(0, 420, pnlDTI->width(), 200);
     PanelDorso = dorso;
 

@@ -139,29 +139,29 @@ const QList<TfrmDisenoReporte::TDefCampo> kLineas = {
 
 // The boxes the transit form does not print.
 const QStringList kSinTransito = {
-    QStringLiteral("PaisOrigen"),     QStringLiteral("TotalPda"),        QStringLiteral("TotalCantidad"),
-    QStringLiteral("TotalKilos"),     QStringLiteral("TotalDerechos"),   QStringLiteral("ValorAjustes"),
-    QStringLiteral("ValorCifImponible"), QStringLiteral("Ubicacion"),    QStringLiteral("Grav1"),
-    QStringLiteral("Importacion_EX"), QStringLiteral("Importacion_AU"),  QStringLiteral("Otros_EX"),
-    QStringLiteral("Otros_AU"),       QStringLiteral("Exportacion_EX"),  QStringLiteral("Exportacion_AU"),
-    QStringLiteral("Produccion_EX"),  QStringLiteral("Produccion_AU"),   QStringLiteral("Selectivo_EX"),
-    QStringLiteral("Selectivo_AU"),   QStringLiteral("Ventas_EX"),       QStringLiteral("Ventas_AU"),
-    QStringLiteral("TasaAdm_EX"),     QStringLiteral("TasaAdm_AU"),      QStringLiteral("Creditos_EX"),
-    QStringLiteral("Creditos_AU"),    QStringLiteral("Multas_EX"),       QStringLiteral("Multas_AU"),
-    QStringLiteral("TotalLiq_EX"),    QStringLiteral("TotalLiq_AU"),     QStringLiteral("Aeropuerto_EX"),
-    QStringLiteral("Aeropuerto_AU"),  QStringLiteral("Almacenaje_EX"),   QStringLiteral("Almacenaje_AU"),
-    QStringLiteral("Acarreo_EX"),     QStringLiteral("Acarreo_AU"),      QStringLiteral("TipoImportacion"),
-    QStringLiteral("TipoExportacion"), QStringLiteral("FechaPoliza"),    QStringLiteral("TotalEnLetras1"),
-    QStringLiteral("TotalEnLetras2"), QStringLiteral("NroAgente"),
+    QStringLiteral("PaisOrigen"),        QStringLiteral("TotalPda"),       QStringLiteral("TotalCantidad"),
+    QStringLiteral("TotalKilos"),        QStringLiteral("TotalDerechos"),  QStringLiteral("ValorAjustes"),
+    QStringLiteral("ValorCifImponible"), QStringLiteral("Ubicacion"),      QStringLiteral("Grav1"),
+    QStringLiteral("Importacion_EX"),    QStringLiteral("Importacion_AU"), QStringLiteral("Otros_EX"),
+    QStringLiteral("Otros_AU"),          QStringLiteral("Exportacion_EX"), QStringLiteral("Exportacion_AU"),
+    QStringLiteral("Produccion_EX"),     QStringLiteral("Produccion_AU"),  QStringLiteral("Selectivo_EX"),
+    QStringLiteral("Selectivo_AU"),      QStringLiteral("Ventas_EX"),      QStringLiteral("Ventas_AU"),
+    QStringLiteral("TasaAdm_EX"),        QStringLiteral("TasaAdm_AU"),     QStringLiteral("Creditos_EX"),
+    QStringLiteral("Creditos_AU"),       QStringLiteral("Multas_EX"),      QStringLiteral("Multas_AU"),
+    QStringLiteral("TotalLiq_EX"),       QStringLiteral("TotalLiq_AU"),    QStringLiteral("Aeropuerto_EX"),
+    QStringLiteral("Aeropuerto_AU"),     QStringLiteral("Almacenaje_EX"),  QStringLiteral("Almacenaje_AU"),
+    QStringLiteral("Acarreo_EX"),        QStringLiteral("Acarreo_AU"),     QStringLiteral("TipoImportacion"),
+    QStringLiteral("TipoExportacion"),   QStringLiteral("FechaPoliza"),    QStringLiteral("TotalEnLetras1"),
+    QStringLiteral("TotalEnLetras2"),    QStringLiteral("NroAgente"),
 };
 
 // The first lines' columns, printed inside "Subreport1": the subreport gives their top, each
 // column memo its left.
 bool esColumnaPrimeraLinea(const QString& seccion) {
     static const QStringList columnas = {
-        QStringLiteral("PDA1"),      QStringLiteral("CANTIDAD1"), QStringLiteral("UNIDAD1"),
+        QStringLiteral("PDA1"),      QStringLiteral("CANTIDAD1"),   QStringLiteral("UNIDAD1"),
         QStringLiteral("KILOS1"),    QStringLiteral("POSARANCEL1"), QStringLiteral("DESCRIPCION1"),
-        QStringLiteral("VALORFOB1"), QStringLiteral("VALORCIF1"), QStringLiteral("TOTALDERECHOS1"),
+        QStringLiteral("VALORFOB1"), QStringLiteral("VALORCIF1"),   QStringLiteral("TOTALDERECHOS1"),
         QStringLiteral("GRAV1"),
     };
     return columnas.contains(seccion);
@@ -202,8 +202,8 @@ void TfrmDesignPoliza::QuitaCamposTransito() {
     setWindowTitle(windowTitle() + QStringLiteral(" TRANSITO"));
     for (const QString& n : kSinTransito)
         delete Caja(n);
-    Caja(QStringLiteral("DecExportacion"))->AsignaRotulo(QStringLiteral("NROVISA"),
-                                                          QStringLiteral("No. Visa(Oficina de Cuotas)"));
+    Caja(QStringLiteral("DecExportacion"))
+        ->AsignaRotulo(QStringLiteral("NROVISA"), QStringLiteral("No. Visa(Oficina de Cuotas)"));
     Caja(QStringLiteral("NomAgente"))->AsignaRotulo(QStringLiteral("FADMISION"), QStringLiteral("Fecha de Admisión"));
 }
 
@@ -260,9 +260,8 @@ void TfrmDesignPoliza::CargaPosicionesOriginales() {
         const QString s = caja->objectName().toUpper();
         if (esColumnaPrimeraLinea(s)) {
             const int top = dm->GetPosicionCamposReporte(caratula, kSubreporte, QPoint(caja->y(), 0)).x();
-            const int left = dm->GetPosicionCamposReporte(caratula, QStringLiteral("PolizaL") + s,
-                                                          QPoint(0, caja->x()))
-                                 .y();
+            const int left =
+                dm->GetPosicionCamposReporte(caratula, QStringLiteral("PolizaL") + s, QPoint(0, caja->x())).y();
             caja->move(left, top);
         } else {
             coloca(caratula, caja, memoCaratula(s, FTipo));

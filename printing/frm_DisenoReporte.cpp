@@ -5,8 +5,8 @@
 #include "frm_PixelsReporte.h"
 #include "qbx_disenoreportes.h"
 #include "qbx_error.h"
-#include "qbx_ini.h"
 #include "qbx_informe_vista.h"
+#include "qbx_ini.h"
 #include "qbx_mensajes.h"
 #include "qbx_registry.h"
 
@@ -51,7 +51,10 @@ TCajaCampo::TCajaCampo(QWidget* Contenedor, const QString& Nombre, const QString
     : QLabel(Rotulo, Contenedor), FDescripcion(Descripcion) {
     setObjectName(Nombre);
     setToolTip(Descripcion);
-    setFrameShape(QFrame::Box);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    // The sheet's scroll box has a dark background, which children would take over.
+    setBackgroundRole(QPalette::Window);
+    setForegroundRole(QPalette::WindowText);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(255, 255, 225));
@@ -217,6 +220,7 @@ QWidget* TfrmDisenoReporte::AgregaHoja(const QString& Titulo, const QString& Nom
     scroll->setBackgroundRole(QPalette::Dark);
     auto* hoja = new QWidget;
     hoja->setObjectName(Nombre);
+    hoja->setBackgroundRole(QPalette::Window);
     hoja->setAutoFillBackground(true);
     QPalette p = hoja->palette();
     p.setColor(QPalette::Window, Qt::white);
@@ -228,11 +232,12 @@ QWidget* TfrmDisenoReporte::AgregaHoja(const QString& Titulo, const QString& Nom
     return hoja;
 }
 
-QWidget* TfrmDisenoReporte::AgregaBanda(QWidget* Hoja, const QString& Nombre, int Top, int Alto,
-                                        const QColor& Color) {
+QWidget* TfrmDisenoReporte::AgregaBanda(QWidget* Hoja, const QString& Nombre, int Top, int Alto, const QColor& Color) {
     auto* banda = new QFrame(Hoja);
     banda->setObjectName(Nombre);
     banda->setFrameShape(QFrame::Box);
+    banda->setBackgroundRole(QPalette::Window);
+    banda->setForegroundRole(QPalette::WindowText);
     banda->setAutoFillBackground(true);
     QPalette p = banda->palette();
     p.setColor(QPalette::Window, Color);
@@ -415,9 +420,9 @@ void TfrmDisenoReporte::GuardaPosicionesRegistro() {
 }
 
 void TfrmDisenoReporte::ExportaPosiciones() {
-    const QString archivo = qbx::informes::PideArchivoGuardar(
-        this, QStringLiteral("Seleccione Archivo de Reporte a Generar"), QString(),
-        QStringLiteral("Archivos de Reporte (*.irp)"), QStringLiteral("irp"));
+    const QString archivo =
+        qbx::informes::PideArchivoGuardar(this, QStringLiteral("Seleccione Archivo de Reporte a Generar"), QString(),
+                                          QStringLiteral("Archivos de Reporte (*.irp)"), QStringLiteral("irp"));
     if (archivo.isEmpty())
         return;
     const bool hecho = Intenta([&] {

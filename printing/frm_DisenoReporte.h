@@ -102,8 +102,8 @@ public:
 
     QTabWidget* pcHojas = nullptr;
     QToolBar* tbBotones = nullptr;
-    QAction* acGuardar = nullptr;    // "Guardar cambios en reporte"
-    QAction* acFuente = nullptr;     // "Tipo de letra y tamaño"
+    QAction* acGuardar = nullptr; // "Guardar cambios en reporte"
+    QAction* acFuente = nullptr;  // "Tipo de letra y tamaño"
     QToolButton* btnMoverHorizontal = nullptr;
     QToolButton* btnMoverVertical = nullptr;
     QAction* acIzquierda = nullptr;

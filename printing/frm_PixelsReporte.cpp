@@ -22,8 +22,8 @@ QString titulo(int pasoTop, int pasoLeft) {
 
 } // namespace
 
-TfrmPixelsReporte::TfrmPixelsReporte(QWidget* AOwner, TfrmDisenoReporte* AFormDesign, QWidget* APanel, int,
-                                     int PasoTop, int PasoLeft)
+TfrmPixelsReporte::TfrmPixelsReporte(QWidget* AOwner, TfrmDisenoReporte* AFormDesign, QWidget* APanel, int, int PasoTop,
+                                     int PasoLeft)
     : QDialog(AOwner), FFormDesign(AFormDesign), FPanel(APanel), FPasoTop(PasoTop), FPasoLeft(PasoLeft) {
     setObjectName(QStringLiteral("frmPixelsReporte"));
     setWindowTitle(titulo(PasoTop, PasoLeft));

@@ -15,8 +15,8 @@
 #include "frm_DesignPoliza.h"
 #include "frm_PixelsReporte.h"
 #include "frm_TipoPrinter.h"
-#include "qbx_ini.h"
 #include "qbx_informe_vista.h"
+#include "qbx_ini.h"
 #include "qbx_mensajes.h"
 #include "qbx_registry.h"
 
@@ -264,16 +264,36 @@ void TestDisenadores::posicionesIncorporadas_data() {
     QTest::addColumn<QString>("reporte"); // C, T or L
     QTest::addColumn<QString>("objeto");  // its Top and Left; "Subreport1+X": Top of the subreport, Left of X
 
-    QTest::newRow("campo de la carátula") << 0 << "NroRegimen" << "C" << "PolizaCNROREGIMEN";
-    QTest::newRow("memo sin prefijo") << 0 << "FechaPoliza" << "C" << "FECHAPOLIZA";
-    QTest::newRow("total en letras") << 0 << "TotalEnLetras2" << "C" << "TOTALENLETRAS2";
-    QTest::newRow("columna de líneas") << 0 << "Pda1" << "C" << "Subreport1+PolizaLPDA1";
-    QTest::newRow("otra columna") << 0 << "ValorCif1" << "C" << "Subreport1+PolizaLVALORCIF1";
-    QTest::newRow("tránsito") << 1 << "NroRegimen" << "T" << "PolizaCNROREGIMEN";
-    QTest::newRow("tránsito columna") << 1 << "Kilos1" << "T" << "Subreport1+PolizaLKILOS1";
-    QTest::newRow("encabezado de líneas") << 0 << "LNroRegistro" << "L" << "PolizaCNROREGISTRO";
-    QTest::newRow("banda de líneas") << 0 << "LDescripcion1" << "L" << "PolizaLDESCRIPCION1";
-    QTest::newRow("líneas en tránsito") << 1 << "LPda" << "L" << "PolizaLPDA";
+    QTest::newRow("campo de la carátula") << 0 << "NroRegimen"
+                                          << "C"
+                                          << "PolizaCNROREGIMEN";
+    QTest::newRow("memo sin prefijo") << 0 << "FechaPoliza"
+                                      << "C"
+                                      << "FECHAPOLIZA";
+    QTest::newRow("total en letras") << 0 << "TotalEnLetras2"
+                                     << "C"
+                                     << "TOTALENLETRAS2";
+    QTest::newRow("columna de líneas") << 0 << "Pda1"
+                                       << "C"
+                                       << "Subreport1+PolizaLPDA1";
+    QTest::newRow("otra columna") << 0 << "ValorCif1"
+                                  << "C"
+                                  << "Subreport1+PolizaLVALORCIF1";
+    QTest::newRow("tránsito") << 1 << "NroRegimen"
+                              << "T"
+                              << "PolizaCNROREGIMEN";
+    QTest::newRow("tránsito columna") << 1 << "Kilos1"
+                                      << "T"
+                                      << "Subreport1+PolizaLKILOS1";
+    QTest::newRow("encabezado de líneas") << 0 << "LNroRegistro"
+                                          << "L"
+                                          << "PolizaCNROREGISTRO";
+    QTest::newRow("banda de líneas") << 0 << "LDescripcion1"
+                                     << "L"
+                                     << "PolizaLDESCRIPCION1";
+    QTest::newRow("líneas en tránsito") << 1 << "LPda"
+                                        << "L"
+                                        << "PolizaLPDA";
 }
 
 // A user who never saved sees where the reports print, band heights and font included.
@@ -314,17 +334,23 @@ void TestDisenadores::posicionesIncorporadas() {
 }
 
 void TestDisenadores::posicionesGuardadas_data() {
-    QTest::addColumn<QString>("top");  // "i:n" an integer, "s:text" a text, "b:" binary, "" none
+    QTest::addColumn<QString>("top"); // "i:n" an integer, "s:text" a text, "b:" binary, "" none
     QTest::addColumn<QString>("left");
     QTest::addColumn<bool>("topGuardado");
     QTest::addColumn<bool>("leftGuardado");
 
-    QTest::newRow("enteros") << "i:300" << "i:40" << true << true;
-    QTest::newRow("texto con número") << "s:300" << "s: 40 " << true << true;
-    QTest::newRow("solo Top") << "i:300" << "" << true << false;
-    QTest::newRow("texto que no es número") << "s:3x" << "s:40.5" << false << false;
-    QTest::newRow("binario") << "b:" << "i:40" << false << true;
-    QTest::newRow("sin sección") << "" << "" << false << false;
+    QTest::newRow("enteros") << "i:300"
+                             << "i:40" << true << true;
+    QTest::newRow("texto con número") << "s:300"
+                                      << "s: 40 " << true << true;
+    QTest::newRow("solo Top") << "i:300"
+                              << "" << true << false;
+    QTest::newRow("texto que no es número") << "s:3x"
+                                            << "s:40.5" << false << false;
+    QTest::newRow("binario") << "b:"
+                             << "i:40" << false << true;
+    QTest::newRow("sin sección") << ""
+                                 << "" << false << false;
 }
 
 // A stored value moves the box; a missing, non-whole or other-kind value keeps the built-in place.
@@ -381,8 +407,7 @@ void TestDisenadores::guardaCierraYReabre() {
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         antes = lugares(d);
-        QCOMPARE(muevePixeles(d, d.btnMoverHorizontal, d.acDerecha, 6),
-                 QStringLiteral("Mover campos a la derecha"));
+        QCOMPARE(muevePixeles(d, d.btnMoverHorizontal, d.acDerecha, 6), QStringLiteral("Mover campos a la derecha"));
         QVERIFY(!d.Guardado());
         QVERIFY(d.acGuardar->isEnabled());
         d.pcHojas->setCurrentIndex(1);
@@ -550,8 +575,8 @@ void TestDisenadores::movimientoPorPixeles_data() {
     QTest::addColumn<QPoint>("delta");
 
     const QStringList nada;
-    QTest::newRow("carátula a la derecha") << "P" << 0 << "D" << 2 << 1 << nada << QStringList{"pnlCaratula"}
-                                           << QPoint(2, 0);
+    QTest::newRow("carátula a la derecha")
+        << "P" << 0 << "D" << 2 << 1 << nada << QStringList{"pnlCaratula"} << QPoint(2, 0);
     QTest::newRow("líneas: ambas bandas hacia abajo")
         << "P" << 1 << "B" << 3 << 2 << nada << QStringList{"PanelHdr", "PanelLineas"} << QPoint(0, 6);
     QTest::newRow("declaración de valor, hoja de líneas a la izquierda")
@@ -601,7 +626,7 @@ void TestDisenadores::movimientoPorPixeles() {
         paneles.insert(w->objectName(), w->geometry().topLeft());
 
     QToolButton* boton = direccion == QLatin1String("I") || direccion == QLatin1String("D") ? d->btnMoverHorizontal
-                                                                                             : d->btnMoverVertical;
+                                                                                            : d->btnMoverVertical;
     QAction* entrada = direccion == QLatin1String("I")   ? d->acIzquierda
                        : direccion == QLatin1String("D") ? d->acDerecha
                        : direccion == QLatin1String("A") ? d->acArriba
@@ -684,8 +709,8 @@ void TestDisenadores::archivosIrpMalos_data() {
     QTest::addColumn<QPoint>("corrimiento"); // of NroRegimen from where it was
     QTest::addColumn<int>("tamano");         // the font size after; 0: unchanged
 
-    QTest::newRow("bueno") << QByteArray("[NROREGIMEN]\r\nTop=500\r\nLeft=10\r\n[FONTSIZE]\r\nValor=14\r\n")
-                           << false << QPoint(10, 500) << 14;
+    QTest::newRow("bueno") << QByteArray("[NROREGIMEN]\r\nTop=500\r\nLeft=10\r\n[FONTSIZE]\r\nValor=14\r\n") << false
+                           << QPoint(10, 500) << 14;
     QTest::newRow("línea que no es nada se salta")
         << QByteArray("[NROREGIMEN]\nbasura sin igual\nTop=500\nLeft=10\n") << false << QPoint(10, 500) << 0;
     QTest::newRow("valor que no es entero cuenta como ausente")
