@@ -81,6 +81,8 @@ TfrmDesignDTI::TfrmDesignDTI(QWidget* AOwner, int, int) : TfrmDisenoReporte(AOwn
     dorso->setForegroundRole(QPalette::WindowText);
     dorso->setGeometry(0, 420, pnlDTI->width(), 200);
     PanelDorso = dorso;
+    // The back page holds boxes like a band; it is stored by its place.
+    Movedor()->AgregaBanda(PanelDorso);
 
     AgregaCajas(PanelHdr, kEncabezado, 8, 8);
     AgregaCajas(PanelLineas, kLineas, 8, 6);
@@ -132,6 +134,10 @@ void TfrmDesignDTI::MueveCamposReporte(QWidget* Panel, int DeltaTop, int DeltaLe
         return;
     }
     TfrmDisenoReporte::MueveCamposReporte(Panel, DeltaTop, DeltaLeft);
+}
+
+QString TfrmDesignDTI::PistaCampo(QWidget* Caja) const {
+    return Caja && Bandas().contains(Caja->parentWidget()) ? TfrmDisenoReporte::PistaCampo(Caja) : QString();
 }
 
 void TfrmDesignDTI::AcomodaBandas() {

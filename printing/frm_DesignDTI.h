@@ -13,6 +13,8 @@ public:
     QString NombreDiseno() const override;
     // A selected band moves all its boxes.
     void MueveCamposReporte(QWidget* Panel, int DeltaTop, int DeltaLeft) override;
+    // Only the boxes of the bands show where they lie.
+    QString PistaCampo(QWidget* Caja) const override;
 
     QWidget* pnlDTI = nullptr;
     QWidget* PanelHdr = nullptr;

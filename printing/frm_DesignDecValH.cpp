@@ -143,6 +143,9 @@ TfrmDesignDecValH::TfrmDesignDecValH(QWidget* AOwner, int, int, int, int, const 
     setObjectName(QStringLiteral("frmDesignDecValH"));
     setWindowTitle(QStringLiteral("Rediseñar Impresión Declaración de Valor"));
 
+    // The value declaration's boxes sit close together: they align on all four edges.
+    Movedor()->AsignaGuias(qbx::platform::TMovedorCampos::Guias::CuatroBordes);
+
     pnlCaratula = AgregaHoja(QStringLiteral("Caratula"), QStringLiteral("pnlCaratula"), 1056);
     AgregaCajas(pnlCaratula, kCaratula, 8, 8);
 

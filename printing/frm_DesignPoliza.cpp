@@ -202,9 +202,12 @@ void TfrmDesignPoliza::QuitaCamposTransito() {
     setWindowTitle(windowTitle() + QStringLiteral(" TRANSITO"));
     for (const QString& n : kSinTransito)
         delete Caja(n);
-    Caja(QStringLiteral("DecExportacion"))
-        ->AsignaRotulo(QStringLiteral("NROVISA"), QStringLiteral("No. Visa(Oficina de Cuotas)"));
-    Caja(QStringLiteral("NomAgente"))->AsignaRotulo(QStringLiteral("FADMISION"), QStringLiteral("Fecha de Admisión"));
+    TCajaCampo* visa = Caja(QStringLiteral("DecExportacion"));
+    visa->setText(QStringLiteral("NROVISA"));
+    visa->setToolTip(QStringLiteral("No. Visa(Oficina de Cuotas)"));
+    TCajaCampo* admision = Caja(QStringLiteral("NomAgente"));
+    admision->setText(QStringLiteral("FADMISION"));
+    admision->setToolTip(QStringLiteral("Fecha de Admisión"));
 }
 
 QString TfrmDesignPoliza::NombreDiseno() const {

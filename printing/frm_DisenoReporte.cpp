@@ -12,8 +12,10 @@
 
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFontDialog>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
@@ -25,6 +27,8 @@ using qbx::impresion::TValoresDiseno;
 using qbx::platform::Registry;
 using qbx::platform::RegistryDataType;
 using qbx::platform::RegistryRoot;
+using qbx::platform::TMovedorCampos;
+using qbx::platform::TReglaCm;
 
 namespace {
 
@@ -43,36 +47,6 @@ QString seccion(const QWidget* w) {
 }
 
 } // namespace
-
-// ---- TCajaCampo ----
-
-TCajaCampo::TCajaCampo(QWidget* Contenedor, const QString& Nombre, const QString& Rotulo, const QString& Descripcion,
-                       QSize Tamano)
-    : QLabel(Rotulo, Contenedor), FDescripcion(Descripcion) {
-    setObjectName(Nombre);
-    setToolTip(Descripcion);
-    setFrameStyle(QFrame::Box | QFrame::Plain);
-    // The sheet's scroll box has a dark background, which children would take over.
-    setBackgroundRole(QPalette::Window);
-    setForegroundRole(QPalette::WindowText);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(255, 255, 225));
-    p.setColor(QPalette::WindowText, Qt::black);
-    setPalette(p);
-    QFont f = font();
-    f.setPointSize(7);
-    setFont(f);
-    setContentsMargins(2, 0, 2, 0);
-    // A box never changes size: only its place is the clerk's.
-    setFixedSize(Tamano);
-}
-
-void TCajaCampo::AsignaRotulo(const QString& Rotulo, const QString& Descripcion) {
-    setText(Rotulo);
-    FDescripcion = Descripcion;
-    setToolTip(Descripcion);
-}
 
 // ---- the writers of a layout ----
 
@@ -189,6 +163,17 @@ TfrmDisenoReporte::TfrmDisenoReporte(QWidget* AOwner) : QDialog(AOwner) {
     pcHojas = new QTabWidget(this);
     pcHojas->setObjectName(QStringLiteral("pcHojas"));
 
+    FMovedor = new TMovedorCampos(this);
+    FMovedor->AsignaPista([this](QWidget* caja) { return PistaCampo(caja); });
+    connect(FMovedor, &TMovedorCampos::Cambio, this, &TfrmDisenoReporte::Modificado);
+    // The bands stay stacked from the top of the sheet, whatever the mouse did to them.
+    connect(FMovedor, &TMovedorCampos::BandaCambiada, this, [this] { AcomodaBandas(); });
+    connect(FMovedor, &TMovedorCampos::PunteroMovido, this, &TfrmDisenoReporte::MarcaPuntero);
+    connect(pcHojas, &QTabWidget::currentChanged, this, [this] {
+        if (isVisible())
+            ActivaMovedor();
+    });
+
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(0, 0, 0, 0);
     capa->setSpacing(0);
@@ -212,10 +197,14 @@ TfrmDisenoReporte::TfrmDisenoReporte(QWidget* AOwner) : QDialog(AOwner) {
     connect(acCerrar, &QAction::triggered, this, &TfrmDisenoReporte::reject);
 }
 
-TfrmDisenoReporte::~TfrmDisenoReporte() = default;
+TfrmDisenoReporte::~TfrmDisenoReporte() {
+    // The mover leaves its marks on the sheet: it goes while the sheets are still there.
+    delete FMovedor;
+}
 
 QWidget* TfrmDisenoReporte::AgregaHoja(const QString& Titulo, const QString& Nombre, int Alto) {
-    auto* scroll = new QScrollArea(pcHojas);
+    auto* pagina = new QWidget(pcHojas);
+    auto* scroll = new QScrollArea(pagina);
     scroll->setObjectName(QStringLiteral("sb") + Nombre);
     scroll->setBackgroundRole(QPalette::Dark);
     auto* hoja = new QWidget;
@@ -227,8 +216,23 @@ QWidget* TfrmDisenoReporte::AgregaHoja(const QString& Titulo, const QString& Nom
     hoja->setPalette(p);
     hoja->setFixedSize(kAnchoHoja, Alto);
     scroll->setWidget(hoja);
-    pcHojas->addTab(scroll, Titulo);
+    new qbx::platform::TFiltroRueda(scroll);
+
+    auto* horizontal = new TReglaCm(Qt::Horizontal, pagina);
+    auto* vertical = new TReglaCm(Qt::Vertical, pagina);
+    auto* capa = new QGridLayout(pagina);
+    capa->setContentsMargins(0, 0, 0, 0);
+    capa->setSpacing(0);
+    capa->addWidget(horizontal, 0, 1);
+    capa->addWidget(vertical, 1, 0);
+    capa->addWidget(scroll, 1, 1);
+    pcHojas->addTab(pagina, Titulo);
+
+    const int indice = FPaginas.size();
     FHojas << hoja;
+    FPaginas << THoja{hoja, scroll, horizontal, vertical};
+    connect(scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this, indice] { AjustaReglas(indice); });
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, indice] { AjustaReglas(indice); });
     return hoja;
 }
 
@@ -243,6 +247,7 @@ QWidget* TfrmDisenoReporte::AgregaBanda(QWidget* Hoja, const QString& Nombre, in
     p.setColor(QPalette::Window, Color);
     banda->setPalette(p);
     banda->setGeometry(0, Top, Hoja->width(), Alto);
+    FMovedor->AgregaBanda(banda);
     return banda;
 }
 
@@ -251,8 +256,13 @@ TCajaCampo* TfrmDisenoReporte::AgregaCaja(QWidget* Contenedor, const QString& No
     QFont f = font();
     f.setPointSize(7);
     const int ancho = QFontMetrics(f).horizontalAdvance(Rotulo) + 10;
-    auto* caja = new TCajaCampo(Contenedor, Nombre, Rotulo, Descripcion, QSize(ancho, kAltoCaja));
-    caja->move(Posicion);
+    auto* caja = new TCajaCampo(Nombre, Rotulo, Descripcion, QRect(Posicion, QSize(ancho, kAltoCaja)), Contenedor);
+    caja->setFont(f);
+    caja->setContentsMargins(2, 0, 2, 0);
+    caja->setFrameStyle(QFrame::Box | QFrame::Plain);
+    // The sheet's scroll box has a dark background, which children would take over.
+    caja->setBackgroundRole(QPalette::Window);
+    caja->setForegroundRole(QPalette::WindowText);
     return caja;
 }
 
@@ -281,6 +291,17 @@ std::unique_ptr<TdmReportesDec> TfrmDisenoReporte::NuevoModulo(const TModulosRep
     return std::make_unique<TdmReportesDec>(this, Modulos.Dat, Modulos.Dec, Modulos.Refs, Modulos.Globales);
 }
 
+// The field boxes and panels placed on the container whose place or height is kept; the mover's
+// own marks are not.
+QList<QWidget*> TfrmDisenoReporte::Guardables(const QWidget* Contenedor) const {
+    QList<QWidget*> lista;
+    const QList<QWidget*> hijos = Contenedor->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* w : hijos)
+        if (!w->objectName().isEmpty() && !SeOmite(w) && (qobject_cast<TCajaCampo*>(w) || FMovedor->EsBanda(w)))
+            lista << w;
+    return lista;
+}
+
 QWidget* TfrmDisenoReporte::Control(const QString& Nombre) const {
     for (QWidget* c : Contenedores()) {
         const QList<QWidget*> hijos = c->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
@@ -306,7 +327,61 @@ QWidget* TfrmDisenoReporte::HojaActiva() const {
 }
 
 QList<QWidget*> TfrmDisenoReporte::Seleccion() const {
+    return FMovedor->Seleccionados();
+}
+
+void TfrmDisenoReporte::RefrescaDisenador() {
+    FMovedor->Actualiza();
+}
+
+TReglaCm* TfrmDisenoReporte::ReglaHorizontal(const QWidget* Hoja) const {
+    for (const THoja& h : FPaginas)
+        if (h.hoja == Hoja)
+            return h.horizontal;
+    return nullptr;
+}
+
+TReglaCm* TfrmDisenoReporte::ReglaVertical(const QWidget* Hoja) const {
+    for (const THoja& h : FPaginas)
+        if (h.hoja == Hoja)
+            return h.vertical;
+    return nullptr;
+}
+
+QString TfrmDisenoReporte::PistaCampo(QWidget* Caja) const {
+    auto* caja = qobject_cast<QLabel*>(Caja);
+    for (const THoja& h : FPaginas)
+        if (caja && h.hoja->isAncestorOf(caja))
+            return qbx::platform::PistaPosicion(caja->text(), caja->mapTo(h.hoja, QPoint(0, 0)));
     return {};
+}
+
+// ---- the mouse mover and the rulers ----
+
+void TfrmDisenoReporte::ActivaMovedor() {
+    FMovedor->Desactiva();
+    FMovedor->AsignaHoja(HojaActiva());
+    FMovedor->Activa();
+    AjustaReglas(pcHojas->currentIndex());
+}
+
+// The rulers' 0 is where the sheet lies in its scroll box.
+void TfrmDisenoReporte::AjustaReglas(int Pagina) {
+    if (Pagina < 0 || Pagina >= FPaginas.size())
+        return;
+    const THoja& h = FPaginas[Pagina];
+    const QPoint origen = h.hoja->mapTo(h.area, QPoint(0, 0));
+    h.horizontal->AsignaOrigen(origen.x());
+    h.vertical->AsignaOrigen(origen.y());
+}
+
+void TfrmDisenoReporte::MarcaPuntero(QPoint EnHoja) {
+    const int pagina = pcHojas->currentIndex();
+    if (pagina < 0 || pagina >= FPaginas.size())
+        return;
+    const THoja& h = FPaginas[pagina];
+    h.horizontal->AsignaLinea(h.horizontal->Origen() + EnHoja.x());
+    h.vertical->AsignaLinea(h.vertical->Origen() + EnHoja.y());
 }
 
 bool TfrmDisenoReporte::EsBanda(const QWidget*) const {
@@ -357,6 +432,7 @@ bool TfrmDisenoReporte::Intenta(const std::function<void()>& f) {
 void TfrmDisenoReporte::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     pcHojas->setCurrentIndex(0);
+    ActivaMovedor();
     AsignaGuardado(true);
 }
 
@@ -374,10 +450,7 @@ void TfrmDisenoReporte::LeePosiciones(const TValoresDiseno& Valores) {
 
     // A missing section, or a value that is no whole number, keeps what the sheet shows.
     for (QWidget* c : Contenedores()) {
-        const QList<QWidget*> hijos = c->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        for (QWidget* w : hijos) {
-            if (w->objectName().isEmpty() || SeOmite(w))
-                continue;
+        for (QWidget* w : Guardables(c)) {
             const QString s = seccion(w);
             if (EsBanda(w)) {
                 w->resize(w->width(), Valores.Entero(s, kHeight).value_or(w->height()));
@@ -394,10 +467,7 @@ void TfrmDisenoReporte::EscribePosiciones(IEscritor& Escritor) const {
     if (GuardaNegrita())
         Escritor.Entero(QStringLiteral("FONTBOLD"), kValor, FFuente.bold() ? 1 : 0);
     for (QWidget* c : Contenedores()) {
-        const QList<QWidget*> hijos = c->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        for (QWidget* w : hijos) {
-            if (w->objectName().isEmpty() || SeOmite(w))
-                continue;
+        for (QWidget* w : Guardables(c)) {
             const QString s = seccion(w);
             if (EsBanda(w)) {
                 Escritor.Entero(s, kHeight, w->height());

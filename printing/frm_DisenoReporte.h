@@ -8,9 +8,10 @@
 // named after its field key; its stored section is that name in upper case. Band panels stand for
 // report bands: their height is stored, not their position.
 
+#include "qbx_movedorcampos.h"
+
 #include <QtGui/QFont>
 #include <QtWidgets/QDialog>
-#include <QtWidgets/QLabel>
 
 #include <functional>
 #include <memory>
@@ -46,17 +47,7 @@ struct TModulosReporte {
 
 // A printed field on the sheet: named after its field key, its caption the field's short name, its
 // tooltip the field's description. Only its position changes.
-class TCajaCampo : public QLabel {
-    Q_OBJECT
-public:
-    TCajaCampo(QWidget* Contenedor, const QString& Nombre, const QString& Rotulo, const QString& Descripcion,
-               QSize Tamano);
-    QString Descripcion() const { return FDescripcion; }
-    void AsignaRotulo(const QString& Rotulo, const QString& Descripcion);
-
-private:
-    QString FDescripcion;
-};
+using TCajaCampo = qbx::platform::TCajaCampo;
 
 class TfrmDisenoReporte : public QDialog {
     Q_OBJECT
@@ -98,7 +89,16 @@ public:
     QWidget* HojaActiva() const;
 
     // The controls the clerk selected on the active sheet.
-    virtual QList<QWidget*> Seleccion() const;
+    QList<QWidget*> Seleccion() const;
+    // The mouse mover, on the active sheet.
+    qbx::platform::TMovedorCampos* Movedor() const { return FMovedor; }
+    // Shows boxes moved from outside the mouse mover.
+    void RefrescaDisenador();
+    // The hint over a field box: its caption and where it lies, in centimetres.
+    virtual QString PistaCampo(QWidget* Caja) const;
+    // The rulers of a sheet.
+    qbx::platform::TReglaCm* ReglaHorizontal(const QWidget* Hoja) const;
+    qbx::platform::TReglaCm* ReglaVertical(const QWidget* Hoja) const;
 
     QTabWidget* pcHojas = nullptr;
     QToolBar* tbBotones = nullptr;
@@ -156,7 +156,7 @@ protected:
 
     // A page holding a sheet: a white panel of the paper's width in a scroll box.
     QWidget* AgregaHoja(const QString& Titulo, const QString& Nombre, int Alto);
-    // A band panel of the sheet's width.
+    // A band panel of the sheet's width; the mouse resizes it in height.
     QWidget* AgregaBanda(QWidget* Hoja, const QString& Nombre, int Top, int Alto, const QColor& Color);
     // Boxes in rows, from (x, y) within the container's width: their design-time places.
     void AgregaCajas(QWidget* Contenedor, const QList<TDefCampo>& Campos, int X, int Y);
@@ -187,6 +187,7 @@ private:
     void ImportaPosiciones();
     void ExportaPosiciones();
     void LeePosiciones(const qbx::impresion::TValoresDiseno& Valores);
+    QList<QWidget*> Guardables(const QWidget* Contenedor) const;
     // Writes every value through the writer.
     void EscribePosiciones(IEscritor& Escritor) const;
     void CambiaFuente();
@@ -195,6 +196,19 @@ private:
     // The closing question; true when the window may close, with its result in Resultado.
     bool PuedeCerrar(int& Resultado);
 
+    // Follows the active page; shows the pointer on the rulers.
+    void ActivaMovedor();
+    void MarcaPuntero(QPoint EnHoja);
+    void AjustaReglas(int Pagina);
+
     bool FSaved = true;
+    struct THoja {
+        QWidget* hoja;
+        QScrollArea* area;
+        qbx::platform::TReglaCm* horizontal;
+        qbx::platform::TReglaCm* vertical;
+    };
     QList<QWidget*> FHojas;
+    QList<THoja> FPaginas;
+    qbx::platform::TMovedorCampos* FMovedor = nullptr;
 };

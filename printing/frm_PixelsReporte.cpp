@@ -61,4 +61,5 @@ TfrmPixelsReporte::TfrmPixelsReporte(QWidget* AOwner, TfrmDisenoReporte* AFormDe
 void TfrmPixelsReporte::btnMoverClick() {
     const int n = edPixeles->value();
     FFormDesign->MueveCamposReporte(FPanel, n * FPasoTop, n * FPasoLeft);
+    FFormDesign->RefrescaDisenador();
 }

@@ -29,6 +29,8 @@
 #include <QtWidgets/QFontDialog>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTextBrowser>
@@ -146,6 +148,18 @@ QString muevePixeles(TfrmDisenoReporte& d, QToolButton* boton, QAction* entrada,
     return titulo;
 }
 
+// A point of the widget over none of its children and away from its bottom edge, where a press
+// takes the widget itself.
+QPoint puntoLibre(QWidget* w) {
+    if (qobject_cast<TCajaCampo*>(w))
+        return QPoint(3, 3);
+    for (int y = w->height() / 2; y > 0; y -= 3)
+        for (int x = w->width() - 12; x > 0; x -= 7)
+            if (!w->childAt(x, y))
+                return QPoint(x, y);
+    return QPoint(1, 1);
+}
+
 // Every field box of the designer's containers by section, with its place.
 QHash<QString, QPoint> lugares(const TfrmDisenoReporte& d) {
     QHash<QString, QPoint> l;
@@ -219,6 +233,8 @@ private slots:
     void decValSinNegrita();
     void movimientoPorPixeles_data();
     void movimientoPorPixeles();
+    void ratonMueveCajasYBandas();
+    void pistaReglasYRueda();
     void exportaEImportaEnOtroEquipo();
     void archivosIrpMalos_data();
     void archivosIrpMalos();
@@ -586,6 +602,18 @@ void TestDisenadores::movimientoPorPixeles_data() {
     QTest::newRow("DTI: las cuatro bandas")
         << "D" << 0 << "D" << 2 << 1 << nada << QStringList{"PanelHdr", "PanelLineas", "PanelFooter", "PanelDorso"}
         << QPoint(2, 0);
+    const QStringList solo{"*"};
+    QTest::newRow("carátula, tres seleccionadas")
+        << "P" << 0 << "D" << 2 << 1 << QStringList{"NroRegimen", "NomAduana", "ValorCif"} << solo << QPoint(2, 0);
+    QTest::newRow("líneas, seleccionadas en ambas bandas")
+        << "P" << 1 << "I" << 2 << 1 << QStringList{"LNroRegistro", "LPda", "LKilos"} << solo << QPoint(-2, 0);
+    QTest::newRow("declaración de valor, una fila")
+        << "V" << 1 << "B" << 2 << 1 << QStringList{"Cantidad3", "Valor3"} << solo << QPoint(0, 2);
+    QTest::newRow("DTI: la banda de encabezado seleccionada")
+        << "D" << 0 << "B" << 4 << 1 << QStringList{"PanelHdr"} << QStringList{"PanelHdr"} << QPoint(0, 4);
+    QTest::newRow("DTI: el dorso seleccionado")
+        << "D" << 0 << "D" << 4 << 1 << QStringList{"PanelDorso"} << QStringList{"PanelDorso"} << QPoint(4, 0);
+    QTest::newRow("DTI: un campo") << "D" << 0 << "B" << 4 << 1 << QStringList{"TotalKgs"} << solo << QPoint(0, 4);
 }
 
 // Without a selection every box of the container moves, and only those; each press moves again.
@@ -595,6 +623,7 @@ void TestDisenadores::movimientoPorPixeles() {
     QFETCH(QString, direccion);
     QFETCH(int, pixeles);
     QFETCH(int, veces);
+    QFETCH(QStringList, seleccion);
     QFETCH(QStringList, mueven);
     QFETCH(QPoint, delta);
 
@@ -609,9 +638,25 @@ void TestDisenadores::movimientoPorPixeles() {
     QVERIFY(QTest::qWaitForWindowExposed(d.get()));
     d->pcHojas->setCurrentIndex(hoja);
 
+    // Selected with the mouse: a click, then Shift+click.
+    for (int i = 0; i < seleccion.size(); ++i) {
+        QWidget* w = d->findChild<QWidget*>(seleccion[i]);
+        QVERIFY(w);
+        QTest::mouseClick(w, Qt::LeftButton, i ? Qt::ShiftModifier : Qt::NoModifier, puntoLibre(w));
+    }
+    QStringList elegidos;
+    for (QWidget* w : d->Seleccion())
+        elegidos << w->objectName();
+    QCOMPARE(elegidos, seleccion);
+
     QStringList movidas;
-    for (const QString& c : mueven)
-        movidas += nombres(TfrmDisenoReporte::CajasDe(d->findChild<QWidget*>(c)));
+    for (const QString& c : mueven) {
+        if (c == QLatin1String("*"))
+            for (const QString& n : seleccion)
+                movidas << n.toUpper();
+        else
+            movidas += nombres(TfrmDisenoReporte::CajasDe(d->findChild<QWidget*>(c)));
+    }
     QVERIFY(!movidas.isEmpty());
     const QHash<QString, QPoint> antes = lugares(*d);
     QHash<QString, QPoint> paneles;
@@ -642,9 +687,95 @@ void TestDisenadores::movimientoPorPixeles() {
     for (QWidget* w : bandas())
         QCOMPARE(w->geometry().topLeft(), paneles.value(w->objectName()));
     QVERIFY(!d->Guardado());
+    QCOMPARE(d->Seleccion().size(), seleccion.size()); // the selection stays
     qbx::MessageScript cajas;
     cajas.answer(QMessageBox::No);
     d->reject();
+}
+
+// ---- the mouse ----
+
+// A box dragged lands on the grid; a band grown by its edge or dragged stays in the stack from
+// the top of the sheet; every change clears the saved state.
+void TestDisenadores::ratonMueveCajasYBandas() {
+    qbx::MessageScript cajas;
+    TfrmDesignPoliza d(nullptr, 0, modulos());
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    auto arrastra = [](QWidget* w, QPoint p, QPoint paso) {
+        QTest::mousePress(w, Qt::LeftButton, {}, p);
+        const QPoint global = w->mapToGlobal(p) + paso;
+        QTest::mouseMove(w, w->mapFromGlobal(w->mapToGlobal(p) + paso / 2));
+        QTest::mouseMove(w, w->mapFromGlobal(global));
+        QTest::mouseRelease(w, Qt::LeftButton, {}, w->mapFromGlobal(global));
+    };
+
+    TCajaCampo* regimen = d.Caja(QStringLiteral("NroRegimen"));
+    const QPoint antes = regimen->pos();
+    arrastra(regimen, QPoint(4, 4), QPoint(21, 10));
+    QVERIFY(regimen->pos() != antes);
+    QCOMPARE(regimen->x() % 2, 0);
+    QCOMPARE(regimen->y() % 2, 0);
+    QVERIFY(!d.Guardado());
+    pulsa(d, d.acGuardar);
+    QCOMPARE(guardado(QStringLiteral("Poliza"), QStringLiteral("NROREGIMEN"), QStringLiteral("Left")),
+             QVariant(regimen->x()));
+
+    d.pcHojas->setCurrentIndex(1);
+    QCOMPARE(d.Movedor()->Hoja(), d.pnlLineas);
+    const int alto = d.PanelHdr->height();
+    arrastra(d.PanelHdr, QPoint(d.PanelHdr->width() - 20, alto - 2), QPoint(0, 20));
+    QCOMPARE(d.PanelHdr->height(), alto + 20);
+    QCOMPARE(d.PanelHdr->pos(), QPoint(0, 0));
+    QCOMPARE(d.PanelLineas->y(), alto + 20);
+    QVERIFY(!d.Guardado());
+
+    // A band dragged away goes back to the stack.
+    pulsa(d, d.acGuardar);
+    arrastra(d.PanelHdr, puntoLibre(d.PanelHdr), QPoint(30, 40));
+    QCOMPARE(d.PanelHdr->pos(), QPoint(0, 0));
+    QCOMPARE(d.PanelLineas->y(), d.PanelHdr->height());
+    QVERIFY(!d.Guardado());
+    cajas.answer(QMessageBox::No);
+    d.reject();
+}
+
+// The hint tells a box's place in centimetres, the rulers follow the pointer, and the wheel
+// scrolls the sheet.
+void TestDisenadores::pistaReglasYRueda() {
+    qbx::MessageScript cajas;
+    TfrmDesignPoliza d(nullptr, 0, modulos());
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    TCajaCampo* regimen = d.Caja(QStringLiteral("NroRegimen"));
+    regimen->move(0, 0);
+    QCOMPARE(d.PistaCampo(regimen), QStringLiteral("REGIMEN (0,0.5)"));
+    regimen->move(378, 189); // 10 cm and 5 cm
+    QCOMPARE(d.PistaCampo(regimen), QStringLiteral("REGIMEN (10,5.5)"));
+
+    TfrmDesignDTI dti(nullptr, 0, 0);
+    QVERIFY(dti.PistaCampo(dti.Caja(QStringLiteral("TotalKgs"))).startsWith(QStringLiteral("TOTAL KGS (")));
+    QCOMPARE(dti.PistaCampo(dti.PanelDorso), QString());
+
+    qbx::platform::TReglaCm* h = d.ReglaHorizontal(d.pnlCaratula);
+    qbx::platform::TReglaCm* v = d.ReglaVertical(d.pnlCaratula);
+    QVERIFY(h && v);
+    QTest::mouseMove(d.pnlCaratula, QPoint(300, 200));
+    QTRY_COMPARE(h->Linea(), h->Origen() + 300);
+    QCOMPARE(v->Linea(), v->Origen() + 200);
+
+    auto* area = d.findChild<QScrollArea*>(QStringLiteral("sbpnlCaratula"));
+    QVERIFY(area);
+    const int antes = area->verticalScrollBar()->value();
+    QWheelEvent rueda(QPointF(50, 50), area->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(area->viewport(), &rueda);
+    // A forward turn goes down the sheet.
+    QVERIFY(area->verticalScrollBar()->value() > antes);
+    // The ruler's 0 follows the sheet as it scrolls.
+    QCOMPARE(v->Origen(), area->frameWidth() - area->verticalScrollBar()->value());
+    cajas.answer(QMessageBox::No);
+    d.reject();
 }
 
 // ---- ".irp" files ----
