@@ -22,7 +22,10 @@
 #include "qbx_remotedbprotocolo.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QPair>
 #include <QtCore/QStringList>
+#include <QtCore/QVariant>
 
 #include <memory>
 #include <optional>
@@ -144,10 +147,19 @@ public:
 
     bool ExistenDatos();
 
-    int EjecutaQueryCampoF(const QString& AQuery, const QDateTime& AValue);
-    int EjecutaQueryCampo(const QString& AQuery, double AValue);
-    int EjecutaQueryCampo(const QString& AQuery, int AValue);
-    int EjecutaQueryCampo(const QString& AQuery, const QString& AValue);
+    // ---- quick-view edits ----
+
+    // The key of the edited row: each value is bound to the parameter of its name (a key column's
+    // name) in every statement that names it.
+    using TClaveCampo = QList<QPair<QString, QVariant>>;
+    // Runs the statements of one edit (separated by ";") in one transaction of their own: VALUE
+    // takes the value in each statement whose text names it, the key parameters their values.
+    // Gives the number of statements stored, or -1 when one failed: then none is kept and
+    // LastError holds the engine's text. No box is shown; the caller tells the user.
+    int EjecutaQueryCampoF(const QString& AQuery, const QDateTime& AValue, const TClaveCampo& AClave = {});
+    int EjecutaQueryCampo(const QString& AQuery, double AValue, const TClaveCampo& AClave = {});
+    int EjecutaQueryCampo(const QString& AQuery, int AValue, const TClaveCampo& AClave = {});
+    int EjecutaQueryCampo(const QString& AQuery, const QString& AValue, const TClaveCampo& AClave = {});
 
     void InicializaContadorAnio();
     // Kept for callers; there is nothing to do.

@@ -342,7 +342,24 @@ bool TdmPluvexDat::ExistenDatos() {
 
 namespace {
 
-int ejecutaQueryCampo(TdmPluvexDat& modulo, const QString& AQuery, const std::function<void(TQBXParam&)>& asigna) {
+// A key value as the column takes it: whole numbers as integers, the rest as text.
+void ponValorClave(TQBXParam& p, const QVariant& valor) {
+    switch (valor.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        p.setAsInteger(valor.toLongLong());
+        break;
+    case QMetaType::Double:
+        p.setAsFloat(valor.toDouble());
+        break;
+    default:
+        p.setAsString(valor.toString());
+        break;
+    }
+}
+
+int ejecutaQueryCampo(TdmPluvexDat& modulo, const QString& AQuery, const TdmPluvexDat::TClaveCampo& AClave,
+                      const std::function<void(TQBXParam&)>& asigna) {
     auto q = modulo.CreateQuery();
     TdmPluvexDat::Transaccion t(modulo, TdmPluvexDat::Inicio::Propia);
     const QStringList sentencias = divideSentencias(AQuery);
@@ -354,33 +371,43 @@ int ejecutaQueryCampo(TdmPluvexDat& modulo, const QString& AQuery, const std::fu
             q->setSQL(texto);
             if (sentencia.contains(QLatin1String("VALUE")))
                 asigna(q->ParamByName(QStringLiteral("VALUE")));
+            // A parameter the key does not give stays unbound, and the statement fails by its name.
+            for (const auto& [nombre, valor] : AClave) {
+                for (qsizetype i = 0; i < q->Params().size(); ++i) {
+                    if (q->Params().at(i).Name().compare(nombre, Qt::CaseInsensitive) == 0)
+                        ponValorClave(q->Param(i), valor);
+                }
+            }
             q->ExecSQL();
             q->Close();
         }
         t.Confirma();
     } catch (const std::exception& e) {
+        // The edit is the caller's to undo on screen: it needs to know, with the engine's words.
         qbx::platform::logError(kClase, "EjecutaQueryCampo", mensaje(e));
+        modulo.SetLastError(mensaje(e));
         t.Revierte();
+        return -1;
     }
     return int(sentencias.size());
 }
 
 } // namespace
 
-int TdmPluvexDat::EjecutaQueryCampoF(const QString& AQuery, const QDateTime& AValue) {
-    return ejecutaQueryCampo(*this, AQuery, [&](TQBXParam& p) { p.setAsDateTime(AValue); });
+int TdmPluvexDat::EjecutaQueryCampoF(const QString& AQuery, const QDateTime& AValue, const TClaveCampo& AClave) {
+    return ejecutaQueryCampo(*this, AQuery, AClave, [&](TQBXParam& p) { p.setAsDateTime(AValue); });
 }
 
-int TdmPluvexDat::EjecutaQueryCampo(const QString& AQuery, double AValue) {
-    return ejecutaQueryCampo(*this, AQuery, [&](TQBXParam& p) { p.setAsFloat(AValue); });
+int TdmPluvexDat::EjecutaQueryCampo(const QString& AQuery, double AValue, const TClaveCampo& AClave) {
+    return ejecutaQueryCampo(*this, AQuery, AClave, [&](TQBXParam& p) { p.setAsFloat(AValue); });
 }
 
-int TdmPluvexDat::EjecutaQueryCampo(const QString& AQuery, int AValue) {
-    return ejecutaQueryCampo(*this, AQuery, [&](TQBXParam& p) { p.setAsInteger(AValue); });
+int TdmPluvexDat::EjecutaQueryCampo(const QString& AQuery, int AValue, const TClaveCampo& AClave) {
+    return ejecutaQueryCampo(*this, AQuery, AClave, [&](TQBXParam& p) { p.setAsInteger(AValue); });
 }
 
-int TdmPluvexDat::EjecutaQueryCampo(const QString& AQuery, const QString& AValue) {
-    return ejecutaQueryCampo(*this, AQuery, [&](TQBXParam& p) { p.setAsString(AValue); });
+int TdmPluvexDat::EjecutaQueryCampo(const QString& AQuery, const QString& AValue, const TClaveCampo& AClave) {
+    return ejecutaQueryCampo(*this, AQuery, AClave, [&](TQBXParam& p) { p.setAsString(AValue); });
 }
 
 // ---- new year ----

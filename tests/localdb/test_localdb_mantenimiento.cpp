@@ -28,6 +28,7 @@ private slots:
     void ejecutaQueryCampo_data();
     void ejecutaQueryCampo();
     void ejecutaQueryCampoEnlazaCadaTipo();
+    void ejecutaQueryCampoEnlazaLaClave();
 
     void existenDatos();
 
@@ -161,7 +162,7 @@ void TestMantenimiento::buscaCampo() {
 
 void TestMantenimiento::ejecutaQueryCampo_data() {
     QTest::addColumn<QString>("sentencias");
-    QTest::addColumn<int>("resultado");
+    QTest::addColumn<int>("resultado");  // statements stored; -1: none, the failure reported
     QTest::addColumn<QString>("nombre"); // after the call
     QTest::addColumn<QString>("ciudad");
 
@@ -174,14 +175,14 @@ void TestMantenimiento::ejecutaQueryCampo_data() {
     QTest::newRow("punto y coma final") << "UPDATE IMPORTADORES SET NOMBRE = :VALUE WHERE RTN = '1';" << 1 << "nuevo"
                                         << "Ceiba";
     QTest::newRow("punto y coma y blancos: la vacía falla y revierte todo")
-        << "UPDATE IMPORTADORES SET NOMBRE = :VALUE WHERE RTN = '1';  " << 2 << "viejo"
+        << "UPDATE IMPORTADORES SET NOMBRE = :VALUE WHERE RTN = '1';  " << -1 << "viejo"
         << "Ceiba";
     QTest::newRow("VALUES sin parámetro falla y revierte")
-        << "UPDATE IMPORTADORES SET NOMBRE = :VALUE WHERE RTN = '1';INSERT INTO IMPORTADORES (RTN) VALUES ('2')" << 2
+        << "UPDATE IMPORTADORES SET NOMBRE = :VALUE WHERE RTN = '1';INSERT INTO IMPORTADORES (RTN) VALUES ('2')" << -1
         << "viejo"
         << "Ceiba";
     QTest::newRow("la segunda falla y revierte la primera")
-        << "UPDATE IMPORTADORES SET NOMBRE = :VALUE WHERE RTN = '1';UPDATE IMPORTADORES SET PAIS = 'HONDURAS'" << 2
+        << "UPDATE IMPORTADORES SET NOMBRE = :VALUE WHERE RTN = '1';UPDATE IMPORTADORES SET PAIS = 'HONDURAS'" << -1
         << "viejo"
         << "Ceiba";
 }
@@ -198,6 +199,8 @@ void TestMantenimiento::ejecutaQueryCampo() {
     QCOMPARE(qbxtest::consulta(*m_modulo, QStringLiteral("SELECT NOMBRE FROM IMPORTADORES WHERE RTN = '1'")), nombre);
     QCOMPARE(qbxtest::consulta(*m_modulo, QStringLiteral("SELECT CIUDAD FROM IMPORTADORES WHERE RTN = '1'")), ciudad);
     QCOMPARE(qbxtest::consulta(*m_modulo, QStringLiteral("SELECT COUNT(*) FROM IMPORTADORES")), QStringLiteral("1"));
+    // A failure reaches the caller with the engine's text, and no box: the caller tells the user.
+    QCOMPARE(!m_modulo->LastError().isEmpty(), resultado < 0);
     QVERIFY(m_entorno->errores().isEmpty());
 }
 
@@ -214,6 +217,33 @@ void TestMantenimiento::ejecutaQueryCampoEnlazaCadaTipo() {
     QCOMPARE(q->Fields(0).AsDateTime(), fecha);
     QCOMPARE(q->Fields(1).AsFloat(), 1500.25);
     QCOMPARE(q->Fields(2).AsInteger(), 77);
+}
+
+// The key of the edited row is bound by name, as integer or text, in every statement naming it;
+// a key parameter left without a value fails the edit whole.
+void TestMantenimiento::ejecutaQueryCampoEnlazaLaClave() {
+    qbxtest::ejecuta(*m_modulo,
+                     QStringLiteral("CREATE TABLE VK (ID INTEGER, VER VARCHAR(17), N VARCHAR(20), T VARCHAR(20))"));
+    for (const char* fila : {"(1, '0', 'a', '')", "(1, '-2', 'b', '')", "(2, '0', 'c', '')"})
+        qbxtest::ejecuta(*m_modulo, QStringLiteral("INSERT INTO VK (ID, VER, N, T) VALUES ") + QLatin1String(fila));
+    const TdmPluvexDat::TClaveCampo clave{{QStringLiteral("ID"), 1}, {QStringLiteral("VER"), QStringLiteral("0")}};
+    QCOMPARE(m_modulo->EjecutaQueryCampo(QStringLiteral("UPDATE VK SET N = :VALUE WHERE ID = :ID AND VER = :VER;"
+                                                        "UPDATE VK SET T = N WHERE ID = :ID AND VER = :VER"),
+                                         QStringLiteral("x' OR '1'='1"), clave),
+             2);
+    auto filas = [&] {
+        return qbxtest::consulta(*m_modulo, QStringLiteral("SELECT LIST(N || '/' || T, ' ') FROM (SELECT N, T FROM "
+                                                           "VK ORDER BY ID, VER)"));
+    };
+    QCOMPARE(filas(), QStringLiteral("b/ x' OR '1'='1/x' OR '1'='1 c/"));
+
+    QCOMPARE(m_modulo->EjecutaQueryCampo(QStringLiteral("UPDATE VK SET N = :VALUE WHERE ID = :ID;"
+                                                        "UPDATE VK SET T = :VALUE WHERE ID = :ID AND VER = :OTRA"),
+                                         QStringLiteral("z"), clave),
+             -1);
+    QVERIFY(m_modulo->LastError().contains(QLatin1String("OTRA")));
+    QCOMPARE(filas(), QStringLiteral("b/ x' OR '1'='1/x' OR '1'='1 c/"));
+    QVERIFY(!m_modulo->InTransaction());
 }
 
 void TestMantenimiento::existenDatos() {
