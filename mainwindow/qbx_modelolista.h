@@ -56,6 +56,9 @@ struct TGrupo {
     bool conConsulta = false;
     qint64 total = 0;  // rows the statement holds for the group
     qint64 leidas = 0; // rows read from it so far: the offset of the next page
+    // Rows a view may fetch by itself. A tree view asks every open group for more at each layout,
+    // which would read whole lists; the lists raise this only for groups whose end shows.
+    qint64 pedidas = 0;
     bool completo = true;
     std::vector<std::unique_ptr<TFila>> filas;
 };
@@ -121,6 +124,8 @@ public:
     QList<TFila*> Filas() const;
     qint64 CantidadFilas() const { return FPorClave.size(); }
     bool TodoLeido() const;
+    // Reads the group's next page (the view's wish or not).
+    void LeeSiguiente(int grupo);
     // Reads pages of the group until the row is there or the group has no more.
     TFila* LeeHasta(int grupo, int AnioId, int NroId);
 
