@@ -363,6 +363,9 @@ bool TdmPluvexDec::verificaTablas() {
             p.ejecutaSinError(QStringLiteral("CREATE ASC INDEX DATDECINDEX3 ON DATDEC (IDREGISTRADA)"));
         if (!p.existeIndice(QStringLiteral("DATDECH"), QStringLiteral("DATDECHINDEX1")))
             p.ejecutaSinError(QStringLiteral("CREATE ASC INDEX DATDECHINDEX1 ON DATDECH (ANIOID, NROID, FECHAALTA)"));
+        // The declaration list reads the newest documents first, one page at a time.
+        if (!p.existeIndice(QStringLiteral("DATDEC"), QStringLiteral("DATDECINDEXFMOD")))
+            p.ejecutaSinError(QStringLiteral("CREATE DESC INDEX DATDECINDEXFMOD ON DATDEC (FMODIFICA)"));
     });
 }
 
@@ -540,6 +543,11 @@ bool TdmPluvexDec::verificaTablasDECVAL() {
                 p.confirmaYSigue();
                 p.ejecutaSinError(QStringLiteral("CREATE ASC INDEX DECVALPINDEX2 ON DECVALP (IDDECASOC)"));
             }
+        }
+        // The value-declaration list reads the newest documents first, one page at a time.
+        if (!p.existeIndice(QStringLiteral("DECVAL"), QStringLiteral("DECVALINDEXFALTA"))) {
+            p.confirmaYSigue();
+            p.ejecutaSinError(QStringLiteral("CREATE DESC INDEX DECVALINDEXFALTA ON DECVAL (FECHAALTA)"));
         }
     });
     if (numerar) {

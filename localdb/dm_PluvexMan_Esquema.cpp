@@ -257,6 +257,11 @@ void TdmPluvexMan::verificaDatMan() {
         const QStringList def = p.tabla(tabla);
         ensancha(p, tabla, def, QStringLiteral("COMENTARIO"), 2000);
         agrega(p, tabla, def, QStringLiteral("NOMUSRWIN"), QStringLiteral("VARCHAR(50)"));
+        // The manifest list reads the newest documents first, one page at a time.
+        if (!p.existeIndice(tabla, QStringLiteral("DATMANINDEXFMOD"))) {
+            p.confirmaYSigue();
+            p.ejecutaSinError(QStringLiteral("CREATE DESC INDEX DATMANINDEXFMOD ON DATMAN (FMODIFICA)"));
+        }
     });
 }
 
