@@ -727,8 +727,10 @@ struct TListasPrincipales::Impl : IFuenteLista {
         m.Reinicia(std::move(grupos));
         // A reload without clearing keeps what was listed and adds only what was not.
         for (auto& f : previas) {
-            if (!m.Busca(f->AnioId(), f->NroId()))
-                m.Agrega(qMax(0, m.IndiceGrupoId(grupoPara(t, *f))), std::move(f), false);
+            if (m.Busca(f->AnioId(), f->NroId()))
+                continue;
+            const int grupo = qMax(0, m.IndiceGrupoId(grupoPara(t, *f)));
+            m.Agrega(grupo, std::move(f), false);
         }
         if (t == TipoLista::Declaraciones || t == TipoLista::DecValor) {
             QStandardItemModel& lat = t == TipoLista::Declaraciones ? impDec : impDecVal;
