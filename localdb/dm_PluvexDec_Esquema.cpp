@@ -79,7 +79,8 @@ QList<TablaNueva> tablasDeclaracion() {
               "DATOSFACTURA BLOB SUB_TYPE 1 SEGMENT SIZE 80 CHARACTER SET NONE, "
               "OBSERVACIONES VARCHAR(500), DUCA BLOB SUB_TYPE 0 SEGMENT SIZE 80, "
               "CONSTRAINT PK_DATDEC PRIMARY KEY (ANIOID, NROID, IDSOLICITUD))"),
-          QStringLiteral("CREATE ASC INDEX DATDECINDEX3 ON DATDEC (IDREGISTRADA)")}},
+          QStringLiteral("CREATE ASC INDEX DATDECINDEX3 ON DATDEC (IDREGISTRADA)"),
+          QStringLiteral("CREATE DESC INDEX DATDECINDEXFMOD ON DATDEC (FMODIFICA)")}},
         {QStringLiteral("DATDECL"), {mapa::creacion(tablas::kItems)}},
         {QStringLiteral("DATDECB"), {mapa::creacion(tablas::kBultos)}},
         {QStringLiteral("DATDECD"), {mapa::creacion(tablas::kDocumentos)}},

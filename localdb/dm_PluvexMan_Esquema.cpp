@@ -88,7 +88,9 @@ struct TablaNueva {
 // targets, so a new file finds nothing to do.
 QList<TablaNueva> tablasManifiesto() {
     return {
-        {QStringLiteral("DATMAN"), {mapa::creacion(tablas::kCabecera)}},
+        {QStringLiteral("DATMAN"),
+         {mapa::creacion(tablas::kCabecera),
+          QStringLiteral("CREATE DESC INDEX DATMANINDEXFMOD ON DATMAN (FMODIFICA)")}},
         {QStringLiteral("DATMANT"), {mapa::creacion(tablas::kTitulos)}},
         {QStringLiteral("DATMANL"), {mapa::creacion(tablas::kLineas)}},
         {QStringLiteral("DATMANC"), {mapa::creacion(tablas::kContenedores), kIndiceContenedores}},
