@@ -934,6 +934,8 @@ struct TListasPrincipales::Impl : IFuenteLista {
         return {};
     }
 
+    QColor FondoAlterno() override { return G().DifuminaColorBackGroundItem(); }
+
     // ---- the group of a row added by an updater ----
 
     int edadEnDias(TDateTime fecha) const { return int(qbx::toQDate(fecha).daysTo(QDate::currentDate())); }

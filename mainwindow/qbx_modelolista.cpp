@@ -104,6 +104,11 @@ QVariant TModeloLista::data(const QModelIndex& index, int role) const {
         if (FTipo == TipoLista::Declaraciones)
             return FFuente.Texto(*this, fila, grupo, index.column());
         return {};
+    case Qt::BackgroundRole:
+        // The transit list: odd rows in the window colour, even rows shaded.
+        if (FTipo == TipoLista::Transitos && index.row() % 2 == 1)
+            return QBrush(FFuente.FondoAlterno());
+        return {};
     case Qt::TextAlignmentRole:
         if (FTipo == TipoLista::Transitos && index.column() >= 5 && index.column() <= 7)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);

@@ -13,6 +13,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtGui/QColor>
 
 #include <memory>
 #include <vector>
@@ -72,6 +73,8 @@ public:
     // Reads the group's next page into the model (on the calling thread).
     virtual void LeePagina(TModeloLista& modelo, int grupo) = 0;
     virtual QString Texto(const TModeloLista& modelo, const TFila& fila, const TGrupo& grupo, int columna) = 0;
+    // The shade of every second row of the transit list.
+    virtual QColor FondoAlterno() = 0;
 };
 
 class TModeloLista : public QAbstractItemModel {

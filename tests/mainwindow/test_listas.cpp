@@ -14,6 +14,7 @@
 #include "qbx_rec_declaracion.h"
 #include "qbx_rec_decval.h"
 #include "qbx_rec_manifiesto.h"
+#include "qbx_rec_transito.h"
 #include "qbx_registry.h"
 
 #include <QtCore/QThread>
@@ -214,6 +215,7 @@ private slots:
     void referenciaDecVal();
     void estatusYManifiestos();
     void reseleccion();
+    void transitos();
     void anchosGuardados();
 
 private:
@@ -758,6 +760,44 @@ void TestListas::reseleccion() {
     QVERIFY(!l.listas->SeleccionaDecPorPreimpreso(QStringLiteral("NINGUNA")));
     QVERIFY(!l.listas->ReseleccionaDeclaracion(2026, 444));
     QCOMPARE(l.ventana.limpia, 1);
+}
+
+// Nothing loads the transit list; its updaters add and rewrite rows, grouped by age from id 1,
+// every second row shaded.
+void TestListas::transitos() {
+    Listas l;
+    l.crea(kAna);
+    TModeloLista& m = l.modelo(TipoLista::Transitos);
+    QCOMPARE(m.Grupo(0).id, 1);
+    TDatDtiDB doc;
+    doc.identificadorDTI = QStringLiteral("DTI-1");
+    doc.Items.resize(3);
+    QList<TItemListaDti*> filas;
+    for (int i = 1; i <= 2; ++i) {
+        auto item = std::make_unique<TItemListaDti>();
+        item->AnioId = 2026;
+        item->NroId = i;
+        item->TotBultos = 1234.9;
+        item->NroItems = 2;
+        item->FechaAlta = qbx::fromQDateTime(haceDias(40));
+        filas << l.listas->AgregaItemTransito(std::move(item), doc, true);
+        QVERIFY(filas.last());
+    }
+    QCOMPARE(l.porGrupo(TipoLista::Transitos).value("Hace dos meses..."), QList<int>({2, 1}));
+    QCOMPARE(l.texto(TipoLista::Transitos, 1, 0), QStringLiteral("DTI-1"));
+    QCOMPARE(l.texto(TipoLista::Transitos, 1, 5), QStringLiteral("1,234"));
+    QCOMPARE(l.listas->TransitoSeleccionado(), filas.last());
+    QCOMPARE(l.ventana.vistaDti, 2);
+    const QModelIndex primera = m.IndiceFila(m.Busca(2026, 2)), segunda = m.IndiceFila(m.Busca(2026, 1));
+    QVERIFY(!m.data(primera, Qt::BackgroundRole).isValid());
+    QVERIFY(m.data(segunda, Qt::BackgroundRole).isValid());
+    doc.identificadorTransito = QStringLiteral("T-9");
+    TItemListaDti cambios = *filas.first();
+    l.listas->ModificaItemTransito(filas.first(), doc, cambios);
+    QCOMPARE(l.texto(TipoLista::Transitos, 1, 8), QStringLiteral("3"));
+    QCOMPARE(l.texto(TipoLista::Transitos, 1, 10), QStringLiteral("REGISTRADO"));
+    // Its sort columns reload nothing: there is nothing to read.
+    QVERIFY(!l.listas->OrdenaPorColumna(TipoLista::Transitos, 0));
 }
 
 // Saved widths come back; one saved with the wrong type keeps the default.
