@@ -82,6 +82,8 @@ public:
         setFrameShape(QFrame::Box);
         setFrameShadow(QFrame::Plain);
         setAutoFillBackground(true);
+        // Explicit: a widget without a role of its own takes the scroll box's dark one.
+        setBackgroundRole(QPalette::Window);
         QPalette pal = palette();
         pal.setColor(QPalette::Window, QColor(248, 250, 255));
         pal.setColor(QPalette::WindowText, QColor(180, 190, 210));
@@ -314,7 +316,10 @@ QWidget* TfrmDisenadorInforme::construyeHoja(int pagina) {
     auto* hoja = new QWidget;
     hoja->setObjectName(pag.nombre);
     hoja->setAutoFillBackground(true);
-    hoja->setPalette(QPalette(Qt::white));
+    hoja->setBackgroundRole(QPalette::Window);
+    QPalette blanco = hoja->palette();
+    blanco.setColor(QPalette::Window, Qt::white);
+    hoja->setPalette(blanco);
     for (int b = 0; b < pag.bandas.size(); ++b) {
         const TBandaInforme& banda = pag.bandas.at(b);
         auto* titulo =
