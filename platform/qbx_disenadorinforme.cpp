@@ -198,6 +198,8 @@ TfrmDisenadorInforme::TfrmDisenadorInforme(TInforme& informe, const QString& arc
 }
 
 TfrmDisenadorInforme::~TfrmDisenadorInforme() {
+    // The panel goes with the window: the mover's last signals must not reach it.
+    movedor_->disconnect(this);
     movedor_->Desactiva();
 }
 
