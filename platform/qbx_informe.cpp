@@ -346,7 +346,10 @@ private:
 TInforme::TInforme(TDefinicionInforme definicion) : definicion_(std::move(definicion)) {}
 
 void TInforme::RegistraDatos(TDataSetInforme* datos, const QString& nombreEnInforme) {
-    datos_.insert((nombreEnInforme.isEmpty() ? datos->Nombre() : nombreEnInforme).toUpper(), datos);
+    const QString nombre = nombreEnInforme.isEmpty() ? datos->Nombre() : nombreEnInforme;
+    if (!datos_.contains(nombre.toUpper()))
+        nombresDatos_.append(nombre);
+    datos_.insert(nombre.toUpper(), datos);
 }
 
 TDataSetInforme* TInforme::Datos(const QString& nombre) const {
@@ -355,6 +358,12 @@ TDataSetInforme* TInforme::Datos(const QString& nombre) const {
 
 void TInforme::RegistraFormato(const QString& nombre, FuncionFormato formato) {
     formatos_.insert(nombre, std::move(formato));
+}
+
+QStringList TInforme::NombresFormatos() const {
+    QStringList nombres = formatos_.keys();
+    nombres.sort();
+    return nombres;
 }
 
 void TInforme::AsignaVariable(const QString& nombre, const QVariant& valor) {
@@ -398,6 +407,13 @@ QString TInforme::PrimerDefecto() const {
             return QStringLiteral("%1: formato desconocido %2").arg(o->nombre, o->formato);
     }
     return {};
+}
+
+QString TInforme::PrimerDefectoDe(const TDefinicionInforme& definicion) const {
+    TInforme otro(definicion);
+    otro.datos_ = datos_;
+    otro.formatos_ = formatos_;
+    return otro.PrimerDefecto();
 }
 
 void TInforme::UsaPlantilla(const QString& archivo) {
@@ -534,7 +550,10 @@ void TInforme::ExportaPdf(const QString& archivo) {
 
 void TInforme::GuardaArchivo(const QString& archivo, const QByteArray& bytes) {
     QSaveFile salida(archivo);
-    if (!salida.open(QIODevice::WriteOnly) || salida.write(bytes) != bytes.size() || !salida.commit())
+    // A write that runs out of room fails only in the flush: commit() still reports success and
+    // puts the cut file in place, so the flush is checked before it.
+    if (!salida.open(QIODevice::WriteOnly) || salida.write(bytes) != bytes.size() || !salida.flush() ||
+        !salida.commit())
         throw ErrorInforme(QStringLiteral("No se pudo escribir %1: %2").arg(archivo, salida.errorString()));
 }
 

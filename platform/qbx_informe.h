@@ -11,6 +11,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QRectF>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtGui/QImage>
 
 #include <functional>
@@ -61,9 +62,12 @@ public:
     // Data sets under the names the definition's bindings use; the report does not own them.
     void RegistraDatos(TDataSetInforme* datos, const QString& nombreEnInforme = {});
     TDataSetInforme* Datos(const QString& nombre) const;
+    // The names the data sets were registered under, in that order.
+    const QStringList& NombresDatos() const { return nombresDatos_; }
     // A named format, applied to a text object's value.
     void RegistraFormato(const QString& nombre, FuncionFormato formato);
     bool TieneFormato(const QString& nombre) const { return formatos_.contains(nombre); }
+    QStringList NombresFormatos() const;
 
     // A variable keeps its stored value until it is set; setting one the definition lacks adds it.
     void AsignaVariable(const QString& nombre, const QVariant& valor);
@@ -77,6 +81,8 @@ public:
     void UsaPlantilla(const QString& archivo);
     // The first fault of the definition against this report's data sets and formats; empty if none.
     QString PrimerDefecto() const;
+    // The same for another definition, as if it replaced this one.
+    QString PrimerDefectoDe(const TDefinicionInforme& definicion) const;
 
     // Lays the bands over the data; the data sets are walked from their first row.
     QList<TPaginaPreparada> Prepara();
@@ -100,6 +106,7 @@ private:
 
     TDefinicionInforme definicion_;
     QHash<QString, TDataSetInforme*> datos_; // upper-case names
+    QStringList nombresDatos_;
     QHash<QString, FuncionFormato> formatos_;
     bool matrizPuntos_ = false;
 };

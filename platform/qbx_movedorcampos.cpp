@@ -111,10 +111,8 @@ void TMovedorCampos::Desactiva() {
         if (w)
             dejaDeVigilar(w);
     vigilados_.clear();
-    delete capa_;
-    capa_ = nullptr;
-    delete rubber_;
-    rubber_ = nullptr;
+    delete capa_.data();
+    delete rubber_.data();
     if (!seleccion_.isEmpty()) {
         seleccion_.clear();
         emit SeleccionCambiada();
@@ -136,7 +134,7 @@ void TMovedorCampos::Excluye(QWidget* w) {
 }
 
 bool TMovedorCampos::esCaja(const QWidget* w) const {
-    if (!w || !hoja_ || w->isWindow() || w == capa_ || w == rubber_ || EsBanda(w))
+    if (!w || !hoja_ || w->isWindow() || w == capa_.data() || w == rubber_.data() || EsBanda(w))
         return false;
     if (std::any_of(excluidos_.begin(), excluidos_.end(), [w](const QPointer<QWidget>& x) { return x == w; }))
         return false;
@@ -209,7 +207,7 @@ void TMovedorCampos::Actualiza() {
 }
 
 void TMovedorCampos::vigila(QWidget* w) {
-    if (!w || w == capa_ || w == rubber_ || vigilados_.contains(w))
+    if (!w || w == capa_.data() || w == rubber_.data() || vigilados_.contains(w))
         return;
     w->installEventFilter(this);
     w->setMouseTracking(true);
@@ -250,7 +248,7 @@ bool TMovedorCampos::eventFilter(QObject* objeto, QEvent* evento) {
     case QEvent::ChildPolished:
         if (auto* hijo = qobject_cast<QWidget*>(static_cast<QChildEvent*>(evento)->child())) {
             vigila(hijo);
-            if (capa_ && hijo != capa_)
+            if (capa_ && hijo != capa_.data())
                 capa_->raise();
         }
         return false;

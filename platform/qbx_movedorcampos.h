@@ -17,13 +17,13 @@
 #include <QtCore/QRect>
 #include <QtCore/QString>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QRubberBand>
 #include <QtWidgets/QWidget>
 
 #include <functional>
 
 class QAbstractScrollArea;
 class QMouseEvent;
-class QRubberBand;
 class QWheelEvent;
 
 namespace qbx::platform {
@@ -125,8 +125,9 @@ private:
     QList<QPointer<QWidget>> vigilados_;
     std::function<QString(QWidget*)> pista_;
     QList<QLine> guiasVisibles_;
-    TCapaMovedor* capa_ = nullptr;
-    QRubberBand* rubber_ = nullptr;
+    // Children of the sheet: they may go with it before the mover does.
+    QPointer<TCapaMovedor> capa_;
+    QPointer<QRubberBand> rubber_;
 
     Arrastre arrastre_ = Arrastre::Ninguno;
     QPoint inicioGlobal_;

@@ -359,6 +359,8 @@ private:
     // ---- design entry points (dm_ReportesDec_Plantillas.cpp) ----
 
     void CreaReportesDiseno();
+    // Opens the template designer on the report as it stands (sample data, stored layout).
+    void DisenaReporte(TInforme& Reporte);
 
     QWidget* FOwner = nullptr;
     TdmPluvexDat& FDat;

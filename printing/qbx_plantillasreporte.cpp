@@ -1,7 +1,13 @@
 #include "qbx_plantillasreporte.h"
 
+#include "qbx_disenadorinforme.h"
+#include "qbx_informe_plantilla.h"
+#include "qbx_mensajes.h"
+
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QFileDialog>
+
+#include <memory>
 
 namespace qbx::impresion {
 
@@ -24,9 +30,31 @@ public:
     }
 };
 
-class TSinDisenador : public IEditorPlantillas {
+// The template designer with the program's own message boxes, so a test can script them.
+class TfrmDisenaReporte : public qbx::informes::TfrmDisenadorInforme {
 public:
-    void EditaPlantilla(QWidget*, const QString&) override {}
+    using TfrmDisenadorInforme::TfrmDisenadorInforme;
+
+protected:
+    void MuestraFalla(const QString& texto) override { qbx::MuestraError(texto, qbx::kTituloError.toString(), this); }
+    QMessageBox::StandardButton PreguntaGuardar(const QString& texto) override {
+        return qbx::Pregunta(texto, windowTitle(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                             QMessageBox::Question, this);
+    }
+};
+
+class TEditorDisenador : public IEditorPlantillas {
+public:
+    void EditaPlantilla(QWidget* AOwner, const QString& Archivo) override {
+        std::unique_ptr<qbx::informes::TInforme> reporte;
+        try {
+            reporte = std::make_unique<qbx::informes::TInforme>(qbx::informes::LeePlantillaArchivo(Archivo));
+        } catch (const qbx::informes::ErrorInforme& e) {
+            qbx::MuestraError(e.texto(), qbx::kTituloError.toString(), AOwner);
+            return;
+        }
+        DisenaReporte(AOwner, *reporte, Archivo);
+    }
 };
 
 ISelectorPlantilla* g_selector = nullptr;
@@ -48,8 +76,13 @@ ISelectorPlantilla& SelectorPlantilla() {
 }
 
 IEditorPlantillas& EditorPlantillas() {
-    static TSinDisenador propio;
+    static TEditorDisenador propio;
     return g_editor ? *g_editor : propio;
+}
+
+void DisenaReporte(QWidget* AOwner, qbx::informes::TInforme& Reporte, const QString& Archivo) {
+    TfrmDisenaReporte disenador(Reporte, Archivo, AOwner);
+    disenador.exec();
 }
 
 } // namespace qbx::impresion

@@ -7,6 +7,10 @@
 
 class QWidget;
 
+namespace qbx::informes {
+class TInforme;
+}
+
 namespace qbx::impresion {
 
 class ISelectorPlantilla {
@@ -28,9 +32,16 @@ public:
 void EstableceSelectorPlantilla(ISelectorPlantilla* selector);
 void EstableceEditorPlantillas(IEditorPlantillas* editor);
 
-// The one in use. The program's own selector is the system's file dialog; this build has no
-// report designer, so its own editor opens nothing.
+// The one in use. The program's own selector is the system's file dialog; its own editor opens
+// the template designer on the file (a file that cannot be read gets an "ERROR" box and is left
+// as it is).
 ISelectorPlantilla& SelectorPlantilla();
 IEditorPlantillas& EditorPlantillas();
+
+// Opens the template designer modally on the report, every object and band open to change, with
+// the data sets the report reads as sample data. Archivo: the template file the report's
+// definition came from; empty for a built-in definition, which is saved only under a new name.
+// Faults and the closing question go through the program's message boxes.
+void DisenaReporte(QWidget* AOwner, qbx::informes::TInforme& Reporte, const QString& Archivo = {});
 
 } // namespace qbx::impresion

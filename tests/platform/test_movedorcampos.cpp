@@ -106,6 +106,7 @@ private slots:
     void guias_data();
     void guias();
     void otraHojaDejaLaAnteriorQuieta();
+    void laHojaSeVaAntesQueElMovedor();
     void pistaDeLaCaja();
     void formatoCm_data();
     void formatoCm();
@@ -326,6 +327,24 @@ void TestMovedorCampos::otraHojaDejaLaAnteriorQuieta() {
     h.hoja->hide();
     h.arrastra(e, QPoint(5, 5), {{20, 20}});
     QCOMPARE(e->pos(), QPoint(30, 30));
+}
+
+// A designer's sheet is a child widget: it may be destroyed before the mover, active or not.
+void TestMovedorCampos::laHojaSeVaAntesQueElMovedor() {
+    auto movedor = std::make_unique<TMovedorCampos>();
+    auto* hoja = new QWidget;
+    new TCajaCampo("Marcas", "MARCAS", "Marcas", QRect(10, 10, 60, 16), hoja);
+    hoja->resize(200, 100);
+    movedor->AsignaHoja(hoja);
+    movedor->Activa();
+    hoja->show();
+    QVERIFY(QTest::qWaitForWindowExposed(hoja));
+    QTest::mouseClick(hoja->findChild<TCajaCampo*>(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(movedor->Seleccionados().size(), 1);
+    delete hoja;
+    QVERIFY(movedor->Seleccionados().isEmpty());
+    QVERIFY(movedor->Cajas().isEmpty());
+    movedor.reset();
 }
 
 void TestMovedorCampos::pistaDeLaCaja() {
