@@ -298,6 +298,9 @@ public:
     TVentanaPrincipal* VentanaPrincipal() const { return FVentana; }
     void setSesionServicio(TSesionServicio* sesion) { FSesion = sesion; }
     TSesionServicio* SesionServicio() const { return FSesion; }
+    // The main window's lists; nullptr before the window exists and after it is gone.
+    void setActualizadorListas(TActualizadorListas* listas) { FListas = listas; }
+    TActualizadorListas* ActualizadorListas() const { return FListas; }
 
     // ---- running request threads (any thread) -------------------------------------------------------
     void AgregaThreadId(quint32 AThreadId);
@@ -508,6 +511,7 @@ private:
     QList<quint32> FThreads;
     TVentanaPrincipal* FVentana = nullptr;
     TSesionServicio* FSesion = nullptr;
+    TActualizadorListas* FListas = nullptr;
     ICatalogoReglas* FCatalogoReglas = nullptr;
     ICatalogoReglas& catalogoReglas() const;
     // Settings left at their defaults because reading stopped early, with those defaults: a save

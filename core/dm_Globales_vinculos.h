@@ -6,6 +6,17 @@
 
 #include <QtCore/QString>
 
+#include <memory>
+
+struct TDatDec;
+struct TDecVal;
+struct TDatMan;
+struct TDatDtiDB;
+struct TItemListaDec;
+struct TItemListaDecVal;
+struct TItemListaMan;
+struct TItemListaDti;
+
 // The catalog lookups the shared customs rules need.
 class ICatalogoReglas {
 public:
@@ -66,4 +77,49 @@ class TTareaLimpiaClave {
 public:
     virtual ~TTareaLimpiaClave() = default;
     virtual void Stop() = 0;
+};
+
+// The main window's document lists as the editors see them while they are open: they add the row
+// of a document they stored, rewrite a row, set a row's status, and read the selected row. A row is
+// named by the record it owns; nullptr names no row.
+class TActualizadorListas {
+public:
+    virtual ~TActualizadorListas() = default;
+
+    // Adds the row of a stored declaration and hands it the record; returns the record now owned
+    // by the row, or nullptr when the document is listed already (the record is then dropped).
+    // With Insertar the row comes first in its group, selected, with its commands and quick view
+    // refreshed (unless ABulk).
+    virtual TItemListaDec* AgregaItemDeclaracion(std::unique_ptr<TItemListaDec> ItemDec, const TDatDec& DatDec,
+                                                 bool Insertar, bool ABulk) = 0;
+    // Rewrites the columns of the row AItem from the document.
+    virtual void ModificaItemDec(TItemListaDec& ItemDec, TItemListaDec* AItem, const TDatDec& DatDec) = 0;
+    virtual void UpdateEstatusItemDec(int AnioId, int NroId, int NuevoEstatus) = 0;
+    virtual void HabilitaBotonesDeclaraciones(TItemListaDec* ItemDec) = 0;
+    virtual void CargaVistaRapidaDec(TItemListaDec* ItemDec, bool Force) = 0;
+    // The record of the selected declaration row (the first of several); nullptr when none.
+    virtual TItemListaDec* DeclaracionSeleccionada() = 0;
+
+    virtual TItemListaDecVal* AgregaItemDeclaracionValor(std::unique_ptr<TItemListaDecVal> ItemDec,
+                                                         const TDecVal& DecVal, bool Insertar) = 0;
+    virtual void ModificaItemDecVal(TItemListaDecVal& ItemDec, TItemListaDecVal* AItem, const TDecVal& DecVal) = 0;
+    virtual void UpdateEstatusItemDecVal(int AnioId, int NroId, int NuevoEstatus) = 0;
+    virtual void HabilitaBotonesDeclaracionesVal(TItemListaDecVal* ItemDecVal) = 0;
+    virtual void CargaVistaRapidaDecVal(TItemListaDecVal* ItemDec, bool Force) = 0;
+    virtual TItemListaDecVal* DecValSeleccionada() = 0;
+
+    virtual TItemListaMan* AgregaItemManifesto(std::unique_ptr<TItemListaMan> ItemMan, const TDatMan& DatMan,
+                                               bool Insertar) = 0;
+    virtual void ModificaItemManifesto(TItemListaMan& AItem, TItemListaMan* ALvItem, const TDatMan& DatMan) = 0;
+    virtual void UpdateEstatusItemMan(int AnioId, int NroId, int NuevoEstatus) = 0;
+    virtual void HabilitaBotonesManifiestos(TItemListaMan* ItemMan) = 0;
+    virtual TItemListaMan* ManifiestoSeleccionado() = 0;
+
+    virtual TItemListaDti* AgregaItemTransito(std::unique_ptr<TItemListaDti> ItemDti, const TDatDtiDB& DatDti,
+                                              bool Insertar) = 0;
+    virtual void ModificaItemTransito(TItemListaDti* AItem, const TDatDtiDB& DatDti, TItemListaDti& ItemDti) = 0;
+    // The transit commands have nothing to refresh.
+    virtual void HabilitaBotonesTransitos(TItemListaDti* ItemDti) = 0;
+    virtual void CargaVistaRapidaDti(TItemListaDti* ItemDti, bool Force) = 0;
+    virtual TItemListaDti* TransitoSeleccionado() = 0;
 };

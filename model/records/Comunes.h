@@ -200,7 +200,7 @@ struct TItemListaMan : TItemListaBase {
     QString Aduana, Tipo, OrigenDest, refExterna, Observaciones, NomUsuario, IdRegistro;
 };
 
-struct TItemListaDti {
+struct TItemListaDti : TItemListaBase {
     qint32 AnioId = 0, NroId = 0, Estatus = 0, NroItems = 0;
     double TotBultos = 0, TotPeso = 0, TotValor = 0;
     TDateTime FechaAlta = 0;

@@ -1,0 +1,1816 @@
+#include "qbx_listas.h"
+
+#include "dm_Globales.h"
+#include "dm_PluvexDat.h"
+#include "dm_PluvexMan.h"
+#include "dm_Referencias.h"
+#include "qbx_datetime.h"
+#include "qbx_error.h"
+#include "qbx_logger.h"
+#include "qbx_modelolista.h"
+#include "qbx_numbers.h"
+#include "qbx_rec_declaracion.h"
+#include "qbx_rec_decval.h"
+#include "qbx_rec_manifiesto.h"
+#include "qbx_registry.h"
+#include "qbx_systemhelpers.h"
+
+#include <QtCore/QEvent>
+#include <QtCore/QMutex>
+#include <QtCore/QMutexLocker>
+#include <QtCore/QPointer>
+#include <QtCore/QThread>
+#include <QtCore/QTimer>
+#include <QtGui/QStandardItemModel>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTreeView>
+
+#include <array>
+#include <cmath>
+
+using qbx::localdb::Condicion;
+using qbx::localdb::ConsultaEstructurada;
+using qbx::localdb::Operador;
+using qbx::localdb::ValorSql;
+
+namespace qbx::mainwindow {
+
+namespace {
+
+constexpr const char* kClase = "TfrmMain";
+// The window colour (clWindow) as a Windows system colour value.
+constexpr qint32 kColorVentana = qint32(0xFF000005u);
+const QString kNoDefinido = QStringLiteral("NO DEFINIDO");
+
+int idx(TipoLista t) {
+    return int(t);
+}
+
+struct Columna {
+    const char* titulo;
+    int ancho; // -1: the view's default
+};
+
+const QList<Columna>& columnas(TipoLista t) {
+    static const QList<Columna> dec = {{"Aduana(Usuario)", 180},
+                                       {"Régimen", 200},
+                                       {"Importador/Expotador(Prov/Dest)", 350},
+                                       {"Fecha de Alta/Mod.", 120},
+                                       {"Preimpreso", 120},
+                                       {"Registro", 120},
+                                       {"Items", -1},
+                                       {"Total CIF", 90},
+                                       {"Situación", 130},
+                                       {"Usuario Windows", 180}};
+    static const QList<Columna> decVal = {
+        {"RTN", 120}, {"Importador", 300}, {"Refrencia", 180}, {"Fecha de Alta/Mod.", 120}, {"Usuario Windows", 200}};
+    static const QList<Columna> man = {
+        {"Aduana(Usuario)", 160},    {"Tipo", 250},           {"Fecha de Alta/Mod.", 120}, {"Fecha Arribo/Salida", 110},
+        {"Referencia externa", 160}, {"Registro", 130},       {"Origen/Destino", 150},     {"Cant. Titulos", 80},
+        {"Situación", 130},          {"Usuario Windows", 200}};
+    static const QList<Columna> dti = {{"NroDTI", 120},
+                                       {"Aduana Partida", 150},
+                                       {"Aduana Destino", 200},
+                                       {"País procedencia", 120},
+                                       {"País destino", 120},
+                                       {"Bultos", 80},
+                                       {"Peso", 80},
+                                       {"Valor", 100},
+                                       {"Lineas", 60},
+                                       {"Fecha partida", 90},
+                                       {"Situación", 130},
+                                       {"Usuario", 200}};
+    switch (t) {
+    case TipoLista::Declaraciones:
+        return dec;
+    case TipoLista::DecValor:
+        return decVal;
+    case TipoLista::Manifiestos:
+        return man;
+    case TipoLista::Transitos:
+        break;
+    }
+    return dti;
+}
+
+QStringList titulos(TipoLista t) {
+    QStringList l;
+    for (const Columna& c : columnas(t))
+        l << QString::fromUtf8(c.titulo);
+    return l;
+}
+
+// The list's name, also the settings key of its widths.
+QString nombreLista(TipoLista t) {
+    switch (t) {
+    case TipoLista::Declaraciones:
+        return QStringLiteral("lvDeclaraciones");
+    case TipoLista::DecValor:
+        return QStringLiteral("lvDecValor");
+    case TipoLista::Manifiestos:
+        return QStringLiteral("lvManifiestos");
+    case TipoLista::Transitos:
+        break;
+    }
+    return QStringLiteral("lvTransitos");
+}
+
+// The statement columns of each list, in the order the rows are read.
+const QStringList& columnasSql(TipoLista t) {
+    static const QStringList dec = {"ANIOID",          "NROID",        "FMODIFICA",    "OBSERVACIONES",
+                                    "NOMUSRWIN",       "ADUANA",       "IDDECLARANTE", "REGIMEN",
+                                    "RUCIMPOEXPO",     "IDREGISTRADA", "REFEXTERNA",   "CANITEMS",
+                                    "TOTALFACTURA",    "TOTALFLETE",   "TOTALSEGURO",  "IMPORTEOGASTOS",
+                                    "TOTALALMACENAJE", "NOMDESTPROV",  "ESTATUS",      "RUCEMPRESA"};
+    static const QStringList decVal = {"ANIOID",       "NROID",         "NOMUSRWIN",     "FECHAALTA",
+                                       "ESTATUS",      "OBSERVACIONES", "ADUANAINGRESO", "ADUANADESPACHO",
+                                       "PREIMPRESO",   "DECLARACION",   "RTNAGENTE",     "IDDECLARANTE",
+                                       "IDREGISTRADA", "NOMDECLARANTE", "LUGARDEC"};
+    static const QStringList man = {
+        "ANIOID",         "NROID",      "FMODIFICA",      "ESTATUS",        "OBSERVACIONES",
+        "NOMUSRWIN",      "ADUANA",     "TIPOMANIFIESTO", "PAISDESTINOTRN", "PAISPROCEDENCIATRN",
+        "FARVSALTRN",     "REFEXTERNA", "IDDECLARANTE",   "FREGISTRO",      "FPRESENTACION",
+        "PAISPARTIDATRN", "IDREGISTRO"};
+    static const QStringList vacia;
+    switch (t) {
+    case TipoLista::Declaraciones:
+        return dec;
+    case TipoLista::DecValor:
+        return decVal;
+    case TipoLista::Manifiestos:
+        return man;
+    case TipoLista::Transitos:
+        break;
+    }
+    return vacia;
+}
+
+QString tablaSql(TipoLista t) {
+    switch (t) {
+    case TipoLista::Declaraciones:
+        return QStringLiteral("DATDEC");
+    case TipoLista::DecValor:
+        return QStringLiteral("DECVAL");
+    case TipoLista::Manifiestos:
+        return QStringLiteral("DATMAN");
+    case TipoLista::Transitos:
+        break;
+    }
+    return QStringLiteral("DATDTI");
+}
+
+QString columnaFecha(TipoLista t) {
+    return (t == TipoLista::Declaraciones || t == TipoLista::Manifiestos) ? QStringLiteral("FMODIFICA")
+                                                                          : QStringLiteral("FECHAALTA");
+}
+
+// The column that groups a list by importer.
+QString columnaImportador(TipoLista t) {
+    return t == TipoLista::DecValor ? QStringLiteral("RTNAGENTE") : QStringLiteral("RUCIMPOEXPO");
+}
+
+QDateTime inicioDelDia(const QDate& d) {
+    return QDateTime(d, QTime(0, 0));
+}
+
+QString textoError(const std::exception& e) {
+    return QString::fromUtf8(e.what());
+}
+
+void asignaValores(TQBXQuery& q, const QList<ValorSql>& valores) {
+    for (qsizetype i = 0; i < valores.size(); ++i) {
+        TQBXParam& p = q.ParamByName(QStringLiteral("P%1").arg(i + 1));
+        const QVariant& v = valores[i].Valor();
+        switch (v.typeId()) {
+        case QMetaType::QString:
+            p.setAsString(v.toString());
+            break;
+        case QMetaType::LongLong:
+            p.setAsInteger(v.toLongLong());
+            break;
+        case QMetaType::Double:
+            p.setAsFloat(v.toDouble());
+            break;
+        case QMetaType::QDate:
+            p.setAsDate(v.toDate());
+            break;
+        case QMetaType::QDateTime:
+            p.setAsDateTime(v.toDateTime());
+            break;
+        default:
+            p.Clear();
+            break;
+        }
+    }
+}
+
+// How a list was last read: the selection without its order (the aggregate and the pages add
+// their own parts), the order, and the moment of the load. Rows stamped after that moment belong
+// to the next load; the pages leave them out so that the offsets stay put.
+struct EstadoCarga {
+    std::optional<ConsultaEstructurada> base;
+    QList<QPair<QString, bool>> orden; // column, descending
+    QDateTime corte;
+    std::optional<ConsultaEstructurada> lista; // the statement as the listings run it again
+
+    ConsultaEstructurada conOrden(ConsultaEstructurada c) const {
+        for (const auto& o : orden)
+            c.Ordena(o.first, o.second);
+        return c;
+    }
+};
+
+struct Pagina {
+    std::vector<std::unique_ptr<TFila>> filas;
+    qint64 desde = 0;
+    qint64 leidas = 0;
+    bool completo = false;
+    QString error;
+};
+
+// A row of a side list: the group's caption and its second column.
+struct FilaLateral {
+    QString texto, nombre;
+};
+
+} // namespace
+
+struct TListasPrincipales::Impl : IFuenteLista {
+    TListasPrincipales& q;
+    std::array<std::unique_ptr<TModeloLista>, 4> modelos;
+    std::array<QPointer<QTreeView>, 4> vistas;
+    QStandardItemModel impDec, impDecVal;
+    QPointer<QTreeView> vistaImpDec, vistaImpDecVal;
+    mutable QMutex mutexEstado;
+    std::array<EstadoCarga, 4> estado;
+    std::array<int, 4> orden = {1, 1, 1, 1};
+    QTimer guardaAnchos;
+    QTimer rellena;
+    // Lookups cached per load (UI thread).
+    QHash<QString, QString> descAduana, descAduanaFrontera, descRegimen, descTipoMan, impExpMan, descPais,
+        nombreImportador;
+
+    explicit Impl(TListasPrincipales& q_) : q(q_) {
+        for (TipoLista t :
+             {TipoLista::Declaraciones, TipoLista::DecValor, TipoLista::Manifiestos, TipoLista::Transitos}) {
+            modelos[size_t(idx(t))] = std::make_unique<TModeloLista>(t, titulos(t), *this);
+            QObject::connect(modelos[size_t(idx(t))].get(), &TModeloLista::errorLectura, &q,
+                             &TListasPrincipales::errorLista);
+            modelos[size_t(idx(t))]->Reinicia(gruposPorEdad(t, std::nullopt));
+        }
+        guardaAnchos.setSingleShot(true);
+        guardaAnchos.setInterval(1000);
+        rellena.setSingleShot(true);
+        rellena.setInterval(0);
+    }
+
+    TModeloLista& modelo(TipoLista t) { return *modelos[size_t(idx(t))]; }
+    TdmGlobales& G() { return *q.FEntorno.globales; }
+    TdmPluvexDat& dat() { return *q.FEntorno.dat; }
+
+    QString login() const {
+        return q.FEntorno.loginName.isEmpty() ? qbx::platform::GetLoginName() : q.FEntorno.loginName;
+    }
+
+    // Runs f on the UI thread and waits for it.
+    template <class F> void enUi(F&& f) {
+        if (QThread::currentThread() == q.thread())
+            f();
+        else
+            QMetaObject::invokeMethod(
+                &q, [&f] { f(); }, Qt::BlockingQueuedConnection);
+    }
+
+    // ---- groups ----
+
+    // The three age groups: this week, recent, two months (the transit list counts from 1).
+    std::vector<std::unique_ptr<TGrupo>> gruposPorEdad(TipoLista t, const std::optional<EstadoCarga>& e) {
+        const bool man = t == TipoLista::Manifiestos || t == TipoLista::Transitos;
+        const QStringList cabeceras = {QStringLiteral("Esta semana..."),
+                                       man ? QStringLiteral("Recientes...") : QStringLiteral("Reciente..."),
+                                       QStringLiteral("Hace dos meses...")};
+        const int primerId = t == TipoLista::Transitos ? 1 : 0;
+        const QString f = columnaFecha(t);
+        const QDate hoy = QDate::currentDate();
+        const QDateTime d7 = inicioDelDia(hoy.addDays(-7)), d30 = inicioDelDia(hoy.addDays(-30));
+        std::vector<std::unique_ptr<TGrupo>> grupos;
+        for (int i = 0; i < 3; ++i) {
+            auto g = std::make_unique<TGrupo>();
+            g->id = primerId + i;
+            g->cabecera = cabeceras[i];
+            g->abierto = true;
+            if (e) {
+                g->conConsulta = true;
+                g->completo = false;
+                if (i == 0)
+                    g->condiciones << Condicion::Compara(f, Operador::MayorOIgual, d7);
+                if (i == 1)
+                    g->condiciones << Condicion::Compara(f, Operador::Menor, d7)
+                                   << Condicion::Compara(f, Operador::MayorOIgual, d30);
+                if (i == 2)
+                    g->condiciones << Condicion::Compara(f, Operador::Menor, d30);
+            }
+            grupos.push_back(std::move(g));
+        }
+        return grupos;
+    }
+
+    // The selection of a load, bounded by its moment.
+    ConsultaEstructurada acotada(TipoLista t, const EstadoCarga& e) const {
+        ConsultaEstructurada c = *e.base;
+        c.Donde(Condicion::Compara(columnaFecha(t), Operador::MenorOIgual, e.corte));
+        return c;
+    }
+
+    // Counts of the age groups from one statement.
+    void cuentaPorEdad(TipoLista t, const EstadoCarga& e, std::vector<std::unique_ptr<TGrupo>>& grupos) {
+        const QString f = columnaFecha(t);
+        const ConsultaEstructurada c = acotada(t, e).ConColumnas({f});
+        const QString sql = QStringLiteral("SELECT SUM(CASE WHEN T.%1 >= :G1 THEN 1 ELSE 0 END), "
+                                           "SUM(CASE WHEN T.%1 < :G2 AND T.%1 >= :G3 THEN 1 ELSE 0 END), "
+                                           "SUM(CASE WHEN T.%1 < :G4 THEN 1 ELSE 0 END) FROM (%2) T")
+                                .arg(f, c.Sentencia());
+        auto qr = dat().CreateQuery(sql);
+        asignaValores(*qr, c.Valores());
+        const QDate hoy = QDate::currentDate();
+        const QDateTime d7 = inicioDelDia(hoy.addDays(-7)), d30 = inicioDelDia(hoy.addDays(-30));
+        qr->ParamByName(QStringLiteral("G1")).setAsDateTime(d7);
+        qr->ParamByName(QStringLiteral("G2")).setAsDateTime(d7);
+        qr->ParamByName(QStringLiteral("G3")).setAsDateTime(d30);
+        qr->ParamByName(QStringLiteral("G4")).setAsDateTime(d30);
+        qr->Open();
+        for (int i = 0; i < 3 && !qr->Eof(); ++i) {
+            grupos[size_t(i)]->total = qr->Fields(i).AsLargeInt();
+            grupos[size_t(i)]->completo = grupos[size_t(i)]->total == 0;
+        }
+    }
+
+    // "RECIENTES" and one group per importer, in the order the list meets them (newest first).
+    std::vector<std::unique_ptr<TGrupo>> gruposPorImportador(TipoLista t, const EstadoCarga& e,
+                                                             QList<FilaLateral>& lateral) {
+        const QString f = columnaFecha(t), imp = columnaImportador(t);
+        const QDateTime reciente = inicioDelDia(QDate::currentDate().addDays(-G().DiasReciente));
+        const ConsultaEstructurada c = acotada(t, e).ConColumnas({f, imp});
+        const QString sql = QStringLiteral("SELECT T.%2, MAX(T.%1), COUNT(*), "
+                                           "SUM(CASE WHEN T.%1 >= :GR THEN 1 ELSE 0 END) FROM (%3) T "
+                                           "GROUP BY T.%2 ORDER BY 2 DESC, 1")
+                                .arg(f, imp, c.Sentencia());
+        auto qr = dat().CreateQuery(sql);
+        asignaValores(*qr, c.Valores());
+        qr->ParamByName(QStringLiteral("GR")).setAsDateTime(reciente);
+        qr->Open();
+
+        std::vector<std::unique_ptr<TGrupo>> grupos;
+        auto recientes = std::make_unique<TGrupo>();
+        recientes->id = 0;
+        recientes->cabecera = QStringLiteral("RECIENTES");
+        recientes->abierto = true;
+        recientes->conConsulta = true;
+        // Recent rows, and older rows whose importer has no group of its own.
+        recientes->condiciones << Condicion::Alguna({Condicion::Compara(f, Operador::MayorOIgual, reciente),
+                                                     Condicion::EsNula(imp), Condicion::Igual(imp, QString())});
+        grupos.push_back(std::move(recientes));
+        for (; !qr->Eof(); qr->Next()) {
+            const QString ruc = qr->Fields(0).AsString();
+            const qint64 total = qr->Fields(2).AsLargeInt(), nuevos = qr->Fields(3).AsLargeInt();
+            if (ruc.isEmpty()) {
+                grupos[0]->total += total;
+                continue;
+            }
+            grupos[0]->total += nuevos;
+            auto g = std::make_unique<TGrupo>();
+            g->id = int(grupos.size());
+            g->cabecera = ruc; // the name is added on the UI thread
+            g->abierto = G().AutoExpadirGrupo;
+            g->conConsulta = true;
+            g->total = total - nuevos;
+            g->completo = g->total == 0;
+            g->condiciones << Condicion::Igual(imp, ruc) << Condicion::Compara(f, Operador::Menor, reciente);
+            lateral.append({ruc, QString()});
+            grupos.push_back(std::move(g));
+        }
+        grupos[0]->completo = grupos[0]->total == 0;
+        return grupos;
+    }
+
+    // One group per login name: the current user's first, then the others as the list meets them.
+    std::vector<std::unique_ptr<TGrupo>> gruposPorUsuario(TipoLista t, const EstadoCarga& e,
+                                                          QList<FilaLateral>& lateral) {
+        const QString f = columnaFecha(t);
+        const ConsultaEstructurada c = acotada(t, e).ConColumnas({f, QStringLiteral("NOMUSRWIN")});
+        const QString sql = QStringLiteral("SELECT T.NOMUSRWIN, MAX(T.%1), COUNT(*) FROM (%2) T "
+                                           "GROUP BY T.NOMUSRWIN ORDER BY 2 DESC, 1")
+                                .arg(f, c.Sentencia());
+        auto qr = dat().CreateQuery(sql);
+        asignaValores(*qr, c.Valores());
+        qr->Open();
+
+        QStringList nombres = {login().toUpper()};
+        QList<QList<Condicion>> alternativas = {{Condicion::EsNula(QStringLiteral("NOMUSRWIN"))}};
+        QList<qint64> totales = {0};
+        for (; !qr->Eof(); qr->Next()) {
+            const QString crudo = qr->Fields(0).AsString();
+            const qint64 total = qr->Fields(2).AsLargeInt();
+            if (qr->Fields(0).IsNull()) {
+                totales[0] += total;
+                continue;
+            }
+            const QString nombre = crudo.trimmed().toUpper();
+            // A row with no user recorded belongs to the current user's group.
+            qsizetype i = nombre.isEmpty() ? 0 : nombres.indexOf(nombre);
+            if (i < 0) {
+                i = nombres.size();
+                nombres << nombre;
+                alternativas.append(QList<Condicion>());
+                totales << 0;
+            }
+            alternativas[i] << Condicion::Igual(QStringLiteral("NOMUSRWIN"), crudo);
+            totales[i] += total;
+        }
+        std::vector<std::unique_ptr<TGrupo>> grupos;
+        for (qsizetype i = 0; i < nombres.size(); ++i) {
+            if (nombres[i].isEmpty() && i > 0)
+                continue;
+            auto g = std::make_unique<TGrupo>();
+            g->id = int(i);
+            g->cabecera = nombres[i];
+            g->abierto = G().AutoExpadirGrupo;
+            g->conConsulta = true;
+            g->total = totales[i];
+            g->completo = g->total == 0;
+            g->condiciones << Condicion::Alguna(alternativas[i]);
+            if (!nombres[i].isEmpty())
+                lateral.append({nombres[i], QString()});
+            grupos.push_back(std::move(g));
+        }
+        return grupos;
+    }
+
+    bool agrupaPorUsuario(TipoLista t) const {
+        return t == TipoLista::Declaraciones && q.FEntorno.globales->AgruparDatos &&
+               q.FEntorno.globales->AgruparUsuarioWin;
+    }
+    bool agrupaPorImportador(TipoLista t) const {
+        return (t == TipoLista::Declaraciones || t == TipoLista::DecValor) && q.FEntorno.globales->AgruparDatos &&
+               !agrupaPorUsuario(t);
+    }
+
+    // ---- the statements ----
+
+    EstadoCarga preparaEstado(TipoLista t, bool usaInicio, bool usaFin, const QDateTime& inicio, const QDateTime& fin,
+                              const QString& sort, bool ascendente) {
+        EstadoCarga e;
+        const QString f = columnaFecha(t);
+        ConsultaEstructurada base(tablaSql(t), columnasSql(t));
+        if (t == TipoLista::Declaraciones)
+            base.Donde(Condicion::Igual(QStringLiteral("TIPODEC"), QStringLiteral("D")));
+        if (t == TipoLista::Manifiestos)
+            base.Donde(Condicion::Igual(QStringLiteral("TIPOMAN"), QStringLiteral("D")));
+        if (usaInicio)
+            base.Donde(Condicion::Compara(f, Operador::MayorOIgual, inicio));
+        if (usaFin)
+            base.Donde(Condicion::Compara(f, Operador::MenorOIgual, fin));
+        if (!G().DispTodosDocs)
+            base.Donde(Condicion::Alguna({Condicion::EsNula(QStringLiteral("NOMUSRWIN")),
+                                          Condicion::Igual(QStringLiteral("NOMUSRWIN"), login())}));
+        // Sort columns come only from the fixed tables of the header clicks.
+        const bool conocida = sort == QStringLiteral("-") || ordenables(t).contains(sort);
+        if (sort.isEmpty() || !conocida) {
+            e.orden = {{f, true}};
+        } else if (sort == QStringLiteral("-")) {
+            if (t == TipoLista::Declaraciones)
+                e.orden = {{f, false}, {QStringLiteral("REFEXTERNA"), ascendente}};
+            else
+                e.orden = {{f, ascendente}};
+        } else {
+            e.orden = {{sort, !ascendente}, {f, true}};
+        }
+        e.base = base;
+        e.lista = e.conOrden(base);
+        e.corte = QDateTime::currentDateTime();
+        return e;
+    }
+
+    static QStringList ordenables(TipoLista t) {
+        QStringList l;
+        for (int c = 0; c < columnas(t).size(); ++c) {
+            const QString campo = CampoOrden(t, c);
+            if (!campo.isEmpty())
+                l << campo;
+        }
+        return l;
+    }
+
+    EstadoCarga copiaEstado(TipoLista t) const {
+        QMutexLocker lock(&mutexEstado);
+        return estado[size_t(idx(t))];
+    }
+
+    // Reads one page of a group on the calling thread, in a short read transaction of its own
+    // (or the caller's). Rows read before a failure are kept; the failure ends the group.
+    Pagina leePaginaBd(TipoLista t, const EstadoCarga& e, const QList<Condicion>& condiciones, qint64 desde) {
+        Pagina p;
+        p.desde = desde;
+        p.leidas = desde;
+        const int n = qMax(1, q.FEntorno.filasPorPagina);
+        try {
+            ConsultaEstructurada c = acotada(t, e);
+            for (const Condicion& k : condiciones)
+                c.Donde(k);
+            c = e.conOrden(c);
+            const QString sql = c.Sentencia() + QStringLiteral(" ROWS %1 TO %2").arg(desde + 1).arg(desde + n);
+            TdmPluvexDat::Lectura lectura(dat());
+            auto qr = dat().CreateQuery(sql);
+            asignaValores(*qr, c.Valores());
+            qr->Open();
+            int contadas = 0;
+            for (; !qr->Eof(); qr->Next()) {
+                p.filas.push_back(leeFila(t, *qr));
+                ++contadas;
+                ++p.leidas;
+            }
+            p.completo = contadas < n;
+        } catch (const std::exception& ex) {
+            p.error = textoError(ex);
+            p.completo = true;
+        }
+        return p;
+    }
+
+    std::unique_ptr<TFila> leeFila(TipoLista t, TQBXQuery& qr) {
+        auto f = std::make_unique<TFila>();
+        const auto fecha = [&](int i) {
+            const TQBXField c = qr.Fields(i);
+            return c.IsNull() ? 0.0 : qbx::fromQDateTime(c.AsDateTime());
+        };
+        switch (t) {
+        case TipoLista::Declaraciones: {
+            auto r = std::make_unique<TItemListaDec>();
+            r->Color = kColorVentana;
+            r->AnioId = qr.Fields(0).AsInteger();
+            r->NroId = qr.Fields(1).AsInteger();
+            r->FechaAlta = fecha(2);
+            r->Observaciones = qr.Fields(3).AsString();
+            r->NomUsuario = qr.Fields(4).AsString().trimmed().toUpper();
+            r->Aduana = qr.Fields(5).AsString();
+            r->IdDeclarante = qr.Fields(6).AsInteger();
+            r->Regimen = qr.Fields(7).AsString();
+            r->rucImpoExpo = qr.Fields(8).AsString();
+            f->idRegistro = qr.Fields(9).AsString();
+            r->nroPreimpreso = qr.Fields(10).AsString();
+            r->CantItem = qr.Fields(11).AsInteger();
+            r->ValorTotal = qr.Fields(12).AsFloat() + qr.Fields(13).AsFloat() + qr.Fields(14).AsFloat() +
+                            qr.Fields(15).AsFloat() + qr.Fields(16).AsFloat();
+            f->nomDestProv = qr.Fields(17).AsString();
+            r->Estatus = qr.Fields(18).AsInteger();
+            f->dec = std::move(r);
+            break;
+        }
+        case TipoLista::DecValor: {
+            auto r = std::make_unique<TItemListaDecVal>();
+            r->AnioId = qr.Fields(0).AsInteger();
+            r->NroId = qr.Fields(1).AsInteger();
+            r->NomUsuario = qr.Fields(2).AsString().trimmed().toUpper();
+            r->FechaAlta = fecha(3);
+            r->Estatus = qr.Fields(4).AsInteger();
+            r->Observaciones = qr.Fields(5).AsString();
+            f->preImpreso = qr.Fields(8).AsString();
+            r->rtnImportador = qr.Fields(10).AsString();
+            r->IdDva = qr.Fields(12).AsString();
+            f->decVal = std::move(r);
+            break;
+        }
+        case TipoLista::Manifiestos: {
+            auto r = std::make_unique<TItemListaMan>();
+            r->AnioId = qr.Fields(0).AsInteger();
+            r->NroId = qr.Fields(1).AsInteger();
+            r->FechaAlta = fecha(2);
+            r->Estatus = qr.Fields(3).AsInteger();
+            r->Observaciones = qr.Fields(4).AsString();
+            r->NomUsuario = qr.Fields(5).AsString();
+            r->Aduana = qr.Fields(6).AsString();
+            r->Tipo = qr.Fields(7).AsString();
+            r->OrigenDest = qr.Fields(8).AsString();
+            f->paisProc = qr.Fields(9).AsString();
+            f->paisDst = r->OrigenDest;
+            r->FechaSalida = fecha(10);
+            r->refExterna = qr.Fields(11).AsString();
+            r->IdDeclarante = qr.Fields(12).AsInteger();
+            r->IdRegistro = qr.Fields(16).AsString();
+            if (q.FEntorno.man)
+                r->NroTitulos = q.FEntorno.man->ObtieneTotalTiulos(r->AnioId, r->NroId, QStringLiteral("0"));
+            f->man = std::move(r);
+            break;
+        }
+        case TipoLista::Transitos:
+            break;
+        }
+        return f;
+    }
+
+    // What a page still needs from the catalog, on the UI thread: a manifest's country is the
+    // destination for an export type, the origin otherwise.
+    void completaFilas(std::vector<std::unique_ptr<TFila>>& filas) {
+        for (auto& f : filas) {
+            if (f->man) {
+                f->man->OrigenDest = impExp(f->man->Tipo) == QStringLiteral("E") ? f->paisDst : f->paisProc;
+                f->paisDst.clear();
+                f->paisProc.clear();
+            }
+        }
+    }
+
+    void aplicaPagina(TModeloLista& m, int grupo, Pagina& p) {
+        completaFilas(p.filas);
+        if (grupo < m.CantidadGrupos() && m.Grupo(grupo).leidas == p.desde)
+            m.AgregaPagina(grupo, std::move(p.filas), p.leidas, p.completo);
+    }
+
+    // IFuenteLista: a page asked for by a view or a routine, on the UI thread.
+    void LeePagina(TModeloLista& m, int grupo) override {
+        if (grupo < 0 || grupo >= m.CantidadGrupos())
+            return;
+        TGrupo& g = m.Grupo(grupo);
+        if (!g.conConsulta || g.completo) {
+            g.completo = true;
+            return;
+        }
+        const EstadoCarga e = copiaEstado(m.Tipo());
+        if (!e.base) {
+            g.completo = true;
+            return;
+        }
+        Pagina p = leePaginaBd(m.Tipo(), e, g.condiciones, g.leidas);
+        const QString error = p.error;
+        aplicaPagina(m, grupo, p);
+        if (!error.isEmpty()) {
+            G().setLastError(error);
+            emit m.errorLectura(error);
+        }
+    }
+
+    // ---- the load ----
+
+    bool carga(TipoLista t, bool usaInicio, bool usaFin, const QDateTime& inicio, const QDateTime& fin,
+               const QString& sort, bool ascendente, bool limpiar) {
+        const EstadoCarga e = preparaEstado(t, usaInicio, usaFin, inicio, fin, sort, ascendente);
+        {
+            QMutexLocker lock(&mutexEstado);
+            estado[size_t(idx(t))] = e;
+        }
+        TModeloLista& m = modelo(t);
+        try {
+            TdmPluvexDat::Lectura lectura(dat());
+            QList<FilaLateral> lateral;
+            std::vector<std::unique_ptr<TGrupo>> grupos;
+            if (agrupaPorUsuario(t))
+                grupos = gruposPorUsuario(t, e, lateral);
+            else if (agrupaPorImportador(t))
+                grupos = gruposPorImportador(t, e, lateral);
+            else {
+                grupos = gruposPorEdad(t, e);
+                cuentaPorEdad(t, e, grupos);
+            }
+            // The first pages of the open groups, enough for a screen, are read here; the rest when
+            // a view shows them.
+            std::vector<std::pair<int, Pagina>> primeras;
+            qint64 presupuesto = qMax(1, q.FEntorno.filasPorPagina);
+            QString error;
+            for (size_t g = 0; g < grupos.size() && presupuesto > 0 && error.isEmpty(); ++g) {
+                TGrupo& gr = *grupos[g];
+                if (!gr.abierto || gr.completo)
+                    continue;
+                Pagina p = leePaginaBd(t, e, gr.condiciones, 0);
+                presupuesto -= qint64(p.filas.size());
+                error = p.error;
+                primeras.emplace_back(int(g), std::move(p));
+            }
+            enUi([&] {
+                aplicaGrupos(t, std::move(grupos), limpiar, lateral);
+                for (auto& [g, p] : primeras)
+                    aplicaPagina(m, g, p);
+            });
+            if (!error.isEmpty())
+                throw qbx::Error(error);
+        } catch (const std::exception& ex) {
+            G().setLastError(textoError(ex));
+            emit q.listaCargada(t, false);
+            return false;
+        }
+        emit q.listaCargada(t, true);
+        enUi([&] { rellena.start(); });
+        return true;
+    }
+
+    // UI thread: the new groups, the side list, the groups' open state.
+    void aplicaGrupos(TipoLista t, std::vector<std::unique_ptr<TGrupo>> grupos, bool limpiar,
+                      QList<FilaLateral>& lateral) {
+        TModeloLista& m = modelo(t);
+        descAduana.clear();
+        descAduanaFrontera.clear();
+        descRegimen.clear();
+        descTipoMan.clear();
+        impExpMan.clear();
+        descPais.clear();
+        nombreImportador.clear();
+        if (agrupaPorImportador(t)) {
+            for (size_t g = 1; g < grupos.size(); ++g) {
+                const QString ruc = grupos[g]->cabecera;
+                QString nombre = nombreDe(ruc);
+                if (nombre == kNoDefinido)
+                    nombre = QStringLiteral("NO EXISTE LOCALMENTE");
+                grupos[g]->cabecera = ruc + QStringLiteral(" - ") + nombre;
+                lateral[qsizetype(g) - 1].nombre = nombre;
+            }
+        }
+        std::vector<std::unique_ptr<TFila>> previas;
+        if (!limpiar)
+            previas = m.QuitaTodas();
+        m.Reinicia(std::move(grupos));
+        // A reload without clearing keeps what was listed and adds only what was not.
+        for (auto& f : previas) {
+            if (!m.Busca(f->AnioId(), f->NroId()))
+                m.Agrega(qMax(0, m.IndiceGrupoId(grupoPara(t, *f))), std::move(f), false);
+        }
+        if (t == TipoLista::Declaraciones || t == TipoLista::DecValor) {
+            QStandardItemModel& lat = t == TipoLista::Declaraciones ? impDec : impDecVal;
+            if (G().AgruparDatos) {
+                lat.clear();
+                if (agrupaPorUsuario(t))
+                    lat.setHorizontalHeaderLabels({QStringLiteral("Usuario")});
+                else
+                    lat.setHorizontalHeaderLabels({QStringLiteral("RTN"), QStringLiteral("Nombre")});
+                for (const FilaLateral& f : lateral)
+                    lat.appendRow({new QStandardItem(f.texto), new QStandardItem(f.nombre)});
+            }
+        }
+        expandeGrupos(t);
+    }
+
+    void expandeGrupos(TipoLista t) {
+        QTreeView* v = vistas[size_t(idx(t))];
+        if (!v)
+            return;
+        TModeloLista& m = modelo(t);
+        for (int g = 0; g < m.CantidadGrupos(); ++g)
+            v->setExpanded(m.IndiceGrupo(g), m.Grupo(g).abierto);
+    }
+
+    // ---- lookups (UI thread, cached per load) ----
+
+    template <class F> QString cache(QHash<QString, QString>& h, const QString& clave, F&& busca) {
+        auto it = h.constFind(clave);
+        if (it != h.constEnd())
+            return *it;
+        QString v;
+        try {
+            v = busca();
+        } catch (const std::exception& ex) {
+            qbx::platform::logError(kClase, "Busqueda", textoError(ex));
+        }
+        h.insert(clave, v);
+        return v;
+    }
+    TdmReferencias* refs() { return q.FEntorno.referencias; }
+    QString aduana(const QString& c) {
+        return cache(descAduana, c, [&] { return refs() ? refs()->BuscaDescAduana(c) : QString(); });
+    }
+    QString aduanaFrontera(const QString& c) {
+        return cache(descAduanaFrontera, c, [&] { return refs() ? refs()->BuscaDescAduanaFrontera(c) : QString(); });
+    }
+    QString regimen(const QString& c) {
+        return cache(descRegimen, c, [&] { return refs() ? refs()->BuscaDescRegimenAduanero(c) : QString(); });
+    }
+    QString tipoMan(const QString& c) {
+        return cache(descTipoMan, c, [&] { return refs() ? refs()->BuscaDescTipoManifiesto(c) : QString(); });
+    }
+    QString impExp(const QString& c) {
+        return cache(impExpMan, c, [&] { return refs() ? refs()->ObtieneImpExpManifiesto(c) : QString(); });
+    }
+    QString pais(const QString& c) {
+        return cache(descPais, c, [&] { return refs() ? refs()->BuscaDescPais(c) : QString(); });
+    }
+    // The name of a tax id: the client's, else the catalog's ("NO DEFINIDO" when it has none).
+    QString nombreDe(const QString& ruc) {
+        return cache(nombreImportador, ruc, [&] {
+            if (const std::optional<TDatosCliente> c = dat().BuscaDatosCliente(ruc))
+                return c->Nombre;
+            return refs() ? refs()->BuscaDescExportador(ruc, QString()) : kNoDefinido;
+        });
+    }
+    QString sinAduana(const QString& desc) { return G().EliminaAduanaFromDesc(desc); }
+
+    // ---- texts ----
+
+    QString textoImportadorDec(const TFila& f, int grupoId) {
+        const TItemListaDec& r = *f.dec;
+        if (agrupaPorImportador(TipoLista::Declaraciones) && grupoId != 0)
+            return f.nomDestProv;
+        if (r.rucImpoExpo.isEmpty())
+            return {};
+        QString texto = nombreDe(r.rucImpoExpo);
+        if (texto == kNoDefinido)
+            texto = r.rucImpoExpo + QStringLiteral(" - NO EXISTE");
+        if (!f.nomDestProv.isEmpty())
+            texto += QStringLiteral("(") + f.nomDestProv + QStringLiteral(")");
+        return texto;
+    }
+
+    QString nombreRtn(const QString& rtn) {
+        const QString n = nombreDe(rtn);
+        return n == kNoDefinido ? rtn + QStringLiteral(" - NO EXISTE") : n;
+    }
+
+    static QString entero(double v) { return qbx::formatFloat(u"##,###,###,##0", v); }
+    static QString dosDecimales(double v) { return qbx::formatFloat(u"##,###,###,##0.00", v); }
+
+    QString Texto(const TModeloLista& m, const TFila& f, const TGrupo& grupo, int col) override {
+        if (auto it = f.fijos.constFind(col); it != f.fijos.constEnd())
+            return *it;
+        switch (m.Tipo()) {
+        case TipoLista::Declaraciones: {
+            const TItemListaDec& r = *f.dec;
+            switch (col) {
+            case 0:
+                return sinAduana(aduana(r.Aduana)) + QStringLiteral("(%1)").arg(r.IdDeclarante);
+            case 1:
+                return r.Regimen + QStringLiteral(" - ") + regimen(r.Regimen);
+            case 2:
+                return textoImportadorDec(f, grupo.id);
+            case 3:
+                return G().FormateaFechaHora(r.FechaAlta);
+            case 4:
+                return r.nroPreimpreso;
+            case 5:
+                return f.idRegistro;
+            case 6:
+                return entero(r.CantItem);
+            case 7:
+                return dosDecimales(r.ValorTotal);
+            case 8:
+                return G().ObtieneDescripcionEstatus(r.Estatus);
+            case 9:
+                return r.NomUsuario;
+            }
+            return {};
+        }
+        case TipoLista::DecValor: {
+            const TItemListaDecVal& r = *f.decVal;
+            switch (col) {
+            case 0:
+                return r.rtnImportador;
+            case 1:
+                return nombreRtn(r.rtnImportador);
+            case 2:
+                if (r.IdDva.isEmpty())
+                    return f.preImpreso;
+                if (f.preImpreso.isEmpty())
+                    return r.IdDva;
+                return f.preImpreso + QStringLiteral("(") + r.IdDva + QStringLiteral(")");
+            case 3:
+                return G().FormateaFechaHora(r.FechaAlta);
+            case 4:
+                return r.NomUsuario;
+            }
+            return {};
+        }
+        case TipoLista::Manifiestos: {
+            const TItemListaMan& r = *f.man;
+            switch (col) {
+            case 0:
+                return sinAduana(aduana(r.Aduana)) + QStringLiteral("(%1)").arg(r.IdDeclarante);
+            case 1:
+                return r.Tipo + QStringLiteral(" - ") + tipoMan(r.Tipo);
+            case 2:
+                return G().FormateaFechaHora(r.FechaAlta);
+            case 3:
+                return G().FormateaFecha(false, r.FechaSalida);
+            case 4:
+                return r.refExterna;
+            case 5:
+                return r.IdRegistro;
+            case 6:
+                return pais(r.OrigenDest);
+            case 7:
+                return entero(r.NroTitulos);
+            case 8:
+                return G().ObtieneDescripcionEstatus(r.Estatus);
+            case 9:
+                return r.NomUsuario;
+            }
+            return {};
+        }
+        case TipoLista::Transitos: {
+            const TItemListaDti& r = *f.dti;
+            switch (col) {
+            case 0:
+                return f.identificadorDTI;
+            case 1:
+                return sinAduana(aduana(f.aduanaPar));
+            case 2:
+                return sinAduana(aduanaFrontera(f.aduanaDst));
+            case 3:
+                return pais(f.paisProc);
+            case 4:
+                return pais(f.paisDst);
+            case 5:
+                return entero(std::trunc(r.TotBultos));
+            case 6:
+                return dosDecimales(r.TotPeso);
+            case 7:
+                return dosDecimales(r.TotValor);
+            case 8:
+                return QString::number(r.NroItems);
+            case 9:
+                return G().FormateaFecha(false, f.fechaAduPar);
+            case 10:
+                return G().ObtieneDescripcionEstatus(r.Estatus);
+            case 11:
+                return r.NomUsuario;
+            }
+            return {};
+        }
+        }
+        return {};
+    }
+
+    // ---- the group of a row added by an updater ----
+
+    int edadEnDias(TDateTime fecha) const { return int(qbx::toQDate(fecha).daysTo(QDate::currentDate())); }
+
+    int grupoPorEdad(TipoLista t, TDateTime fecha) const {
+        const int e = edadEnDias(fecha);
+        const int g = e <= 7 ? 0 : (e <= 30 ? 1 : 2);
+        return t == TipoLista::Transitos ? g + 1 : g;
+    }
+
+    // The id of the group a row belongs in.
+    int grupoPara(TipoLista t, const TFila& f) {
+        TModeloLista& m = modelo(t);
+        if (t == TipoLista::Declaraciones && agrupaPorUsuario(t)) {
+            for (int g = 0; g < m.CantidadGrupos(); ++g) {
+                if (m.Grupo(g).cabecera == f.dec->NomUsuario)
+                    return m.Grupo(g).id;
+            }
+            return 0;
+        }
+        if (agrupaPorImportador(t)) {
+            const TDateTime fecha = f.dec ? f.dec->FechaAlta : f.decVal->FechaAlta;
+            const QString ruc = f.dec ? f.dec->rucImpoExpo : f.decVal->rtnImportador;
+            if (edadEnDias(fecha) <= G().DiasReciente || ruc.isEmpty())
+                return 0;
+            for (int g = 0; g < m.CantidadGrupos(); ++g) {
+                if (m.Grupo(g).id != 0 && m.Grupo(g).cabecera.startsWith(ruc + QStringLiteral(" - ")))
+                    return m.Grupo(g).id;
+            }
+            return 0;
+        }
+        const void* r = f.Registro();
+        TDateTime fecha = 0;
+        if (f.dec)
+            fecha = f.dec->FechaAlta;
+        else if (f.decVal)
+            fecha = f.decVal->FechaAlta;
+        else if (f.man)
+            fecha = f.man->FechaAlta;
+        else if (f.dti)
+            fecha = f.dti->FechaAlta;
+        Q_UNUSED(r);
+        return grupoPorEdad(t, fecha);
+    }
+
+    // Is the document in the part of the last load that no page has read yet?
+    bool listadaSinLeer(TipoLista t, int AnioId, int NroId) {
+        TModeloLista& m = modelo(t);
+        if (m.TodoLeido())
+            return false;
+        const EstadoCarga e = copiaEstado(t);
+        if (!e.base)
+            return false;
+        try {
+            ConsultaEstructurada c = acotada(t, e).ConColumnas({QStringLiteral("ANIOID")});
+            c.Donde(Condicion::Igual(QStringLiteral("ANIOID"), AnioId))
+                .Donde(Condicion::Igual(QStringLiteral("NROID"), NroId));
+            TdmPluvexDat::Lectura lectura(dat());
+            auto qr = c.CreaQuery(dat());
+            qr->Open();
+            return !qr->Eof();
+        } catch (const std::exception& ex) {
+            qbx::platform::logError(kClase, "listadaSinLeer", textoError(ex));
+            return false;
+        }
+    }
+
+    // Finds a listed document, reading the pages of its group up to it when it is not read yet.
+    TFila* buscaOLee(TipoLista t, int AnioId, int NroId) {
+        TModeloLista& m = modelo(t);
+        if (TFila* f = m.Busca(AnioId, NroId))
+            return f;
+        if (m.TodoLeido())
+            return nullptr;
+        const EstadoCarga e = copiaEstado(t);
+        if (!e.base)
+            return nullptr;
+        // One small statement says whether the document is listed and to which group it belongs.
+        std::unique_ptr<TFila> fila;
+        try {
+            ConsultaEstructurada c = acotada(t, e);
+            c.Donde(Condicion::Igual(QStringLiteral("ANIOID"), AnioId))
+                .Donde(Condicion::Igual(QStringLiteral("NROID"), NroId));
+            TdmPluvexDat::Lectura lectura(dat());
+            auto qr = c.CreaQuery(dat());
+            qr->Open();
+            if (qr->Eof())
+                return nullptr;
+            fila = leeFila(t, *qr);
+        } catch (const std::exception& ex) {
+            qbx::platform::logError(kClase, "buscaOLee", textoError(ex));
+            return nullptr;
+        }
+        const int grupo = m.IndiceGrupoId(grupoPara(t, *fila));
+        return m.LeeHasta(grupo, AnioId, NroId);
+    }
+
+    // ---- views ----
+
+    QTreeView* vista(TipoLista t) const { return vistas[size_t(idx(t))]; }
+
+    void selecciona(TipoLista t, TFila* f, bool limpiaSeleccion) {
+        QTreeView* v = vista(t);
+        if (!v || !f)
+            return;
+        const QModelIndex i = modelo(t).IndiceFila(f);
+        auto* sel = v->selectionModel();
+        const auto flags = QItemSelectionModel::Rows |
+                           (limpiaSeleccion ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select);
+        sel->setCurrentIndex(i, flags);
+        v->scrollTo(i);
+    }
+
+    QList<TFila*> seleccionadas(TipoLista t) const {
+        QList<TFila*> filas;
+        QTreeView* v = vista(t);
+        if (!v || !v->selectionModel())
+            return filas;
+        const TModeloLista& m = *modelos[size_t(idx(t))];
+        QModelIndexList rows = v->selectionModel()->selectedRows();
+        std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) {
+            if (a.parent().row() != b.parent().row())
+                return a.parent().row() < b.parent().row();
+            return a.row() < b.row();
+        });
+        for (const QModelIndex& i : rows) {
+            if (TFila* f = m.Fila(i))
+                filas << f;
+        }
+        return filas;
+    }
+
+    // Reads the next page of each open group whose end shows in the view.
+    void rellenaVisible(TipoLista t) {
+        QTreeView* v = vista(t);
+        if (!v || !v->isVisible())
+            return;
+        TModeloLista& m = modelo(t);
+        const int alto = v->viewport()->height();
+        QModelIndex i = v->indexAt(QPoint(1, 1));
+        if (!i.isValid() && m.CantidadGrupos() > 0)
+            i = m.IndiceGrupo(0);
+        QSet<int> pedidos;
+        while (i.isValid()) {
+            const QRect r = v->visualRect(i);
+            if (r.top() > alto)
+                break;
+            const int grupo = i.parent().isValid() ? i.parent().row() : i.row();
+            const TGrupo& g = m.Grupo(grupo);
+            const bool finDelGrupo = i.parent().isValid() ? size_t(i.row()) + 1 == g.filas.size() : g.filas.empty();
+            if (finDelGrupo && !g.completo && v->isExpanded(m.IndiceGrupo(grupo)))
+                pedidos.insert(grupo);
+            i = v->indexBelow(i);
+        }
+        for (int g : pedidos)
+            LeePagina(m, g);
+    }
+};
+
+// ---------------------------------------------------------------------------------------------------
+
+TListasPrincipales::TListasPrincipales(EntornoListas entorno, QObject* parent)
+    : QObject(parent), FEntorno(std::move(entorno)) {
+    qRegisterMetaType<qbx::mainwindow::TipoLista>();
+    d = std::make_unique<Impl>(*this);
+    connect(&d->guardaAnchos, &QTimer::timeout, this, &TListasPrincipales::GuardaAnchos);
+    connect(&d->rellena, &QTimer::timeout, this, [this] {
+        for (TipoLista t :
+             {TipoLista::Declaraciones, TipoLista::DecValor, TipoLista::Manifiestos, TipoLista::Transitos})
+            d->rellenaVisible(t);
+    });
+}
+
+TListasPrincipales::~TListasPrincipales() = default;
+
+QAbstractItemModel* TListasPrincipales::Modelo(TipoLista lista) const {
+    return d->modelos[size_t(idx(lista))].get();
+}
+
+QAbstractItemModel* TListasPrincipales::ModeloImportadoresDec() const {
+    return &d->impDec;
+}
+
+QAbstractItemModel* TListasPrincipales::ModeloImportadoresDecVal() const {
+    return &d->impDecVal;
+}
+
+QTreeView* TListasPrincipales::Vista(TipoLista lista) const {
+    return d->vista(lista);
+}
+
+namespace {
+// Moves the keyboard focus to a list when the mouse enters it.
+class FocoAlEntrar : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Enter) {
+            if (auto* w = qobject_cast<QWidget*>(o))
+                w->setFocus(Qt::MouseFocusReason);
+        }
+        return false;
+    }
+};
+} // namespace
+
+void TListasPrincipales::Conecta(QTreeView* lvDeclaraciones, QTreeView* lvDecValor, QTreeView* lvManifiestos,
+                                 QTreeView* lvTransitos, QTreeView* lvImportadoresDec,
+                                 QTreeView* lvImportadoresDecVal) {
+    auto* foco = new FocoAlEntrar(this);
+    const std::array<QTreeView*, 4> vistas = {lvDeclaraciones, lvDecValor, lvManifiestos, lvTransitos};
+    for (TipoLista t : {TipoLista::Declaraciones, TipoLista::DecValor, TipoLista::Manifiestos, TipoLista::Transitos}) {
+        QTreeView* v = vistas[size_t(idx(t))];
+        d->vistas[size_t(idx(t))] = v;
+        if (!v)
+            continue;
+        v->setModel(&d->modelo(t));
+        v->setUniformRowHeights(true);
+        v->setRootIsDecorated(true);
+        v->setAllColumnsShowFocus(true);
+        v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        v->setSelectionBehavior(QAbstractItemView::SelectRows);
+        v->setSelectionMode(t == TipoLista::Declaraciones ? QAbstractItemView::ExtendedSelection
+                                                          : QAbstractItemView::SingleSelection);
+        v->setFirstColumnSpanned(0, QModelIndex(), true);
+        QHeaderView* h = v->header();
+        h->setSectionResizeMode(QHeaderView::Interactive);
+        h->setStretchLastSection(false);
+        h->setSectionsClickable(true);
+        const QList<int> anchos = AnchosColumnas(t);
+        for (int c = 0; c < anchos.size(); ++c) {
+            if (anchos[c] > 0)
+                v->setColumnWidth(c, anchos[c]);
+        }
+        connect(h, &QHeaderView::sectionClicked, this, [this, t](int c) {
+            if (!OrdenaPorColumna(t, c) && !CampoOrden(t, c).isEmpty() && !FEntorno.globales->LastError().isEmpty())
+                emit errorLista(FEntorno.globales->LastError());
+        });
+        if (t != TipoLista::Transitos)
+            connect(h, &QHeaderView::sectionResized, &d->guardaAnchos, qOverload<>(&QTimer::start));
+        connect(v->verticalScrollBar(), &QScrollBar::valueChanged, &d->rellena, qOverload<>(&QTimer::start));
+        connect(v->verticalScrollBar(), &QScrollBar::rangeChanged, &d->rellena, qOverload<>(&QTimer::start));
+        connect(v, &QTreeView::expanded, &d->rellena, qOverload<>(&QTimer::start));
+        v->installEventFilter(foco);
+        d->expandeGrupos(t);
+        for (int g = 0; g < d->modelo(t).CantidadGrupos(); ++g)
+            v->setFirstColumnSpanned(g, QModelIndex(), true);
+        connect(&d->modelo(t), &QAbstractItemModel::modelReset, v, [v, m = &d->modelo(t)] {
+            for (int g = 0; g < m->CantidadGrupos(); ++g)
+                v->setFirstColumnSpanned(g, QModelIndex(), true);
+        });
+    }
+    d->vistaImpDec = lvImportadoresDec;
+    d->vistaImpDecVal = lvImportadoresDecVal;
+    for (QTreeView* v : {lvImportadoresDec, lvImportadoresDecVal}) {
+        if (!v)
+            continue;
+        v->setModel(v == lvImportadoresDec ? &d->impDec : &d->impDecVal);
+        v->setUniformRowHeights(true);
+        v->setRootIsDecorated(false);
+        v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        v->setSelectionBehavior(QAbstractItemView::SelectRows);
+        v->installEventFilter(foco);
+    }
+    d->impDec.setHorizontalHeaderLabels(FEntorno.globales->AgruparUsuarioWin
+                                            ? QStringList{QStringLiteral("Usuario")}
+                                            : QStringList{QStringLiteral("RTN"), QStringLiteral("Nombre")});
+    d->impDecVal.setHorizontalHeaderLabels({QStringLiteral("RTN"), QStringLiteral("Nombre")});
+    if (lvImportadoresDec) {
+        lvImportadoresDec->setColumnWidth(0, 100);
+        lvImportadoresDec->setColumnWidth(1, 300);
+    }
+}
+
+QList<int> TListasPrincipales::AnchosColumnas(TipoLista lista) const {
+    QList<int> anchos;
+    for (const Columna& c : columnas(lista))
+        anchos << c.ancho;
+    if (lista == TipoLista::Transitos)
+        return anchos;
+    using namespace qbx::platform;
+    Registry registro(RegistryRoot::CurrentUser);
+    if (!registro.openKeyReadOnly(QString(kQbxRegistryKey) + nombreLista(lista)))
+        return anchos;
+    for (int c = 0; c < anchos.size(); ++c) {
+        const QString nombre = QStringLiteral("Col%1").arg(c);
+        // A width saved as anything but a number keeps the default.
+        if (registro.getDataType(nombre) != RegistryDataType::Integer)
+            continue;
+        try {
+            const int ancho = registro.readInteger(nombre);
+            if (ancho > 0)
+                anchos[c] = ancho;
+        } catch (const PlatformError&) {
+        }
+    }
+    return anchos;
+}
+
+void TListasPrincipales::GuardaAnchos() {
+    using namespace qbx::platform;
+    for (TipoLista t : {TipoLista::Declaraciones, TipoLista::DecValor, TipoLista::Manifiestos}) {
+        QTreeView* v = d->vista(t);
+        if (!v)
+            continue;
+        Registry registro(RegistryRoot::CurrentUser);
+        if (!registro.openKey(QString(kQbxRegistryKey) + nombreLista(t), true))
+            continue;
+        try {
+            for (int c = 0; c < d->modelo(t).columnCount(); ++c)
+                registro.writeInteger(QStringLiteral("Col%1").arg(c), v->columnWidth(c));
+            registro.closeKey();
+        } catch (const PlatformError& e) {
+            qbx::platform::logError(kClase, "GuardaAnchos", e.message());
+        }
+    }
+}
+
+// ---- loaders ----
+
+bool TListasPrincipales::BuscaDecPorFechasdeAlta(bool usaInicio, bool usaFin, const QDateTime& inicio,
+                                                 const QDateTime& fin, const QString& sort, bool ascendente,
+                                                 bool ALimpiaLista) {
+    QBX_TRACE(kClase, "LeeDeclaraciones");
+    return d->carga(TipoLista::Declaraciones, usaInicio, usaFin, inicio, fin, sort, ascendente, ALimpiaLista);
+}
+
+bool TListasPrincipales::BuscaDecValPorFechasdeAlta(bool usaInicio, bool usaFin, const QDateTime& inicio,
+                                                    const QDateTime& fin, const QString& sort, bool ascendente) {
+    QBX_TRACE(kClase, "LeeDeclaracionesValor");
+    return d->carga(TipoLista::DecValor, usaInicio, usaFin, inicio, fin, sort, ascendente, true);
+}
+
+bool TListasPrincipales::BuscaManPorFechasdeAlta(bool usaInicio, bool usaFin, const QDateTime& inicio,
+                                                 const QDateTime& fin, const QString& sort, bool ascendente) {
+    QBX_TRACE(kClase, "LeeManifiestos");
+    return d->carga(TipoLista::Manifiestos, usaInicio, usaFin, inicio, fin, sort, ascendente, true);
+}
+
+std::optional<ConsultaEstructurada> TListasPrincipales::FLastSQLDec() const {
+    return d->copiaEstado(TipoLista::Declaraciones).lista;
+}
+
+std::optional<ConsultaEstructurada> TListasPrincipales::FLastSQLDecVal() const {
+    return d->copiaEstado(TipoLista::DecValor).lista;
+}
+
+std::optional<ConsultaEstructurada> TListasPrincipales::FLastSQLMan() const {
+    return d->copiaEstado(TipoLista::Manifiestos).lista;
+}
+
+// ---- row updaters ----
+
+TItemListaDec* TListasPrincipales::AgregaItemDeclaracion(std::unique_ptr<TItemListaDec> ItemDec, const TDatDec& DatDec,
+                                                         bool Insertar, bool ABulk) {
+    if (!ItemDec)
+        return nullptr;
+    TModeloLista& m = d->modelo(TipoLista::Declaraciones);
+    if (m.Busca(ItemDec->AnioId, ItemDec->NroId) ||
+        d->listadaSinLeer(TipoLista::Declaraciones, ItemDec->AnioId, ItemDec->NroId))
+        return nullptr;
+    const TCaratulaDec c = DatDec.Caratula.value_or(TCaratulaDec{});
+    auto f = std::make_unique<TFila>();
+    ItemDec->IdDeclarante = c.idDeclarante;
+    ItemDec->nroPreimpreso = c.nroPreimpreso;
+    ItemDec->rucImpoExpo = c.rucImpoExpo;
+    ItemDec->Aduana = c.aduana;
+    ItemDec->Regimen = c.regimen;
+    ItemDec->CantItem = c.canItems;
+    ItemDec->ValorTotal = c.totalFactura + c.totalFlete + c.totalSeguro + c.totalOGastos + c.totalAlmacenaje;
+    f->nomDestProv = c.nomDestProv;
+    f->idRegistro = DatDec.IdRegistro;
+    f->dec = std::move(ItemDec);
+    const int grupo = qMax(0, m.IndiceGrupoId(d->grupoPara(TipoLista::Declaraciones, *f)));
+    TFila* fila = m.Agrega(grupo, std::move(f), Insertar);
+    if (!fila)
+        return nullptr;
+    TItemListaDec* r = fila->dec.get();
+    if (Insertar && !ABulk) {
+        d->selecciona(TipoLista::Declaraciones, fila, true);
+        if (FVentana && FVentana->PaginaDatDecActiva()) {
+            FVentana->HabilitaBotonesDeclaraciones(r);
+            FVentana->CargaVistaRapidaDec(r, true);
+        }
+    }
+    return r;
+}
+
+void TListasPrincipales::ModificaItemDec(TItemListaDec& ItemDec, TItemListaDec* AItem, const TDatDec& DatDec) {
+    TModeloLista& m = d->modelo(TipoLista::Declaraciones);
+    TFila* f = m.BuscaRegistro(AItem);
+    const TCaratulaDec c = DatDec.Caratula.value_or(TCaratulaDec{});
+    ItemDec.IdDeclarante = c.idDeclarante;
+    if (!f)
+        return;
+    TItemListaDec& r = *f->dec;
+    // The row's texts come from its record: rewrite what the columns show.
+    r.IdDeclarante = c.idDeclarante;
+    r.Aduana = c.aduana;
+    r.Regimen = c.regimen;
+    r.rucImpoExpo = c.rucImpoExpo;
+    r.nroPreimpreso = c.nroPreimpreso;
+    r.CantItem = c.canItems;
+    r.ValorTotal = c.totalFactura + c.totalFlete + c.totalSeguro + c.totalOGastos + c.totalAlmacenaje;
+    r.FechaAlta = ItemDec.FechaAlta;
+    f->nomDestProv = c.nomDestProv;
+    f->idRegistro = DatDec.IdRegistro;
+    f->fijos.insert(9, d->login());
+    m.FilaCambiada(f);
+}
+
+TItemListaDecVal* TListasPrincipales::AgregaItemDeclaracionValor(std::unique_ptr<TItemListaDecVal> ItemDec,
+                                                                 const TDecVal& DecVal, bool Insertar) {
+    if (!ItemDec)
+        return nullptr;
+    TModeloLista& m = d->modelo(TipoLista::DecValor);
+    if (TFila* ya = m.Busca(ItemDec->AnioId, ItemDec->NroId))
+        m.Quita(ya); // the value-declaration list never holds a document twice
+    auto f = std::make_unique<TFila>();
+    ItemDec->IdDva = DecVal.idDva;
+    ItemDec->rtnImportador = DecVal.rtnImportador;
+    f->preImpreso = DecVal.PreImpreso;
+    f->decVal = std::move(ItemDec);
+    const int grupo = qMax(0, m.IndiceGrupoId(d->grupoPara(TipoLista::DecValor, *f)));
+    TFila* fila = m.Agrega(grupo, std::move(f), Insertar);
+    if (!fila)
+        return nullptr;
+    TItemListaDecVal* r = fila->decVal.get();
+    if (Insertar) {
+        d->selecciona(TipoLista::DecValor, fila, true);
+        if (FVentana) {
+            FVentana->HabilitaBotonesDeclaracionesVal(r);
+            FVentana->CargaVistaRapidaDecVal(r, true);
+        }
+    }
+    return r;
+}
+
+void TListasPrincipales::ModificaItemDecVal(TItemListaDecVal& ItemDec, TItemListaDecVal* AItem, const TDecVal& DecVal) {
+    TModeloLista& m = d->modelo(TipoLista::DecValor);
+    TFila* f = m.BuscaRegistro(AItem);
+    if (!f)
+        return;
+    TItemListaDecVal& r = *f->decVal;
+    r.rtnImportador = DecVal.rtnImportador;
+    r.FechaAlta = ItemDec.FechaAlta;
+    // This column's own rule: the client's name, else the catalog's, else " NO EXISTE RTN".
+    QString nombre;
+    try {
+        if (const std::optional<TDatosCliente> c = FEntorno.dat->BuscaDatosCliente(DecVal.rtnImportador))
+            nombre = c->Nombre.trimmed();
+        if (nombre.isEmpty() && FEntorno.referencias) {
+            nombre = FEntorno.referencias->BuscaDescExportador(DecVal.rtnImportador, QString());
+            if (nombre == kNoDefinido)
+                nombre.clear();
+        }
+    } catch (const std::exception& ex) {
+        qbx::platform::logError(kClase, "ModificaItemDecVal", textoError(ex));
+    }
+    f->fijos.insert(1, nombre.isEmpty() ? QStringLiteral(" NO EXISTE RTN") : nombre);
+    f->fijos.insert(4, d->login());
+    m.FilaCambiada(f);
+}
+
+TItemListaMan* TListasPrincipales::AgregaItemManifesto(std::unique_ptr<TItemListaMan> ItemMan, const TDatMan& DatMan,
+                                                       bool Insertar) {
+    if (!ItemMan)
+        return nullptr;
+    TModeloLista& m = d->modelo(TipoLista::Manifiestos);
+    if (TFila* ya = m.Busca(ItemMan->AnioId, ItemMan->NroId))
+        m.Quita(ya);
+    auto f = std::make_unique<TFila>();
+    ItemMan->FechaSalida = DatMan.fechaArvSalTrn;
+    ItemMan->Aduana = DatMan.aduana;
+    ItemMan->Tipo = DatMan.tipoManifiesto;
+    ItemMan->refExterna = DatMan.refExterna;
+    ItemMan->IdDeclarante = DatMan.idDeclarante;
+    ItemMan->OrigenDest =
+        d->impExp(DatMan.tipoManifiesto) == QStringLiteral("E") ? DatMan.paisDestinoTrn : DatMan.paisProcedenciaTrn;
+    f->man = std::move(ItemMan);
+    // Manifests are always grouped by age.
+    const int grupo = qMax(0, m.IndiceGrupoId(d->grupoPorEdad(TipoLista::Manifiestos, f->man->FechaAlta)));
+    TFila* fila = m.Agrega(grupo, std::move(f), Insertar);
+    if (!fila)
+        return nullptr;
+    TItemListaMan* r = fila->man.get();
+    if (Insertar) {
+        d->selecciona(TipoLista::Manifiestos, fila, true);
+        if (FVentana) {
+            FVentana->HabilitaBotonesManifiestos(r);
+            FVentana->CargaVistaRapidaMan(r, true);
+        }
+    }
+    return r;
+}
+
+void TListasPrincipales::ModificaItemManifesto(TItemListaMan& AItem, TItemListaMan* ALvItem, const TDatMan& DatMan) {
+    TModeloLista& m = d->modelo(TipoLista::Manifiestos);
+    AItem.IdDeclarante = DatMan.idDeclarante;
+    TFila* f = m.BuscaRegistro(ALvItem);
+    if (!f)
+        return;
+    TItemListaMan& r = *f->man;
+    r.IdDeclarante = DatMan.idDeclarante;
+    r.Aduana = DatMan.aduana;
+    r.FechaAlta = AItem.FechaAlta;
+    r.FechaSalida = DatMan.fechaArvSalTrn;
+    r.refExterna = DatMan.refExterna;
+    r.IdRegistro = AItem.IdRegistro;
+    // The country column follows the document; the record's OrigenDest stays as it was.
+    const QString pais =
+        d->impExp(DatMan.tipoManifiesto) == QStringLiteral("E") ? DatMan.paisDestinoTrn : DatMan.paisProcedenciaTrn;
+    f->fijos.insert(6, d->pais(pais));
+    f->fijos.insert(7, Impl::entero(double(DatMan.Titulos.size())));
+    m.FilaCambiada(f);
+}
+
+TItemListaDti* TListasPrincipales::AgregaItemTransito(std::unique_ptr<TItemListaDti> ItemDti, const TDatDtiDB& DatDti,
+                                                      bool Insertar) {
+    if (!ItemDti)
+        return nullptr;
+    TModeloLista& m = d->modelo(TipoLista::Transitos);
+    if (TFila* ya = m.Busca(ItemDti->AnioId, ItemDti->NroId))
+        m.Quita(ya);
+    auto f = std::make_unique<TFila>();
+    f->identificadorDTI = DatDti.identificadorDTI;
+    f->aduanaPar = DatDti.aduanaPar;
+    f->aduanaDst = DatDti.aduanaDst;
+    f->paisProc = DatDti.paisProc;
+    f->paisDst = DatDti.paisDst;
+    f->fechaAduPar = DatDti.fechaAduPar;
+    f->dti = std::move(ItemDti);
+    const int grupo = qMax(0, m.IndiceGrupoId(d->grupoPorEdad(TipoLista::Transitos, f->dti->FechaAlta)));
+    TFila* fila = m.Agrega(grupo, std::move(f), Insertar);
+    if (!fila)
+        return nullptr;
+    TItemListaDti* r = fila->dti.get();
+    if (Insertar) {
+        d->selecciona(TipoLista::Transitos, fila, true);
+        if (FVentana)
+            FVentana->CargaVistaRapidaDti(r, true);
+    }
+    return r;
+}
+
+void TListasPrincipales::ModificaItemTransito(TItemListaDti* AItem, const TDatDtiDB& DatDti, TItemListaDti& ItemDti) {
+    TModeloLista& m = d->modelo(TipoLista::Transitos);
+    TFila* f = m.BuscaRegistro(AItem);
+    if (!f)
+        return;
+    TItemListaDti& r = *f->dti;
+    r.TotBultos = ItemDti.TotBultos;
+    r.TotPeso = ItemDti.TotPeso;
+    r.TotValor = ItemDti.TotValor;
+    f->identificadorDTI = DatDti.identificadorDTI;
+    f->aduanaPar = DatDti.aduanaPar;
+    f->aduanaDst = DatDti.aduanaDst;
+    f->paisProc = DatDti.paisProc;
+    f->paisDst = DatDti.paisDst;
+    f->fechaAduPar = DatDti.fechaAduPar;
+    // The modifier counts the document's items and shows the status by its transit id.
+    f->fijos.insert(8, QString::number(DatDti.Items.size()));
+    f->fijos.insert(10, FEntorno.globales->ObtieneDescripcionEstatus(DatDti.identificadorTransito.isEmpty() ? 0 : 1));
+    m.FilaCambiada(f);
+}
+
+// ---- status updaters ----
+
+void TListasPrincipales::UpdateEstatusItemMan(int AnioId, int NroId, int NuevoEstatus) {
+    TModeloLista& m = d->modelo(TipoLista::Manifiestos);
+    TFila* f = m.Busca(AnioId, NroId);
+    if (!f)
+        return;
+    f->man->Estatus = NuevoEstatus;
+    m.FilaCambiada(f);
+    if (ManifiestoSeleccionado() == f->man.get() && FVentana) {
+        FVentana->HabilitaBotonesManifiestos(f->man.get());
+        FVentana->CargaVistaRapidaMan(f->man.get(), true);
+    }
+}
+
+void TListasPrincipales::UpdateEstatusItemDec(int AnioId, int NroId, int NuevoEstatus) {
+    TModeloLista& m = d->modelo(TipoLista::Declaraciones);
+    if (TFila* f = m.Busca(AnioId, NroId)) {
+        f->dec->Estatus = NuevoEstatus;
+        m.FilaCambiada(f);
+    }
+}
+
+void TListasPrincipales::UpdateEstatusItemDecVal(int AnioId, int NroId, int NuevoEstatus) {
+    TModeloLista& m = d->modelo(TipoLista::DecValor);
+    TFila* f = m.Busca(AnioId, NroId);
+    if (!f)
+        return;
+    f->decVal->Estatus = NuevoEstatus;
+    if (DecValSeleccionada() == f->decVal.get() && FVentana)
+        FVentana->HabilitaBotonesDeclaracionesVal(f->decVal.get());
+}
+
+void TListasPrincipales::ActualizaEstatusDecSeleccionada(TipoLista lista, int Estatus) {
+    if (lista != TipoLista::Declaraciones)
+        return;
+    const QList<TFila*> sel = d->seleccionadas(lista);
+    if (sel.isEmpty())
+        return;
+    sel.first()->dec->Estatus = Estatus;
+    d->modelo(lista).FilaCambiada(sel.first());
+}
+
+void TListasPrincipales::ActualizaEstatusItemDecLista(TItemListaDec* ItemDec, int Estatus, const QString& Registro) {
+    TModeloLista& m = d->modelo(TipoLista::Declaraciones);
+    TFila* f = m.BuscaRegistro(ItemDec);
+    if (!f)
+        return;
+    f->dec->Estatus = Estatus;
+    if (!Registro.isEmpty())
+        f->idRegistro = Registro;
+    m.FilaCambiada(f);
+}
+
+void TListasPrincipales::ActualizaEstatusItemManLista(TItemListaMan* ItemMan, int Estatus) {
+    TModeloLista& m = d->modelo(TipoLista::Manifiestos);
+    TFila* f = m.BuscaRegistro(ItemMan);
+    if (!f)
+        return;
+    f->man->Estatus = Estatus;
+    m.FilaCambiada(f);
+}
+
+// ---- passed on to the window ----
+
+void TListasPrincipales::HabilitaBotonesDeclaraciones(TItemListaDec* ItemDec) {
+    if (FVentana)
+        FVentana->HabilitaBotonesDeclaraciones(ItemDec);
+}
+void TListasPrincipales::CargaVistaRapidaDec(TItemListaDec* ItemDec, bool Force) {
+    if (FVentana)
+        FVentana->CargaVistaRapidaDec(ItemDec, Force);
+}
+void TListasPrincipales::HabilitaBotonesDeclaracionesVal(TItemListaDecVal* ItemDecVal) {
+    if (FVentana)
+        FVentana->HabilitaBotonesDeclaracionesVal(ItemDecVal);
+}
+void TListasPrincipales::CargaVistaRapidaDecVal(TItemListaDecVal* ItemDec, bool Force) {
+    if (FVentana)
+        FVentana->CargaVistaRapidaDecVal(ItemDec, Force);
+}
+void TListasPrincipales::HabilitaBotonesManifiestos(TItemListaMan* ItemMan) {
+    if (FVentana)
+        FVentana->HabilitaBotonesManifiestos(ItemMan);
+}
+void TListasPrincipales::HabilitaBotonesTransitos(TItemListaDti*) {}
+void TListasPrincipales::CargaVistaRapidaDti(TItemListaDti* ItemDti, bool Force) {
+    if (FVentana)
+        FVentana->CargaVistaRapidaDti(ItemDti, Force);
+}
+
+// ---- selection ----
+
+TItemListaDec* TListasPrincipales::DeclaracionSeleccionada() {
+    const QList<TFila*> sel = d->seleccionadas(TipoLista::Declaraciones);
+    return sel.isEmpty() ? nullptr : sel.first()->dec.get();
+}
+TItemListaDecVal* TListasPrincipales::DecValSeleccionada() {
+    const QList<TFila*> sel = d->seleccionadas(TipoLista::DecValor);
+    return sel.isEmpty() ? nullptr : sel.first()->decVal.get();
+}
+TItemListaMan* TListasPrincipales::ManifiestoSeleccionado() {
+    const QList<TFila*> sel = d->seleccionadas(TipoLista::Manifiestos);
+    return sel.isEmpty() ? nullptr : sel.first()->man.get();
+}
+TItemListaDti* TListasPrincipales::TransitoSeleccionado() {
+    const QList<TFila*> sel = d->seleccionadas(TipoLista::Transitos);
+    return sel.isEmpty() ? nullptr : sel.first()->dti.get();
+}
+
+QList<TItemListaDec*> TListasPrincipales::ObtieneDeclaracionesSeleccionadas(int Estatus) {
+    QList<TItemListaDec*> l;
+    for (TFila* f : d->seleccionadas(TipoLista::Declaraciones)) {
+        if (f->dec->Estatus == Estatus)
+            l << f->dec.get();
+    }
+    return l;
+}
+
+QList<TItemListaMan*> TListasPrincipales::ObtieneManifiestosSeleccionados(int Estatus) {
+    QList<TItemListaMan*> l;
+    for (TFila* f : d->seleccionadas(TipoLista::Manifiestos)) {
+        if (f->man->Estatus == Estatus)
+            l << f->man.get();
+    }
+    return l;
+}
+
+int TListasPrincipales::CantidadSeleccionados(TipoLista lista) const {
+    return int(d->seleccionadas(lista).size());
+}
+
+int TListasPrincipales::ObtieneIndiceItem(TipoLista lista, const void* registro) const {
+    const QList<TFila*> filas = d->modelos[size_t(idx(lista))]->Filas();
+    for (qsizetype i = 0; i < filas.size(); ++i) {
+        if (filas[i]->Registro() == registro)
+            return int(i);
+    }
+    return 0;
+}
+
+void TListasPrincipales::SeleccionaItemLista(TipoLista lista, int posicion) {
+    const QList<TFila*> filas = d->modelo(lista).Filas();
+    if (filas.isEmpty()) {
+        if (FVentana)
+            FVentana->LimpiaVistaRapida();
+        return;
+    }
+    if (posicion < 0 || posicion >= filas.size())
+        posicion = 0;
+    d->selecciona(lista, filas[posicion], true);
+}
+
+bool TListasPrincipales::SeleccionaDecPorPreimpreso(const QString& texto) {
+    TModeloLista& m = d->modelo(TipoLista::Declaraciones);
+    for (TFila* f : m.Filas()) {
+        if (d->Texto(m, *f, m.Grupo(m.GrupoDe(f)), 4) == texto) {
+            d->selecciona(TipoLista::Declaraciones, f, true);
+            return true;
+        }
+    }
+    if (m.TodoLeido())
+        return false;
+    // Not read yet: one small statement finds the first such document of the list.
+    const EstadoCarga e = d->copiaEstado(TipoLista::Declaraciones);
+    if (!e.base)
+        return false;
+    int anio = 0, nro = 0;
+    try {
+        ConsultaEstructurada c = d->acotada(TipoLista::Declaraciones, e);
+        c.Donde(Condicion::Igual(QStringLiteral("REFEXTERNA"), texto));
+        c = e.conOrden(c.ConColumnas({QStringLiteral("ANIOID"), QStringLiteral("NROID")}));
+        TdmPluvexDat::Lectura lectura(*FEntorno.dat);
+        auto qr = c.CreaQuery(*FEntorno.dat);
+        qr->Open();
+        if (qr->Eof())
+            return false;
+        anio = qr->Fields(0).AsInteger();
+        nro = qr->Fields(1).AsInteger();
+    } catch (const std::exception& ex) {
+        qbx::platform::logError(kClase, "SeleccionaDecPorPreimpreso", textoError(ex));
+        return false;
+    }
+    TFila* f = d->buscaOLee(TipoLista::Declaraciones, anio, nro);
+    if (!f)
+        return false;
+    d->selecciona(TipoLista::Declaraciones, f, true);
+    return true;
+}
+
+bool TListasPrincipales::reselecciona(TipoLista t, int AnioId, int NroId) {
+    TFila* f = (AnioId || NroId) ? d->buscaOLee(t, AnioId, NroId) : nullptr;
+    if (!f) {
+        if (FVentana)
+            FVentana->LimpiaVistaRapida();
+        return false;
+    }
+    d->selecciona(t, f, true);
+    return true;
+}
+
+bool TListasPrincipales::ReseleccionaDeclaracion(int AnioId, int NroId) {
+    return reselecciona(TipoLista::Declaraciones, AnioId, NroId);
+}
+bool TListasPrincipales::ReseleccionaDecVal(int AnioId, int NroId) {
+    return reselecciona(TipoLista::DecValor, AnioId, NroId);
+}
+bool TListasPrincipales::ReseleccionaManifiesto(int AnioId, int NroId) {
+    return reselecciona(TipoLista::Manifiestos, AnioId, NroId);
+}
+
+// ---- sorting ----
+
+QString TListasPrincipales::CampoOrden(TipoLista lista, int column) {
+    switch (lista) {
+    case TipoLista::Declaraciones:
+        switch (column) {
+        case 0:
+            return QStringLiteral("ADUANA");
+        case 1:
+            return QStringLiteral("REGIMEN");
+        case 2:
+            return QStringLiteral("RUCIMPOEXPO");
+        case 4:
+            return QStringLiteral("REFEXTERNA");
+        case 8:
+            return QStringLiteral("ESTATUS");
+        case 9:
+            return QStringLiteral("NOMUSRWIN");
+        }
+        return {};
+    case TipoLista::Manifiestos:
+        switch (column) {
+        case 0:
+            return QStringLiteral("ADUANA");
+        case 1:
+            return QStringLiteral("TIPOMANIFIESTO");
+        case 2:
+            return QStringLiteral("FMODIFICA");
+        case 3:
+            return QStringLiteral("FARVSALTRN");
+        case 4:
+            return QStringLiteral("REFEXTERNA");
+        case 8:
+            return QStringLiteral("ESTATUS");
+        case 9:
+            return QStringLiteral("NOMUSRWIN");
+        }
+        return {};
+    case TipoLista::Transitos:
+        switch (column) {
+        case 0:
+            return QStringLiteral("IDENTIFICADORDTI");
+        case 1:
+            return QStringLiteral("ADUANAPAR");
+        case 2:
+            return QStringLiteral("ADUANADST");
+        case 3:
+            return QStringLiteral("PAISPROC");
+        case 4:
+            return QStringLiteral("PAISDST");
+        case 9:
+            return QStringLiteral("FECHADUPAR");
+        case 10:
+            return QStringLiteral("ESTATUS");
+        case 11:
+            return QStringLiteral("NOMUSRWIN");
+        }
+        return {};
+    case TipoLista::DecValor:
+        break;
+    }
+    return {};
+}
+
+int TListasPrincipales::OrdenActual(TipoLista lista) const {
+    return d->orden[size_t(idx(lista))];
+}
+
+void TListasPrincipales::SetOrden(TipoLista lista, int orden) {
+    d->orden[size_t(idx(lista))] = orden;
+}
+
+bool TListasPrincipales::OrdenaPorColumna(TipoLista lista, int column) {
+    const QString campo = CampoOrden(lista, column);
+    if (campo.isEmpty())
+        return false;
+    if (lista == TipoLista::Declaraciones && FEntorno.globales->AgruparDatos)
+        return false;
+    int& orden = d->orden[size_t(idx(lista))];
+    orden = orden == 1 ? 0 : 1;
+    const bool ascendente = orden == 1;
+    const QDateTime desde = inicioDelDia(QDate::currentDate().addDays(-(FEntorno.globales->RangoDias() + 30)));
+    FEntorno.globales->setLastError(QString());
+    switch (lista) {
+    case TipoLista::Declaraciones:
+        return BuscaDecPorFechasdeAlta(true, false, desde, {}, campo, ascendente, true);
+    case TipoLista::Manifiestos:
+        return BuscaManPorFechasdeAlta(true, false, desde, {}, campo, ascendente);
+    case TipoLista::Transitos: // nothing loads the transit list
+    case TipoLista::DecValor:
+        break;
+    }
+    return false;
+}
+
+void TListasPrincipales::LimpiaLista(TipoLista lista) {
+    d->modelo(lista).Reinicia(d->gruposPorEdad(lista, std::nullopt));
+    QMutexLocker lock(&d->mutexEstado);
+    d->estado[size_t(idx(lista))] = {};
+}
+
+} // namespace qbx::mainwindow
