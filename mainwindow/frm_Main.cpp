@@ -7,11 +7,13 @@
 #include "qbx_fabricaeditores.h"
 #include "qbx_logger.h"
 #include "qbx_mensajes.h"
+#include "qbx_modelolista.h"
 #include "qbx_respaldocierre.h"
 #include "qbx_serviciosventana.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
+#include <QtCore/QItemSelectionModel>
 #include <QtCore/QThreadPool>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
@@ -190,10 +192,13 @@ TfrmMain::~TfrmMain() {
     EsperaTareas();
     if (g.VentanaPrincipal() == this)
         g.setVentanaPrincipal(nullptr);
+    if (FListas && g.ActualizadorListas() == FListas.get())
+        g.setActualizadorListas(nullptr);
 }
 
 void TfrmMain::EstableceModulos(const TModulosVentana& modulos) {
     FModulos = modulos;
+    ConectaListas();
 }
 
 void TfrmMain::EstableceLectorListas(qbx::ventana::ILectorListas* lector) {
@@ -491,6 +496,12 @@ void TfrmMain::PrimeraVez() {
             try {
                 AplicaAdvStyler();
                 FSortOrderDec = FSortOrderDecVal = FSortOrderMan = FSortOrderDti = true;
+                if (FListas) {
+                    for (const auto lista :
+                         {qbx::mainwindow::TipoLista::Declaraciones, qbx::mainwindow::TipoLista::DecValor,
+                          qbx::mainwindow::TipoLista::Manifiestos, qbx::mainwindow::TipoLista::Transitos})
+                        FListas->SetOrden(lista, 1);
+                }
                 MainPageControl->setCurrentWidget(tabMainDecManTra);
                 g.SetupMainForm(true);
                 if (!g.RemoteDBUri.isEmpty())
@@ -520,8 +531,19 @@ void TfrmMain::AplicaImagenes() {
 
 void TfrmMain::AplicaAdvStyler() {
     try {
-        // The saved column widths come with the lists; the stylers of the global module have no
+        // The saved column widths (or their defaults); the stylers of the global module have no
         // counterpart in the Qt style beyond the images.
+        if (FListas) {
+            for (const auto lista : {qbx::mainwindow::TipoLista::Declaraciones, qbx::mainwindow::TipoLista::DecValor,
+                                     qbx::mainwindow::TipoLista::Manifiestos}) {
+                QTreeView* vista = FListas->Vista(lista);
+                const QList<int> anchos = FListas->AnchosColumnas(lista);
+                for (int columna = 0; vista && columna < anchos.size(); ++columna) {
+                    if (anchos.at(columna) > 0)
+                        vista->setColumnWidth(columna, anchos.at(columna));
+                }
+            }
+        }
     } catch (const std::exception&) {
     }
     AplicaImagenes();
@@ -580,7 +602,7 @@ void TfrmMain::CargaDatos() {
     ReportaPasoInicio(QStringLiteral("Inciando base de datos"), 0);
     PonIndicador(true);
     const qbx::ventana::TFechasListas fechas{FFechaIniDec, FFechaIniDecVal, FFechaIniMan};
-    qbx::ventana::ILectorListas* lector = FLector ? FLector : &lectorVacio();
+    qbx::ventana::ILectorListas* lector = LectorActual();
     const TModulosVentana modulos = FModulos;
     IniciaTarea([this, fechas, lector, modulos] {
         qbx::ventana::TBaseDatosModulos base(g, modulos.Dat, modulos.Dec, modulos.Man);
@@ -621,15 +643,15 @@ void TfrmMain::btnActualizarClick() {
     *desde = desde->addDays(-7);
     MuestraHintActualizar(*desde);
     const QDate inicio = *desde;
-    qbx::ventana::ILectorListas* lector = FLector ? FLector : &lectorVacio();
+    qbx::ventana::ILectorListas* lector = LectorActual();
     IniciaTarea([this, lista, inicio, lector] {
         qbx::ventana::EjecutaActualizacion(lista, inicio, *lector, *FSumidero);
-        qbx::EnHiloPrincipal([this] {
+        qbx::EnHiloPrincipal([this, lista] {
             if (FDestruyendo)
                 return;
             PonIndicador(false);
             btnActualizar->setEnabled(true);
-            SeleccionaDocumentoActual();
+            Reselecciona(lista);
             emit cargaTerminada();
         });
     });
@@ -653,7 +675,313 @@ void TfrmMain::MuestraHintActualizar(const QDate& desde) {
     btnActualizar->setToolTip(qbx::ventana::HintActualizar(desde, QDate::currentDate()));
 }
 
-void TfrmMain::SeleccionaDocumentoActual() {}
+// ---- the lists: loading, selection, availability, quick view ---------------------------------------
+
+namespace {
+
+qbx::disponibilidad::TLista aLista(qbx::mainwindow::TipoLista t) {
+    switch (t) {
+    case qbx::mainwindow::TipoLista::Declaraciones:
+        return qbx::disponibilidad::TLista::Declaraciones;
+    case qbx::mainwindow::TipoLista::DecValor:
+        return qbx::disponibilidad::TLista::DecValor;
+    case qbx::mainwindow::TipoLista::Manifiestos:
+        return qbx::disponibilidad::TLista::Manifiestos;
+    case qbx::mainwindow::TipoLista::Transitos:
+        break;
+    }
+    return qbx::disponibilidad::TLista::Transitos;
+}
+
+qbx::disponibilidad::TFilaSel filaSel(const qbx::mainwindow::TFila& f) {
+    if (f.dec)
+        return qbx::disponibilidad::FilaDe(*f.dec);
+    if (f.decVal)
+        return qbx::disponibilidad::FilaDe(*f.decVal);
+    if (f.man)
+        return qbx::disponibilidad::FilaDe(*f.man);
+    if (f.dti)
+        return qbx::disponibilidad::FilaDe(*f.dti);
+    return {};
+}
+
+QDateTime inicioDelDia(const QDate& fecha) {
+    return QDateTime(fecha, QTime(0, 0));
+}
+
+} // namespace
+
+// The lists' own date-window readers, as the load task runs them.
+class TfrmMain::TLectorVentana : public qbx::ventana::ILectorListas {
+public:
+    TLectorVentana(qbx::mainwindow::TListasPrincipales& listas, TdmGlobales& globales) : l(listas), g(globales) {}
+    QString LeeManifiestos(const QDate& desde) override {
+        return error(l.BuscaManPorFechasdeAlta(true, false, inicioDelDia(desde), {}, QString(), false));
+    }
+    QString LeeDeclaraciones(const QDate& desde) override {
+        return error(l.BuscaDecPorFechasdeAlta(true, false, inicioDelDia(desde), {}, QString(), false, true));
+    }
+    QString LeeDeclaracionesValor(const QDate& desde) override {
+        return error(l.BuscaDecValPorFechasdeAlta(true, false, inicioDelDia(desde), {}, QString(), false));
+    }
+
+private:
+    // A list that stopped always shows: an empty text would hide it.
+    QString error(bool ok) const {
+        if (ok)
+            return {};
+        const QString texto = g.LastError();
+        return texto.isEmpty() ? QStringLiteral("La lista de documentos no se leyó completa.") : texto;
+    }
+    qbx::mainwindow::TListasPrincipales& l;
+    TdmGlobales& g;
+};
+
+qbx::ventana::ILectorListas* TfrmMain::LectorActual() {
+    if (FLector)
+        return FLector;
+    if (FLectorVentana)
+        return FLectorVentana.get();
+    return &lectorVacio();
+}
+
+void TfrmMain::ConectaListas() {
+    using qbx::mainwindow::TipoLista;
+    if (FListas && g.ActualizadorListas() == FListas.get())
+        g.setActualizadorListas(nullptr);
+    FLectorVentana.reset();
+    FListas.reset();
+    if (!FModulos.Dat)
+        return;
+    qbx::mainwindow::EntornoListas entorno;
+    entorno.globales = &g;
+    entorno.dat = FModulos.Dat;
+    entorno.referencias = FModulos.Refs;
+    entorno.man = FModulos.Man;
+    FListas = std::make_unique<qbx::mainwindow::TListasPrincipales>(entorno);
+    FListas->setVentana(this);
+    FListas->Conecta(lvDeclaraciones, lvDecValor, lvManifiestos, lvTransitos, lvImportadoresDec, lvImportadoresDecVal);
+    FLectorVentana = std::make_unique<TLectorVentana>(*FListas, g);
+    g.setActualizadorListas(FListas.get());
+    connect(FListas.get(), &qbx::mainwindow::TListasPrincipales::errorLista, this,
+            [this](const QString& texto) { qbx::MuestraError(texto, qbx::kTituloError.toString(), this); });
+    const std::pair<QTreeView*, TipoLista> vistas[] = {{lvDeclaraciones, TipoLista::Declaraciones},
+                                                       {lvDecValor, TipoLista::DecValor},
+                                                       {lvManifiestos, TipoLista::Manifiestos},
+                                                       {lvTransitos, TipoLista::Transitos}};
+    for (const auto& [vista, lista] : vistas) {
+        if (!vista->selectionModel())
+            continue;
+        connect(vista->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this, lista = lista](const QItemSelection& seleccionados) { SeleccionCambia(lista, seleccionados); });
+    }
+}
+
+QList<qbx::mainwindow::TFila*> TfrmMain::FilasSeleccionadas(qbx::mainwindow::TipoLista lista) const {
+    QList<qbx::mainwindow::TFila*> filas;
+    if (!FListas)
+        return filas;
+    QTreeView* vista = FListas->Vista(lista);
+    auto* modelo = qobject_cast<qbx::mainwindow::TModeloLista*>(FListas->Modelo(lista));
+    if (!vista || !modelo || !vista->selectionModel())
+        return filas;
+    QModelIndexList indices = vista->selectionModel()->selectedRows();
+    std::sort(indices.begin(), indices.end(), [](const QModelIndex& a, const QModelIndex& b) {
+        if (a.parent().row() != b.parent().row())
+            return a.parent().row() < b.parent().row();
+        return a.row() < b.row();
+    });
+    for (const QModelIndex& indice : indices) {
+        if (qbx::mainwindow::TFila* fila = modelo->Fila(indice))
+            filas << fila;
+    }
+    return filas;
+}
+
+QList<qbx::disponibilidad::TFilaSel> TfrmMain::Seleccion(qbx::mainwindow::TipoLista lista) const {
+    QList<qbx::disponibilidad::TFilaSel> seleccion;
+    for (const qbx::mainwindow::TFila* fila : FilasSeleccionadas(lista))
+        seleccion << filaSel(*fila);
+    return seleccion;
+}
+
+qbx::disponibilidad::TPaginaDec TfrmMain::PaginaDec() const {
+    QWidget* actual = PagerDeclaraciones->currentWidget();
+    if (actual == PageDatDec)
+        return qbx::disponibilidad::TPaginaDec::DatDec;
+    if (actual == PageDecVal)
+        return qbx::disponibilidad::TPaginaDec::DecVal;
+    return qbx::disponibilidad::TPaginaDec::Ninguna;
+}
+
+qbx::disponibilidad::TSituacionPagina TfrmMain::SituacionPagina() const {
+    using qbx::mainwindow::TipoLista;
+    qbx::disponibilidad::TSituacionPagina sit;
+    const int pagina = MainToolBarPager->currentIndex();
+    sit.Barra = pagina == kPaginaManifiestos ? qbx::disponibilidad::TPaginaBarra::Manifiestos
+                : pagina == kPaginaDUXEL     ? qbx::disponibilidad::TPaginaBarra::Navegador
+                                             : qbx::disponibilidad::TPaginaBarra::Declaraciones;
+    sit.PaginaDec = PaginaDec();
+    sit.Bloqueada = FBloqueada;
+    const TipoLista lista = pagina == kPaginaManifiestos                               ? TipoLista::Manifiestos
+                            : sit.PaginaDec == qbx::disponibilidad::TPaginaDec::DecVal ? TipoLista::DecValor
+                                                                                       : TipoLista::Declaraciones;
+    sit.Seleccionadas = Seleccion(lista);
+    sit.AgruparDatos = g.AgruparDatos;
+    sit.AgruparUsuarioWin = g.AgruparUsuarioWin;
+    sit.LateralVisible =
+        lista == TipoLista::DecValor ? !panelNavegadorDecVal->isHidden() : !panelNavegadorDec->isHidden();
+    return sit;
+}
+
+void TfrmMain::SeleccionCambia(qbx::mainwindow::TipoLista lista, const QItemSelection& seleccionados) {
+    // A locked window has its selection handlers detached.
+    if (FBloqueada || !FListas)
+        return;
+    auto* modelo = qobject_cast<qbx::mainwindow::TModeloLista*>(FListas->Modelo(lista));
+    if (!modelo)
+        return;
+    const QList<qbx::mainwindow::TFila*> filas = FilasSeleccionadas(lista);
+    qbx::disponibilidad::TSituacionSeleccion sit;
+    sit.Lista = aLista(lista);
+    sit.PaginaDec = PaginaDec();
+    sit.Seleccionada = !seleccionados.isEmpty();
+    const qbx::mainwindow::TFila* nueva =
+        seleccionados.isEmpty() ? nullptr : modelo->Fila(seleccionados.indexes().value(0));
+    sit.ConRegistro = nueva != nullptr || !sit.Seleccionada;
+    for (const qbx::mainwindow::TFila* fila : filas)
+        sit.Seleccionadas << filaSel(*fila);
+    sit.Indice = nueva ? std::max(0, int(filas.indexOf(const_cast<qbx::mainwindow::TFila*>(nueva)))) : 0;
+    sit.AgruparDatos = g.AgruparDatos;
+    sit.AgruparUsuarioWin = g.AgruparUsuarioWin;
+    sit.LateralVisible = lista == qbx::mainwindow::TipoLista::DecValor ? !panelNavegadorDecVal->isHidden()
+                                                                       : !panelNavegadorDec->isHidden();
+    Reacciona(lista, qbx::disponibilidad::SeleccionCambia(sit), filas);
+}
+
+void TfrmMain::Reacciona(qbx::mainwindow::TipoLista lista, const qbx::disponibilidad::TReaccion& reaccion,
+                         const QList<qbx::mainwindow::TFila*>& filas) {
+    using qbx::disponibilidad::TAccionMemo;
+    using qbx::disponibilidad::TAccionVista;
+    AplicaComandos(reaccion.Comandos);
+    const qbx::mainwindow::TFila* fila =
+        reaccion.Fila >= 0 && reaccion.Fila < filas.size() ? filas.at(reaccion.Fila) : nullptr;
+    QPlainTextEdit* memo = lista == qbx::mainwindow::TipoLista::Manifiestos ? memoMan
+                           : lista == qbx::mainwindow::TipoLista::Transitos ? memoDTI
+                                                                            : memoDec;
+    if (reaccion.Memo == TAccionMemo::Limpia || (reaccion.Memo == TAccionMemo::Muestra && !fila))
+        memo->clear();
+    else if (reaccion.Memo == TAccionMemo::Muestra)
+        memo->setPlainText(filaSel(*fila).Observaciones);
+    if (reaccion.Vista == TAccionVista::Limpia || reaccion.Vista == TAccionVista::LimpiaYCarga)
+        LimpiaVistaRapida();
+    if (fila && reaccion.Vista != TAccionVista::Ninguna && reaccion.Vista != TAccionVista::Limpia) {
+        const bool forzada = reaccion.Vista == TAccionVista::CargaForzada;
+        if (fila->dec)
+            CargaVistaRapidaDec(fila->dec.get(), forzada);
+        else if (fila->decVal)
+            CargaVistaRapidaDecVal(fila->decVal.get(), forzada);
+        else if (fila->man)
+            CargaVistaRapidaMan(fila->man.get(), forzada);
+        else if (fila->dti)
+            CargaVistaRapidaDti(fila->dti.get(), forzada);
+    }
+    if (reaccion.FilaLateral)
+        SeleccionaLateral(*reaccion.FilaLateral);
+}
+
+void TfrmMain::AplicaComandos(const qbx::disponibilidad::TEstadoComandos& estado) {
+    qbx::disponibilidad::AplicaEstado(this, estado);
+}
+
+void TfrmMain::SeleccionaLateral(const QString& texto) {
+    QTreeView* lateral = PagerDeclaraciones->currentWidget() == PageDecVal ? lvImportadoresDecVal : lvImportadoresDec;
+    QAbstractItemModel* modelo = lateral->model();
+    if (!modelo)
+        return;
+    for (int fila = 0; fila < modelo->rowCount(); ++fila) {
+        const QModelIndex indice = modelo->index(fila, 0);
+        if (indice.data().toString() != texto)
+            continue;
+        // The side list's own handler (it filters the list) stays out of this.
+        const QSignalBlocker bloqueo(lateral->selectionModel());
+        lateral->setCurrentIndex(indice);
+        lateral->scrollTo(indice);
+        lateral->viewport()->update();
+        return;
+    }
+}
+
+bool TfrmMain::PaginaDatDecActiva() const {
+    return PagerDeclaraciones->currentWidget() == PageDatDec;
+}
+
+void TfrmMain::HabilitaBotonesDeclaraciones(TItemListaDec* ItemDec) {
+    if (FBloqueada)
+        return;
+    const int seleccionadas = FListas ? FListas->CantidadSeleccionados(qbx::mainwindow::TipoLista::Declaraciones) : 0;
+    AplicaComandos(qbx::disponibilidad::HabilitaBotonesDeclaraciones(ItemDec, seleccionadas));
+}
+
+void TfrmMain::HabilitaBotonesDeclaracionesVal(TItemListaDecVal* ItemDecVal) {
+    if (FBloqueada)
+        return;
+    AplicaComandos(qbx::disponibilidad::HabilitaBotonesDeclaracionesVal(ItemDecVal));
+}
+
+void TfrmMain::HabilitaBotonesManifiestos(TItemListaMan* ItemMan) {
+    if (FBloqueada)
+        return;
+    AplicaComandos(ItemMan ? qbx::disponibilidad::HabilitaBotonesManifiestos(*ItemMan)
+                           : qbx::disponibilidad::DeshabilitaBotonesManifiestos());
+}
+
+// The quick view shows no fields in this build: loading a document clears the panel and keeps
+// the document's key, so that a refresh selects its row again.
+void TfrmMain::CargaVistaRapidaDec(TItemListaDec* ItemDec, bool) {
+    LimpiaVistaRapida();
+    FItemDec = ItemDec ? TClave{ItemDec->AnioId, ItemDec->NroId} : TClave{};
+}
+
+void TfrmMain::CargaVistaRapidaDecVal(TItemListaDecVal* ItemDecVal, bool) {
+    LimpiaVistaRapida();
+    FItemDecVal = ItemDecVal ? TClave{ItemDecVal->AnioId, ItemDecVal->NroId} : TClave{};
+}
+
+void TfrmMain::CargaVistaRapidaMan(TItemListaMan* ItemMan, bool) {
+    LimpiaVistaRapida();
+    FItemMan = ItemMan ? TClave{ItemMan->AnioId, ItemMan->NroId} : TClave{};
+}
+
+void TfrmMain::CargaVistaRapidaDti(TItemListaDti* ItemDti, bool) {
+    LimpiaVistaRapida();
+    FItemDti = ItemDti ? TClave{ItemDti->AnioId, ItemDti->NroId} : TClave{};
+}
+
+void TfrmMain::LimpiaVistaRapida() {
+    lvVistaRapida->clear();
+}
+
+void TfrmMain::Reselecciona(TListaDocumentos lista) {
+    if (!FListas)
+        return;
+    switch (lista) {
+    case TListaDocumentos::DeclaracionesValor:
+        if (!FItemDecVal.Vacia() && !FListas->ReseleccionaDecVal(FItemDecVal.AnioId, FItemDecVal.NroId))
+            FItemDecVal = {};
+        break;
+    case TListaDocumentos::Declaraciones:
+        if (!FItemDec.Vacia() && !FListas->ReseleccionaDeclaracion(FItemDec.AnioId, FItemDec.NroId))
+            FItemDec = {};
+        break;
+    case TListaDocumentos::Manifiestos:
+        if (!FItemMan.Vacia() && !FListas->ReseleccionaManifiesto(FItemMan.AnioId, FItemMan.NroId))
+            FItemMan = {};
+        break;
+    case TListaDocumentos::Ninguna:
+        break;
+    }
+}
 
 void TfrmMain::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F5) {
@@ -668,6 +996,7 @@ void TfrmMain::keyPressEvent(QKeyEvent* event) {
 // ---- pages and side menu ----------------------------------------------------------------------------
 
 void TfrmMain::MainToolBarPagerChange() {
+    using qbx::mainwindow::TipoLista;
     const int pagina = MainToolBarPager->currentIndex();
     if (pagina == kPaginaManifiestos) {
         MuestraHintActualizar(FFechaIniMan);
@@ -678,10 +1007,12 @@ void TfrmMain::MainToolBarPagerChange() {
         MainPageControl->setCurrentWidget(tabMainDecManTra);
         subPageControl->setCurrentWidget(tabSubMan);
         pagerMemos->setCurrentWidget(memoMan);
-        if (!FBloqueada)
-            SeleccionaDocumentoActual();
+        FItemDec = FItemDecVal = FItemDti = {};
+        const auto filas = FilasSeleccionadas(TipoLista::Manifiestos);
+        Reacciona(TipoLista::Manifiestos, qbx::disponibilidad::CambiaPaginaBarra(SituacionPagina()), filas);
     } else if (pagina == kPaginaDeclaraciones) {
-        if (PagerDeclaraciones->currentWidget() == PageDatDec) {
+        const bool datDec = PagerDeclaraciones->currentWidget() == PageDatDec;
+        if (datDec) {
             MuestraHintActualizar(FFechaIniDec);
             lblMainPager->setText(QStringLiteral("  Declaraciones Aduaneras(DUCA)"));
         } else {
@@ -694,43 +1025,46 @@ void TfrmMain::MainToolBarPagerChange() {
         MainPageControl->setCurrentWidget(tabMainDecManTra);
         subPageControl->setCurrentWidget(tabsubDec);
         pagerMemos->setCurrentWidget(memoDec);
-        if (!FBloqueada)
-            SeleccionaDocumentoActual();
+        FItemMan = FItemDti = {};
+        const TipoLista lista = datDec ? TipoLista::Declaraciones : TipoLista::DecValor;
+        Reacciona(lista, qbx::disponibilidad::CambiaPaginaBarra(SituacionPagina()), FilasSeleccionadas(lista));
     } else if (pagina == kPaginaDUXEL) {
         lblMainPager->setText(QStringLiteral("  Navegador Web"));
         pnlMainPager->setVisible(true);
         MainToolBarPager->setFixedHeight(40);
         btnActualizar->setVisible(false);
         MainPageControl->setCurrentWidget(tabMainDUXEL);
+        FItemMan = FItemDec = FItemDecVal = FItemDti = {};
     }
 }
 
 void TfrmMain::PagerDeclaracionesChange() {
+    using qbx::mainwindow::TipoLista;
     FLastRTNSelected.clear();
-    QToolButton* btnRegDec = Boton(QStringLiteral("btnRegDec"));
-    QToolButton* btnRecDec = Boton(QStringLiteral("btnRecDec"));
     QWidget* actual = PagerDeclaraciones->currentWidget();
     if (actual == PageDatDec) {
+        FItemDecVal = {};
         lblMainPager->setText(QStringLiteral("  Declaraciones Aduaneras(DUCA)"));
         MuestraHintActualizar(FFechaIniDec);
         lvDeclaraciones->setFocus();
-        if (!FBloqueada) {
-            btnRecDec->setEnabled(true);
-            SeleccionaDocumentoActual();
+        // A declaration another command asked for is selected first.
+        if (!FBloqueada && !g.CurrDecPreimpreso.isEmpty() && FListas) {
+            FListas->SeleccionaDecPorPreimpreso(g.CurrDecPreimpreso);
+            g.CurrDecPreimpreso.clear();
         }
+        Reacciona(TipoLista::Declaraciones, qbx::disponibilidad::CambiaPaginaDeclaraciones(SituacionPagina()),
+                  FilasSeleccionadas(TipoLista::Declaraciones));
     } else if (actual == PageDecVal) {
-        btnRegDec->setEnabled(false);
-        btnRecDec->setEnabled(false);
+        FItemDec = {};
         lvDecValor->setFocus();
         MuestraHintActualizar(FFechaIniDecVal);
         lblMainPager->setText(QStringLiteral("  Declaraciones del Valor"));
-        if (!FBloqueada)
-            SeleccionaDocumentoActual();
+        Reacciona(TipoLista::DecValor, qbx::disponibilidad::CambiaPaginaDeclaraciones(SituacionPagina()),
+                  FilasSeleccionadas(TipoLista::DecValor));
     } else {
-        btnRecDec->setEnabled(false);
-        btnRegDec->setEnabled(false);
+        FItemDec = FItemDecVal = {};
         lblMainPager->setText(QStringLiteral("  Formulario Aduanero Único Centro Americano"));
-        lvVistaRapida->clear();
+        Reacciona(TipoLista::Declaraciones, qbx::disponibilidad::CambiaPaginaDeclaraciones(SituacionPagina()), {});
     }
 }
 
@@ -807,8 +1141,16 @@ void TfrmMain::AppPagerItems7Click() {
 void TfrmMain::SetUpForma() {
     if (!g.AgruparDatos)
         return;
-    if (g.AgruparUsuarioWin)
+    // "Usuario Windows" tells nothing on a database of one workstation, nor beside groups by user.
+    if (g.RemoteDBUri.isEmpty() || g.AgruparUsuarioWin) {
+        lvDeclaraciones->setColumnHidden(9, true);
+        lvDecValor->setColumnHidden(4, true);
+    }
+    if (g.AgruparUsuarioWin) {
         lblNavegadorDec->setText(QStringLiteral(" Usuarios"));
+        lvImportadoresDec->setColumnHidden(1, true);
+        lvImportadoresDec->setColumnWidth(0, lvImportadoresDec->columnWidth(0) + 150);
+    }
     if (g.ShowVentanaImpExp) {
         lblTituloDec->setVisible(true);
         lblTituloDecVal->setVisible(true);
@@ -907,12 +1249,25 @@ void TfrmMain::Localmente1Click() {
 }
 
 std::optional<TItemListaMan> TfrmMain::ManifiestoSeleccionado() const {
-    return std::nullopt;
+    TItemListaMan* item = FListas ? FListas->ManifiestoSeleccionado() : nullptr;
+    if (!item)
+        return std::nullopt;
+    return *item;
 }
 
-void TfrmMain::ReinsertaManifiesto(const TItemListaMan&, const TDatMan&) {}
+// The row shows its new status, and its commands follow it.
+void TfrmMain::ReinsertaManifiesto(const TItemListaMan& item, const TDatMan&) {
+    if (!FListas)
+        return;
+    FListas->UpdateEstatusItemMan(item.AnioId, item.NroId, item.Estatus);
+    if (TItemListaMan* seleccionado = FListas->ManifiestoSeleccionado())
+        HabilitaBotonesManifiestos(seleccionado);
+}
 
-void TfrmMain::UpdateEstatusItemMan(int, int, int) {}
+void TfrmMain::UpdateEstatusItemMan(int AnioId, int NroId, int Estatus) {
+    if (FListas)
+        FListas->UpdateEstatusItemMan(AnioId, NroId, Estatus);
+}
 
 void TfrmMain::ProcesaMensajeInstancia() {
     if (FCerrandoApp)

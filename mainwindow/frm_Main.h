@@ -7,6 +7,8 @@
 #include "dm_Globales_vinculos.h"
 #include "dm_PluvexMan.h"
 #include "qbx_cargadatos.h"
+#include "qbx_disponibilidad.h"
+#include "qbx_listas.h"
 
 #include <QtCore/QDate>
 #include <QtWidgets/QMainWindow>
@@ -17,6 +19,7 @@
 #include <optional>
 
 class QAction;
+class QItemSelection;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -37,12 +40,17 @@ class TdmPluvexDec;
 class TdmPluvexMan;
 class TdmReferencias;
 
+namespace qbx::mainwindow {
+struct TFila;
+}
 namespace qbx::ventana {
 class IFabricaEditores;
 class IServiciosVentana;
 } // namespace qbx::ventana
 
 // The data modules, handed over once the start-up has created them.
+using TListaDocumentos = qbx::ventana::TListaDocumentos;
+
 struct TModulosVentana {
     TdmPluvexDat* Dat = nullptr;
     TdmPluvexDec* Dec = nullptr;
@@ -57,7 +65,10 @@ struct TEntornoVentana {
     qbx::ventana::IServiciosVentana* Servicios = nullptr;
 };
 
-class TfrmMain : public QMainWindow, public TVentanaPrincipal, public IListaManifiestos {
+class TfrmMain : public QMainWindow,
+                 public TVentanaPrincipal,
+                 public IListaManifiestos,
+                 public qbx::mainwindow::IVentanaListas {
     Q_OBJECT
 public:
     explicit TfrmMain(const TEntornoVentana& entorno, QWidget* parent = nullptr);
@@ -86,6 +97,20 @@ public:
     bool FSortOrderDec = false, FSortOrderDecVal = false, FSortOrderMan = false, FSortOrderDti = false;
     bool FBusquedaFiltarUsr = false;
     QString FLastRTNSelected;
+
+    // The document lists; null until the modules are handed over.
+    qbx::mainwindow::TListasPrincipales* Listas() const { return FListas.get(); }
+
+    // ---- the lists' calls: command availability and quick view ----
+    bool PaginaDatDecActiva() const override;
+    void HabilitaBotonesDeclaraciones(TItemListaDec* ItemDec) override;
+    void HabilitaBotonesDeclaracionesVal(TItemListaDecVal* ItemDecVal) override;
+    void HabilitaBotonesManifiestos(TItemListaMan* ItemMan) override;
+    void CargaVistaRapidaDec(TItemListaDec* ItemDec, bool Force) override;
+    void CargaVistaRapidaDecVal(TItemListaDecVal* ItemDecVal, bool Force) override;
+    void CargaVistaRapidaMan(TItemListaMan* ItemMan, bool Force) override;
+    void CargaVistaRapidaDti(TItemListaDti* ItemDti, bool Force) override;
+    void LimpiaVistaRapida() override;
 
     // The manifest list as the manifest store reaches it.
     IListaManifiestos* ListaManifiestos() { return this; }
@@ -192,8 +217,27 @@ private:
     void MuestraHintActualizar(const QDate& desde);
     void AppPagerClick(int fila);
     void IniciaTarea(std::function<void()> trabajo);
-    // The selection handlers of the lists, when the window is not locked.
-    void SeleccionaDocumentoActual();
+    // The key of the document each list shows in the quick view; 0/0 for none.
+    struct TClave {
+        int AnioId = 0, NroId = 0;
+        bool Vacia() const { return AnioId == 0 && NroId == 0; }
+    };
+    TClave FItemDec, FItemDecVal, FItemMan, FItemDti;
+
+    class TLectorVentana;
+    void ConectaListas();
+    qbx::ventana::ILectorListas* LectorActual();
+    // The selection handler of a list; detached (does nothing) while the window is locked.
+    void SeleccionCambia(qbx::mainwindow::TipoLista lista, const QItemSelection& seleccionados);
+    QList<qbx::mainwindow::TFila*> FilasSeleccionadas(qbx::mainwindow::TipoLista lista) const;
+    QList<qbx::disponibilidad::TFilaSel> Seleccion(qbx::mainwindow::TipoLista lista) const;
+    qbx::disponibilidad::TSituacionPagina SituacionPagina() const;
+    qbx::disponibilidad::TPaginaDec PaginaDec() const;
+    void Reacciona(qbx::mainwindow::TipoLista lista, const qbx::disponibilidad::TReaccion& reaccion,
+                   const QList<qbx::mainwindow::TFila*>& filas);
+    void AplicaComandos(const qbx::disponibilidad::TEstadoComandos& estado);
+    void SeleccionaLateral(const QString& texto);
+    void Reselecciona(TListaDocumentos lista);
     // The manifest row selected in lvManifiestos, and its row put back after a change of status.
     std::optional<TItemListaMan> ManifiestoSeleccionado() const;
     void ReinsertaManifiesto(const TItemListaMan& item, const TDatMan& manifiesto);
@@ -205,6 +249,8 @@ private:
     TModulosVentana FModulos;
     qbx::ventana::ILectorListas* FLector = nullptr;
     std::unique_ptr<TSumidero> FSumidero;
+    std::unique_ptr<qbx::mainwindow::TListasPrincipales> FListas;
+    std::unique_ptr<TLectorVentana> FLectorVentana;
 
     bool FFirstShow = true;
     bool FCerrandoApp = false;
