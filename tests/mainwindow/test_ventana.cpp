@@ -11,6 +11,7 @@
 #include "qbx_arranque.h"
 #include "qbx_fabricaeditores.h"
 #include "qbx_mensajes.h"
+#include "qbx_modelolista.h"
 #include "qbx_modulos.h"
 #include "qbx_programa.h"
 #include "qbx_serviciosventana.h"
@@ -23,6 +24,7 @@
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeView>
 
 #include <QtCore/QSemaphore>
 
@@ -95,6 +97,8 @@ private slots:
     void respaldoAlCerrar();
     void respaldoConServicio_data();
     void respaldoConServicio();
+    void listaSeleccionYReseleccion();
+    void presentacionLocalSinRegistro();
 
 private:
     // A window of the test's own on the program's modules, not shown.
@@ -421,6 +425,61 @@ void TestVentana::respaldoConServicio() {
         QCOMPARE(escenario->Peticiones(QStringLiteral("RecuperaFechaRespaldo")).size(), 1);
     QCOMPARE(m_cajas->shown().size(), respaldo ? 1 : 0);
     QCOMPARE(m_fabrica.abiertos, respaldo ? QStringList{"opciones respaldo"} : QStringList{});
+}
+
+void TestVentana::listaSeleccionYReseleccion() {
+    // The manifest stored by the backup rows shows after a refresh of its list.
+    QVERIFY(m_conDatos);
+    m_ventana->AppPagerItems1Click();
+    QSignalSpy terminada(m_ventana, &TfrmMain::cargaTerminada);
+    m_ventana->btnActualizarClick();
+    QTRY_COMPARE_WITH_TIMEOUT(terminada.count(), 1, 30000);
+    auto* modelo = qobject_cast<qbx::mainwindow::TModeloLista*>(
+        m_ventana->Listas()->Modelo(qbx::mainwindow::TipoLista::Manifiestos));
+    QVERIFY(modelo);
+    QTRY_VERIFY(!modelo->Filas().isEmpty());
+    QVERIFY(m_cajas->shown().isEmpty());
+
+    // Selecting it sets the commands of a manifest that is not registered yet.
+    qbx::mainwindow::TFila* fila = modelo->Filas().first();
+    m_ventana->lvManifiestos->selectionModel()->setCurrentIndex(
+        modelo->IndiceFila(fila), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QVERIFY(m_ventana->Listas()->ManifiestoSeleccionado());
+    QVERIFY(m_ventana->Boton(QStringLiteral("btnModMan"))->isEnabled());
+    QVERIFY(m_ventana->Boton(QStringLiteral("btnDelMan"))->isEnabled());
+    QVERIFY(!m_ventana->Boton(QStringLiteral("btnCorMan"))->isEnabled());
+
+    // A refresh reads the list anew and selects the same manifest again.
+    const int anio = fila->AnioId(), nro = fila->NroId();
+    m_ventana->btnActualizarClick();
+    QTRY_COMPARE_WITH_TIMEOUT(terminada.count(), 2, 30000);
+    TItemListaMan* seleccionado = m_ventana->Listas()->ManifiestoSeleccionado();
+    QVERIFY(seleccionado);
+    QCOMPARE(seleccionado->AnioId, anio);
+    QCOMPARE(seleccionado->NroId, nro);
+
+    // Going to the declarations page and back keeps the manifest's commands.
+    m_ventana->AppPagerItems0Click();
+    m_ventana->AppPagerItems1Click();
+    QVERIFY(m_ventana->Boton(QStringLiteral("btnModMan"))->isEnabled());
+}
+
+void TestVentana::presentacionLocalSinRegistro() {
+    // A manifest never registered: both questions are asked and nothing changes.
+    TItemListaMan* item = m_ventana->Listas()->ManifiestoSeleccionado();
+    QVERIFY(item);
+    const int estatus = dmPluvexMan->ObtieneEstatus(item->AnioId, item->NroId);
+    m_cajas->clear();
+    m_cajas->answer(QMessageBox::Yes);
+    m_cajas->answer(QMessageBox::Yes);
+    m_ventana->Localmente1Click();
+    QCOMPARE(m_cajas->shown().size(), 2);
+    QCOMPARE(m_cajas->shown().at(0).titulo, QStringLiteral("Confirme"));
+    QCOMPARE(m_cajas->shown().at(1).titulo, QStringLiteral("Advertencia"));
+    QCOMPARE(m_cajas->shown().at(1).icono, QMessageBox::Warning);
+    QCOMPARE(dmPluvexMan->ObtieneEstatus(item->AnioId, item->NroId), estatus);
+    QCOMPARE(m_ventana->Listas()->ManifiestoSeleccionado()->Estatus, estatus);
+    m_cajas->clear();
 }
 
 QTEST_MAIN(TestVentana)
