@@ -292,6 +292,8 @@ const Enlace kEnlaces[] = {
      [] { return qbx::servicio::VistaRapidaMedioEstablecida() != nullptr; }},
     {"TVentanaPrincipal (TdmGlobales: disposicion de la ventana principal, al crearla)", nullptr,
      [] { return dmGlobales && g_ventana && dmGlobales->VentanaPrincipal() == g_ventana.data(); }},
+    {"TActualizadorListas (TdmGlobales: listas de la ventana principal, con sus modulos)", nullptr,
+     [] { return dmGlobales && dmGlobales->ActualizadorListas() != nullptr; }},
     {"IListaManifiestos (TdmPluvexMan: estatus de la lista de manifiestos, con la ventana)", nullptr,
      [] { return dmPluvexMan && dmPluvexMan->ListaManifiestos() != nullptr; }},
     {"IAjustesReferencias (TdmReferencias, al crearlo)", nullptr, [] { return dmReferencias != nullptr; }},
