@@ -79,7 +79,8 @@ QList<TablaNueva> tablasDeclaracion() {
               "DATOSFACTURA BLOB SUB_TYPE 1 SEGMENT SIZE 80 CHARACTER SET NONE, "
               "OBSERVACIONES VARCHAR(500), DUCA BLOB SUB_TYPE 0 SEGMENT SIZE 80, "
               "CONSTRAINT PK_DATDEC PRIMARY KEY (ANIOID, NROID, IDSOLICITUD))"),
-          QStringLiteral("CREATE ASC INDEX DATDECINDEX3 ON DATDEC (IDREGISTRADA)")}},
+          QStringLiteral("CREATE ASC INDEX DATDECINDEX3 ON DATDEC (IDREGISTRADA)"),
+          QStringLiteral("CREATE DESC INDEX DATDECINDEXFMOD ON DATDEC (FMODIFICA)")}},
         {QStringLiteral("DATDECL"), {mapa::creacion(tablas::kItems)}},
         {QStringLiteral("DATDECB"), {mapa::creacion(tablas::kBultos)}},
         {QStringLiteral("DATDECD"), {mapa::creacion(tablas::kDocumentos)}},
@@ -363,6 +364,9 @@ bool TdmPluvexDec::verificaTablas() {
             p.ejecutaSinError(QStringLiteral("CREATE ASC INDEX DATDECINDEX3 ON DATDEC (IDREGISTRADA)"));
         if (!p.existeIndice(QStringLiteral("DATDECH"), QStringLiteral("DATDECHINDEX1")))
             p.ejecutaSinError(QStringLiteral("CREATE ASC INDEX DATDECHINDEX1 ON DATDECH (ANIOID, NROID, FECHAALTA)"));
+        // The declaration list reads the newest documents first, one page at a time.
+        if (!p.existeIndice(QStringLiteral("DATDEC"), QStringLiteral("DATDECINDEXFMOD")))
+            p.ejecutaSinError(QStringLiteral("CREATE DESC INDEX DATDECINDEXFMOD ON DATDEC (FMODIFICA)"));
     });
 }
 
@@ -540,6 +544,11 @@ bool TdmPluvexDec::verificaTablasDECVAL() {
                 p.confirmaYSigue();
                 p.ejecutaSinError(QStringLiteral("CREATE ASC INDEX DECVALPINDEX2 ON DECVALP (IDDECASOC)"));
             }
+        }
+        // The value-declaration list reads the newest documents first, one page at a time.
+        if (!p.existeIndice(QStringLiteral("DECVAL"), QStringLiteral("DECVALINDEXFALTA"))) {
+            p.confirmaYSigue();
+            p.ejecutaSinError(QStringLiteral("CREATE DESC INDEX DECVALINDEXFALTA ON DECVAL (FECHAALTA)"));
         }
     });
     if (numerar) {

@@ -88,7 +88,9 @@ struct TablaNueva {
 // targets, so a new file finds nothing to do.
 QList<TablaNueva> tablasManifiesto() {
     return {
-        {QStringLiteral("DATMAN"), {mapa::creacion(tablas::kCabecera)}},
+        {QStringLiteral("DATMAN"),
+         {mapa::creacion(tablas::kCabecera),
+          QStringLiteral("CREATE DESC INDEX DATMANINDEXFMOD ON DATMAN (FMODIFICA)")}},
         {QStringLiteral("DATMANT"), {mapa::creacion(tablas::kTitulos)}},
         {QStringLiteral("DATMANL"), {mapa::creacion(tablas::kLineas)}},
         {QStringLiteral("DATMANC"), {mapa::creacion(tablas::kContenedores), kIndiceContenedores}},
@@ -257,6 +259,11 @@ void TdmPluvexMan::verificaDatMan() {
         const QStringList def = p.tabla(tabla);
         ensancha(p, tabla, def, QStringLiteral("COMENTARIO"), 2000);
         agrega(p, tabla, def, QStringLiteral("NOMUSRWIN"), QStringLiteral("VARCHAR(50)"));
+        // The manifest list reads the newest documents first, one page at a time.
+        if (!p.existeIndice(tabla, QStringLiteral("DATMANINDEXFMOD"))) {
+            p.confirmaYSigue();
+            p.ejecutaSinError(QStringLiteral("CREATE DESC INDEX DATMANINDEXFMOD ON DATMAN (FMODIFICA)"));
+        }
     });
 }
 

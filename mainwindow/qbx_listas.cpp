@@ -206,8 +206,9 @@ void asignaValores(TQBXQuery& q, const QList<ValorSql>& valores) {
 }
 
 // How a list was last read: the selection without its order (the aggregate and the pages add
-// their own parts), the order, and the moment of the load. Rows stamped after that moment belong
-// to the next load; the pages leave them out so that the offsets stay put.
+// their own parts), the order, and the moment of the load. A document stamped after that moment
+// was not part of the load: an editor that stored it adds its row itself. A page that meets a row
+// listed already (such a row, or one moved by a save) skips it.
 struct EstadoCarga {
     std::optional<ConsultaEstructurada> base;
     QList<QPair<QString, bool>> orden; // column, descending
@@ -316,12 +317,8 @@ struct TListasPrincipales::Impl : IFuenteLista {
         return grupos;
     }
 
-    // The selection of a load, bounded by its moment.
-    ConsultaEstructurada acotada(TipoLista t, const EstadoCarga& e) const {
-        ConsultaEstructurada c = *e.base;
-        c.Donde(Condicion::Compara(columnaFecha(t), Operador::MenorOIgual, e.corte));
-        return c;
-    }
+    // The selection of a load.
+    ConsultaEstructurada acotada(TipoLista, const EstadoCarga& e) const { return *e.base; }
 
     // Counts of the age groups from one statement.
     void cuentaPorEdad(TipoLista t, const EstadoCarga& e, std::vector<std::unique_ptr<TGrupo>>& grupos) {
@@ -730,8 +727,10 @@ struct TListasPrincipales::Impl : IFuenteLista {
         m.Reinicia(std::move(grupos));
         // A reload without clearing keeps what was listed and adds only what was not.
         for (auto& f : previas) {
-            if (!m.Busca(f->AnioId(), f->NroId()))
-                m.Agrega(qMax(0, m.IndiceGrupoId(grupoPara(t, *f))), std::move(f), false);
+            if (m.Busca(f->AnioId(), f->NroId()))
+                continue;
+            const int grupo = qMax(0, m.IndiceGrupoId(grupoPara(t, *f)));
+            m.Agrega(grupo, std::move(f), false);
         }
         if (t == TipoLista::Declaraciones || t == TipoLista::DecValor) {
             QStandardItemModel& lat = t == TipoLista::Declaraciones ? impDec : impDecVal;
@@ -935,6 +934,8 @@ struct TListasPrincipales::Impl : IFuenteLista {
         return {};
     }
 
+    QColor FondoAlterno() override { return G().DifuminaColorBackGroundItem(); }
+
     // ---- the group of a row added by an updater ----
 
     int edadEnDias(TDateTime fecha) const { return int(qbx::toQDate(fecha).daysTo(QDate::currentDate())); }
@@ -966,7 +967,6 @@ struct TListasPrincipales::Impl : IFuenteLista {
             }
             return 0;
         }
-        const void* r = f.Registro();
         TDateTime fecha = 0;
         if (f.dec)
             fecha = f.dec->FechaAlta;
@@ -976,7 +976,6 @@ struct TListasPrincipales::Impl : IFuenteLista {
             fecha = f.man->FechaAlta;
         else if (f.dti)
             fecha = f.dti->FechaAlta;
-        Q_UNUSED(r);
         return grupoPorEdad(t, fecha);
     }
 
@@ -990,6 +989,7 @@ struct TListasPrincipales::Impl : IFuenteLista {
             return false;
         try {
             ConsultaEstructurada c = acotada(t, e).ConColumnas({QStringLiteral("ANIOID")});
+            c.Donde(Condicion::Compara(columnaFecha(t), Operador::MenorOIgual, e.corte));
             c.Donde(Condicion::Igual(QStringLiteral("ANIOID"), AnioId))
                 .Donde(Condicion::Igual(QStringLiteral("NROID"), NroId));
             TdmPluvexDat::Lectura lectura(dat());
@@ -1090,7 +1090,7 @@ struct TListasPrincipales::Impl : IFuenteLista {
             i = v->indexBelow(i);
         }
         for (int g : pedidos)
-            LeePagina(m, g);
+            m.LeeSiguiente(g);
     }
 };
 

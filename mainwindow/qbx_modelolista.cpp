@@ -104,6 +104,11 @@ QVariant TModeloLista::data(const QModelIndex& index, int role) const {
         if (FTipo == TipoLista::Declaraciones)
             return FFuente.Texto(*this, fila, grupo, index.column());
         return {};
+    case Qt::BackgroundRole:
+        // The transit list: odd rows in the window colour, even rows shaded.
+        if (FTipo == TipoLista::Transitos && index.row() % 2 == 1)
+            return QBrush(FFuente.FondoAlterno());
+        return {};
     case Qt::TextAlignmentRole:
         if (FTipo == TipoLista::Transitos && index.column() >= 5 && index.column() <= 7)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -139,12 +144,19 @@ bool TModeloLista::hasChildren(const QModelIndex& parent) const {
 bool TModeloLista::canFetchMore(const QModelIndex& parent) const {
     if (!parent.isValid() || parent.internalId() != kSinGrupo)
         return false;
-    return !Grupo(parent.row()).completo;
+    const TGrupo& g = Grupo(parent.row());
+    return !g.completo && qint64(g.filas.size()) < g.pedidas;
 }
 
 void TModeloLista::fetchMore(const QModelIndex& parent) {
     if (canFetchMore(parent))
         FFuente.LeePagina(*this, parent.row());
+}
+
+void TModeloLista::LeeSiguiente(int grupo) {
+    if (grupo < 0 || grupo >= CantidadGrupos() || Grupo(grupo).completo)
+        return;
+    FFuente.LeePagina(*this, grupo);
 }
 
 void TModeloLista::Reinicia(std::vector<std::unique_ptr<TGrupo>> grupos) {
@@ -181,6 +193,7 @@ void TModeloLista::AgregaPagina(int grupo, std::vector<std::unique_ptr<TFila>> f
         nuevas.push_back(std::move(f));
     }
     const bool eraCompleto = g.completo;
+    g.pedidas = qMax(g.pedidas, qint64(g.filas.size() + nuevas.size()));
     g.leidas = leidas;
     g.completo = completo;
     if (!nuevas.empty()) {
@@ -323,7 +336,7 @@ TFila* TModeloLista::LeeHasta(int grupo, int AnioId, int NroId) {
         if (grupo < 0 || grupo >= CantidadGrupos() || Grupo(grupo).completo)
             return nullptr;
         const qint64 antes = Grupo(grupo).leidas;
-        FFuente.LeePagina(*this, grupo);
+        LeeSiguiente(grupo);
         // A page that read nothing (an error) ends the search.
         if (Grupo(grupo).leidas == antes && !Grupo(grupo).completo)
             return nullptr;

@@ -13,6 +13,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtGui/QColor>
 
 #include <memory>
 #include <vector>
@@ -56,6 +57,9 @@ struct TGrupo {
     bool conConsulta = false;
     qint64 total = 0;  // rows the statement holds for the group
     qint64 leidas = 0; // rows read from it so far: the offset of the next page
+    // Rows a view may fetch by itself. A tree view asks every open group for more at each layout,
+    // which would read whole lists; the lists raise this only for groups whose end shows.
+    qint64 pedidas = 0;
     bool completo = true;
     std::vector<std::unique_ptr<TFila>> filas;
 };
@@ -69,6 +73,8 @@ public:
     // Reads the group's next page into the model (on the calling thread).
     virtual void LeePagina(TModeloLista& modelo, int grupo) = 0;
     virtual QString Texto(const TModeloLista& modelo, const TFila& fila, const TGrupo& grupo, int columna) = 0;
+    // The shade of every second row of the transit list.
+    virtual QColor FondoAlterno() = 0;
 };
 
 class TModeloLista : public QAbstractItemModel {
@@ -121,6 +127,8 @@ public:
     QList<TFila*> Filas() const;
     qint64 CantidadFilas() const { return FPorClave.size(); }
     bool TodoLeido() const;
+    // Reads the group's next page (the view's wish or not).
+    void LeeSiguiente(int grupo);
     // Reads pages of the group until the row is there or the group has no more.
     TFila* LeeHasta(int grupo, int AnioId, int NroId);
 

@@ -1,0 +1,249 @@
+// The main window's document lists over 100,000 declarations and 20,000 manifests inserted
+// directly: the time to the first screen, the memory per row read, the time to read every page
+// (scrolling to the end) and the statements per page, next to a QStandardItemModel that holds the
+// same declarations all at once.
+
+#include "dm_Globales.h"
+#include "dm_PluvexMan.h"
+#include "qbx_consultaestructurada.h"
+#include "qbx_datetime.h"
+#include "qbx_listas.h"
+#include "qbx_modelolista.h"
+#include "sample_pluvexdec.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QLoggingCategory>
+#include <QtGui/QStandardItemModel>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTreeView>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace qbx::mainwindow;
+
+namespace {
+
+int g_sentencias = 0;
+QtMessageHandler g_anterior = nullptr;
+
+void cuentaSentencias(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto) {
+    if (texto.startsWith(QLatin1String("CreateQuery ")))
+        ++g_sentencias;
+    else if (tipo != QtDebugMsg && g_anterior)
+        g_anterior(tipo, contexto, texto);
+}
+
+// Resident memory of the process in KiB.
+long memoriaKb() {
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> campos = f.readAll().split(' ');
+    return campos.size() > 1 ? campos[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+// The rows are made inside the engine by one block each: dates spread over 90 days, five login
+// names, 500 importers, five statuses.
+// A connection of its own, so that the block's variables are not taken for parameters.
+bool inserta(const QString& ruta, int declaraciones, int manifiestos) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("bench_inserta"));
+    db.setDatabaseName(ruta);
+    db.setUserName(QStringLiteral("SYSDBA"));
+    if (!db.open()) {
+        std::fprintf(stderr, "%s\n", qPrintable(db.lastError().text()));
+        return false;
+    }
+    db.transaction();
+    QSqlQuery q(db);
+    const bool ok =
+        q.exec(QStringLiteral(
+                   "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                   "INSERT INTO DATDEC (ANIOID, NROID, IDSOLICITUD, TIPODEC, FMODIFICA, NOMUSRWIN, RUCIMPOEXPO, "
+                   "ESTATUS, REFEXTERNA, NOMDESTPROV, ADUANA, REGIMEN, IDDECLARANTE, CANITEMS, TOTALFACTURA) VALUES "
+                   "(2026, :I + 1, '0', 'D', DATEADD(-MOD(:I * 7919, 7776000) SECOND TO CURRENT_TIMESTAMP), "
+                   "DECODE(MOD(:I, 5), 0, 'ana', 1, 'beto', 2, 'carla', 3, 'dario', 'elena'), "
+                   "'0801199900' || LPAD(MOD(:I * 31, 500), 4, '0'), MOD(:I, 5), 'REF' || (:I + 1), 'PROVEEDOR', "
+                   "'0101', '4000', 7, MOD(:I, 200), MOD(:I * 13, 100000)); I = I + 1; END END")
+                   .arg(declaraciones)) &&
+        q.exec(QStringLiteral(
+                   "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                   "INSERT INTO DATMAN (ANIOID, NROID, IDSOLICITUD, TIPOMAN, FMODIFICA, NOMUSRWIN, ESTATUS, ADUANA, "
+                   "TIPOMANIFIESTO, REFEXTERNA) VALUES (2026, :I + 1, '0', 'D', "
+                   "DATEADD(-MOD(:I * 7919, 7776000) SECOND TO CURRENT_TIMESTAMP), "
+                   "DECODE(MOD(:I, 5), 0, 'ana', 1, 'beto', 2, 'carla', 3, 'dario', 'elena'), MOD(:I, 5), '0101', "
+                   "'MI', 'MREF' || (:I + 1)); I = I + 1; END END")
+                   .arg(manifiestos));
+    if (!ok)
+        std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+    db.commit();
+    db.close();
+    return ok;
+}
+
+void leeTodo(TModeloLista& m) {
+    for (int g = 0; g < m.CantidadGrupos(); ++g) {
+        while (!m.Grupo(g).completo) {
+            const qint64 antes = m.Grupo(g).leidas;
+            m.LeeSiguiente(g);
+            if (m.Grupo(g).leidas == antes && !m.Grupo(g).completo)
+                break;
+        }
+    }
+}
+
+struct Resultado {
+    double primeraPantallaMs = 0, todoMs = 0, bytesPorFila = 0;
+    qint64 filas = 0;
+    int sentenciasCarga = 0, sentenciasPagina = 0;
+};
+
+Resultado mide(TdmPluvexDat& dat, TdmPluvexMan* man, TipoLista t, const char* nombre) {
+    EntornoListas e;
+    e.globales = &qbxsample::globalesDeMuestra();
+    e.dat = &dat;
+    e.referencias = &qbxsample::catalogoDeMuestra();
+    e.man = man;
+    e.loginName = QStringLiteral("ana");
+    TListasPrincipales listas(e);
+    QTreeView vista;
+    vista.resize(1200, 800);
+    std::array<QTreeView*, 4> vistas = {nullptr, nullptr, nullptr, nullptr};
+    vistas[size_t(t)] = &vista;
+    listas.Conecta(vistas[0], vistas[1], vistas[2], vistas[3], nullptr, nullptr);
+    vista.show();
+    QApplication::processEvents();
+
+    Resultado r;
+    const QDateTime desde = QDateTime(QDate::currentDate().addDays(-90), QTime(0, 0));
+    g_sentencias = 0;
+    QElapsedTimer reloj;
+    reloj.start();
+    const bool ok = t == TipoLista::Manifiestos
+                        ? listas.BuscaManPorFechasdeAlta(true, false, desde, {}, {}, false)
+                        : listas.BuscaDecPorFechasdeAlta(true, false, desde, {}, {}, false, true);
+    QApplication::processEvents();
+    vista.grab(); // paints the first screen: the texts of the visible rows are built here
+    r.primeraPantallaMs = double(reloj.nsecsElapsed()) / 1e6;
+    r.sentenciasCarga = g_sentencias;
+    if (!ok)
+        std::printf("%s: LOAD FAILED: %s\n", nombre, qPrintable(e.globales->LastError()));
+
+    auto& m = *static_cast<TModeloLista*>(listas.Modelo(t));
+    // One page of the first group that has more.
+    for (int g = 0; g < m.CantidadGrupos(); ++g) {
+        if (!m.Grupo(g).completo) {
+            g_sentencias = 0;
+            m.LeeSiguiente(g);
+            r.sentenciasPagina = g_sentencias;
+            break;
+        }
+    }
+    const long antes = memoriaKb();
+    const qint64 filasAntes = m.CantidadFilas();
+    reloj.restart();
+    leeTodo(m);
+    r.todoMs = double(reloj.nsecsElapsed()) / 1e6;
+    r.filas = m.CantidadFilas();
+    if (r.filas > filasAntes)
+        r.bytesPorFila = double(memoriaKb() - antes) * 1024.0 / double(r.filas - filasAntes);
+    std::printf("%-34s first screen %8.1f ms (%d statements) | one page %d statements | all %7lld rows %8.1f ms "
+                "| %6.0f bytes/row read\n",
+                nombre, r.primeraPantallaMs, r.sentenciasCarga, r.sentenciasPagina, static_cast<long long>(r.filas),
+                r.todoMs, r.bytesPorFila);
+    return r;
+}
+
+// The same declarations read all at once into a QStandardItemModel, texts made as they are read.
+void mideEstandar(TdmPluvexDat& dat, TdmGlobales& g) {
+    const long antes = memoriaKb();
+    QElapsedTimer reloj;
+    reloj.start();
+    QStandardItemModel modelo;
+    modelo.setColumnCount(10);
+    QStandardItem* grupos[3] = {new QStandardItem(QStringLiteral("Esta semana...")),
+                                new QStandardItem(QStringLiteral("Reciente...")),
+                                new QStandardItem(QStringLiteral("Hace dos meses..."))};
+    for (QStandardItem* i : grupos)
+        modelo.appendRow(i);
+    qint64 filas = 0;
+    dat.EnLectura([&] {
+        auto q = dat.CreateQuery(QStringLiteral(
+            "SELECT ANIOID, NROID, FMODIFICA, NOMUSRWIN, ADUANA, IDDECLARANTE, REGIMEN, RUCIMPOEXPO, IDREGISTRADA, "
+            "REFEXTERNA, CANITEMS, TOTALFACTURA, ESTATUS, NOMDESTPROV FROM DATDEC WHERE TIPODEC = 'D' AND "
+            "FMODIFICA >= :F ORDER BY FMODIFICA DESC"));
+        q->ParamByName(QStringLiteral("F")).setAsDateTime(QDateTime(QDate::currentDate().addDays(-90), QTime(0, 0)));
+        q->Open();
+        const QDate hoy = QDate::currentDate();
+        for (; !q->Eof(); q->Next()) {
+            const QDateTime f = q->Fields(2).AsDateTime();
+            const qint64 e = f.date().daysTo(hoy);
+            QList<QStandardItem*> fila;
+            fila << new QStandardItem(q->Fields(4).AsString() + QStringLiteral("(%1)").arg(q->Fields(5).AsInteger()))
+                 << new QStandardItem(q->Fields(6).AsString())
+                 << new QStandardItem(q->Fields(7).AsString() + QStringLiteral("(") + q->Fields(13).AsString() +
+                                      QStringLiteral(")"))
+                 << new QStandardItem(g.FormateaFechaHora(qbx::fromQDateTime(f)))
+                 << new QStandardItem(q->Fields(9).AsString()) << new QStandardItem(q->Fields(8).AsString())
+                 << new QStandardItem(QString::number(q->Fields(10).AsInteger()))
+                 << new QStandardItem(QString::number(q->Fields(11).AsFloat(), 'f', 2))
+                 << new QStandardItem(g.ObtieneDescripcionEstatus(q->Fields(12).AsInteger()))
+                 << new QStandardItem(q->Fields(3).AsString());
+            grupos[e <= 7 ? 0 : (e <= 30 ? 1 : 2)]->appendRow(fila);
+            ++filas;
+        }
+    });
+    const double ms = double(reloj.nsecsElapsed()) / 1e6;
+    const double bytes = filas ? double(memoriaKb() - antes) * 1024.0 / double(filas) : 0;
+    std::printf("%-34s first screen %8.1f ms (everything read first)      | all %7lld rows              | %6.0f "
+                "bytes/row\n",
+                "QStandardItemModel, declarations", ms, static_cast<long long>(filas), bytes);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (!qbxsample::usaCarpetasPrivadas())
+        return 1;
+    qbxsample::BaseDeclaraciones base(QStringLiteral("bench_listas.fdb"));
+    if (!base.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(base.error));
+        return 1;
+    }
+    TdmPluvexMan man(*base.dat, qbxsample::catalogoDeMuestra());
+    man.ActualizaBaseDatos();
+    const int declaraciones = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
+    const int manifiestos = argc > 2 ? QByteArray(argv[2]).toInt() : 20000;
+    QElapsedTimer reloj;
+    reloj.start();
+    base.dat->CerrarBaseDatos();
+    if (!inserta(base.ruta, declaraciones, manifiestos))
+        return 1;
+    base.dat->AbrirBaseDatos();
+    std::printf("inserted %d declarations and %d manifests in %.1f s\n", declaraciones, manifiestos,
+                double(reloj.elapsed()) / 1000.0);
+
+    QLoggingCategory::setFilterRules(QStringLiteral("qbx.trace.debug=true"));
+    g_anterior = qInstallMessageHandler(cuentaSentencias);
+    TdmGlobales& g = qbxsample::globalesDeMuestra();
+    g.DispTodosDocs = true;
+    g.AgruparDatos = false;
+    const Resultado edad = mide(*base.dat, &man, TipoLista::Declaraciones, "declarations by age");
+    g.AgruparDatos = true;
+    g.AgruparUsuarioWin = false;
+    g.AutoExpadirGrupo = true;
+    mide(*base.dat, &man, TipoLista::Declaraciones, "declarations by importer (500)");
+    g.AgruparUsuarioWin = true;
+    mide(*base.dat, &man, TipoLista::Declaraciones, "declarations by login name (5)");
+    g.AgruparDatos = false;
+    mide(*base.dat, &man, TipoLista::Manifiestos, "manifests by age");
+    mideEstandar(*base.dat, g);
+    std::printf("first screen by age: %.0f%% of the 200 ms aim\n", 100.0 * edad.primeraPantallaMs / 200.0);
+    return 0;
+}
