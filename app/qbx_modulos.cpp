@@ -52,10 +52,15 @@ public:
 
     QString ClaveAdminDB() const override { return dmGlobales->ClaveAdminDB; }
     double CotDivisa() const override { return dmGlobales->CotDivisa; }
-    void MuestraPasoInicio(const QString& texto) override { ReportaPasoInicio(texto); }
+    // The catalog may open on the main window's load task: the splash window is the UI thread's.
+    void MuestraPasoInicio(const QString& texto) override {
+        EnHiloPrincipal([&texto] { ReportaPasoInicio(texto); });
+    }
     void OcultaInicio() override {
-        if (frmIntro)
-            frmIntro->hide();
+        EnHiloPrincipal([] {
+            if (frmIntro)
+                frmIntro->hide();
+        });
     }
 };
 
@@ -106,7 +111,10 @@ public:
         return dmReferencias ? dmReferencias->BuscaDescExportador(Rtn, Clase) : QStringLiteral("NO DEFINIDO");
     }
     void MuestraError(const QString& Texto) override { qbx::MuestraError(Texto); }
-    void MuestraProgreso(const QString& Texto) override { ReportaPasoInicio(Texto); }
+    // The database opens on the main window's load task: the splash window is the UI thread's.
+    void MuestraProgreso(const QString& Texto) override {
+        EnHiloPrincipal([&Texto] { ReportaPasoInicio(Texto); });
+    }
     void AbreCatalogo() override {
         if (dmReferencias)
             dmReferencias->AbrirBaseDatos();

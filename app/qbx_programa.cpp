@@ -15,52 +15,14 @@
 #include "qbx_terminationsignals.h"
 #include "qbx_vinculos.h"
 
+#include <memory>
+
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 
 namespace qbx::app {
 
 namespace {
-
-// The main window's first load, as far as the start-up sees it: its steps on the splash window and
-// the start-up error of the data modules.
-void CargaDatos(QWidget* ventana) {
-    dmGlobales->setLastError(QString());
-    const auto fallo = [ventana] {
-        const QString error = dmGlobales->LastError();
-        if (error.isEmpty())
-            return false;
-        if (frmIntro)
-            frmIntro->hide();
-        MuestraError(error, kTituloError.toString(), ventana);
-        return true;
-    };
-    ReportaPasoInicio(QStringLiteral("Inciando base de datos"));
-    if (fallo())
-        return;
-    // The document database opens with the first load; its lists come with the main window.
-    if (dmPluvexDat) {
-        dmPluvexDat->AbrirBaseDatos();
-        if (!dmPluvexDat->LastError().isEmpty())
-            dmGlobales->setLastError(dmPluvexDat->LastError());
-        if (fallo())
-            return;
-        // The stores bring their tables up to date; they do nothing through a sharing server. The
-        // manifest store's upgrade reports nothing: it runs only while the start-up has no error.
-        if (dmPluvexDec) {
-            dmPluvexDec->ActualizaBaseDatos();
-            if (fallo())
-                return;
-        }
-        if (dmPluvexMan && dmGlobales->LastError().isEmpty())
-            dmPluvexMan->ActualizaBaseDatos();
-    }
-    ReportaPasoInicio(QStringLiteral("Cargando datos..."));
-    if (fallo())
-        return;
-    ReportaPasoInicio(QStringLiteral("Cargando datos..."), 100);
-    frmIntro = nullptr;
-}
 
 // A logout, a shutdown or kill: the main window closes as if the user closed it, so the program
 // ends in its usual order. A modal dialog would hold that back until somebody answered it, so open
@@ -85,13 +47,6 @@ void cierraPorSenal(QWidget* ventana) {
     vigia->start(100);
 }
 
-void traeAlFrente(QWidget* ventana) {
-    ventana->setWindowState(ventana->windowState() & ~Qt::WindowMinimized);
-    ventana->show();
-    ventana->raise();
-    ventana->activateWindow();
-}
-
 } // namespace
 
 QList<TArranque::Modulo> ModulosDelPrograma() {
@@ -101,13 +56,21 @@ QList<TArranque::Modulo> ModulosDelPrograma() {
              // The global module exists now; every layer gets what it asks of the layers above
              // before any window or data module can ask.
              EnlazaCapas();
-             ReportaPasoInicio(QStringLiteral("Creando pantalla principal"));
-             return std::make_unique<TfrmMain>();
+             auto ventana =
+                 std::make_unique<TfrmMain>(TEntornoVentana{dmGlobales, FabricaEditores(), ServiciosVentana()});
+             EstableceVentana(ventana.get());
+             return ventana;
          }},
         {QStringLiteral("dmPluvexDat"), CreaModuloPluvexDat},
         {QStringLiteral("dmReferencias"), CreaModuloReferencias},
         {QStringLiteral("dmPluvexDec"), CreaModuloPluvexDec},
-        {QStringLiteral("dmPluvexMan"), CreaModuloPluvexMan},
+        {QStringLiteral("dmPluvexMan"),
+         [] {
+             auto modulo = CreaModuloPluvexMan();
+             // Every data module exists: the window gets them, and the stores get the window.
+             EnlazaVentana();
+             return modulo;
+         }},
     };
 }
 
@@ -135,21 +98,29 @@ int EjecutaPrograma(QApplication& app, const OpcionesPrograma& opciones) {
     arranque.PasoEsperaMs = opciones.pasoEsperaMs;
     arranque.Crea();
 
-    auto* ventana = qobject_cast<QWidget*>(arranque.Objeto(QStringLiteral("frmMain")));
+    auto* ventana = qobject_cast<TfrmMain*>(arranque.Objeto(QStringLiteral("frmMain")));
+    // The data modules exist now; the window's first load opens the database when it is shown.
     QObject::connect(&instancia, &platform::SingleInstance::appMessageReceived, ventana,
-                     [ventana] { traeAlFrente(ventana); });
+                     &TfrmMain::ProcesaMensajeInstancia);
     QObject::connect(&senales, &platform::TerminationSignals::terminationRequested, ventana,
                      [ventana] { cierraPorSenal(ventana); });
+    auto registrado = std::make_shared<bool>(false);
+    QObject::connect(ventana, &TfrmMain::cargaTerminada, ventana, [registrado] {
+        if (*registrado)
+            return;
+        *registrado = true;
+        qCInfo(lcQbx) << "Inicio terminado";
+    });
     ventana->show();
     QTimer::singleShot(0, ventana, [ventana, &opciones] {
         if (opciones.alMostrarVentanaPrincipal)
             opciones.alMostrarVentanaPrincipal(ventana);
-        CargaDatos(ventana);
-        qCInfo(lcQbx) << "Inicio terminado";
     });
 
     app.exec();
 
+    // The first load may still run on the pool: the modules it reads end below.
+    ventana->EsperaTareas();
     instancia.release();
     arranque.Destruye();
     return 0;

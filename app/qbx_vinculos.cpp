@@ -1,8 +1,10 @@
 #include "qbx_vinculos.h"
 
 #include "dm_Globales.h"
+#include "dm_PluvexMan.h"
 #include "dm_Referencias.h"
 #include "dm_ReportesDec.h"
+#include "frm_Main.h"
 #include "frm_ReplicaTablas.h"
 #include "qbx_almacenclientes.h"
 #include "qbx_busquedaarancel_servicio.h"
@@ -11,15 +13,18 @@
 #include "qbx_enlacesservicio.h"
 #include "qbx_error.h"
 #include "qbx_escritor_dec.h"
+#include "qbx_fabricaeditores.h"
 #include "qbx_mediostransporte.h"
 #include "qbx_mensajes.h"
 #include "qbx_modulos.h"
 #include "qbx_replicatablas.h"
 #include "qbx_reportecanal.h"
 #include "qbx_servicioarancel.h"
+#include "qbx_serviciosventana.h"
 #include "qbx_sesionservicio.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QPointer>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 
@@ -105,17 +110,6 @@ private:
 class TSinVentanaNotificaciones : public qbx::servicio::IReceptorNotificaciones {
 public:
     void ProcesaNotificacionesQORVA(const TNotificacion&) override {}
-};
-
-// The editors that show a history snapshot: until the main window takes them over, "Ver Datos"
-// opens nothing and there is no customs tab to set aside.
-class TSinEditoresHistorico : public qbx::historico::IEditoresHistorico {
-public:
-    void MuestraDeclaracion(QWidget*, const TDatDec&, int, int, int) override {}
-    void MuestraFAUCA(QWidget*, const TDatDec&, int, int, int) override {}
-    void MuestraManifiesto(QWidget*, const qbx::TDatManLeido&, int, int, int) override {}
-    void ApartaPestanaDuxel() override {}
-    void RestauraPestanaDuxel() override {}
 };
 
 // The document editors and files as the common dialogs see them: this build carries no item
@@ -207,10 +201,23 @@ TSinVentanaNotificaciones& sinVentanaNotificaciones() {
     static TSinVentanaNotificaciones receptor;
     return receptor;
 }
-TSinEditoresHistorico& sinEditoresHistorico() {
-    static TSinEditoresHistorico editores;
-    return editores;
+qbx::ventana::TFabricaEditores& fabricaEditores() {
+    static qbx::ventana::TFabricaEditores fabrica;
+    return fabrica;
 }
+// The session in use at each call: it is made again for a new global module.
+class TServiciosEnUso : public qbx::ventana::IServiciosVentana {
+public:
+    double ObtieneFechaRespaldo() override {
+        return qbx::ventana::TServiciosPrograma(&sesionServicio()).ObtieneFechaRespaldo();
+    }
+    void ReiniciaPrograma() override { qbx::ventana::TServiciosPrograma(nullptr).ReiniciaPrograma(); }
+};
+TServiciosEnUso& serviciosVentana() {
+    static TServiciosEnUso servicios;
+    return servicios;
+}
+QPointer<TfrmMain> g_ventana;
 TSinEditoresDocumentos& documentos() {
     static TSinEditoresDocumentos documentos;
     return documentos;
@@ -272,7 +279,7 @@ const Enlace kEnlaces[] = {
      [] { qbx::servicio::EstableceReceptorNotificaciones(&sinVentanaNotificaciones()); },
      [] { return qbx::servicio::ReceptorNotificaciones() != nullptr; }},
     {"IEditoresHistorico (historico: editores de la instantanea, pestana de aduana)",
-     [] { qbx::historico::EstableceEditoresHistorico(&sinEditoresHistorico()); },
+     [] { qbx::historico::EstableceEditoresHistorico(&fabricaEditores()); },
      [] { return qbx::historico::EditoresHistorico() != nullptr; }},
     {"IReporteCanal (resultado de canal: reporte de canal)",
      [] { qbx::servicio::EstableceReporteCanal(&reporteCanal()); },
@@ -283,6 +290,12 @@ const Enlace kEnlaces[] = {
     {"IVistaRapidaMedio (rectificacion de medios de transporte: vista rapida del medio)",
      [] { qbx::servicio::EstableceVistaRapidaMedio(&vistaRapidaMedio()); },
      [] { return qbx::servicio::VistaRapidaMedioEstablecida() != nullptr; }},
+    {"TVentanaPrincipal (TdmGlobales: disposicion de la ventana principal, al crearla)", nullptr,
+     [] { return dmGlobales && g_ventana && dmGlobales->VentanaPrincipal() == g_ventana.data(); }},
+    {"TActualizadorListas (TdmGlobales: listas de la ventana principal, con sus modulos)", nullptr,
+     [] { return dmGlobales && dmGlobales->ActualizadorListas() != nullptr; }},
+    {"IListaManifiestos (TdmPluvexMan: estatus de la lista de manifiestos, con la ventana)", nullptr,
+     [] { return dmPluvexMan && dmPluvexMan->ListaManifiestos() != nullptr; }},
     {"IAjustesReferencias (TdmReferencias, al crearlo)", nullptr, [] { return dmReferencias != nullptr; }},
     {"IPluvexDatEntorno (TdmPluvexDat, al crearlo)", nullptr, [] { return dmPluvexDat != nullptr; }},
     {"IAlmacenClientes (busqueda de clientes, con TdmPluvexDat)", nullptr, [] { return AlmacenClientes() != nullptr; }},
@@ -302,6 +315,26 @@ QList<TEnlace> EnlacesDelPrograma() {
     for (const Enlace& enlace : kEnlaces)
         lista.append({QString::fromUtf8(enlace.nombre), enlace.lleno()});
     return lista;
+}
+
+qbx::ventana::IFabricaEditores* FabricaEditores() {
+    return &fabricaEditores();
+}
+
+qbx::ventana::IServiciosVentana* ServiciosVentana() {
+    return &serviciosVentana();
+}
+
+void EstableceVentana(TfrmMain* ventana) {
+    g_ventana = ventana;
+}
+
+void EnlazaVentana() {
+    if (!g_ventana)
+        return;
+    g_ventana->EstableceModulos({dmPluvexDat, dmPluvexDec, dmPluvexMan, dmReferencias});
+    if (dmPluvexMan)
+        dmPluvexMan->setListaManifiestos(g_ventana->ListaManifiestos());
 }
 
 qbx::aranceles::IServicioArancel* ServicioArancel() {

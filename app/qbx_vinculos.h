@@ -8,6 +8,11 @@
 #include <QtCore/QString>
 
 class IReplicaTablas;
+class TfrmMain;
+namespace qbx::ventana {
+class IFabricaEditores;
+class IServiciosVentana;
+} // namespace qbx::ventana
 namespace qbx::aranceles {
 class IServicioArancel;
 }
@@ -33,5 +38,14 @@ QList<TEnlace> EnlacesDelPrograma();
 // EnlazaCapas.
 qbx::aranceles::IServicioArancel* ServicioArancel();
 IReplicaTablas* ReplicaTablas();
+
+// What the main window opens and asks of the program's services; they live as long as the program.
+qbx::ventana::IFabricaEditores* FabricaEditores();
+qbx::ventana::IServiciosVentana* ServiciosVentana();
+
+// The main window once created (null before and after); EnlazaVentana hands it the data modules
+// and hands it to the stores that reach it, once every data module exists.
+void EstableceVentana(TfrmMain* ventana);
+void EnlazaVentana();
 
 } // namespace qbx::app

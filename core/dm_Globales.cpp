@@ -138,6 +138,14 @@ void TdmGlobales::LeeConfiguracionInstalacion() {
             ServidorDuxel = registro.readString(QStringLiteral("ServidorDuxel")).trimmed();
             PortalDuxel = registro.readString(QStringLiteral("PortalDuxel")).trimmed();
             ClaveTablasReferencia = unprotectSecret(registro.readString(QStringLiteral("ClaveTablasReferencia")));
+            CuentasClienteFirma.clear();
+            for (const QString& cuenta :
+                 registro.readString(QStringLiteral("CuentasClienteFirma")).split(QLatin1Char(','))) {
+                bool ok = false;
+                const int id = cuenta.trimmed().toInt(&ok);
+                if (ok)
+                    CuentasClienteFirma.append(id);
+            }
         } catch (const PlatformError& e) {
             logError("TdmGlobales", "LeeConfiguracionInstalacion", e.message());
         }

@@ -241,6 +241,9 @@ public:
     // (installation settings "ServidorDuxel" and "PortalDuxel", host names without scheme).
     QString ServidorDuxel;
     QString PortalDuxel;
+    // The maker's-service accounts of the client firms whose import items the "Modulos" menus show
+    // (installation setting "CuentasClienteFirma", ids separated by commas; none by default).
+    QList<int> CuentasClienteFirma;
     QString ClaveTablasReferencia;
     QList<QStringList> EtiquetasDocs; // code, caption, value kind, allowed values (";")
     QStringList DeclarantesDecValor;  // kept sorted
@@ -255,6 +258,8 @@ public:
     QString ProxyServer;
     QString sMensajeWait;
     bool AutoThemeChanged = false;
+    // Set by the options while the visual style changes: the main window's next show is not its first.
+    bool FromUpdVclGui = false;
     bool IsDarkTheme = false;
     bool UsuarioVerificado = false;
     QString CurrDecPreimpreso;

@@ -1,7 +1,9 @@
 #include "qbx_mensajes.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QMutex>
 #include <QtCore/QQueue>
+#include <QtCore/QThread>
 
 namespace qbx {
 
@@ -42,13 +44,28 @@ QMessageBox::StandardButton muestra(QMessageBox::Icon icono, const QString& titu
             return mensaje.respuesta;
         }
     }
-    QMessageBox box(icono, titulo, texto, botones, parent);
-    if (esPregunta && botones.testFlag(QMessageBox::Yes))
-        box.setDefaultButton(QMessageBox::Yes);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    // A box asked by a background task (the first load of the lists, a store's error) is built and
+    // shown by the UI thread; the task waits for the answer.
+    QMessageBox::StandardButton respuesta = QMessageBox::NoButton;
+    EnHiloPrincipal([&] {
+        QMessageBox box(icono, titulo, texto, botones, parent);
+        if (esPregunta && botones.testFlag(QMessageBox::Yes))
+            box.setDefaultButton(QMessageBox::Yes);
+        respuesta = static_cast<QMessageBox::StandardButton>(box.exec());
+    });
+    return respuesta;
 }
 
 } // namespace
+
+void EnHiloPrincipal(const std::function<void()>& paso) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        paso();
+        return;
+    }
+    QMetaObject::invokeMethod(app, paso, Qt::BlockingQueuedConnection);
+}
 
 void MuestraError(const QString& texto, const QString& titulo, QWidget* parent) {
     muestra(QMessageBox::Critical, titulo, texto, QMessageBox::Ok, false, parent);

@@ -7,6 +7,8 @@
 #include <QtCore/QString>
 #include <QtWidgets/QMessageBox>
 
+#include <functional>
+
 class QWidget;
 
 namespace qbx {
@@ -37,6 +39,11 @@ QMessageBox::StandardButton Pregunta(const QString& texto, const QString& titulo
                                      QMessageBox::Icon icono = QMessageBox::Question, QWidget* parent = nullptr);
 // Yes/No question, "Confirmar" unless another title is named ("CONFIRMAR", "Información" ...). True on Yes.
 bool Confirma(const QString& texto, const QString& titulo = kTituloConfirmar.toString(), QWidget* parent = nullptr);
+
+// Runs `paso` on the UI thread and returns when it is done: at once on the UI thread, otherwise
+// handed over and waited for. Every box asked on another thread goes through it. The UI thread
+// must not be waiting for the calling thread meanwhile.
+void EnHiloPrincipal(const std::function<void()>& paso);
 
 // Scripted boxes for tests. Only one script is open at a time; its end brings back the real boxes.
 class MessageScript {

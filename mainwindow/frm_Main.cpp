@@ -1,7 +1,1308 @@
 #include "frm_Main.h"
 
-TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
+#include "dm_Globales.h"
+#include "dm_PluvexDat.h"
+#include "frm_Intro.h"
+#include "qbx_datetime.h"
+#include "qbx_fabricaeditores.h"
+#include "qbx_logger.h"
+#include "qbx_mensajes.h"
+#include "qbx_modelolista.h"
+#include "qbx_respaldocierre.h"
+#include "qbx_serviciosventana.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDateTime>
+#include <QtCore/QItemSelectionModel>
+#include <QtCore/QThreadPool>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeView>
+#include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QVBoxLayout>
+
+#include <exception>
+
+using qbx::ventana::TListaDocumentos;
+
+namespace {
+
+// The toolbar pages, the declaration pages and the side-menu rows by their index.
+constexpr int kPaginaDeclaraciones = 0;
+constexpr int kPaginaManifiestos = 1;
+constexpr int kPaginaDUXEL = 2;
+constexpr int kPaginaDecVal = 0;
+constexpr int kPaginaDatDec = 1;
+
+// The commands that need the document database: off for good when it cannot open.
+const char* const kBotonesBloqueados[] = {"btnBusDec",  "btnNewDec", "btnDupDec", "btnModDec",  "btnImpDec",
+                                          "btnImprDec", "btnNewMan", "btnImpMan", "btnImprMan", "btnDupMan",
+                                          "btnModMan",  "btnRecDec", "btnBusMan"};
+
+struct TBotonBarra {
+    const char* nombre;
+    const char* texto;
+};
+
+struct TBarra {
+    const char* titulo;
+    QList<TBotonBarra> botones;
+};
+
+const QList<TBarra>& barrasDeclaraciones() {
+    static const QList<TBarra> barras = {
+        {"Documentos",
+         {{"btnNewDec", "Nueva"},
+          {"btnDupDec", "Duplicar"},
+          {"btnModDec", "Editar"},
+          {"btnHisDec", "Histórico"},
+          {"btnDelDec", "Eliminar"}}},
+        {"Utilidades",
+         {{"btnImpDec", "Importar"},
+          {"btnExpDec", "Exportar"},
+          {"btnBusDec", "Buscar"},
+          {"btnImprDec", "Imprimir"},
+          {"btnModulosDec", "Modulos"}}},
+        {"Operaciónes DUXEL",
+         {{"btnRegDec", "Registrar"},
+          {"btnSolCanal", "Canal"},
+          {"btnEventos", "Eventos"},
+          {"btnRecDec", "Rectificar"}}},
+    };
+    return barras;
+}
+
+const QList<TBarra>& barrasManifiestos() {
+    static const QList<TBarra> barras = {
+        {"Documentos",
+         {{"btnNewMan", "Nuevo"},
+          {"btnDupMan", "Duplicar"},
+          {"btnModMan", "Editar"},
+          {"btnHisMan", "Histórico"},
+          {"btnDelMan", "Eliminar"}}},
+        {"Operaciónes DUXEL",
+         {{"btnRegMan", "Registrar"},
+          {"btnPreMan", "Presentar"},
+          {"btnModManDEI", "Modificar"},
+          {"btnCorMan", "Corregir"}}},
+        {"Utilidades",
+         {{"btnImpMan", "Importar"},
+          {"btnExpMan", "Exportar"},
+          {"btnBusMan", "Buscar"},
+          {"btnImprMan", "Imprimir"},
+          {"btnModulosMan", "Modulos"}}},
+    };
+    return barras;
+}
+
+QTreeView* creaLista(const QString& nombre, QWidget* parent) {
+    auto* lista = new QTreeView(parent);
+    lista->setObjectName(nombre);
+    lista->setRootIsDecorated(false);
+    lista->setUniformRowHeights(true);
+    lista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lista->setSortingEnabled(false);
+    return lista;
+}
+
+QPlainTextEdit* creaMemo(const QString& nombre, QWidget* parent) {
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setObjectName(nombre);
+    memo->setReadOnly(true);
+    return memo;
+}
+
+} // namespace
+
+// The load task's reports, handed to the UI thread; once the window is being destroyed they do
+// nothing.
+class TfrmMain::TSumidero : public qbx::ventana::ISumideroCarga {
+public:
+    explicit TSumidero(TfrmMain& ventana) : v(ventana) {}
+
+    void Indicador(bool activo) override {
+        enUI([this, activo] { v.PonIndicador(activo); });
+    }
+    void PasoInicio(const QString& texto, int valor) override {
+        enUI([this, texto, valor] {
+            if (!FOlvidado)
+                ReportaPasoInicio(texto, valor);
+        });
+    }
+    void OcultaInicio() override {
+        enUI([this] {
+            if (!FOlvidado && frmIntro)
+                frmIntro->hide();
+        });
+    }
+    void OlvidaInicio() override {
+        enUI([this] {
+            FOlvidado = true;
+            frmIntro = nullptr;
+        });
+    }
+    void Bloquea() override {
+        enUI([this] { v.PonBloqueada(); });
+    }
+    void MuestraError(const QString& texto, const QString& titulo) override {
+        enUI([this, texto, titulo] { qbx::MuestraError(texto, titulo, &v); });
+    }
+
+    bool FOlvidado = false;
+
+private:
+    void enUI(const std::function<void()>& paso) {
+        qbx::EnHiloPrincipal([this, &paso] {
+            if (!v.FDestruyendo)
+                paso();
+        });
+    }
+    TfrmMain& v;
+};
+
+TfrmMain::TfrmMain(const TEntornoVentana& entorno, QWidget* parent)
+    : QMainWindow(parent), g(entorno.Globales ? *entorno.Globales : *dmGlobales), FEditores(entorno.Editores),
+      FServicios(entorno.Servicios) {
+    if (!FEditores) {
+        FEditoresPropios = std::make_unique<qbx::ventana::TFabricaEditores>();
+        FEditores = FEditoresPropios.get();
+    }
+    FSumidero = std::make_unique<TSumidero>(*this);
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain() {
+    FDestruyendo = true;
+    EsperaTareas();
+    if (g.VentanaPrincipal() == this)
+        g.setVentanaPrincipal(nullptr);
+    if (FListas && g.ActualizadorListas() == FListas.get())
+        g.setActualizadorListas(nullptr);
+}
+
+void TfrmMain::EstableceModulos(const TModulosVentana& modulos) {
+    FModulos = modulos;
+    ConectaListas();
+}
+
+void TfrmMain::EstableceLectorListas(qbx::ventana::ILectorListas* lector) {
+    FLector = lector;
+}
+
+QToolButton* TfrmMain::Boton(const QString& nombre) const {
+    return findChild<QToolButton*>(nombre);
+}
+
+// ---- creation ----------------------------------------------------------------------------------
+
+void TfrmMain::FormCreate() {
+    QBX_TRACE("TfrmMain", "FormCreate");
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("QBX"));
-    resize(1024, 700);
+    FCerrandoApp = false;
+    FLastRTNSelected.clear();
+    FFirstShow = true;
+    FBusquedaFiltarUsr = false;
+    ReportaPasoInicio(QStringLiteral("Creando pantalla principal"), 0);
+
+    CreaControles();
+    setWindowTitle(QStringLiteral("QBX - VELTRANO"));
+    setWindowState(windowState() | Qt::WindowMaximized);
+    MainToolBarPager->setCurrentWidget(tbpDeclaraciones);
+
+    // Grouped lists of a local database show a month.
+    if (g.AgruparDatos && g.RemoteDBUri.isEmpty())
+        g.setRangoDias(30);
+    const QDate desde = QDate::currentDate().addDays(-g.RangoDias());
+    FFechaIniDec = FFechaIniDecVal = FFechaIniMan = desde;
+    FromUpdate = false;
+
+    // The client firms' import items: only for an account the installation names.
+    try {
+        const bool visibles = g.btnModulosVisible && g.CuentasClienteFirma.contains(g.ObtieneUsuarioQORVA());
+        Importaciones1->setVisible(visibles);
+        Exportaciones1->setVisible(visibles);
+    } catch (const std::exception&) {
+    }
+    g.setVentanaPrincipal(this);
+}
+
+void TfrmMain::CreaControles() {
+    auto* central = new QWidget(this);
+    auto* raiz = new QVBoxLayout(central);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->setSpacing(0);
+
+    // The menu button and the toolbar pages.
+    auto* cabecera = new QHBoxLayout;
+    btnMenu = new QToolButton(central);
+    btnMenu->setObjectName(QStringLiteral("btnMenu"));
+    btnMenu->setText(QStringLiteral("QBX"));
+    cabecera->addWidget(btnMenu, 0, Qt::AlignTop);
+    MainToolBarPager = new QStackedWidget(central);
+    MainToolBarPager->setObjectName(QStringLiteral("MainToolBarPager"));
+    MainToolBarPager->setFixedHeight(85);
+    const auto creaPaginaBarras = [this](const QString& nombre, const QList<TBarra>& barras) {
+        auto* pagina = new QWidget(MainToolBarPager);
+        pagina->setObjectName(nombre);
+        auto* fila = new QHBoxLayout(pagina);
+        fila->setContentsMargins(2, 2, 2, 2);
+        for (const TBarra& barra : barras) {
+            auto* tb = new QToolBar(QString::fromUtf8(barra.titulo), pagina);
+            tb->setObjectName(QString::fromUtf8(barra.titulo));
+            tb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            for (const TBotonBarra& b : barra.botones) {
+                auto* boton = new QToolButton(tb);
+                boton->setObjectName(QString::fromLatin1(b.nombre));
+                boton->setText(QString::fromUtf8(b.texto));
+                boton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+                tb->addWidget(boton);
+            }
+            fila->addWidget(tb);
+        }
+        fila->addStretch();
+        MainToolBarPager->addWidget(pagina);
+        return pagina;
+    };
+    tbpDeclaraciones = creaPaginaBarras(QStringLiteral("tbpDeclaraciones"), barrasDeclaraciones());
+    tbpManifiestos = creaPaginaBarras(QStringLiteral("tbpManifiestos"), barrasManifiestos());
+    tbpDUXEL = new QWidget(MainToolBarPager);
+    tbpDUXEL->setObjectName(QStringLiteral("tbpDUXEL"));
+    MainToolBarPager->addWidget(tbpDUXEL);
+    cabecera->addWidget(MainToolBarPager, 1);
+    raiz->addLayout(cabecera);
+    btnModulosDec = Boton(QStringLiteral("btnModulosDec"));
+    btnModulosMan = Boton(QStringLiteral("btnModulosMan"));
+
+    popModulos = new QMenu(this);
+    popModulos->setObjectName(QStringLiteral("popModulos"));
+    Importaciones1 = popModulos->addAction(QStringLiteral("Importaciones"));
+    Importaciones1->setObjectName(QStringLiteral("Importaciones1"));
+    Exportaciones1 = popModulos->addAction(QStringLiteral("Exportaciones"));
+    Exportaciones1->setObjectName(QStringLiteral("Exportaciones1"));
+    btnModulosDec->setMenu(popModulos);
+    btnModulosDec->setPopupMode(QToolButton::InstantPopup);
+    btnModulosMan->setMenu(popModulos);
+    btnModulosMan->setPopupMode(QToolButton::InstantPopup);
+
+    popupPresentar = new QMenu(this);
+    popupPresentar->setObjectName(QStringLiteral("popupPresentar"));
+    Localmente1 = popupPresentar->addAction(QStringLiteral("Localmente"));
+    Localmente1->setObjectName(QStringLiteral("Localmente1"));
+    connect(Localmente1, &QAction::triggered, this, [this] { Localmente1Click(); });
+
+    // The strip: indicator, heading, refresh.
+    pnlMainPager = new QFrame(central);
+    pnlMainPager->setObjectName(QStringLiteral("pnlMainPager"));
+    auto* tira = new QHBoxLayout(pnlMainPager);
+    tira->setContentsMargins(4, 2, 4, 2);
+    scActivityIndicator1 = new QProgressBar(pnlMainPager);
+    scActivityIndicator1->setObjectName(QStringLiteral("scActivityIndicator1"));
+    scActivityIndicator1->setTextVisible(false);
+    scActivityIndicator1->setFixedWidth(60);
+    scActivityIndicator1->setRange(0, 1);
+    scActivityIndicator1->setVisible(false);
+    lblMainPager = new QLabel(pnlMainPager);
+    lblMainPager->setObjectName(QStringLiteral("lblMainPager"));
+    btnActualizar = new QToolButton(pnlMainPager);
+    btnActualizar->setObjectName(QStringLiteral("btnActualizar"));
+    btnActualizar->setText(QStringLiteral("Actualizar"));
+    btnActualizar->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    btnActualizar->setToolTip(QStringLiteral("Actualiza lista de documentos.<F5>"));
+    tira->addWidget(scActivityIndicator1);
+    tira->addWidget(lblMainPager, 1);
+    tira->addWidget(btnActualizar);
+    raiz->addWidget(pnlMainPager);
+
+    auto* cuerpo = new QHBoxLayout;
+    cuerpo->setSpacing(0);
+
+    // The side menu.
+    scSplitView = new QFrame(central);
+    scSplitView->setObjectName(QStringLiteral("scSplitView"));
+    scSplitView->setFixedWidth(200);
+    auto* menuLayout = new QVBoxLayout(scSplitView);
+    menuLayout->setContentsMargins(0, 0, 0, 0);
+    AppPager = new QListWidget(scSplitView);
+    AppPager->setObjectName(QStringLiteral("AppPager"));
+    for (const char* texto : {"  Declaraciones", "  Manifiestos", "  Navegador Web", "  Extras", "",
+                              "  Descargar códigos", "  Configuración", "  Información", "  Salir"})
+        AppPager->addItem(QString::fromUtf8(texto));
+    AppPager->item(3)->setHidden(true);
+    AppPager->item(4)->setFlags(Qt::NoItemFlags); // the divider
+    menuLayout->addWidget(AppPager);
+    scSplitView->setVisible(false);
+    cuerpo->addWidget(scSplitView);
+
+    MainPageControl = new QStackedWidget(central);
+    MainPageControl->setObjectName(QStringLiteral("MainPageControl"));
+    tabMainDecManTra = new QWidget(MainPageControl);
+    tabMainDecManTra->setObjectName(QStringLiteral("tabMainDecManTra"));
+    tabMainDUXEL = new QWidget(MainPageControl);
+    tabMainDUXEL->setObjectName(QStringLiteral("tabMainDUXEL"));
+    MainPageControl->addWidget(tabMainDecManTra);
+    MainPageControl->addWidget(tabMainDUXEL);
+    cuerpo->addWidget(MainPageControl, 1);
+    raiz->addLayout(cuerpo, 1);
+
+    // The lists above, the notes and the quick view below.
+    auto* listasLayout = new QVBoxLayout(tabMainDecManTra);
+    listasLayout->setContentsMargins(0, 0, 0, 0);
+    auto* divisor = new QSplitter(Qt::Vertical, tabMainDecManTra);
+    divisor->setObjectName(QStringLiteral("SplitterVistaRapida"));
+    listasLayout->addWidget(divisor);
+
+    subPageControl = new QStackedWidget(divisor);
+    subPageControl->setObjectName(QStringLiteral("subPageControl"));
+    tabsubDec = new QWidget(subPageControl);
+    tabsubDec->setObjectName(QStringLiteral("tabsubDec"));
+    tabSubMan = new QWidget(subPageControl);
+    tabSubMan->setObjectName(QStringLiteral("tabSubMan"));
+    tabSubTra = new QWidget(subPageControl);
+    tabSubTra->setObjectName(QStringLiteral("tabSubTra"));
+    subPageControl->addWidget(tabsubDec);
+    subPageControl->addWidget(tabSubMan);
+    subPageControl->addWidget(tabSubTra);
+    divisor->addWidget(subPageControl);
+
+    auto* decLayout = new QVBoxLayout(tabsubDec);
+    decLayout->setContentsMargins(0, 0, 0, 0);
+    PagerDeclaraciones = new QTabWidget(tabsubDec);
+    PagerDeclaraciones->setObjectName(QStringLiteral("PagerDeclaraciones"));
+    decLayout->addWidget(PagerDeclaraciones);
+    // A page of declarations: heading, side list of importers, the list.
+    const auto creaPaginaDec = [this](const QString& nombre, const QString& sufijo, QTreeView*& lista,
+                                      QTreeView*& lateral, QFrame*& panel, QLabel*& titulo, QSplitter*& splitter,
+                                      const QString& nombreLista, const QString& nombreLateral) {
+        auto* pagina = new QWidget(PagerDeclaraciones);
+        pagina->setObjectName(nombre);
+        auto* v = new QVBoxLayout(pagina);
+        v->setContentsMargins(0, 0, 0, 0);
+        titulo = new QLabel(QStringLiteral(" Declaraciones"), pagina);
+        titulo->setObjectName(QStringLiteral("lblTitulo") + sufijo);
+        titulo->setVisible(false);
+        v->addWidget(titulo);
+        splitter = new QSplitter(Qt::Horizontal, pagina);
+        splitter->setObjectName(QStringLiteral("Splitter") + sufijo);
+        panel = new QFrame(splitter);
+        panel->setObjectName(QStringLiteral("panelNavegador") + sufijo);
+        auto* pv = new QVBoxLayout(panel);
+        pv->setContentsMargins(0, 0, 0, 0);
+        lateral = creaLista(nombreLateral, panel);
+        pv->addWidget(lateral);
+        splitter->addWidget(panel);
+        lista = creaLista(nombreLista, splitter);
+        lista->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        splitter->addWidget(lista);
+        splitter->setStretchFactor(1, 1);
+        panel->setVisible(false);
+        v->addWidget(splitter, 1);
+        return pagina;
+    };
+    PageDecVal = creaPaginaDec(QStringLiteral("PageDecVal"), QStringLiteral("DecVal"), lvDecValor, lvImportadoresDecVal,
+                               panelNavegadorDecVal, lblTituloDecVal, SplitterDecVal, QStringLiteral("lvDecValor"),
+                               QStringLiteral("lvImportadoresDecVal"));
+    PageDatDec = creaPaginaDec(QStringLiteral("PageDatDec"), QStringLiteral("Dec"), lvDeclaraciones, lvImportadoresDec,
+                               panelNavegadorDec, lblTituloDec, SplitterDec, QStringLiteral("lvDeclaraciones"),
+                               QStringLiteral("lvImportadoresDec"));
+    PagerDeclaraciones->addTab(PageDecVal, QStringLiteral("Declaraciones del Valor"));
+    PagerDeclaraciones->addTab(PageDatDec, QStringLiteral("Declaraciones Aduanera(DUCA)"));
+    lblNavegadorDec = new QLabel(QStringLiteral(" Importadores"), panelNavegadorDec);
+    lblNavegadorDec->setObjectName(QStringLiteral("lblNavegadorDec"));
+    static_cast<QVBoxLayout*>(panelNavegadorDec->layout())->insertWidget(0, lblNavegadorDec);
+
+    auto* manLayout = new QVBoxLayout(tabSubMan);
+    manLayout->setContentsMargins(0, 0, 0, 0);
+    lvManifiestos = creaLista(QStringLiteral("lvManifiestos"), tabSubMan);
+    manLayout->addWidget(lvManifiestos);
+    auto* traLayout = new QVBoxLayout(tabSubTra);
+    traLayout->setContentsMargins(0, 0, 0, 0);
+    lvTransitos = creaLista(QStringLiteral("lvTransitos"), tabSubTra);
+    traLayout->addWidget(lvTransitos);
+
+    auto* abajo = new QWidget(divisor);
+    auto* abajoLayout = new QHBoxLayout(abajo);
+    abajoLayout->setContentsMargins(0, 0, 0, 0);
+    pagerMemos = new QStackedWidget(abajo);
+    pagerMemos->setObjectName(QStringLiteral("pagerMemos"));
+    memoDec = creaMemo(QStringLiteral("memoDec"), pagerMemos);
+    memoMan = creaMemo(QStringLiteral("memoMan"), pagerMemos);
+    memoDTI = creaMemo(QStringLiteral("memoDTI"), pagerMemos);
+    pagerMemos->addWidget(memoDec);
+    pagerMemos->addWidget(memoMan);
+    pagerMemos->addWidget(memoDTI);
+    abajoLayout->addWidget(pagerMemos, 1);
+    panelVistaRapida = new QFrame(abajo);
+    panelVistaRapida->setObjectName(QStringLiteral("panelVistaRapida"));
+    auto* vr = new QVBoxLayout(panelVistaRapida);
+    vr->setContentsMargins(0, 0, 0, 0);
+    chbExpandirFull = new QCheckBox(QStringLiteral("Expandir todo el documento"), panelVistaRapida);
+    chbExpandirFull->setObjectName(QStringLiteral("chbExpandirFull"));
+    lvVistaRapida = new QTreeWidget(panelVistaRapida);
+    lvVistaRapida->setObjectName(QStringLiteral("lvVistaRapida"));
+    lvVistaRapida->setHeaderLabels({QStringLiteral("Campo"), QStringLiteral("Contenido")});
+    lvVistaRapida->setUniformRowHeights(true);
+    vr->addWidget(chbExpandirFull);
+    vr->addWidget(lvVistaRapida, 1);
+    abajoLayout->addWidget(panelVistaRapida, 2);
+    divisor->addWidget(abajo);
+    divisor->setStretchFactor(0, 3);
+    divisor->setStretchFactor(1, 1);
+
+    setCentralWidget(central);
+
+    connect(btnActualizar, &QToolButton::clicked, this, [this] { btnActualizarClick(); });
+    connect(btnMenu, &QToolButton::clicked, this, [this] { btnMenuClick(); });
+    connect(AppPager, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { AppPagerClick(AppPager->row(item)); });
+    connect(PagerDeclaraciones, &QTabWidget::currentChanged, this, [this] { PagerDeclaracionesChange(); });
+}
+
+// ---- shows ----------------------------------------------------------------------------------------
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (FFirstShow)
+        PrimeraVez();
+    AplicaImagenes();
+    g.AgregaSession();
+}
+
+void TfrmMain::PrimeraVez() {
+    FFirstShow = false;
+    {
+        QBX_TRACE("TfrmMain", "FormShow");
+        bool cambioEstilo = false;
+        if (g.FromUpdVclGui) {
+            g.FromUpdVclGui = false;
+            cambioEstilo = true;
+        }
+        if (!cambioEstilo) {
+            try {
+                AplicaAdvStyler();
+                FSortOrderDec = FSortOrderDecVal = FSortOrderMan = FSortOrderDti = true;
+                if (FListas) {
+                    for (const auto lista :
+                         {qbx::mainwindow::TipoLista::Declaraciones, qbx::mainwindow::TipoLista::DecValor,
+                          qbx::mainwindow::TipoLista::Manifiestos, qbx::mainwindow::TipoLista::Transitos})
+                        FListas->SetOrden(lista, 1);
+                }
+                MainPageControl->setCurrentWidget(tabMainDecManTra);
+                g.SetupMainForm(true);
+                if (!g.RemoteDBUri.isEmpty())
+                    panelVistaRapida->setVisible(false);
+                CargaDatos();
+                if (g.UserId == 0 || g.UserIdQorvix == 0) {
+                    if (frmIntro)
+                        frmIntro->hide();
+                    FEditores->AbreOpciones(this, nullptr, false);
+                    AppPagerItems6Click();
+                    g.FromUpdVclGui = false;
+                }
+            } catch (const std::exception& e) {
+                qbx::platform::logError("TfrmMain", "FormShow", QString::fromLocal8Bit(e.what()));
+            }
+        }
+    }
+    FEditores->BuscaActualizacion(this, true);
+}
+
+void TfrmMain::AplicaImagenes() {
+    // The toolbars take the light icons on a dark theme and the grey ones otherwise; this build's
+    // buttons carry their captions only.
+    if (!g.UseVCLTheme && AppPager)
+        AppPager->setStyleSheet(QString());
+}
+
+void TfrmMain::AplicaAdvStyler() {
+    try {
+        // The saved column widths (or their defaults); the stylers of the global module have no
+        // counterpart in the Qt style beyond the images.
+        if (FListas) {
+            for (const auto lista : {qbx::mainwindow::TipoLista::Declaraciones, qbx::mainwindow::TipoLista::DecValor,
+                                     qbx::mainwindow::TipoLista::Manifiestos}) {
+                QTreeView* vista = FListas->Vista(lista);
+                const QList<int> anchos = FListas->AnchosColumnas(lista);
+                for (int columna = 0; vista && columna < anchos.size(); ++columna) {
+                    if (anchos.at(columna) > 0)
+                        vista->setColumnWidth(columna, anchos.at(columna));
+                }
+            }
+        }
+    } catch (const std::exception&) {
+    }
+    AplicaImagenes();
+}
+
+// ---- first load and refresh -------------------------------------------------------------------------
+
+namespace {
+
+// Reads nothing: the window before its lists are connected.
+class TLectorVacio : public qbx::ventana::ILectorListas {
+public:
+    QString LeeManifiestos(const QDate&) override { return {}; }
+    QString LeeDeclaraciones(const QDate&) override { return {}; }
+    QString LeeDeclaracionesValor(const QDate&) override { return {}; }
+};
+
+TLectorVacio& lectorVacio() {
+    static TLectorVacio lector;
+    return lector;
+}
+
+} // namespace
+
+void TfrmMain::IniciaTarea(std::function<void()> trabajo) {
+    ++FTareas;
+    QThreadPool::globalInstance()->start([this, trabajo = std::move(trabajo)] {
+        try {
+            trabajo();
+        } catch (const std::exception& e) {
+            qbx::platform::logError("TfrmMain", "Tarea", QString::fromLocal8Bit(e.what()));
+        }
+        --FTareas;
+    });
+}
+
+void TfrmMain::EsperaTareas() {
+    while (FTareas.load() > 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThreadPool::globalInstance()->waitForDone(5);
+    }
+}
+
+void TfrmMain::CargaDatos() {
+    // A failure of the catalog's creation is shown once, before the load clears it.
+    if (!FErrorCreacionMostrado) {
+        FErrorCreacionMostrado = true;
+        const QString error = g.LastError();
+        if (!error.isEmpty()) {
+            if (frmIntro)
+                frmIntro->hide();
+            qbx::MuestraError(error, qbx::kTituloError.toString(), this);
+        }
+    }
+    FSumidero->FOlvidado = false;
+    ReportaPasoInicio(QStringLiteral("Inciando base de datos"), 0);
+    PonIndicador(true);
+    const qbx::ventana::TFechasListas fechas{FFechaIniDec, FFechaIniDecVal, FFechaIniMan};
+    qbx::ventana::ILectorListas* lector = LectorActual();
+    const TModulosVentana modulos = FModulos;
+    IniciaTarea([this, fechas, lector, modulos] {
+        qbx::ventana::TBaseDatosModulos base(g, modulos.Dat, modulos.Dec, modulos.Man);
+        qbx::ventana::EjecutaCargaDatos(base, *lector, *FSumidero, fechas);
+        qbx::EnHiloPrincipal([this] {
+            if (!FDestruyendo)
+                emit cargaTerminada();
+        });
+    });
+}
+
+void TfrmMain::btnActualizarClick() {
+    // A refresh while the lists load would read them twice at once.
+    if (FIndicadorActivo)
+        return;
+    if (!FModulos.Dat || !FModulos.Dat->IsDBConnected()) {
+        qbx::MuestraError(QStringLiteral("Base de datos no activa."), qbx::kTituloError.toString(), this);
+        return;
+    }
+    const TListaDocumentos lista = qbx::ventana::ListaDeRefresco(MainToolBarPager->currentIndex(),
+                                                                 PagerDeclaraciones->currentWidget() == PageDecVal);
+    QDate* desde = nullptr;
+    switch (lista) {
+    case TListaDocumentos::DeclaracionesValor:
+        desde = &FFechaIniDecVal;
+        break;
+    case TListaDocumentos::Declaraciones:
+        desde = &FFechaIniDec;
+        break;
+    case TListaDocumentos::Manifiestos:
+        desde = &FFechaIniMan;
+        break;
+    case TListaDocumentos::Ninguna:
+        return;
+    }
+    PonIndicador(true);
+    btnActualizar->setEnabled(false);
+    *desde = desde->addDays(-7);
+    MuestraHintActualizar(*desde);
+    const QDate inicio = *desde;
+    qbx::ventana::ILectorListas* lector = LectorActual();
+    IniciaTarea([this, lista, inicio, lector] {
+        qbx::ventana::EjecutaActualizacion(lista, inicio, *lector, *FSumidero);
+        qbx::EnHiloPrincipal([this, lista] {
+            if (FDestruyendo)
+                return;
+            PonIndicador(false);
+            btnActualizar->setEnabled(true);
+            Reselecciona(lista);
+            emit cargaTerminada();
+        });
+    });
+}
+
+void TfrmMain::PonIndicador(bool activo) {
+    FIndicadorActivo = activo;
+    scActivityIndicator1->setVisible(activo);
+    scActivityIndicator1->setRange(0, activo ? 0 : 1);
+}
+
+void TfrmMain::PonBloqueada() {
+    FBloqueada = true;
+    for (const char* nombre : kBotonesBloqueados) {
+        if (QToolButton* boton = Boton(QString::fromLatin1(nombre)))
+            boton->setEnabled(false);
+    }
+}
+
+void TfrmMain::MuestraHintActualizar(const QDate& desde) {
+    btnActualizar->setToolTip(qbx::ventana::HintActualizar(desde, QDate::currentDate()));
+}
+
+// ---- the lists: loading, selection, availability, quick view ---------------------------------------
+
+namespace {
+
+qbx::disponibilidad::TLista aLista(qbx::mainwindow::TipoLista t) {
+    switch (t) {
+    case qbx::mainwindow::TipoLista::Declaraciones:
+        return qbx::disponibilidad::TLista::Declaraciones;
+    case qbx::mainwindow::TipoLista::DecValor:
+        return qbx::disponibilidad::TLista::DecValor;
+    case qbx::mainwindow::TipoLista::Manifiestos:
+        return qbx::disponibilidad::TLista::Manifiestos;
+    case qbx::mainwindow::TipoLista::Transitos:
+        break;
+    }
+    return qbx::disponibilidad::TLista::Transitos;
+}
+
+qbx::disponibilidad::TFilaSel filaSel(const qbx::mainwindow::TFila& f) {
+    if (f.dec)
+        return qbx::disponibilidad::FilaDe(*f.dec);
+    if (f.decVal)
+        return qbx::disponibilidad::FilaDe(*f.decVal);
+    if (f.man)
+        return qbx::disponibilidad::FilaDe(*f.man);
+    if (f.dti)
+        return qbx::disponibilidad::FilaDe(*f.dti);
+    return {};
+}
+
+QDateTime inicioDelDia(const QDate& fecha) {
+    return QDateTime(fecha, QTime(0, 0));
+}
+
+} // namespace
+
+// The lists' own date-window readers, as the load task runs them.
+class TfrmMain::TLectorVentana : public qbx::ventana::ILectorListas {
+public:
+    TLectorVentana(qbx::mainwindow::TListasPrincipales& listas, TdmGlobales& globales) : l(listas), g(globales) {}
+    QString LeeManifiestos(const QDate& desde) override {
+        return error(l.BuscaManPorFechasdeAlta(true, false, inicioDelDia(desde), {}, QString(), false));
+    }
+    QString LeeDeclaraciones(const QDate& desde) override {
+        return error(l.BuscaDecPorFechasdeAlta(true, false, inicioDelDia(desde), {}, QString(), false, true));
+    }
+    QString LeeDeclaracionesValor(const QDate& desde) override {
+        return error(l.BuscaDecValPorFechasdeAlta(true, false, inicioDelDia(desde), {}, QString(), false));
+    }
+
+private:
+    // A list that stopped always shows: an empty text would hide it.
+    QString error(bool ok) const {
+        if (ok)
+            return {};
+        const QString texto = g.LastError();
+        return texto.isEmpty() ? QStringLiteral("La lista de documentos no se leyó completa.") : texto;
+    }
+    qbx::mainwindow::TListasPrincipales& l;
+    TdmGlobales& g;
+};
+
+qbx::ventana::ILectorListas* TfrmMain::LectorActual() {
+    if (FLector)
+        return FLector;
+    if (FLectorVentana)
+        return FLectorVentana.get();
+    return &lectorVacio();
+}
+
+void TfrmMain::ConectaListas() {
+    using qbx::mainwindow::TipoLista;
+    if (FListas && g.ActualizadorListas() == FListas.get())
+        g.setActualizadorListas(nullptr);
+    FLectorVentana.reset();
+    FListas.reset();
+    if (!FModulos.Dat)
+        return;
+    qbx::mainwindow::EntornoListas entorno;
+    entorno.globales = &g;
+    entorno.dat = FModulos.Dat;
+    entorno.referencias = FModulos.Refs;
+    entorno.man = FModulos.Man;
+    FListas = std::make_unique<qbx::mainwindow::TListasPrincipales>(entorno);
+    FListas->setVentana(this);
+    FListas->Conecta(lvDeclaraciones, lvDecValor, lvManifiestos, lvTransitos, lvImportadoresDec, lvImportadoresDecVal);
+    FLectorVentana = std::make_unique<TLectorVentana>(*FListas, g);
+    g.setActualizadorListas(FListas.get());
+    connect(FListas.get(), &qbx::mainwindow::TListasPrincipales::errorLista, this,
+            [this](const QString& texto) { qbx::MuestraError(texto, qbx::kTituloError.toString(), this); });
+    const std::pair<QTreeView*, TipoLista> vistas[] = {{lvDeclaraciones, TipoLista::Declaraciones},
+                                                       {lvDecValor, TipoLista::DecValor},
+                                                       {lvManifiestos, TipoLista::Manifiestos},
+                                                       {lvTransitos, TipoLista::Transitos}};
+    for (const auto& [vista, lista] : vistas) {
+        if (!vista->selectionModel())
+            continue;
+        connect(vista->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this, lista = lista](const QItemSelection& seleccionados) { SeleccionCambia(lista, seleccionados); });
+    }
+}
+
+QList<qbx::mainwindow::TFila*> TfrmMain::FilasSeleccionadas(qbx::mainwindow::TipoLista lista) const {
+    QList<qbx::mainwindow::TFila*> filas;
+    if (!FListas)
+        return filas;
+    QTreeView* vista = FListas->Vista(lista);
+    auto* modelo = qobject_cast<qbx::mainwindow::TModeloLista*>(FListas->Modelo(lista));
+    if (!vista || !modelo || !vista->selectionModel())
+        return filas;
+    QModelIndexList indices = vista->selectionModel()->selectedRows();
+    std::sort(indices.begin(), indices.end(), [](const QModelIndex& a, const QModelIndex& b) {
+        if (a.parent().row() != b.parent().row())
+            return a.parent().row() < b.parent().row();
+        return a.row() < b.row();
+    });
+    for (const QModelIndex& indice : indices) {
+        if (qbx::mainwindow::TFila* fila = modelo->Fila(indice))
+            filas << fila;
+    }
+    return filas;
+}
+
+QList<qbx::disponibilidad::TFilaSel> TfrmMain::Seleccion(qbx::mainwindow::TipoLista lista) const {
+    QList<qbx::disponibilidad::TFilaSel> seleccion;
+    for (const qbx::mainwindow::TFila* fila : FilasSeleccionadas(lista))
+        seleccion << filaSel(*fila);
+    return seleccion;
+}
+
+qbx::disponibilidad::TPaginaDec TfrmMain::PaginaDec() const {
+    QWidget* actual = PagerDeclaraciones->currentWidget();
+    if (actual == PageDatDec)
+        return qbx::disponibilidad::TPaginaDec::DatDec;
+    if (actual == PageDecVal)
+        return qbx::disponibilidad::TPaginaDec::DecVal;
+    return qbx::disponibilidad::TPaginaDec::Ninguna;
+}
+
+qbx::disponibilidad::TSituacionPagina TfrmMain::SituacionPagina() const {
+    using qbx::mainwindow::TipoLista;
+    qbx::disponibilidad::TSituacionPagina sit;
+    const int pagina = MainToolBarPager->currentIndex();
+    sit.Barra = pagina == kPaginaManifiestos ? qbx::disponibilidad::TPaginaBarra::Manifiestos
+                : pagina == kPaginaDUXEL     ? qbx::disponibilidad::TPaginaBarra::Navegador
+                                             : qbx::disponibilidad::TPaginaBarra::Declaraciones;
+    sit.PaginaDec = PaginaDec();
+    sit.Bloqueada = FBloqueada;
+    const TipoLista lista = pagina == kPaginaManifiestos                               ? TipoLista::Manifiestos
+                            : sit.PaginaDec == qbx::disponibilidad::TPaginaDec::DecVal ? TipoLista::DecValor
+                                                                                       : TipoLista::Declaraciones;
+    sit.Seleccionadas = Seleccion(lista);
+    sit.AgruparDatos = g.AgruparDatos;
+    sit.AgruparUsuarioWin = g.AgruparUsuarioWin;
+    sit.LateralVisible =
+        lista == TipoLista::DecValor ? !panelNavegadorDecVal->isHidden() : !panelNavegadorDec->isHidden();
+    return sit;
+}
+
+void TfrmMain::SeleccionCambia(qbx::mainwindow::TipoLista lista, const QItemSelection& seleccionados) {
+    // A locked window has its selection handlers detached.
+    if (FBloqueada || !FListas)
+        return;
+    auto* modelo = qobject_cast<qbx::mainwindow::TModeloLista*>(FListas->Modelo(lista));
+    if (!modelo)
+        return;
+    const QList<qbx::mainwindow::TFila*> filas = FilasSeleccionadas(lista);
+    qbx::disponibilidad::TSituacionSeleccion sit;
+    sit.Lista = aLista(lista);
+    sit.PaginaDec = PaginaDec();
+    sit.Seleccionada = !seleccionados.isEmpty();
+    const qbx::mainwindow::TFila* nueva =
+        seleccionados.isEmpty() ? nullptr : modelo->Fila(seleccionados.indexes().value(0));
+    sit.ConRegistro = nueva != nullptr || !sit.Seleccionada;
+    for (const qbx::mainwindow::TFila* fila : filas)
+        sit.Seleccionadas << filaSel(*fila);
+    sit.Indice = nueva ? std::max(0, int(filas.indexOf(const_cast<qbx::mainwindow::TFila*>(nueva)))) : 0;
+    sit.AgruparDatos = g.AgruparDatos;
+    sit.AgruparUsuarioWin = g.AgruparUsuarioWin;
+    sit.LateralVisible = lista == qbx::mainwindow::TipoLista::DecValor ? !panelNavegadorDecVal->isHidden()
+                                                                       : !panelNavegadorDec->isHidden();
+    Reacciona(lista, qbx::disponibilidad::SeleccionCambia(sit), filas);
+}
+
+void TfrmMain::Reacciona(qbx::mainwindow::TipoLista lista, const qbx::disponibilidad::TReaccion& reaccion,
+                         const QList<qbx::mainwindow::TFila*>& filas) {
+    using qbx::disponibilidad::TAccionMemo;
+    using qbx::disponibilidad::TAccionVista;
+    AplicaComandos(reaccion.Comandos);
+    const qbx::mainwindow::TFila* fila =
+        reaccion.Fila >= 0 && reaccion.Fila < filas.size() ? filas.at(reaccion.Fila) : nullptr;
+    QPlainTextEdit* memo = lista == qbx::mainwindow::TipoLista::Manifiestos ? memoMan
+                           : lista == qbx::mainwindow::TipoLista::Transitos ? memoDTI
+                                                                            : memoDec;
+    if (reaccion.Memo == TAccionMemo::Limpia || (reaccion.Memo == TAccionMemo::Muestra && !fila))
+        memo->clear();
+    else if (reaccion.Memo == TAccionMemo::Muestra)
+        memo->setPlainText(filaSel(*fila).Observaciones);
+    if (reaccion.Vista == TAccionVista::Limpia || reaccion.Vista == TAccionVista::LimpiaYCarga)
+        LimpiaVistaRapida();
+    if (fila && reaccion.Vista != TAccionVista::Ninguna && reaccion.Vista != TAccionVista::Limpia) {
+        const bool forzada = reaccion.Vista == TAccionVista::CargaForzada;
+        if (fila->dec)
+            CargaVistaRapidaDec(fila->dec.get(), forzada);
+        else if (fila->decVal)
+            CargaVistaRapidaDecVal(fila->decVal.get(), forzada);
+        else if (fila->man)
+            CargaVistaRapidaMan(fila->man.get(), forzada);
+        else if (fila->dti)
+            CargaVistaRapidaDti(fila->dti.get(), forzada);
+    }
+    if (reaccion.FilaLateral)
+        SeleccionaLateral(*reaccion.FilaLateral);
+}
+
+void TfrmMain::AplicaComandos(const qbx::disponibilidad::TEstadoComandos& estado) {
+    qbx::disponibilidad::AplicaEstado(this, estado);
+}
+
+void TfrmMain::SeleccionaLateral(const QString& texto) {
+    QTreeView* lateral = PagerDeclaraciones->currentWidget() == PageDecVal ? lvImportadoresDecVal : lvImportadoresDec;
+    QAbstractItemModel* modelo = lateral->model();
+    if (!modelo)
+        return;
+    for (int fila = 0; fila < modelo->rowCount(); ++fila) {
+        const QModelIndex indice = modelo->index(fila, 0);
+        if (indice.data().toString() != texto)
+            continue;
+        // The side list's own handler (it filters the list) stays out of this.
+        const QSignalBlocker bloqueo(lateral->selectionModel());
+        lateral->setCurrentIndex(indice);
+        lateral->scrollTo(indice);
+        lateral->viewport()->update();
+        return;
+    }
+}
+
+bool TfrmMain::PaginaDatDecActiva() const {
+    return PagerDeclaraciones->currentWidget() == PageDatDec;
+}
+
+void TfrmMain::HabilitaBotonesDeclaraciones(TItemListaDec* ItemDec) {
+    if (FBloqueada)
+        return;
+    const int seleccionadas = FListas ? FListas->CantidadSeleccionados(qbx::mainwindow::TipoLista::Declaraciones) : 0;
+    AplicaComandos(qbx::disponibilidad::HabilitaBotonesDeclaraciones(ItemDec, seleccionadas));
+}
+
+void TfrmMain::HabilitaBotonesDeclaracionesVal(TItemListaDecVal* ItemDecVal) {
+    if (FBloqueada)
+        return;
+    AplicaComandos(qbx::disponibilidad::HabilitaBotonesDeclaracionesVal(ItemDecVal));
+}
+
+void TfrmMain::HabilitaBotonesManifiestos(TItemListaMan* ItemMan) {
+    if (FBloqueada)
+        return;
+    AplicaComandos(ItemMan ? qbx::disponibilidad::HabilitaBotonesManifiestos(*ItemMan)
+                           : qbx::disponibilidad::DeshabilitaBotonesManifiestos());
+}
+
+// The quick view shows no fields in this build: loading a document clears the panel and keeps
+// the document's key, so that a refresh selects its row again.
+void TfrmMain::CargaVistaRapidaDec(TItemListaDec* ItemDec, bool) {
+    LimpiaVistaRapida();
+    FItemDec = ItemDec ? TClave{ItemDec->AnioId, ItemDec->NroId} : TClave{};
+}
+
+void TfrmMain::CargaVistaRapidaDecVal(TItemListaDecVal* ItemDecVal, bool) {
+    LimpiaVistaRapida();
+    FItemDecVal = ItemDecVal ? TClave{ItemDecVal->AnioId, ItemDecVal->NroId} : TClave{};
+}
+
+void TfrmMain::CargaVistaRapidaMan(TItemListaMan* ItemMan, bool) {
+    LimpiaVistaRapida();
+    FItemMan = ItemMan ? TClave{ItemMan->AnioId, ItemMan->NroId} : TClave{};
+}
+
+void TfrmMain::CargaVistaRapidaDti(TItemListaDti* ItemDti, bool) {
+    LimpiaVistaRapida();
+    FItemDti = ItemDti ? TClave{ItemDti->AnioId, ItemDti->NroId} : TClave{};
+}
+
+void TfrmMain::LimpiaVistaRapida() {
+    lvVistaRapida->clear();
+}
+
+void TfrmMain::Reselecciona(TListaDocumentos lista) {
+    if (!FListas)
+        return;
+    switch (lista) {
+    case TListaDocumentos::DeclaracionesValor:
+        if (!FItemDecVal.Vacia() && !FListas->ReseleccionaDecVal(FItemDecVal.AnioId, FItemDecVal.NroId))
+            FItemDecVal = {};
+        break;
+    case TListaDocumentos::Declaraciones:
+        if (!FItemDec.Vacia() && !FListas->ReseleccionaDeclaracion(FItemDec.AnioId, FItemDec.NroId))
+            FItemDec = {};
+        break;
+    case TListaDocumentos::Manifiestos:
+        if (!FItemMan.Vacia() && !FListas->ReseleccionaManifiesto(FItemMan.AnioId, FItemMan.NroId))
+            FItemMan = {};
+        break;
+    case TListaDocumentos::Ninguna:
+        break;
+    }
+}
+
+void TfrmMain::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F5) {
+        if (btnActualizar->isEnabled())
+            btnActualizarClick();
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+// ---- pages and side menu ----------------------------------------------------------------------------
+
+void TfrmMain::MainToolBarPagerChange() {
+    using qbx::mainwindow::TipoLista;
+    const int pagina = MainToolBarPager->currentIndex();
+    if (pagina == kPaginaManifiestos) {
+        MuestraHintActualizar(FFechaIniMan);
+        lblMainPager->setText(QStringLiteral("  Manifiestos"));
+        pnlMainPager->setVisible(true);
+        MainToolBarPager->setFixedHeight(85);
+        btnActualizar->setVisible(true);
+        MainPageControl->setCurrentWidget(tabMainDecManTra);
+        subPageControl->setCurrentWidget(tabSubMan);
+        pagerMemos->setCurrentWidget(memoMan);
+        FItemDec = FItemDecVal = FItemDti = {};
+        const auto filas = FilasSeleccionadas(TipoLista::Manifiestos);
+        Reacciona(TipoLista::Manifiestos, qbx::disponibilidad::CambiaPaginaBarra(SituacionPagina()), filas);
+    } else if (pagina == kPaginaDeclaraciones) {
+        const bool datDec = PagerDeclaraciones->currentWidget() == PageDatDec;
+        if (datDec) {
+            MuestraHintActualizar(FFechaIniDec);
+            lblMainPager->setText(QStringLiteral("  Declaraciones Aduaneras(DUCA)"));
+        } else {
+            MuestraHintActualizar(FFechaIniDecVal);
+            lblMainPager->setText(QStringLiteral("  Declaraciones de Valor"));
+        }
+        pnlMainPager->setVisible(true);
+        MainToolBarPager->setFixedHeight(85);
+        btnActualizar->setVisible(true);
+        MainPageControl->setCurrentWidget(tabMainDecManTra);
+        subPageControl->setCurrentWidget(tabsubDec);
+        pagerMemos->setCurrentWidget(memoDec);
+        FItemMan = FItemDti = {};
+        const TipoLista lista = datDec ? TipoLista::Declaraciones : TipoLista::DecValor;
+        Reacciona(lista, qbx::disponibilidad::CambiaPaginaBarra(SituacionPagina()), FilasSeleccionadas(lista));
+    } else if (pagina == kPaginaDUXEL) {
+        lblMainPager->setText(QStringLiteral("  Navegador Web"));
+        pnlMainPager->setVisible(true);
+        MainToolBarPager->setFixedHeight(40);
+        btnActualizar->setVisible(false);
+        MainPageControl->setCurrentWidget(tabMainDUXEL);
+        FItemMan = FItemDec = FItemDecVal = FItemDti = {};
+    }
+}
+
+void TfrmMain::PagerDeclaracionesChange() {
+    using qbx::mainwindow::TipoLista;
+    FLastRTNSelected.clear();
+    QWidget* actual = PagerDeclaraciones->currentWidget();
+    if (actual == PageDatDec) {
+        FItemDecVal = {};
+        lblMainPager->setText(QStringLiteral("  Declaraciones Aduaneras(DUCA)"));
+        MuestraHintActualizar(FFechaIniDec);
+        lvDeclaraciones->setFocus();
+        // A declaration another command asked for is selected first.
+        if (!FBloqueada && !g.CurrDecPreimpreso.isEmpty() && FListas) {
+            FListas->SeleccionaDecPorPreimpreso(g.CurrDecPreimpreso);
+            g.CurrDecPreimpreso.clear();
+        }
+        Reacciona(TipoLista::Declaraciones, qbx::disponibilidad::CambiaPaginaDeclaraciones(SituacionPagina()),
+                  FilasSeleccionadas(TipoLista::Declaraciones));
+    } else if (actual == PageDecVal) {
+        FItemDec = {};
+        lvDecValor->setFocus();
+        MuestraHintActualizar(FFechaIniDecVal);
+        lblMainPager->setText(QStringLiteral("  Declaraciones del Valor"));
+        Reacciona(TipoLista::DecValor, qbx::disponibilidad::CambiaPaginaDeclaraciones(SituacionPagina()),
+                  FilasSeleccionadas(TipoLista::DecValor));
+    } else {
+        FItemDec = FItemDecVal = {};
+        lblMainPager->setText(QStringLiteral("  Formulario Aduanero Único Centro Americano"));
+        Reacciona(TipoLista::Declaraciones, qbx::disponibilidad::CambiaPaginaDeclaraciones(SituacionPagina()), {});
+    }
+}
+
+void TfrmMain::btnMenuClick() {
+    scSplitView->setVisible(!scSplitView->isVisible());
+}
+
+void TfrmMain::AppPagerClick(int fila) {
+    switch (fila) {
+    case 0:
+        AppPagerItems0Click();
+        break;
+    case 1:
+        AppPagerItems1Click();
+        break;
+    case 2:
+        AppPagerItems2Click();
+        break;
+    case 5:
+        AppPagerItems4Click();
+        break;
+    case 6:
+        AppPagerItems5Click();
+        break;
+    case 7:
+        AppPagerItems6Click();
+        break;
+    case 8:
+        AppPagerItems7Click();
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmMain::AppPagerItems0Click() {
+    MainToolBarPager->setCurrentWidget(tbpDeclaraciones);
+    scSplitView->setVisible(false);
+    MainToolBarPagerChange();
+}
+
+void TfrmMain::AppPagerItems1Click() {
+    MainToolBarPager->setCurrentWidget(tbpManifiestos);
+    scSplitView->setVisible(false);
+    MainToolBarPagerChange();
+}
+
+void TfrmMain::AppPagerItems2Click() {
+    MainToolBarPager->setCurrentWidget(tbpDUXEL);
+    scSplitView->setVisible(false);
+    MainToolBarPagerChange();
+}
+
+void TfrmMain::AppPagerItems4Click() {
+    scSplitView->setVisible(false);
+    FEditores->DescargaCodigos(this);
+}
+
+void TfrmMain::AppPagerItems5Click() {
+    scSplitView->setVisible(false);
+    FEditores->AbreOpciones(this, AppPager, false);
+}
+
+void TfrmMain::AppPagerItems6Click() {
+    scSplitView->setVisible(false);
+    FEditores->AbreAcercaDe(this);
+}
+
+void TfrmMain::AppPagerItems7Click() {
+    if (qbx::Confirma(QStringLiteral("¿Está seguro(a) de cerrar?"), qbx::kTituloConfirmar.toString(), this))
+        close();
+}
+
+void TfrmMain::SetUpForma() {
+    if (!g.AgruparDatos)
+        return;
+    // "Usuario Windows" tells nothing on a database of one workstation, nor beside groups by user.
+    if (g.RemoteDBUri.isEmpty() || g.AgruparUsuarioWin) {
+        lvDeclaraciones->setColumnHidden(9, true);
+        lvDecValor->setColumnHidden(4, true);
+    }
+    if (g.AgruparUsuarioWin) {
+        lblNavegadorDec->setText(QStringLiteral(" Usuarios"));
+        lvImportadoresDec->setColumnHidden(1, true);
+        lvImportadoresDec->setColumnWidth(0, lvImportadoresDec->columnWidth(0) + 150);
+    }
+    if (g.ShowVentanaImpExp) {
+        lblTituloDec->setVisible(true);
+        lblTituloDecVal->setVisible(true);
+        panelNavegadorDec->setVisible(true);
+        panelNavegadorDecVal->setVisible(true);
+    }
+}
+
+// ---- the global module's layout --------------------------------------------------------------------
+
+bool TfrmMain::VistaRapidaColapsada() const {
+    return panelVistaRapida->isHidden();
+}
+
+void TfrmMain::SetVistaRapidaColapsada(bool colapsada) {
+    panelVistaRapida->setHidden(colapsada);
+}
+
+int TfrmMain::VistaRapidaAltura() const {
+    return panelVistaRapida->height();
+}
+
+void TfrmMain::SetVistaRapidaAltura(int altura) {
+    if (altura > 0)
+        panelVistaRapida->resize(panelVistaRapida->width(), altura);
+}
+
+bool TfrmMain::ExpandirFull() const {
+    return chbExpandirFull->isChecked();
+}
+
+void TfrmMain::SetExpandirFull(bool expandir) {
+    chbExpandirFull->setChecked(expandir);
+}
+
+int TfrmMain::PaginaActivaHerramientas() const {
+    return MainToolBarPager->currentIndex();
+}
+
+int TfrmMain::PaginaActivaDeclaraciones() const {
+    return PagerDeclaraciones->currentIndex();
+}
+
+void TfrmMain::SetPaginaActivaDeclaraciones(int pagina) {
+    const QSignalBlocker bloqueo(PagerDeclaraciones);
+    PagerDeclaraciones->setCurrentIndex(pagina >= 0 && pagina < PagerDeclaraciones->count() ? pagina : kPaginaDecVal);
+}
+
+void TfrmMain::SetItemMenuVisible(int item, bool visible) {
+    if (QListWidgetItem* fila = AppPager->item(item))
+        fila->setHidden(!visible);
+}
+
+void TfrmMain::SetBotonesModulosVisibles(bool visibles) {
+    btnModulosDec->setVisible(visibles);
+    btnModulosMan->setVisible(visibles);
+}
+
+// ---- restart, presentation, instance message, closing ---------------------------------------------------
+
+void TfrmMain::ReiniciaPrograma() {
+    FromUpdate = true;
+    if (FServicios)
+        FServicios->ReiniciaPrograma();
+    close();
+}
+
+void TfrmMain::Localmente1Click() {
+    std::optional<TItemListaMan> item = ManifiestoSeleccionado();
+    if (!item || !FModulos.Man)
+        return;
+    if (!qbx::Confirma(QStringLiteral("¿Está seguro(a) de cambiar manualmente el estatus del manifiesto seleccionado a "
+                                      "PRESENTADO?"),
+                       QStringLiteral("Confirme"), this))
+        return;
+    QBX_TRACE("TfrmMain", "Localmente1Click");
+    if (qbx::Pregunta(QStringLiteral("Esta acción no puede ser reversada.¿Está seguro(a) de continuar?"),
+                      QStringLiteral("Advertencia"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning,
+                      this) != QMessageBox::Yes)
+        return;
+    const QString version = QStringLiteral("0");
+    const std::optional<TDatMan> manifiesto = FModulos.Man->LeeManifiesto(item->AnioId, item->NroId, false, version);
+    if (!manifiesto || !manifiesto->Registro)
+        return;
+    const TRegistroMan& registro = *manifiesto->Registro;
+    FModulos.Man->AgregaHistorico(item->AnioId, item->NroId, QStringLiteral("PRESENTA MANIFIESTO"),
+                                  QStringLiteral("Presentación local de manifiesto realizada con éxito."), QString(),
+                                  QString(), QString());
+    item->Estatus = 2;
+    FModulos.Man->GuardaRegPresMan(
+        item->AnioId, item->NroId, g.FormateaFechaHora(qbx::fromQDateTime(QDateTime::currentDateTime())),
+        registro.NroTrans, registro.IdManifiesto, registro.RefExterna,
+        QStringLiteral("MANIFIESTO PRESENTADO LOCALMENTE."), QString(), QStringLiteral("P"), version);
+    FModulos.Man->ActualizaEstatusMan(item->AnioId, item->NroId, 2, version);
+    ReinsertaManifiesto(*item, *manifiesto);
+}
+
+std::optional<TItemListaMan> TfrmMain::ManifiestoSeleccionado() const {
+    TItemListaMan* item = FListas ? FListas->ManifiestoSeleccionado() : nullptr;
+    if (!item)
+        return std::nullopt;
+    return *item;
+}
+
+// The row shows its new status, and its commands follow it.
+void TfrmMain::ReinsertaManifiesto(const TItemListaMan& item, const TDatMan&) {
+    if (!FListas)
+        return;
+    FListas->UpdateEstatusItemMan(item.AnioId, item.NroId, item.Estatus);
+    if (TItemListaMan* seleccionado = FListas->ManifiestoSeleccionado())
+        HabilitaBotonesManifiestos(seleccionado);
+}
+
+void TfrmMain::UpdateEstatusItemMan(int AnioId, int NroId, int Estatus) {
+    if (FListas)
+        FListas->UpdateEstatusItemMan(AnioId, NroId, Estatus);
+}
+
+void TfrmMain::ProcesaMensajeInstancia() {
+    if (FCerrandoApp)
+        return;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    FCerrandoApp = true;
+    event->accept();
+    if (FromUpdate)
+        return;
+    g.SaveMainFormLayOut();
+    qbx::ventana::TEntradaRespaldoCierre entrada;
+    entrada.FromUpdate = FromUpdate;
+    entrada.UserId = g.UserId;
+    entrada.EsBaseDatosRemota = g.EsBaseDatosRemota();
+    entrada.RemoteDBUri = g.RemoteDBUri;
+    entrada.DiasRespaldo = g.DiasRespaldo;
+    entrada.Hoy = QDate::currentDate();
+    const auto decision = qbx::ventana::DecideRespaldoCierre(
+        entrada, [this] { return FServicios ? FServicios->ObtieneFechaRespaldo() : -4.0; },
+        [this] {
+            try {
+                return FModulos.Dat && !FBloqueada && FModulos.Dat->ExistenDatos();
+            } catch (const std::exception& e) {
+                qbx::platform::logError("TfrmMain", "FormClose", QString::fromLocal8Bit(e.what()));
+                return false;
+            }
+        });
+    if (decision.Tipo == qbx::ventana::TRespaldoCierre::Ninguno)
+        return;
+    qbx::MuestraInformacion(decision.Texto, qbx::ventana::kTituloRespaldo.toString(), this);
+    FEditores->AbreOpciones(this, nullptr, true);
 }

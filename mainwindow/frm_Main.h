@@ -1,11 +1,262 @@
 #pragma once
+// The program's main window. It lives from start-up to shutdown; every other window is a modal
+// dialog opened from it. It shows the document lists, loads them on the shared thread pool, and
+// answers the global module's layout calls.
 
-#include <QMainWindow>
+#include "Comunes.h"
+#include "dm_Globales_vinculos.h"
+#include "dm_PluvexMan.h"
+#include "qbx_cargadatos.h"
+#include "qbx_disponibilidad.h"
+#include "qbx_listas.h"
 
-// The program's main window. It lives from start-up to shutdown; every other
-// window is a modal dialog opened from it.
-class TfrmMain : public QMainWindow {
+#include <QtCore/QDate>
+#include <QtWidgets/QMainWindow>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QItemSelection;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QSplitter;
+class QStackedWidget;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class QTreeView;
+class QTreeWidget;
+class TdmGlobales;
+class TdmPluvexDat;
+class TdmPluvexDec;
+class TdmPluvexMan;
+class TdmReferencias;
+
+namespace qbx::mainwindow {
+struct TFila;
+}
+namespace qbx::ventana {
+class IFabricaEditores;
+class IServiciosVentana;
+} // namespace qbx::ventana
+
+// The data modules, handed over once the start-up has created them.
+using TListaDocumentos = qbx::ventana::TListaDocumentos;
+
+struct TModulosVentana {
+    TdmPluvexDat* Dat = nullptr;
+    TdmPluvexDec* Dec = nullptr;
+    TdmPluvexMan* Man = nullptr;
+    TdmReferencias* Refs = nullptr;
+};
+
+// What the window opens and asks beyond the data modules; each must outlive the window.
+struct TEntornoVentana {
+    TdmGlobales* Globales = nullptr;
+    qbx::ventana::IFabricaEditores* Editores = nullptr;
+    qbx::ventana::IServiciosVentana* Servicios = nullptr;
+};
+
+class TfrmMain : public QMainWindow,
+                 public TVentanaPrincipal,
+                 public IListaManifiestos,
+                 public qbx::mainwindow::IVentanaListas {
     Q_OBJECT
 public:
-    explicit TfrmMain(QWidget* parent = nullptr);
+    explicit TfrmMain(const TEntornoVentana& entorno, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    void EstableceModulos(const TModulosVentana& modulos);
+    // The list readers of the first load and the refresh; none reads nothing.
+    void EstableceLectorListas(qbx::ventana::ILectorListas* lector);
+
+    // ---- commands ----
+    void CargaDatos();
+    void btnActualizarClick();
+    void ReiniciaPrograma();
+    void Localmente1Click();
+    // The single-instance message of a second copy: restore, bring to the front.
+    void ProcesaMensajeInstancia();
+    // Waits, serving the UI thread's hand-overs, until the load or refresh task has ended.
+    void EsperaTareas();
+
+    // ---- state ----
+    bool IndicadorActivo() const { return FIndicadorActivo; }
+    bool Bloqueada() const { return FBloqueada; }
+    bool CerrandoApp() const { return FCerrandoApp; }
+    bool FromUpdate = false;
+    QDate FFechaIniDec, FFechaIniDecVal, FFechaIniMan;
+    bool FSortOrderDec = false, FSortOrderDecVal = false, FSortOrderMan = false, FSortOrderDti = false;
+    bool FBusquedaFiltarUsr = false;
+    QString FLastRTNSelected;
+
+    // The document lists; null until the modules are handed over.
+    qbx::mainwindow::TListasPrincipales* Listas() const { return FListas.get(); }
+
+    // ---- the lists' calls: command availability and quick view ----
+    bool PaginaDatDecActiva() const override;
+    void HabilitaBotonesDeclaraciones(TItemListaDec* ItemDec) override;
+    void HabilitaBotonesDeclaracionesVal(TItemListaDecVal* ItemDecVal) override;
+    void HabilitaBotonesManifiestos(TItemListaMan* ItemMan) override;
+    void CargaVistaRapidaDec(TItemListaDec* ItemDec, bool Force) override;
+    void CargaVistaRapidaDecVal(TItemListaDecVal* ItemDecVal, bool Force) override;
+    void CargaVistaRapidaMan(TItemListaMan* ItemMan, bool Force) override;
+    void CargaVistaRapidaDti(TItemListaDti* ItemDti, bool Force) override;
+    void LimpiaVistaRapida() override;
+
+    // The manifest list as the manifest store reaches it.
+    IListaManifiestos* ListaManifiestos() { return this; }
+    void UpdateEstatusItemMan(int AnioId, int NroId, int Estatus) override;
+
+    // ---- TVentanaPrincipal ----
+    bool VistaRapidaColapsada() const override;
+    void SetVistaRapidaColapsada(bool colapsada) override;
+    int VistaRapidaAltura() const override;
+    void SetVistaRapidaAltura(int altura) override;
+    bool ExpandirFull() const override;
+    void SetExpandirFull(bool expandir) override;
+    int PaginaActivaHerramientas() const override;
+    int PaginaActivaDeclaraciones() const override;
+    void SetPaginaActivaDeclaraciones(int pagina) override;
+    void SetItemMenuVisible(int item, bool visible) override;
+    void SetBotonesModulosVisibles(bool visibles) override;
+    void AppPagerItems0Click() override;
+    void AppPagerItems1Click() override;
+    void PagerDeclaracionesChange() override;
+    void MainToolBarPagerChange() override;
+    void SetUpForma() override;
+
+    void AppPagerItems2Click();
+    void AppPagerItems4Click();
+    void AppPagerItems5Click();
+    void AppPagerItems6Click();
+    void AppPagerItems7Click();
+    void btnMenuClick();
+    void AplicaAdvStyler();
+
+    // ---- controls that other parts of the program reach by name ----
+    QStackedWidget* MainToolBarPager = nullptr;
+    QWidget* tbpDeclaraciones = nullptr;
+    QWidget* tbpManifiestos = nullptr;
+    QWidget* tbpDUXEL = nullptr;
+    QFrame* pnlMainPager = nullptr;
+    QProgressBar* scActivityIndicator1 = nullptr;
+    QLabel* lblMainPager = nullptr;
+    QToolButton* btnActualizar = nullptr;
+    QStackedWidget* MainPageControl = nullptr;
+    QWidget* tabMainDecManTra = nullptr;
+    QWidget* tabMainDUXEL = nullptr;
+    QStackedWidget* subPageControl = nullptr;
+    QWidget* tabsubDec = nullptr;
+    QWidget* tabSubMan = nullptr;
+    QWidget* tabSubTra = nullptr;
+    QTabWidget* PagerDeclaraciones = nullptr;
+    QWidget* PageDecVal = nullptr;
+    QWidget* PageDatDec = nullptr;
+    QTreeView* lvDecValor = nullptr;
+    QTreeView* lvDeclaraciones = nullptr;
+    QTreeView* lvManifiestos = nullptr;
+    QTreeView* lvTransitos = nullptr;
+    QTreeView* lvImportadoresDecVal = nullptr;
+    QTreeView* lvImportadoresDec = nullptr;
+    QFrame* panelNavegadorDecVal = nullptr;
+    QFrame* panelNavegadorDec = nullptr;
+    QLabel* lblTituloDecVal = nullptr;
+    QLabel* lblTituloDec = nullptr;
+    QLabel* lblNavegadorDec = nullptr;
+    QSplitter* SplitterDecVal = nullptr;
+    QSplitter* SplitterDec = nullptr;
+    QPlainTextEdit* memoDec = nullptr;
+    QPlainTextEdit* memoMan = nullptr;
+    QPlainTextEdit* memoDTI = nullptr;
+    QStackedWidget* pagerMemos = nullptr;
+    QFrame* panelVistaRapida = nullptr;
+    QTreeWidget* lvVistaRapida = nullptr;
+    QCheckBox* chbExpandirFull = nullptr;
+    QFrame* scSplitView = nullptr;
+    QListWidget* AppPager = nullptr;
+    QToolButton* btnMenu = nullptr;
+    QToolButton* btnModulosDec = nullptr;
+    QToolButton* btnModulosMan = nullptr;
+    QMenu* popModulos = nullptr;
+    QAction* Importaciones1 = nullptr;
+    QAction* Exportaciones1 = nullptr;
+    QMenu* popupPresentar = nullptr;
+    QAction* Localmente1 = nullptr;
+
+    // The toolbar button with that component name; null when there is none.
+    QToolButton* Boton(const QString& nombre) const;
+
+signals:
+    // The first load or a refresh has ended (indicator off).
+    void cargaTerminada();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    class TSumidero;
+    friend class TSumidero;
+
+    void FormCreate();
+    void CreaControles();
+    void PrimeraVez();
+    void AplicaImagenes();
+    void PonIndicador(bool activo);
+    void PonBloqueada();
+    void MuestraHintActualizar(const QDate& desde);
+    void AppPagerClick(int fila);
+    void IniciaTarea(std::function<void()> trabajo);
+    // The key of the document each list shows in the quick view; 0/0 for none.
+    struct TClave {
+        int AnioId = 0, NroId = 0;
+        bool Vacia() const { return AnioId == 0 && NroId == 0; }
+    };
+    TClave FItemDec, FItemDecVal, FItemMan, FItemDti;
+
+    class TLectorVentana;
+    void ConectaListas();
+    qbx::ventana::ILectorListas* LectorActual();
+    // The selection handler of a list; detached (does nothing) while the window is locked.
+    void SeleccionCambia(qbx::mainwindow::TipoLista lista, const QItemSelection& seleccionados);
+    QList<qbx::mainwindow::TFila*> FilasSeleccionadas(qbx::mainwindow::TipoLista lista) const;
+    QList<qbx::disponibilidad::TFilaSel> Seleccion(qbx::mainwindow::TipoLista lista) const;
+    qbx::disponibilidad::TSituacionPagina SituacionPagina() const;
+    qbx::disponibilidad::TPaginaDec PaginaDec() const;
+    void Reacciona(qbx::mainwindow::TipoLista lista, const qbx::disponibilidad::TReaccion& reaccion,
+                   const QList<qbx::mainwindow::TFila*>& filas);
+    void AplicaComandos(const qbx::disponibilidad::TEstadoComandos& estado);
+    void SeleccionaLateral(const QString& texto);
+    void Reselecciona(TListaDocumentos lista);
+    // The manifest row selected in lvManifiestos, and its row put back after a change of status.
+    std::optional<TItemListaMan> ManifiestoSeleccionado() const;
+    void ReinsertaManifiesto(const TItemListaMan& item, const TDatMan& manifiesto);
+
+    TdmGlobales& g;
+    qbx::ventana::IFabricaEditores* FEditores;
+    qbx::ventana::IServiciosVentana* FServicios;
+    std::unique_ptr<qbx::ventana::IFabricaEditores> FEditoresPropios;
+    TModulosVentana FModulos;
+    qbx::ventana::ILectorListas* FLector = nullptr;
+    std::unique_ptr<TSumidero> FSumidero;
+    std::unique_ptr<qbx::mainwindow::TListasPrincipales> FListas;
+    std::unique_ptr<TLectorVentana> FLectorVentana;
+
+    bool FFirstShow = true;
+    bool FCerrandoApp = false;
+    bool FBloqueada = false;
+    bool FIndicadorActivo = false;
+    bool FDestruyendo = false;
+    bool FErrorCreacionMostrado = false;
+    std::atomic<int> FTareas{0};
 };

@@ -1,0 +1,486 @@
+// The main window as the program builds it, on a new machine folder: its first load on the pool
+// to the shown window, the refresh and F5 (also while a load runs), the side menu, the restart
+// seam, the single-instance message and closing with its automatic-backup notice.
+#include "captura_dialogo.h"
+#include "catalog_fixture.h"
+#include "dm_Globales.h"
+#include "dm_PluvexDat.h"
+#include "dm_PluvexMan.h"
+#include "escenario_simulado.h"
+#include "frm_Main.h"
+#include "qbx_arranque.h"
+#include "qbx_fabricaeditores.h"
+#include "qbx_mensajes.h"
+#include "qbx_modelolista.h"
+#include "qbx_modulos.h"
+#include "qbx_programa.h"
+#include "qbx_serviciosventana.h"
+#include "qbx_sesionservicio.h"
+
+#include <QtTest/QtTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeView>
+
+#include <QtCore/QSemaphore>
+
+#include <memory>
+
+using namespace qbx::ventana;
+
+namespace {
+
+// Records what the window opens.
+class FabricaGrabada : public TFabricaEditores {
+public:
+    QStringList abiertos;
+    void AbreOpciones(QWidget*, QObject* sender, bool autoRespaldo) override {
+        abiertos << QStringLiteral("opciones%1%2").arg(sender ? " desde menu" : "", autoRespaldo ? " respaldo" : "");
+    }
+    void AbreAcercaDe(QWidget*) override { abiertos << QStringLiteral("acerca de"); }
+    void DescargaCodigos(QWidget*) override { abiertos << QStringLiteral("descarga codigos"); }
+};
+
+class ServiciosFalsos : public IServiciosVentana {
+public:
+    double fecha = -4.0;
+    int preguntas = 0;
+    int reinicios = 0;
+    double ObtieneFechaRespaldo() override {
+        ++preguntas;
+        return fecha;
+    }
+    void ReiniciaPrograma() override { ++reinicios; }
+};
+
+// Holds each read until the test lets it go, so a load is still running while the test acts.
+class LectorRetenido : public ILectorListas {
+public:
+    QSemaphore entradas, salidas;
+    QString LeeManifiestos(const QDate&) override { return espera(); }
+    QString LeeDeclaraciones(const QDate&) override { return espera(); }
+    QString LeeDeclaracionesValor(const QDate&) override { return espera(); }
+
+private:
+    QString espera() {
+        entradas.release();
+        salidas.acquire();
+        return {};
+    }
+};
+
+QString fechaCorta(const QDate& fecha) {
+    return fecha.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+} // namespace
+
+class TestVentana : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void primeraCargaHastaLaVentana();
+    void actualiza_data();
+    void actualiza();
+    void actualizaNadaEnElNavegador();
+    void actualizaMientrasCarga();
+    void menuLateral();
+    void mensajeInstancia();
+    void reinicioPorLaCostura();
+    void respaldoAlCerrar_data();
+    void respaldoAlCerrar();
+    void respaldoConServicio_data();
+    void respaldoConServicio();
+    void listaSeleccionYReseleccion();
+    void presentacionLocalSinRegistro();
+
+private:
+    // A window of the test's own on the program's modules, not shown.
+    std::unique_ptr<TfrmMain> ventanaPropia(IServiciosVentana* servicios);
+
+    std::unique_ptr<qbx::MessageScript> m_cajas;
+    std::unique_ptr<qbxtest::CatalogFixture> m_carpeta;
+    std::unique_ptr<qbx::TArranque> m_arranque;
+    TfrmMain* m_ventana = nullptr;
+    FabricaGrabada m_fabrica;
+    bool m_conDatos = false;
+};
+
+void TestVentana::initTestCase() {
+    m_cajas = std::make_unique<qbx::MessageScript>();
+    m_carpeta = std::make_unique<qbxtest::CatalogFixture>();
+    m_arranque = std::make_unique<qbx::TArranque>(qbx::app::ModulosDelPrograma());
+    m_arranque->PasoEsperaMs = 0;
+    m_arranque->Crea();
+    m_ventana = qobject_cast<TfrmMain*>(m_arranque->Objeto(QStringLiteral("frmMain")));
+    QVERIFY(m_ventana);
+    QVERIFY(dmGlobales && dmPluvexDat && dmPluvexMan);
+    // No session renewal on each show: there is no service here, and its tasks would outlive the
+    // global module that this test ends.
+    dmGlobales->setSesionServicio(nullptr);
+}
+
+void TestVentana::cleanupTestCase() {
+    if (m_arranque)
+        m_arranque->Destruye();
+}
+
+std::unique_ptr<TfrmMain> TestVentana::ventanaPropia(IServiciosVentana* servicios) {
+    auto ventana = std::make_unique<TfrmMain>(TEntornoVentana{dmGlobales, &m_fabrica, servicios});
+    ventana->EstableceModulos({dmPluvexDat, dmPluvexDec, dmPluvexMan, dmReferencias});
+    return ventana;
+}
+
+void TestVentana::primeraCargaHastaLaVentana() {
+    // A new installation: no user ids, an empty database made by the first load.
+    QCOMPARE(dmGlobales->UserId, 0);
+    QVERIFY(!dmPluvexDat->IsDBConnected());
+    QSignalSpy terminada(m_ventana, &TfrmMain::cargaTerminada);
+    m_ventana->show();
+    QVERIFY(m_ventana->IndicadorActivo());
+    QTRY_COMPARE_WITH_TIMEOUT(terminada.count(), 1, 30000);
+    QVERIFY(!m_ventana->IndicadorActivo());
+    QVERIFY(!m_ventana->scActivityIndicator1->isVisible());
+    QVERIFY(dmPluvexDat->IsDBConnected());
+    QVERIFY(!m_ventana->Bloqueada());
+    QVERIFY2(m_cajas->shown().isEmpty(), qPrintable(m_cajas->shown().value(0).texto));
+    QCOMPARE(m_ventana->windowTitle(), QStringLiteral("QBX - VELTRANO"));
+    // Grouped lists of a local database show a month.
+    QCOMPARE(dmGlobales->RangoDias(), 30);
+    QCOMPARE(m_ventana->FFechaIniDec, QDate::currentDate().addDays(-30));
+    QCOMPARE(m_ventana->MainToolBarPager->currentWidget(), m_ventana->tbpDeclaraciones);
+    QCOMPARE(m_ventana->MainPageControl->currentWidget(), m_ventana->tabMainDecManTra);
+    QVERIFY(m_ventana->Boton(QStringLiteral("btnNewDec"))->isEnabled());
+    QVERIFY(!qbxtest::guardaCaptura(m_ventana, QStringLiteral("frmMain")).isEmpty());
+}
+
+void TestVentana::actualiza_data() {
+    QTest::addColumn<int>("pagina");
+    QTest::addColumn<bool>("decValor");
+    QTest::addColumn<bool>("tecla");
+    QTest::addColumn<int>("veces");
+    QTest::addColumn<QString>("lista");
+
+    QTest::newRow("declaraciones, boton") << 0 << false << false << 1 << "dec";
+    QTest::newRow("declaraciones del valor, F5") << 0 << true << true << 1 << "val";
+    QTest::newRow("manifiestos, tres veces: 21 dias mas") << 1 << false << false << 3 << "man";
+}
+
+void TestVentana::actualiza() {
+    QFETCH(int, pagina);
+    QFETCH(bool, decValor);
+    QFETCH(bool, tecla);
+    QFETCH(int, veces);
+    QFETCH(QString, lista);
+    if (pagina == 0)
+        m_ventana->AppPagerItems0Click();
+    else
+        m_ventana->AppPagerItems1Click();
+    m_ventana->PagerDeclaraciones->setCurrentWidget(decValor ? m_ventana->PageDecVal : m_ventana->PageDatDec);
+    const QDate dec = m_ventana->FFechaIniDec, val = m_ventana->FFechaIniDecVal, man = m_ventana->FFechaIniMan;
+    QSignalSpy terminada(m_ventana, &TfrmMain::cargaTerminada);
+    for (int i = 0; i < veces; ++i) {
+        if (tecla)
+            QTest::keyClick(m_ventana, Qt::Key_F5);
+        else
+            m_ventana->btnActualizar->click();
+        QVERIFY(!m_ventana->btnActualizar->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(terminada.count(), i + 1, 30000);
+        QVERIFY(m_ventana->btnActualizar->isEnabled());
+        QVERIFY(!m_ventana->IndicadorActivo());
+    }
+    const int dias = 7 * veces;
+    QCOMPARE(m_ventana->FFechaIniDec, lista == "dec" ? dec.addDays(-dias) : dec);
+    QCOMPARE(m_ventana->FFechaIniDecVal, lista == "val" ? val.addDays(-dias) : val);
+    QCOMPARE(m_ventana->FFechaIniMan, lista == "man" ? man.addDays(-dias) : man);
+    const QDate desde = lista == "dec"   ? m_ventana->FFechaIniDec
+                        : lista == "val" ? m_ventana->FFechaIniDecVal
+                                         : m_ventana->FFechaIniMan;
+    QCOMPARE(m_ventana->btnActualizar->toolTip(), QStringLiteral("Actualiza lista de documentos.<F5>(%1 - %2)")
+                                                      .arg(fechaCorta(desde), fechaCorta(QDate::currentDate())));
+    QVERIFY(m_cajas->shown().isEmpty());
+}
+
+void TestVentana::actualizaNadaEnElNavegador() {
+    m_ventana->AppPagerItems2Click();
+    QCOMPARE(m_ventana->MainPageControl->currentWidget(), m_ventana->tabMainDUXEL);
+    QVERIFY(m_ventana->btnActualizar->isHidden());
+    const QDate dec = m_ventana->FFechaIniDec, val = m_ventana->FFechaIniDecVal, man = m_ventana->FFechaIniMan;
+    QTest::keyClick(m_ventana, Qt::Key_F5);
+    m_ventana->btnActualizarClick();
+    QVERIFY(!m_ventana->IndicadorActivo());
+    QCOMPARE(m_ventana->FFechaIniDec, dec);
+    QCOMPARE(m_ventana->FFechaIniDecVal, val);
+    QCOMPARE(m_ventana->FFechaIniMan, man);
+    m_ventana->AppPagerItems0Click();
+    QVERIFY(!m_ventana->btnActualizar->isHidden());
+}
+
+void TestVentana::actualizaMientrasCarga() {
+    // A load that is still reading: the refresh and F5 must not start a second read beside it.
+    LectorRetenido lector;
+    m_ventana->EstableceLectorListas(&lector);
+    // Whatever fails below, no task is left holding the reader.
+    const auto suelta = qScopeGuard([this, &lector] {
+        lector.salidas.release(10);
+        m_ventana->EsperaTareas();
+        m_ventana->EstableceLectorListas(nullptr);
+    });
+    m_ventana->AppPagerItems1Click();
+    const QDate man = m_ventana->FFechaIniMan;
+    QSignalSpy terminada(m_ventana, &TfrmMain::cargaTerminada);
+    m_ventana->btnActualizarClick();
+    // The task hands its reports to this thread: wait serving them.
+    bool leyendo = false;
+    QTRY_VERIFY_WITH_TIMEOUT(leyendo || (leyendo = lector.entradas.tryAcquire()), 10000);
+    QVERIFY(m_ventana->IndicadorActivo());
+    QTest::keyClick(m_ventana, Qt::Key_F5);
+    m_ventana->btnActualizarClick();
+    QCOMPARE(m_ventana->FFechaIniMan, man.addDays(-7));
+    lector.salidas.release();
+    QTRY_COMPARE_WITH_TIMEOUT(terminada.count(), 1, 10000);
+    QVERIFY(!lector.entradas.tryAcquire(1, 200));
+
+    // The first load called again (the restore does so) holds the indicator too.
+    const QDate dec = m_ventana->FFechaIniDec;
+    m_ventana->CargaDatos();
+    leyendo = false;
+    QTRY_VERIFY_WITH_TIMEOUT(leyendo || (leyendo = lector.entradas.tryAcquire()), 30000);
+    m_ventana->AppPagerItems0Click();
+    QTest::keyClick(m_ventana, Qt::Key_F5);
+    QCOMPARE(m_ventana->FFechaIniDec, dec);
+    lector.salidas.release(3);
+    QTRY_COMPARE_WITH_TIMEOUT(terminada.count(), 2, 10000);
+    QVERIFY(m_cajas->shown().isEmpty());
+}
+
+void TestVentana::menuLateral() {
+    ServiciosFalsos servicios;
+    auto ventana = ventanaPropia(&servicios);
+    m_fabrica.abiertos.clear();
+    // Every item but "Salir" closes the menu.
+    const auto clic = [&](int fila) {
+        ventana->btnMenuClick();
+        QVERIFY(ventana->scSplitView->isVisibleTo(ventana.get()));
+        emit ventana->AppPager->itemClicked(ventana->AppPager->item(fila));
+        QCOMPARE(ventana->scSplitView->isVisibleTo(ventana.get()), fila == 8);
+        ventana->scSplitView->setVisible(false);
+    };
+    clic(1);
+    QCOMPARE(ventana->MainToolBarPager->currentWidget(), ventana->tbpManifiestos);
+    QCOMPARE(ventana->lblMainPager->text(), QStringLiteral("  Manifiestos"));
+    QCOMPARE(ventana->subPageControl->currentWidget(), ventana->tabSubMan);
+    clic(0);
+    QCOMPARE(ventana->MainToolBarPager->currentWidget(), ventana->tbpDeclaraciones);
+    QCOMPARE(ventana->subPageControl->currentWidget(), ventana->tabsubDec);
+    clic(5);
+    clic(6);
+    clic(7);
+    QCOMPARE(m_fabrica.abiertos, (QStringList{"descarga codigos", "opciones desde menu", "acerca de"}));
+    QVERIFY(ventana->AppPager->item(3)->isHidden());
+
+    m_cajas->clear();
+    m_cajas->answer(QMessageBox::No);
+    clic(8);
+    QVERIFY(!ventana->CerrandoApp());
+    m_cajas->answer(QMessageBox::Yes);
+    clic(8);
+    QVERIFY(ventana->CerrandoApp());
+    QCOMPARE(m_cajas->shown().size(), 2);
+    QCOMPARE(m_cajas->shown().at(0).texto, QStringLiteral("¿Está seguro(a) de cerrar?"));
+    QCOMPARE(m_cajas->shown().at(0).titulo, QStringLiteral("Confirmar"));
+    m_cajas->clear();
+    dmGlobales->setVentanaPrincipal(m_ventana);
+}
+
+void TestVentana::mensajeInstancia() {
+    m_ventana->showMinimized();
+    QVERIFY(m_ventana->windowState() & Qt::WindowMinimized);
+    m_ventana->ProcesaMensajeInstancia();
+    QVERIFY(!(m_ventana->windowState() & Qt::WindowMinimized));
+    QVERIFY(m_ventana->isVisible());
+}
+
+void TestVentana::reinicioPorLaCostura() {
+    ServiciosFalsos servicios;
+    servicios.fecha = 0;
+    auto ventana = ventanaPropia(&servicios);
+    dmGlobales->UserId = 5;
+    m_fabrica.abiertos.clear();
+    ventana->ReiniciaPrograma();
+    QCOMPARE(servicios.reinicios, 1);
+    QVERIFY(ventana->FromUpdate);
+    QVERIFY(ventana->CerrandoApp());
+    // Closing for a restart neither saves the layout nor offers a backup.
+    QCOMPARE(servicios.preguntas, 0);
+    QVERIFY(m_fabrica.abiertos.isEmpty());
+    QVERIFY(m_cajas->shown().isEmpty());
+    dmGlobales->UserId = 0;
+    dmGlobales->setVentanaPrincipal(m_ventana);
+}
+
+void TestVentana::respaldoAlCerrar_data() {
+    QTest::addColumn<int>("userId");
+    QTest::addColumn<QString>("remoteUri");
+    QTest::addColumn<bool>("conDatos");
+    QTest::addColumn<double>("fecha");
+    QTest::addColumn<bool>("respaldo");
+    QTest::addColumn<int>("preguntas");
+
+    const double hoy = QDate(1899, 12, 30).daysTo(QDate::currentDate());
+    // The empty database first: the rows after it store a manifest.
+    QTest::newRow("base vacia") << 5 << "" << false << 0.0 << false << 1;
+    QTest::newRow("sin usuario") << 0 << "" << true << 0.0 << false << 0;
+    QTest::newRow("base compartida") << 5 << "http://127.0.0.1:1/QORVA/QBX/remotedb/" << true << 0.0 << false << 0;
+    QTest::newRow("nunca respaldado") << 5 << "" << true << 0.0 << true << 1;
+    QTest::newRow("reciente") << 5 << "" << true << hoy - 1 << false << 1;
+    QTest::newRow("antiguo") << 5 << "" << true << hoy - 30 << true << 1;
+    QTest::newRow("servicio sin respuesta") << 5 << "" << true << -4.0 << false << 1;
+}
+
+void TestVentana::respaldoAlCerrar() {
+    QFETCH(int, userId);
+    QFETCH(QString, remoteUri);
+    QFETCH(bool, conDatos);
+    QFETCH(double, fecha);
+    QFETCH(bool, respaldo);
+    QFETCH(int, preguntas);
+    if (conDatos && !m_conDatos) {
+        QVERIFY(dmPluvexMan->GuardaManifiesto(TDatMan{}, QStringLiteral("0"), 0, 0));
+        m_conDatos = true;
+    }
+    ServiciosFalsos servicios;
+    servicios.fecha = fecha;
+    auto ventana = ventanaPropia(&servicios);
+    dmGlobales->UserId = userId;
+    dmGlobales->RemoteDBUri = remoteUri;
+    m_fabrica.abiertos.clear();
+    m_cajas->clear();
+    ventana->close();
+    dmGlobales->UserId = 0;
+    dmGlobales->RemoteDBUri.clear();
+    dmGlobales->setVentanaPrincipal(m_ventana);
+    QCOMPARE(servicios.preguntas, preguntas);
+    if (!respaldo) {
+        QVERIFY(m_cajas->shown().isEmpty());
+        QVERIFY(m_fabrica.abiertos.isEmpty());
+        return;
+    }
+    QCOMPARE(m_cajas->shown().size(), 1);
+    QCOMPARE(m_cajas->shown().first().titulo, QStringLiteral("Respaldo de datos"));
+    QCOMPARE(m_cajas->shown().first().icono, QMessageBox::Information);
+    QCOMPARE(m_fabrica.abiertos, QStringList{"opciones respaldo"});
+}
+
+void TestVentana::respaldoConServicio_data() {
+    QTest::addColumn<bool>("caido");
+    QTest::addColumn<QList<qbxtest::Respuesta>>("respuestas");
+    QTest::addColumn<bool>("respaldo");
+
+    const double hoy = QDate(1899, 12, 30).daysTo(QDate::currentDate());
+    QTest::newRow("servidor caido") << true << QList<qbxtest::Respuesta>{} << false;
+    QTest::newRow("nunca respaldado") << false << QList<qbxtest::Respuesta>{qbxtest::Respuesta::Valor(0)} << true;
+    QTest::newRow("reciente") << false << QList<qbxtest::Respuesta>{qbxtest::Respuesta::Valor(hoy - 2 + 0.5)} << false;
+    QTest::newRow("error del servicio") << false
+                                        << QList<qbxtest::Respuesta>{qbxtest::Respuesta::Estado(
+                                               500, QStringLiteral("{\"error\":{}}"))}
+                                        << false;
+}
+
+void TestVentana::respaldoConServicio() {
+    QFETCH(bool, caido);
+    QFETCH(QList<qbxtest::Respuesta>, respuestas);
+    QFETCH(bool, respaldo);
+    if (!m_conDatos) {
+        QVERIFY(dmPluvexMan->GuardaManifiesto(TDatMan{}, QStringLiteral("0"), 0, 0));
+        m_conDatos = true;
+    }
+    std::unique_ptr<qbxtest::EscenarioSimulado> escenario;
+    if (caido) {
+        dmGlobales->setServidoresQORVA({qbxtest::ServidorCaido()});
+    } else {
+        if (qbxtest::DireccionServicioSimulado().isEmpty())
+            QSKIP("the loopback data service is not running");
+        escenario = std::make_unique<qbxtest::EscenarioSimulado>();
+        escenario->Guion(QStringLiteral("RecuperaFechaRespaldo"), respuestas);
+        dmGlobales->setServidoresQORVA({escenario->Base()});
+    }
+    dmGlobales->setServerUri(dmGlobales->ServidoresQORVA().first());
+    qbx::servicio::TSesionServicioQORVA sesion(*dmGlobales);
+    TServiciosPrograma servicios(&sesion);
+    auto ventana = ventanaPropia(&servicios);
+    dmGlobales->UserId = 512;
+    m_fabrica.abiertos.clear();
+    m_cajas->clear();
+    ventana->close();
+    dmGlobales->UserId = 0;
+    dmGlobales->setVentanaPrincipal(m_ventana);
+    if (escenario)
+        QCOMPARE(escenario->Peticiones(QStringLiteral("RecuperaFechaRespaldo")).size(), 1);
+    QCOMPARE(m_cajas->shown().size(), respaldo ? 1 : 0);
+    QCOMPARE(m_fabrica.abiertos, respaldo ? QStringList{"opciones respaldo"} : QStringList{});
+}
+
+void TestVentana::listaSeleccionYReseleccion() {
+    // The manifest stored by the backup rows shows after a refresh of its list.
+    QVERIFY(m_conDatos);
+    m_ventana->AppPagerItems1Click();
+    QSignalSpy terminada(m_ventana, &TfrmMain::cargaTerminada);
+    m_ventana->btnActualizarClick();
+    QTRY_COMPARE_WITH_TIMEOUT(terminada.count(), 1, 30000);
+    auto* modelo = qobject_cast<qbx::mainwindow::TModeloLista*>(
+        m_ventana->Listas()->Modelo(qbx::mainwindow::TipoLista::Manifiestos));
+    QVERIFY(modelo);
+    QTRY_VERIFY(!modelo->Filas().isEmpty());
+    QVERIFY(m_cajas->shown().isEmpty());
+
+    // Selecting it sets the commands of a manifest that is not registered yet.
+    qbx::mainwindow::TFila* fila = modelo->Filas().first();
+    m_ventana->lvManifiestos->selectionModel()->setCurrentIndex(
+        modelo->IndiceFila(fila), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QVERIFY(m_ventana->Listas()->ManifiestoSeleccionado());
+    QVERIFY(m_ventana->Boton(QStringLiteral("btnModMan"))->isEnabled());
+    QVERIFY(m_ventana->Boton(QStringLiteral("btnDelMan"))->isEnabled());
+    QVERIFY(!m_ventana->Boton(QStringLiteral("btnCorMan"))->isEnabled());
+
+    // A refresh reads the list anew and selects the same manifest again.
+    const int anio = fila->AnioId(), nro = fila->NroId();
+    m_ventana->btnActualizarClick();
+    QTRY_COMPARE_WITH_TIMEOUT(terminada.count(), 2, 30000);
+    TItemListaMan* seleccionado = m_ventana->Listas()->ManifiestoSeleccionado();
+    QVERIFY(seleccionado);
+    QCOMPARE(seleccionado->AnioId, anio);
+    QCOMPARE(seleccionado->NroId, nro);
+
+    // Going to the declarations page and back keeps the manifest's commands.
+    m_ventana->AppPagerItems0Click();
+    m_ventana->AppPagerItems1Click();
+    QVERIFY(m_ventana->Boton(QStringLiteral("btnModMan"))->isEnabled());
+}
+
+void TestVentana::presentacionLocalSinRegistro() {
+    // A manifest never registered: both questions are asked and nothing changes.
+    TItemListaMan* item = m_ventana->Listas()->ManifiestoSeleccionado();
+    QVERIFY(item);
+    const int estatus = dmPluvexMan->ObtieneEstatus(item->AnioId, item->NroId);
+    m_cajas->clear();
+    m_cajas->answer(QMessageBox::Yes);
+    m_cajas->answer(QMessageBox::Yes);
+    m_ventana->Localmente1Click();
+    QCOMPARE(m_cajas->shown().size(), 2);
+    QCOMPARE(m_cajas->shown().at(0).titulo, QStringLiteral("Confirme"));
+    QCOMPARE(m_cajas->shown().at(1).titulo, QStringLiteral("Advertencia"));
+    QCOMPARE(m_cajas->shown().at(1).icono, QMessageBox::Warning);
+    QCOMPARE(dmPluvexMan->ObtieneEstatus(item->AnioId, item->NroId), estatus);
+    QCOMPARE(m_ventana->Listas()->ManifiestoSeleccionado()->Estatus, estatus);
+    m_cajas->clear();
+}
+
+QTEST_MAIN(TestVentana)
+#include "test_ventana.moc"
