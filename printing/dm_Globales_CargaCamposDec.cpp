@@ -12,7 +12,6 @@
 #include "qbx_error.h"
 #include "qbx_numbers.h"
 
-#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -35,21 +34,14 @@ enum class Formato {
     Fecha,
 };
 
-// When a row is shown at all.
-enum class Cuando {
-    Siempre,
-    Presente,  // an optional amount that holds a value
-    MayorCero, // a number above zero, a date that is set
-};
-
 // How a row is edited: not at all, or through the row kind of its value.
-enum class Edicion { Ninguna, Texto, Entero, Importe, Fecha };
+enum class Edicion { Ninguna, Texto, Entero, Importe };
 
 // The catalog look-up of a "code - description" row.
 using TDescripcion = QString (*)(TdmReferencias&, const QString&);
 
-// One row of a loader: caption, the record's field (or a computed text), how it is shown and when,
-// the field rule that can leave it out, how it is edited and which column of the loader's table
+// One row of a loader: caption, the record's field (or a computed text), how it is shown, the field
+// rule that can leave it out, how it is edited and which column of the loader's table
 // takes the edit. R is the record the field belongs to, D its rule record, T what a computed row
 // reads (the record itself, or the document that holds it).
 template <class R, class D, class T = R> struct TFila {
@@ -61,7 +53,6 @@ template <class R, class D, class T = R> struct TFila {
     TCampo Campo;
     TCalculo Calculo = nullptr;
     Formato Forma = Formato::Texto;
-    Cuando Condicion = Cuando::Siempre;
     QString D::*Regla = nullptr;
     Edicion Edita = Edicion::Ninguna;
     int Largo = 0;
@@ -105,24 +96,17 @@ template <class R, class D, class T = R> struct TFila {
         r.Columna = columna;
         return r;
     }
-    // An amount row, of a plain double or of an optional amount (then shown only when present).
+    // An amount row, of a plain double or of an optional amount.
     template <class M> static TFila Importe(const char* c, M R::*m, const char* columna = nullptr) {
         TFila r = Lee(c, m);
         r.Edita = Edicion::Importe;
         r.Columna = columna;
-        if constexpr (std::is_same_v<M, std::optional<TDouble>>)
-            r.Condicion = Cuando::Presente;
         return r;
     }
 
     TFila SalvoP(QString D::*regla) const {
         TFila r = *this;
         r.Regla = regla;
-        return r;
-    }
-    TFila Si(Cuando c) const {
-        TFila r = *this;
-        r.Condicion = c;
         return r;
     }
 };
@@ -189,34 +173,25 @@ void agregaFilas(TListaCampos& lista, R& registro, const T& todo, const std::vec
                 AgregaCampo(lista, caption, valor);
         } else if (auto entero = std::get_if<qint32 R::*>(&f.Campo)) {
             qint32& valor = registro.**entero;
-            if (f.Condicion == Cuando::MayorCero && valor <= 0)
-                continue;
             if (f.Edita == Edicion::Entero)
                 AgregaCampoInt(lista, caption, query, valor);
             else
                 AgregaCampo(lista, caption, formatea(f.Forma, valor));
         } else if (auto doble = std::get_if<double R::*>(&f.Campo)) {
             double& valor = registro.**doble;
-            if (f.Condicion == Cuando::MayorCero && !(valor > 0))
-                continue;
             if (f.Edita == Edicion::Importe)
                 AgregaCampoDouble(lista, caption, query, valor);
-            else if (f.Edita == Edicion::Fecha)
-                AgregaCampoFecha(lista, caption, query, valor);
             else
                 AgregaCampo(lista, caption, formatea(f.Forma, valor));
         } else if (auto opcional = std::get_if<std::optional<TDouble> R::*>(&f.Campo)) {
+            // An optional amount has a row only when it holds a value: a given 0 shows, "not given" not.
             std::optional<TDouble>& valor = registro.**opcional;
-            if (!valor) {
-                if (f.Condicion == Cuando::Presente)
-                    continue;
-                // Shown though absent: no amount to point at, so a read-only empty row.
-                AgregaCampo(lista, caption, QString());
-            } else if (f.Edita == Edicion::Importe) {
+            if (!valor)
+                continue;
+            if (f.Edita == Edicion::Importe)
                 AgregaCampoDouble(lista, caption, query, valor->Valor);
-            } else {
+            else
                 AgregaCampo(lista, caption, formatea(f.Forma, valor->Valor));
-            }
         }
     }
 }
@@ -390,9 +365,9 @@ const std::vector<FI>& filasItem() {
         FI::Importe("Importe seguro", &I::importeSeguro, "IMPORTESEGURO"),
         FI::Importe("Importe otros gastos", &I::importeOGastos, "IMPORTEOGASTOS"),
         FI::Lee("Ind. matriz de insumos", &I::idMatrizInsumos),
-        FI::Lee("Importe almacenaje", &I::importeAlmacenaje, Formato::Dec2).Si(Cuando::Presente),
-        FI::Lee("Ajuste a incluir", &I::ajusteAIncluir, Formato::Dec2).Si(Cuando::Presente),
-        FI::Lee("Ajuste a deducir", &I::ajusteADeducir, Formato::Dec2).Si(Cuando::Presente),
+        FI::Lee("Importe almacenaje", &I::importeAlmacenaje, Formato::Dec2),
+        FI::Lee("Ajuste a incluir", &I::ajusteAIncluir, Formato::Dec2),
+        FI::Lee("Ajuste a deducir", &I::ajusteADeducir, Formato::Dec2),
         FI::Texto("Descripción", &I::descripcion, 200, false, "DESCRIPCION"),
         FI::Codigo("Cuota arancelaria", &I::cuotaArancelaria, descCuota).SalvoP(&P::cuotaArancelaria),
         FI::Lee("Convenio perf.activo", &I::convenioPerfActivo).SalvoP(&P::convenioPerfActivo),
