@@ -22,6 +22,7 @@
 #include "qbx_servicioarancel.h"
 #include "qbx_serviciosventana.h"
 #include "qbx_sesionservicio.h"
+#include "qbx_vistarapidamedio.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QPointer>
@@ -162,13 +163,6 @@ public:
     }
 };
 
-// The quick view's rows of a transport means come with the main window's quick view; until then
-// the panel stays empty.
-class TSinVistaRapidaMedio : public qbx::servicio::IVistaRapidaMedio {
-public:
-    QList<qbx::servicio::TCampoVistaRapida> CargaCamposMedioTransporte(TItemMedioTransporte&) override { return {}; }
-};
-
 // The implementations live as long as the program: the global module may reach them until its end.
 TCatalogoEnUso& catalogoEnUso() {
     static TCatalogoEnUso catalogo;
@@ -234,8 +228,9 @@ TSinEditorMedioTransporte& editorMedioTransporte() {
     static TSinEditorMedioTransporte editor;
     return editor;
 }
-TSinVistaRapidaMedio& vistaRapidaMedio() {
-    static TSinVistaRapidaMedio vista;
+// The rows of a transport means as the editors' field loader builds them, on the modules in use.
+qbx::vistarapida::TVistaRapidaMedio& vistaRapidaMedio() {
+    static qbx::vistarapida::TVistaRapidaMedio vista(dmGlobales, dmReferencias);
     return vista;
 }
 
