@@ -322,6 +322,12 @@ qbx::ventana::IServiciosVentana* ServiciosVentana() {
 
 void EstableceVentana(TfrmMain* ventana) {
     g_ventana = ventana;
+    // Notices go to the window while it lives; before and after, they are read and dropped.
+    qbx::servicio::EstableceReceptorNotificaciones(
+        ventana ? static_cast<qbx::servicio::IReceptorNotificaciones*>(ventana) : &sinVentanaNotificaciones());
+    if (ventana)
+        QObject::connect(ventana, &QObject::destroyed,
+                         [] { qbx::servicio::EstableceReceptorNotificaciones(&sinVentanaNotificaciones()); });
 }
 
 void EnlazaVentana() {

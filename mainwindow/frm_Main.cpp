@@ -4,10 +4,13 @@
 #include "dm_PluvexDat.h"
 #include "frm_Intro.h"
 #include "qbx_datetime.h"
+#include "qbx_dialogos.h"
 #include "qbx_fabricaeditores.h"
 #include "qbx_logger.h"
 #include "qbx_mensajes.h"
 #include "qbx_modelolista.h"
+#include "qbx_notificaciones.h"
+#include "qbx_paginasweb.h"
 #include "qbx_respaldocierre.h"
 #include "qbx_serviciosventana.h"
 
@@ -284,6 +287,13 @@ void TfrmMain::CreaControles() {
     tbpDUXEL = new QWidget(MainToolBarPager);
     tbpDUXEL->setObjectName(QStringLiteral("tbpDUXEL"));
     MainToolBarPager->addWidget(tbpDUXEL);
+    FPaginasWeb = new qbx::ventana::TPaginasWeb(
+        this, g, {g.PaginaWebQORVA, g.ServidorDuxel}, qbx::ventana::PideClaveWebDuxel,
+        [](const QUrl& direccion) { return qbx::dialogos::Soporte().AbreEnlace(direccion); });
+    auto* barraWeb = new QHBoxLayout(tbpDUXEL);
+    barraWeb->setContentsMargins(0, 0, 0, 0);
+    barraWeb->addWidget(FPaginasWeb->BarraNavegador);
+    barraWeb->addStretch();
     cabecera->addWidget(MainToolBarPager, 1);
     raiz->addLayout(cabecera);
     btnModulosDec = Boton(QStringLiteral("btnModulosDec"));
@@ -357,6 +367,9 @@ void TfrmMain::CreaControles() {
     tabMainDUXEL->setObjectName(QStringLiteral("tabMainDUXEL"));
     MainPageControl->addWidget(tabMainDecManTra);
     MainPageControl->addWidget(tabMainDUXEL);
+    auto* paginasWeb = new QVBoxLayout(tabMainDUXEL);
+    paginasWeb->setContentsMargins(0, 0, 0, 0);
+    paginasWeb->addWidget(FPaginasWeb->WebPageControl);
     cuerpo->addWidget(MainPageControl, 1);
     raiz->addLayout(cuerpo, 1);
 
@@ -1035,7 +1048,22 @@ void TfrmMain::MainToolBarPagerChange() {
         btnActualizar->setVisible(false);
         MainPageControl->setCurrentWidget(tabMainDUXEL);
         FItemMan = FItemDec = FItemDecVal = FItemDti = {};
+        QCoreApplication::processEvents();
+        if (!FPaginasWeb->FTabSheetExDUXEL())
+            FPaginasWeb->CargaNavegador();
     }
+}
+
+void TfrmMain::ProcesaNotificacionesQORVA(const TNotificacion& ANotificacion) {
+    if (FCerrandoApp)
+        return;
+    if (!FNotificaciones) {
+        FCentroNotificaciones = std::make_unique<qbx::ventana::TCentroNotificacionesDBus>();
+        FNotificaciones = std::make_unique<qbx::ventana::TPresentadorNotificaciones>(
+            *FCentroNotificaciones, [this] { return FCerrandoApp; },
+            [globales = &g](qint64 id) { qbx::ventana::AcusaNotificacion(*globales, id); });
+    }
+    FNotificaciones->ProcesaNotificacionesQORVA(ANotificacion);
 }
 
 void TfrmMain::PagerDeclaracionesChange() {

@@ -8,6 +8,7 @@
 #include "dm_PluvexMan.h"
 #include "qbx_cargadatos.h"
 #include "qbx_disponibilidad.h"
+#include "qbx_enlacesservicio.h"
 #include "qbx_listas.h"
 
 #include <QtCore/QDate>
@@ -58,6 +59,12 @@ struct TModulosVentana {
     TdmReferencias* Refs = nullptr;
 };
 
+namespace qbx::ventana {
+class TCentroNotificacionesDBus;
+class TPaginasWeb;
+class TPresentadorNotificaciones;
+} // namespace qbx::ventana
+
 // What the window opens and asks beyond the data modules; each must outlive the window.
 struct TEntornoVentana {
     TdmGlobales* Globales = nullptr;
@@ -68,7 +75,8 @@ struct TEntornoVentana {
 class TfrmMain : public QMainWindow,
                  public TVentanaPrincipal,
                  public IListaManifiestos,
-                 public qbx::mainwindow::IVentanaListas {
+                 public qbx::mainwindow::IVentanaListas,
+                 public qbx::servicio::IReceptorNotificaciones {
     Q_OBJECT
 public:
     explicit TfrmMain(const TEntornoVentana& entorno, QWidget* parent = nullptr);
@@ -111,6 +119,12 @@ public:
     void CargaVistaRapidaMan(TItemListaMan* ItemMan, bool Force) override;
     void CargaVistaRapidaDti(TItemListaDti* ItemDti, bool Force) override;
     void LimpiaVistaRapida() override;
+
+    // A notice of the maker's service as a desktop notification (the session refresh hands each
+    // one over on the UI thread). The notification service is reached at the first notice.
+    void ProcesaNotificacionesQORVA(const TNotificacion& ANotificacion) override;
+    // The web page: its browser tabs, toolbar and menus.
+    qbx::ventana::TPaginasWeb* PaginasWeb() const { return FPaginasWeb; }
 
     // The manifest list as the manifest store reaches it.
     IListaManifiestos* ListaManifiestos() { return this; }
@@ -251,6 +265,9 @@ private:
     std::unique_ptr<TSumidero> FSumidero;
     std::unique_ptr<qbx::mainwindow::TListasPrincipales> FListas;
     std::unique_ptr<TLectorVentana> FLectorVentana;
+    qbx::ventana::TPaginasWeb* FPaginasWeb = nullptr; // a child of the window
+    std::unique_ptr<qbx::ventana::TCentroNotificacionesDBus> FCentroNotificaciones;
+    std::unique_ptr<qbx::ventana::TPresentadorNotificaciones> FNotificaciones;
 
     bool FFirstShow = true;
     bool FCerrandoApp = false;

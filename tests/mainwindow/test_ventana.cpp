@@ -13,6 +13,7 @@
 #include "qbx_mensajes.h"
 #include "qbx_modelolista.h"
 #include "qbx_modulos.h"
+#include "qbx_paginasweb.h"
 #include "qbx_programa.h"
 #include "qbx_serviciosventana.h"
 #include "qbx_sesionservicio.h"
@@ -210,6 +211,12 @@ void TestVentana::actualiza() {
 void TestVentana::actualizaNadaEnElNavegador() {
     m_ventana->AppPagerItems2Click();
     QCOMPARE(m_ventana->MainPageControl->currentWidget(), m_ventana->tabMainDUXEL);
+    // The web page opens its first tab once, however often it is shown.
+    QVERIFY(m_ventana->PaginasWeb()->FTabSheetExDUXEL());
+    const int pestanas = m_ventana->PaginasWeb()->WebPageControl->count();
+    m_ventana->AppPagerItems0Click();
+    m_ventana->AppPagerItems2Click();
+    QCOMPARE(m_ventana->PaginasWeb()->WebPageControl->count(), pestanas);
     QVERIFY(m_ventana->btnActualizar->isHidden());
     const QDate dec = m_ventana->FFechaIniDec, val = m_ventana->FFechaIniDecVal, man = m_ventana->FFechaIniMan;
     QTest::keyClick(m_ventana, Qt::Key_F5);
@@ -482,5 +489,13 @@ void TestVentana::presentacionLocalSinRegistro() {
     m_cajas->clear();
 }
 
-QTEST_MAIN(TestVentana)
+int main(int argc, char** argv) {
+    // The web page's tabs run the web engine, whose sandbox cannot run as root (CI does); the web
+    // views need shared contexts set before the application exists.
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestVentana prueba;
+    return QTest::qExec(&prueba, argc, argv);
+}
 #include "test_ventana.moc"
