@@ -31,7 +31,7 @@ enum class TVista {
     Importe,   // "##,###,###,##0.00####"
     Fecha,     // day/month/year
     FechaHora, // the program's date and time
-    Sistema,   // date and time in the short formats of the system's locale
+    Sistema,   // the short date and the short time, the time of day always shown
 };
 
 // When a row is shown, judged on its own field. An absent amount is never shown: every optional
@@ -59,10 +59,10 @@ template <class R> struct TFila {
     char Edicion = 0; // 'S' text, 'I' integer, 'D' amount, 'F' date; 0 read-only
     int Largo = 0;    // of a text row
     bool Mayusculas = false;
-    const char* Columna = nullptr;        // where an edit is stored; none: in memory only
-    const char* Patron = nullptr;         // of an integer row; none: plain number
-    TDescripcion Descripcion = nullptr;   // a code row: the code, " - " and this description
-    bool (*Si)(const R&) = nullptr;       // a further condition on the record
+    const char* Columna = nullptr;                               // where an edit is stored; none: in memory only
+    const char* Patron = nullptr;                                // of an integer row; none: plain number
+    TDescripcion Descripcion = nullptr;                          // a code row: the code, " - " and this description
+    bool (*Si)(const R&) = nullptr;                              // a further condition on the record
     QString (*Valor)(const R&, const TEntornoCampos&) = nullptr; // a value made from several fields
 };
 
@@ -91,11 +91,10 @@ QString muestra(TVista v, double valor) {
         return qbx::FormateaFecha(false, valor);
     case TVista::FechaHora:
         return qbx::FormateaFechaHora(valor);
-    case TVista::Sistema: {
-        const QLocale local = QLocale::system();
-        return local.toString(qbx::toQDate(valor), QLocale::ShortFormat) + QLatin1Char(' ') +
-               local.toString(qbx::toQTime(valor), QLocale::ShortFormat);
-    }
+    case TVista::Sistema:
+        // The program sets the short date format; the time keeps the one of the system's locale.
+        return qbx::FormateaFecha(false, valor) + QLatin1Char(' ') +
+               QLocale::system().toString(qbx::toQTime(valor), QLocale::ShortFormat);
     case TVista::Texto:
         break;
     }
@@ -132,9 +131,7 @@ void agregaFila(TListaCampos& l, R& r, const TFila<R>& f, const TEntornoCampos& 
     const QString query = f.Columna && !destino.Tabla.isEmpty()
                               ? Destino(destino.Tabla, QString::fromLatin1(f.Columna), destino.Clave)
                               : QString();
-    const auto leido = [&](const QString& texto) {
-        AgregaCampo(l, caption, f.Valor ? f.Valor(r, e) : texto);
-    };
+    const auto leido = [&](const QString& texto) { AgregaCampo(l, caption, f.Valor ? f.Valor(r, e) : texto); };
     std::visit(
         [&](auto m) {
             using M = decltype(m);
@@ -242,36 +239,61 @@ QString telefonoFax(const QString& telefono, const QString& fax) {
 using DV = TDecVal;
 const TFila<DV> kDecVal[] = {
     {.Caption = "Referencia", .Campo = &DV::PreImpreso},
-    {.Caption = "RTN Importador", .Campo = &DV::rtnImportador, .Cuando = TCuando::NoVacio, .Descripcion = descImportador},
+    {.Caption = "RTN Importador",
+     .Campo = &DV::rtnImportador,
+     .Cuando = TCuando::NoVacio,
+     .Descripcion = descImportador},
     {.Caption = "Dirección", .Campo = &DV::dirImportador},
     {.Caption = "Ciudad", .Campo = &DV::ciuImportador},
     {.Caption = "País", .Campo = &DV::paisImportador, .Cuando = TCuando::NoVacio, .Descripcion = descPais},
-    {.Caption = "Telefono/FAX", .Valor = [](const DV& d, const TEntornoCampos&) {
-         return telefonoFax(d.telImportador, d.faxImportador);
-     }},
+    {.Caption = "Telefono/FAX",
+     .Valor = [](const DV& d, const TEntornoCampos&) { return telefonoFax(d.telImportador, d.faxImportador); }},
     {.Caption = "Email", .Campo = &DV::emailImportador},
-    {.Caption = "Nivel Comercial", .Campo = &DV::nivComImportador, .Cuando = TCuando::NoVacio, .Descripcion = descCondComercial},
-    {.Caption = "Otro Nivel Comercial", .Campo = &DV::otrNivComImportador, .Si = [](const DV& d) { return d.nivComImportador == QLatin1String("OT"); }},
+    {.Caption = "Nivel Comercial",
+     .Campo = &DV::nivComImportador,
+     .Cuando = TCuando::NoVacio,
+     .Descripcion = descCondComercial},
+    {.Caption = "Otro Nivel Comercial",
+     .Campo = &DV::otrNivComImportador,
+     .Si = [](const DV& d) { return d.nivComImportador == QLatin1String("OT"); }},
 };
 
 using PV = TProveedor;
 const TFila<PV> kProveedor[] = {
     {.Caption = "Fecha de Alta", .Campo = &PV::FechaAlta, .Vista = TVista::FechaHora, .Cuando = TCuando::Positivo},
     {.Caption = "Fecha Aceptación", .Campo = &PV::FechaAceptacion, .Vista = TVista::Fecha, .Cuando = TCuando::Positivo},
-    {.Caption = "Aduana Ingreso", .Campo = &PV::idAduanaIngreso, .Cuando = TCuando::Asignado, .Descripcion = descAduana},
-    {.Caption = "Aduana Salida", .Campo = &PV::idAduanaDespacho, .Cuando = TCuando::Asignado, .Descripcion = descAduana},
+    {.Caption = "Aduana Ingreso",
+     .Campo = &PV::idAduanaIngreso,
+     .Cuando = TCuando::Asignado,
+     .Descripcion = descAduana},
+    {.Caption = "Aduana Salida",
+     .Campo = &PV::idAduanaDespacho,
+     .Cuando = TCuando::Asignado,
+     .Descripcion = descAduana},
     {.Caption = "Nombre", .Campo = &PV::nombre},
     {.Caption = "Domicilio", .Campo = &PV::domicilio},
     {.Caption = "Ciudad", .Campo = &PV::Ciudad},
     {.Caption = "País", .Campo = &PV::Pais, .Cuando = TCuando::NoVacio, .Descripcion = descPais},
-    {.Caption = "Telefono/FAX", .Valor = [](const PV& p, const TEntornoCampos&) { return telefonoFax(p.Telefono, p.Fax); }},
+    {.Caption = "Telefono/FAX",
+     .Valor = [](const PV& p, const TEntornoCampos&) { return telefonoFax(p.Telefono, p.Fax); }},
     {.Caption = "Email", .Campo = &PV::Email},
-    {.Caption = "Condicíon Comercial", .Campo = &PV::condicionComercial, .Cuando = TCuando::NoVacio, .Descripcion = descCondComercial},
-    {.Caption = "Otra Condición Comercial", .Campo = &PV::otraCondicion, .Si = [](const PV& p) { return !p.condicionComercial.trimmed().isEmpty(); }},
+    {.Caption = "Condicíon Comercial",
+     .Campo = &PV::condicionComercial,
+     .Cuando = TCuando::NoVacio,
+     .Descripcion = descCondComercial},
+    {.Caption = "Otra Condición Comercial",
+     .Campo = &PV::otraCondicion,
+     .Si = [](const PV& p) { return !p.condicionComercial.trimmed().isEmpty(); }},
     {.Caption = "Número de registro DEVA", .Campo = &PV::idDva, .Cuando = TCuando::Asignado},
-    {.Caption = "Fecha de registro", .Campo = &PV::FechaRegistro, .Vista = TVista::FechaHora, .Cuando = TCuando::Positivo},
+    {.Caption = "Fecha de registro",
+     .Campo = &PV::FechaRegistro,
+     .Vista = TVista::FechaHora,
+     .Cuando = TCuando::Positivo},
     {.Caption = "DUCA Asociada", .Campo = &PV::IdDecAsoc, .Cuando = TCuando::Asignado},
-    {.Caption = "Fecha Asociación", .Campo = &PV::FechaDecAsoc, .Vista = TVista::FechaHora, .Cuando = TCuando::Positivo},
+    {.Caption = "Fecha Asociación",
+     .Campo = &PV::FechaDecAsoc,
+     .Vista = TVista::FechaHora,
+     .Cuando = TCuando::Positivo},
 };
 
 // The invoice's general rows mix its own fields with those of its invoice data.
@@ -282,28 +304,48 @@ const TFilaFactura kFactura[] = {
     TFila<IF>{.Caption = "Nombre Intermediario", .Campo = &IF::nomIntermediario},
     TFila<IF>{.Caption = "Domicilio Intermediario", .Campo = &IF::domIntermediario},
     TFila<IF>{.Caption = "Ciudad Intermediario", .Campo = &IF::ciuIntermediario},
-    TFila<IF>{.Caption = "País Intermediario", .Campo = &IF::paisIntermediario, .Cuando = TCuando::NoVacio, .Descripcion = descPais},
-    TFila<IF>{.Caption = "Teléfono/FAX Intermediario", .Valor = [](const IF& i, const TEntornoCampos&) {
-                  return telefonoFax(i.telIntermediario, i.faxIntermediario);
-              }},
+    TFila<IF>{.Caption = "País Intermediario",
+              .Campo = &IF::paisIntermediario,
+              .Cuando = TCuando::NoVacio,
+              .Descripcion = descPais},
+    TFila<IF>{.Caption = "Teléfono/FAX Intermediario",
+              .Valor = [](const IF& i,
+                          const TEntornoCampos&) { return telefonoFax(i.telIntermediario, i.faxIntermediario); }},
     TFila<IF>{.Caption = "E-mail Intermediario", .Campo = &IF::emailIntermediario},
-    TFila<IF>{.Caption = "Tipo Intermediario", .Campo = &IF::tipoIntermediario, .Cuando = TCuando::NoVacio, .Descripcion = descTipoIntermed},
-    TFila<IF>{.Caption = "Otro Intermediario", .Campo = &IF::otroIntermediario, .Si = [](const IF& i) { return !i.tipoIntermediario.trimmed().isEmpty(); }},
+    TFila<IF>{.Caption = "Tipo Intermediario",
+              .Campo = &IF::tipoIntermediario,
+              .Cuando = TCuando::NoVacio,
+              .Descripcion = descTipoIntermed},
+    TFila<IF>{.Caption = "Otro Intermediario",
+              .Campo = &IF::otroIntermediario,
+              .Si = [](const IF& i) { return !i.tipoIntermediario.trimmed().isEmpty(); }},
     TFila<IF>{.Caption = "Factura Número", .Campo = &IF::nroFactura},
     TFila<IF>{.Caption = "Fecha Factura", .Campo = &IF::fecha, .Vista = TVista::Fecha, .Cuando = TCuando::NoCero},
-    TFila<FA>{.Caption = "País Transaccion", .Campo = &FA::PaisTrans, .Cuando = TCuando::Asignado, .Descripcion = descPais},
-    TFila<FA>{.Caption = "Incoterms", .Campo = &FA::IncoTerms, .Cuando = TCuando::Asignado, .Descripcion = descCondEntrega},
+    TFila<FA>{
+        .Caption = "País Transaccion", .Campo = &FA::PaisTrans, .Cuando = TCuando::Asignado, .Descripcion = descPais},
+    TFila<FA>{
+        .Caption = "Incoterms", .Campo = &FA::IncoTerms, .Cuando = TCuando::Asignado, .Descripcion = descCondEntrega},
     TFila<FA>{.Caption = "Lugar de entrega", .Campo = &FA::LugarEntrega},
-    TFila<IF>{.Caption = "Forma Envio", .Campo = &IF::formaEnvio, .Cuando = TCuando::Asignado, .Descripcion = descFormaEnvio},
+    TFila<IF>{
+        .Caption = "Forma Envio", .Campo = &IF::formaEnvio, .Cuando = TCuando::Asignado, .Descripcion = descFormaEnvio},
     TFila<IF>{.Caption = "Otro Forma Envio", .Campo = &IF::otraFormaEnvio},
     TFila<IF>{.Caption = "Número Contrato", .Campo = &IF::numeroContrato},
-    TFila<IF>{.Caption = "Fecha Contrato", .Campo = &IF::fechaContrato, .Vista = TVista::Fecha, .Cuando = TCuando::NoCero},
-    TFila<IF>{.Caption = "Forma Pago", .Campo = &IF::formaPago, .Cuando = TCuando::Asignado, .Descripcion = descFormaPago},
+    TFila<IF>{
+        .Caption = "Fecha Contrato", .Campo = &IF::fechaContrato, .Vista = TVista::Fecha, .Cuando = TCuando::NoCero},
+    TFila<IF>{
+        .Caption = "Forma Pago", .Campo = &IF::formaPago, .Cuando = TCuando::Asignado, .Descripcion = descFormaPago},
     TFila<IF>{.Caption = "Otro Forma Pago", .Campo = &IF::otraFormaPago},
     TFila<FA>{.Caption = "Lugar de embarque", .Campo = &FA::LugarEmbarque},
-    TFila<FA>{.Caption = "País de embarque", .Campo = &FA::PaisEmbarque, .Cuando = TCuando::NoVacio, .Descripcion = descPais},
-    TFila<IF>{.Caption = "País Exportación", .Campo = &IF::paisExportacion, .Cuando = TCuando::NoVacio, .Descripcion = descPais},
-    TFila<IF>{.Caption = "Fecha Exportación", .Campo = &IF::fechaExportacion, .Vista = TVista::Fecha, .Cuando = TCuando::NoCero},
+    TFila<FA>{
+        .Caption = "País de embarque", .Campo = &FA::PaisEmbarque, .Cuando = TCuando::NoVacio, .Descripcion = descPais},
+    TFila<IF>{.Caption = "País Exportación",
+              .Campo = &IF::paisExportacion,
+              .Cuando = TCuando::NoVacio,
+              .Descripcion = descPais},
+    TFila<IF>{.Caption = "Fecha Exportación",
+              .Campo = &IF::fechaExportacion,
+              .Vista = TVista::Fecha,
+              .Cuando = TCuando::NoCero},
     TFila<FA>{.Caption = "Moneda", .Campo = &FA::Divisa, .Cuando = TCuando::Asignado, .Descripcion = descDivisa},
     TFila<FA>{.Caption = "Cotización divisa", .Campo = &FA::CotDivisa, .Vista = TVista::Cuatro},
 };
@@ -340,11 +382,17 @@ const TFila<VA> kValorAduana[] = {
 
 using IV = TItemDecValor;
 const TFila<IV> kItemDecValor[] = {
-    {.Caption = "Posición arancelaria", .Campo = &IV::posArancelaria, .Cuando = TCuando::NoVacio, .Descripcion = descPosArancel},
+    {.Caption = "Posición arancelaria",
+     .Campo = &IV::posArancelaria,
+     .Cuando = TCuando::NoVacio,
+     .Descripcion = descPosArancel},
     {.Caption = "Cantidad Comercial", .Campo = &IV::cantComercial, .Vista = TVista::Dos},
     {.Caption = "Unidad Comercial", .Campo = &IV::uniComercial, .Cuando = TCuando::NoVacio, .Descripcion = descUnidad},
     {.Caption = "Modelos Mercancías", .Campo = &IV::modeloMercancias},
-    {.Caption = "Estado Mercancía", .Campo = &IV::estadoMercancias, .Cuando = TCuando::NoVacio, .Descripcion = descEstadoMercancia},
+    {.Caption = "Estado Mercancía",
+     .Campo = &IV::estadoMercancias,
+     .Cuando = TCuando::NoVacio,
+     .Descripcion = descEstadoMercancia},
     {.Caption = "Designación Comercial", .Campo = &IV::designacionComercial},
     {.Caption = "Marcas Mercancías", .Campo = &IV::marcaMercancias},
     {.Caption = "Valor FOB", .Campo = &IV::precioUnitario, .Vista = TVista::Importe},
@@ -352,7 +400,10 @@ const TFila<IV> kItemDecValor[] = {
     {.Caption = "Monto flete", .Campo = &IV::Flete, .Vista = TVista::Importe},
     {.Caption = "Monto seguro", .Campo = &IV::Seguro, .Vista = TVista::Importe},
     {.Caption = "Monto otros gastos", .Campo = &IV::OtrosGastos, .Vista = TVista::Importe},
-    {.Caption = "País Origen Mercancía", .Campo = &IV::paisOriMercancias, .Cuando = TCuando::NoVacio, .Descripcion = descPais},
+    {.Caption = "País Origen Mercancía",
+     .Campo = &IV::paisOriMercancias,
+     .Cuando = TCuando::NoVacio,
+     .Descripcion = descPais},
 };
 
 // The lines of a text as a list of lines reads them: a break at the very end opens no further line.
@@ -379,39 +430,85 @@ const TFila<DM> kDatMan[] = {
     {.Caption = "Tipo manifiesto", .Campo = &DM::tipoManifiesto},
     {.Caption = "Aduana", .Campo = &DM::aduana, .Edicion = 'S', .Largo = 4, .Columna = "ADUANA"},
     {.Caption = "Referencia externa", .Campo = &DM::refExterna, .Edicion = 'S', .Largo = 25, .Columna = "REFEXTERNA"},
-    {.Caption = "Fecha arribo/salida", .Campo = &DM::fechaArvSalTrn, .Cuando = TCuando::Positivo, .Edicion = 'F', .Columna = "FARVSALTRN"},
+    {.Caption = "Fecha arribo/salida",
+     .Campo = &DM::fechaArvSalTrn,
+     .Cuando = TCuando::Positivo,
+     .Edicion = 'F',
+     .Columna = "FARVSALTRN"},
     {.Caption = "País transporte", .Campo = &DM::paisTrn},
-    {.Caption = "Matricula transporte", .Campo = &DM::matriculaTrn, .Edicion = 'S', .Largo = 20, .Columna = "MATRICULATRN"},
+    {.Caption = "Matricula transporte",
+     .Campo = &DM::matriculaTrn,
+     .Edicion = 'S',
+     .Largo = 20,
+     .Columna = "MATRICULATRN"},
     {.Caption = "Nro. de vuelo", .Campo = &DM::nroVueloTrn, .Si = esAereo},
-    {.Caption = "Nombre medio transporte", .Campo = &DM::nomMedioTrn, .Edicion = 'S', .Largo = 35, .Columna = "NOMMEDIOTRN"},
+    {.Caption = "Nombre medio transporte",
+     .Campo = &DM::nomMedioTrn,
+     .Edicion = 'S',
+     .Largo = 35,
+     .Columna = "NOMMEDIOTRN"},
     {.Caption = "País partida transporte", .Campo = &DM::paisPartidaTrn},
     {.Caption = "País procedencia transporte", .Campo = &DM::paisProcedenciaTrn},
     {.Caption = "País destino transporte", .Campo = &DM::paisDestinoTrn},
-    {.Caption = "Agente navegación", .Campo = &DM::agenteNavegacion, .Edicion = 'S', .Largo = 35, .Columna = "AGENTENAVEGACION"},
-    {.Caption = "Lugar expedición", .Campo = &DM::lugarExpedicion, .Edicion = 'S', .Largo = 35, .Columna = "LUGAREXPEDICION"},
-    {.Caption = "Fecha expedición", .Campo = &DM::fechaExpedicion, .Cuando = TCuando::Positivo, .Edicion = 'F', .Columna = "FEXPEDICION"},
+    {.Caption = "Agente navegación",
+     .Campo = &DM::agenteNavegacion,
+     .Edicion = 'S',
+     .Largo = 35,
+     .Columna = "AGENTENAVEGACION"},
+    {.Caption = "Lugar expedición",
+     .Campo = &DM::lugarExpedicion,
+     .Edicion = 'S',
+     .Largo = 35,
+     .Columna = "LUGAREXPEDICION"},
+    {.Caption = "Fecha expedición",
+     .Campo = &DM::fechaExpedicion,
+     .Cuando = TCuando::Positivo,
+     .Edicion = 'F',
+     .Columna = "FEXPEDICION"},
     {.Caption = "Indicador desconsolidado", .Campo = &DM::indDesconsolidacion},
     {.Caption = "Manifiesto consolidado", .Campo = &DM::manConsolidado},
     {.Caption = "Título consolidado", .Campo = &DM::tituloConsolidado},
-    {.Caption = "Fecha desconsolidación", .Campo = &DM::fechaDesconsolidacion, .Vista = TVista::Sistema, .Cuando = TCuando::Positivo},
+    {.Caption = "Fecha desconsolidación",
+     .Campo = &DM::fechaDesconsolidacion,
+     .Vista = TVista::Sistema,
+     .Cuando = TCuando::Positivo},
     {.Caption = "Tipo unidad transporte", .Campo = &DM::tipoUnidadTrn, .Si = esTerrestre},
-    {.Caption = "Modelo transporte", .Campo = &DM::modeloTrn, .Edicion = 'S', .Largo = 20, .Columna = "MODELOTRN", .Si = esTerrestre},
-    {.Caption = "Marca transporte", .Campo = &DM::marcaTrn, .Edicion = 'S', .Largo = 20, .Columna = "MARCATRN", .Si = esTerrestre},
-    {.Caption = "Matricula remolque", .Campo = &DM::matriculaRem, .Edicion = 'S', .Largo = 20, .Columna = "MATRICULAREM",
+    {.Caption = "Modelo transporte",
+     .Campo = &DM::modeloTrn,
+     .Edicion = 'S',
+     .Largo = 20,
+     .Columna = "MODELOTRN",
      .Si = esTerrestre},
-    {.Caption = "Total títulos", .Valor = [](const DM& m, const TEntornoCampos&) { return qbx::FormateaInteger(int(m.Titulos.size())); }},
-    {.Caption = "Total bultos", .Valor = [](const DM& m, const TEntornoCampos& e) {
-         qint32 bultos = 0;
-         double peso = 0;
-         e.Globales.ObtieneTotalesTitulos(m.Titulos, bultos, peso);
-         return qbx::FormateaInteger(bultos);
-     }},
-    {.Caption = "Total peso bruto", .Valor = [](const DM& m, const TEntornoCampos& e) {
-         qint32 bultos = 0;
-         double peso = 0;
-         e.Globales.ObtieneTotalesTitulos(m.Titulos, bultos, peso);
-         return qbx::FormateaDouble(2, 0, peso);
-     }},
+    {.Caption = "Marca transporte",
+     .Campo = &DM::marcaTrn,
+     .Edicion = 'S',
+     .Largo = 20,
+     .Columna = "MARCATRN",
+     .Si = esTerrestre},
+    {.Caption = "Matricula remolque",
+     .Campo = &DM::matriculaRem,
+     .Edicion = 'S',
+     .Largo = 20,
+     .Columna = "MATRICULAREM",
+     .Si = esTerrestre},
+    {.Caption = "Total títulos",
+     .Valor = [](const DM& m, const TEntornoCampos&) { return qbx::FormateaInteger(int(m.Titulos.size())); }},
+    {.Caption = "Total bultos",
+     .Valor =
+         [](const DM& m, const TEntornoCampos& e) {
+             qint32 bultos = 0;
+             double peso = 0;
+             e.Globales.ObtieneTotalesTitulos(m.Titulos, bultos, peso);
+             return qbx::FormateaInteger(bultos);
+         }},
+    {.Caption = "Total peso bruto",
+     .Valor =
+         [](const DM& m, const TEntornoCampos& e) {
+             qint32 bultos = 0;
+             double peso = 0;
+             e.Globales.ObtieneTotalesTitulos(m.Titulos, bultos, peso);
+             return qbx::FormateaDouble(2, 0, peso);
+         }},
     {.Caption = "Comentario", .Campo = &DM::comentario, .Edicion = 'S', .Largo = 500, .Columna = "COMENTARIO"},
 };
 
@@ -419,25 +516,53 @@ using TT = TTitulo;
 const TFila<TT> kTitulo[] = {
     {.Caption = "Prefijo", .Campo = &TT::prefijo},
     {.Caption = "Nro. Título", .Campo = &TT::nroTitulo, .Edicion = 'S', .Largo = 18, .Columna = "NROTITULO"},
-    {.Caption = "Fecha de embarque", .Campo = &TT::fechaEmbarque, .Cuando = TCuando::Positivo, .Edicion = 'F', .Columna = "FEMBARQUE"},
+    {.Caption = "Fecha de embarque",
+     .Campo = &TT::fechaEmbarque,
+     .Cuando = TCuando::Positivo,
+     .Edicion = 'F',
+     .Columna = "FEMBARQUE"},
     {.Caption = "Indicador consolidado", .Campo = &TT::indConsolidado},
     {.Caption = "Nombre expedidor", .Campo = &TT::nomExpedidor, .Edicion = 'S', .Largo = 35, .Columna = "NOMEXPEDIDOR"},
-    {.Caption = "RTN/Nombre consignatario", .Campo = &TT::nomConsignatario, .Edicion = 'S', .Largo = 35, .Columna = "NOMCONSIGNATARIO"},
+    {.Caption = "RTN/Nombre consignatario",
+     .Campo = &TT::nomConsignatario,
+     .Edicion = 'S',
+     .Largo = 35,
+     .Columna = "NOMCONSIGNATARIO"},
     {.Caption = "A notificar", .Campo = &TT::aNotificar, .Edicion = 'S', .Largo = 35, .Columna = "ANOTIFICAR"},
     {.Caption = "Importe FOB", .Campo = &TT::valorFOB, .Edicion = 'D', .Columna = "VALORFOB"},
     {.Caption = "Importe flete", .Campo = &TT::importeFlete, .Edicion = 'D', .Columna = "IMPORTEFLETE"},
     {.Caption = "Importe otros gastos", .Campo = &TT::importeOGastos, .Edicion = 'D', .Columna = "IMPORTEOGASTOS"},
-    {.Caption = "Indicador fraccionado", .Campo = &TT::indFraccionado, .Edicion = 'S', .Largo = 1, .Mayusculas = true,
+    {.Caption = "Indicador fraccionado",
+     .Campo = &TT::indFraccionado,
+     .Edicion = 'S',
+     .Largo = 1,
+     .Mayusculas = true,
      .Columna = "INDFRACCIONADO"},
-    {.Caption = "Indicador ultima fracción", .Campo = &TT::indUltimaFraccion, .Edicion = 'S', .Largo = 1, .Mayusculas = true,
+    {.Caption = "Indicador ultima fracción",
+     .Campo = &TT::indUltimaFraccion,
+     .Edicion = 'S',
+     .Largo = 1,
+     .Mayusculas = true,
      .Columna = "INDULTIMAFRACCION"},
-    {.Caption = "Indicador transbordo", .Campo = &TT::indTrasbordo, .Edicion = 'S', .Largo = 1, .Mayusculas = true,
+    {.Caption = "Indicador transbordo",
+     .Campo = &TT::indTrasbordo,
+     .Edicion = 'S',
+     .Largo = 1,
+     .Mayusculas = true,
      .Columna = "INDTRANSBORDO"},
     {.Caption = "Número MANI fracc.", .Campo = &TT::manFracionado},
     {.Caption = "RTN agente aduanero", .Campo = &TT::rucExportador},
-    {.Caption = "Declaración expo.", .Campo = &TT::declaracionExpo, .Edicion = 'S', .Largo = 17, .Columna = "DECLARACIONEXPO"},
+    {.Caption = "Declaración expo.",
+     .Campo = &TT::declaracionExpo,
+     .Edicion = 'S',
+     .Largo = 17,
+     .Columna = "DECLARACIONEXPO"},
     {.Caption = "Indicador master courrier", .Campo = &TT::indTitMasterCou},
-    {.Caption = "Categoria envio courrier", .Campo = &TT::CategoriaEnvioCou, .Edicion = 'S', .Largo = 1, .Columna = "CATEGORIACOU"},
+    {.Caption = "Categoria envio courrier",
+     .Campo = &TT::CategoriaEnvioCou,
+     .Edicion = 'S',
+     .Largo = 1,
+     .Columna = "CATEGORIACOU"},
     {.Caption = "Monto seguro courrier", .Campo = &TT::MontoSeguroCou, .Edicion = 'D', .Columna = "IMPORTESEGUROCOU"},
     {.Caption = "Comentario", .Campo = &TT::comentario, .Edicion = 'S', .Largo = 500, .Columna = "COMENTARIO"},
 };
@@ -448,9 +573,17 @@ const TFila<LI> kLinea[] = {
     {.Caption = "Marcas", .Campo = &LI::marcas, .Edicion = 'S', .Largo = 100, .Columna = "MARCAS"},
     {.Caption = "Clase de bulto", .Campo = &LI::claseBulto, .Edicion = 'S', .Largo = 2, .Columna = "CLASEBULTO"},
     {.Caption = "Cantidad", .Campo = &LI::cantidad, .Edicion = 'I', .Columna = "CANTIDAD", .Patron = "#,###,##0"},
-    {.Caption = "Cantidad parcial", .Campo = &LI::cantidadParcial, .Edicion = 'I', .Columna = "CANTIDADPARCIAL", .Patron = "#,###,##0"},
+    {.Caption = "Cantidad parcial",
+     .Campo = &LI::cantidadParcial,
+     .Edicion = 'I',
+     .Columna = "CANTIDADPARCIAL",
+     .Patron = "#,###,##0"},
     {.Caption = "Descripción", .Campo = &LI::descripcion, .Edicion = 'S', .Largo = 2000, .Columna = "DESCRIPCION"},
-    {.Caption = "Estado mercancia", .Campo = &LI::estadoMercancia, .Edicion = 'S', .Largo = 2, .Columna = "ESTADOMERCANCIA"},
+    {.Caption = "Estado mercancia",
+     .Campo = &LI::estadoMercancia,
+     .Edicion = 'S',
+     .Largo = 2,
+     .Columna = "ESTADOMERCANCIA"},
     {.Caption = "Manipuleo especial", .Campo = &LI::manipuleoEsp},
     {.Caption = "Peso Bruto", .Campo = &LI::pesoBruto, .Edicion = 'D', .Columna = "PESOBRUTO"},
     {.Caption = "Unidad de peso", .Campo = &LI::unidadPeso, .Edicion = 'S', .Largo = 2, .Columna = "UNIDADPESO"},
@@ -460,7 +593,11 @@ const TFila<LI> kLinea[] = {
 
 using CO = TContenedor;
 const TFila<CO> kContenedor[] = {
-    {.Caption = "Nro. contenedor", .Campo = &CO::nroContenedor, .Edicion = 'S', .Largo = 11, .Columna = "NROCONTENEDOR"},
+    {.Caption = "Nro. contenedor",
+     .Campo = &CO::nroContenedor,
+     .Edicion = 'S',
+     .Largo = 11,
+     .Columna = "NROCONTENEDOR"},
     {.Caption = "Indicador vacio", .Campo = &CO::indicadorVacio},
     {.Caption = "Dimensiones", .Campo = &CO::dimensiones},
     {.Caption = "Tipo de carga", .Campo = &CO::tipoCarga},
@@ -472,8 +609,12 @@ using RM = TRegistroMan;
 const TFila<RM> kRegistroMan[] = {
     {.Caption = "Fecha/Hora de transacción", .Campo = &RM::FechaHoraTrans},
     {.Caption = "Número de transacción", .Campo = &RM::NroTrans},
-    {.Caption = "Manifiesto registrado", .Campo = &RM::IdManifiesto, .Si = [](const RM& r) { return !r.IdManifiesto.isEmpty(); }},
-    {.Caption = "Manifiesto presentado", .Campo = &RM::IdManifiesto, .Si = [](const RM& r) { return r.IdManifiesto.isEmpty(); }},
+    {.Caption = "Manifiesto registrado",
+     .Campo = &RM::IdManifiesto,
+     .Si = [](const RM& r) { return !r.IdManifiesto.isEmpty(); }},
+    {.Caption = "Manifiesto presentado",
+     .Campo = &RM::IdManifiesto,
+     .Si = [](const RM& r) { return r.IdManifiesto.isEmpty(); }},
     {.Caption = "Ref. externa", .Campo = &RM::RefExterna},
     {.Caption = "Texto", .Campo = &RM::Texto},
 };
@@ -489,13 +630,17 @@ bool conTransaccion(const IC& c) {
 const TFila<IC> kItemCorr[] = {
     {.Caption = "Fecha/Hora de transacción", .Campo = &IC::FechaHoraTrans, .Si = conTransaccion},
     {.Caption = "Número de transaccion", .Campo = &IC::NroTrans, .Si = [](const IC& c) { return !pendiente(c); }},
-    {.Caption = "Número de transacción", .Campo = &IC::NroTrans, .Si = [](const IC& c) { return pendiente(c) && conTransaccion(c); }},
+    {.Caption = "Número de transacción",
+     .Campo = &IC::NroTrans,
+     .Si = [](const IC& c) { return pendiente(c) && conTransaccion(c); }},
     {.Caption = "Id. Solicitud", .Campo = &IC::IdSolicitud, .Si = conTransaccion},
-    {.Caption = "Situación", .Valor = [](const IC& c, const TEntornoCampos&) {
-         if (pendiente(c))
-             return QStringLiteral("RESOLUCION PENDIENTE");
-         return c.Aceptada == QLatin1String("S") ? QStringLiteral("ACEPTADA") : QStringLiteral("DENEGADA");
-     }},
+    {.Caption = "Situación",
+     .Valor =
+         [](const IC& c, const TEntornoCampos&) {
+             if (pendiente(c))
+                 return QStringLiteral("RESOLUCION PENDIENTE");
+             return c.Aceptada == QLatin1String("S") ? QStringLiteral("ACEPTADA") : QStringLiteral("DENEGADA");
+         }},
 };
 
 // ---- transit ----
@@ -503,52 +648,147 @@ const TFila<IC> kItemCorr[] = {
 using DT = TDatDtiDB;
 const TFila<DT> kDatDti[] = {
     {.Caption = "Usuario DUXEL", .Campo = &DT::idDeclarante},
-    {.Caption = "Identificador DTI", .Campo = &DT::identificadorDTI, .Edicion = 'S', .Largo = 17, .Mayusculas = true,
+    {.Caption = "Identificador DTI",
+     .Campo = &DT::identificadorDTI,
+     .Edicion = 'S',
+     .Largo = 17,
+     .Mayusculas = true,
      .Columna = "IDENTIFICADORDTI"},
     {.Caption = "Identificador Tránsito", .Campo = &DT::identificadorTransito},
-    {.Caption = "País Procedencia", .Campo = &DT::paisProc, .Edicion = 'S', .Largo = 2, .Mayusculas = true, .Columna = "PAISPROC"},
-    {.Caption = "Aduana de Partida", .Campo = &DT::aduanaPar, .Edicion = 'S', .Largo = 4, .Mayusculas = true, .Columna = "ADUANAPAR"},
-    {.Caption = "País Destino", .Campo = &DT::paisDst, .Edicion = 'S', .Largo = 2, .Mayusculas = true, .Columna = "PAISDST"},
-    {.Caption = "Aduana Destino", .Campo = &DT::aduanaDst, .Edicion = 'S', .Largo = 5, .Mayusculas = true, .Columna = "ADUANADST"},
+    {.Caption = "País Procedencia",
+     .Campo = &DT::paisProc,
+     .Edicion = 'S',
+     .Largo = 2,
+     .Mayusculas = true,
+     .Columna = "PAISPROC"},
+    {.Caption = "Aduana de Partida",
+     .Campo = &DT::aduanaPar,
+     .Edicion = 'S',
+     .Largo = 4,
+     .Mayusculas = true,
+     .Columna = "ADUANAPAR"},
+    {.Caption = "País Destino",
+     .Campo = &DT::paisDst,
+     .Edicion = 'S',
+     .Largo = 2,
+     .Mayusculas = true,
+     .Columna = "PAISDST"},
+    {.Caption = "Aduana Destino",
+     .Campo = &DT::aduanaDst,
+     .Edicion = 'S',
+     .Largo = 5,
+     .Mayusculas = true,
+     .Columna = "ADUANADST"},
     {.Caption = "RTN del Exportador", .Campo = &DT::idExportador},
     {.Caption = "Nombre del Exportador", .Campo = &DT::exportador},
-    {.Caption = "Dirección del Exportador", .Campo = &DT::direccionExp, .Edicion = 'S', .Largo = 100, .Columna = "DIRECCIONEXP"},
+    {.Caption = "Dirección del Exportador",
+     .Campo = &DT::direccionExp,
+     .Edicion = 'S',
+     .Largo = 100,
+     .Columna = "DIRECCIONEXP"},
     {.Caption = "Tel/Fax del Exportador", .Campo = &DT::telFaxExp, .Edicion = 'S', .Largo = 35, .Columna = "TELFAXEXP"},
-    {.Caption = "Nombre del Consignatario", .Campo = &DT::consignatario, .Edicion = 'S', .Largo = 100, .Columna = "CONSIGNATARIO"},
-    {.Caption = "Dirección Consignatario", .Campo = &DT::direccionCgt, .Edicion = 'S', .Largo = 100, .Columna = "DIRECCIONCGT"},
+    {.Caption = "Nombre del Consignatario",
+     .Campo = &DT::consignatario,
+     .Edicion = 'S',
+     .Largo = 100,
+     .Columna = "CONSIGNATARIO"},
+    {.Caption = "Dirección Consignatario",
+     .Campo = &DT::direccionCgt,
+     .Edicion = 'S',
+     .Largo = 100,
+     .Columna = "DIRECCIONCGT"},
     {.Caption = "Tel/Fax Consignatario", .Campo = &DT::telFaxCgt, .Edicion = 'S', .Largo = 35, .Columna = "TELFAXCGT"},
     {.Caption = "Código Transportista", .Campo = &DT::registroTransportista},
     {.Caption = "Nombre Transportista", .Campo = &DT::transportista},
-    {.Caption = "Dirección Transportista", .Campo = &DT::direccionTrn, .Edicion = 'S', .Largo = 100, .Columna = "DIRECCIONTRN"},
-    {.Caption = "Tel/Fax del Transportista", .Campo = &DT::telFaxTrn, .Edicion = 'S', .Largo = 35, .Columna = "TELFAXTRN"},
+    {.Caption = "Dirección Transportista",
+     .Campo = &DT::direccionTrn,
+     .Edicion = 'S',
+     .Largo = 100,
+     .Columna = "DIRECCIONTRN"},
+    {.Caption = "Tel/Fax del Transportista",
+     .Campo = &DT::telFaxTrn,
+     .Edicion = 'S',
+     .Largo = 35,
+     .Columna = "TELFAXTRN"},
     {.Caption = "Fecha Aduana Partida", .Campo = &DT::fechaAduPar, .Edicion = 'F', .Columna = "FECHADUPAR"},
-    {.Caption = "Fecha Salida Transito", .Campo = &DT::fechaSalidaTransito, .Edicion = 'F', .Columna = "FECHASALIDATRANSITO"},
-    {.Caption = "Hora Salida Transito", .Campo = &DT::horaSalidaTransito, .Edicion = 'S', .Largo = 20, .Columna = "HORASALIDATRANSITO"},
+    {.Caption = "Fecha Salida Transito",
+     .Campo = &DT::fechaSalidaTransito,
+     .Edicion = 'F',
+     .Columna = "FECHASALIDATRANSITO"},
+    {.Caption = "Hora Salida Transito",
+     .Campo = &DT::horaSalidaTransito,
+     .Edicion = 'S',
+     .Largo = 20,
+     .Columna = "HORASALIDATRANSITO"},
     {.Caption = "Plazo Transito", .Campo = &DT::plazoTransito, .Edicion = 'I', .Columna = "PLAZOTRANSITO"},
-    {.Caption = "Numero Contenedor", .Campo = &DT::nroContenedor, .Edicion = 'S', .Largo = 25, .Columna = "NROCONTENEDOR"},
+    {.Caption = "Numero Contenedor",
+     .Campo = &DT::nroContenedor,
+     .Edicion = 'S',
+     .Largo = 25,
+     .Columna = "NROCONTENEDOR"},
     {.Caption = "Matricula Transporte", .Campo = &DT::matriculaTransporte},
-    {.Caption = "País Registro Transporte", .Campo = &DT::paisRegistroTransporte, .Edicion = 'S', .Largo = 2, .Mayusculas = true,
+    {.Caption = "País Registro Transporte",
+     .Campo = &DT::paisRegistroTransporte,
+     .Edicion = 'S',
+     .Largo = 2,
+     .Mayusculas = true,
      .Columna = "PAISREGISTROTRANSPORTE"},
-    {.Caption = "Número Ejes Transporte", .Campo = &DT::nroEjesTransporte, .Edicion = 'I', .Columna = "NROEJESTRANSPORTE"},
+    {.Caption = "Número Ejes Transporte",
+     .Campo = &DT::nroEjesTransporte,
+     .Edicion = 'I',
+     .Columna = "NROEJESTRANSPORTE"},
     {.Caption = "Peso Transporte", .Campo = &DT::pesoTransporteKg, .Edicion = 'D', .Columna = "PESOTRANSPORTEKG"},
     {.Caption = "Marca Transporte", .Campo = &DT::marcaTransporte},
     {.Caption = "Motor Transporte", .Campo = &DT::motorTransporte},
     {.Caption = "Chasis Transporte", .Campo = &DT::chasisTransporte},
     {.Caption = "Número de Precinto", .Campo = &DT::nroPrecinto, .Edicion = 'S', .Largo = 20, .Columna = "NROPRECINTO"},
-    {.Caption = "Número Matricula Remolque", .Campo = &DT::matriculaRemolque, .Edicion = 'S', .Largo = 17, .Columna = "MATRICULAREMOLQUE"},
-    {.Caption = "País Registro Remolque", .Campo = &DT::paisRegistroRemolque, .Edicion = 'S', .Largo = 2, .Mayusculas = true,
+    {.Caption = "Número Matricula Remolque",
+     .Campo = &DT::matriculaRemolque,
+     .Edicion = 'S',
+     .Largo = 17,
+     .Columna = "MATRICULAREMOLQUE"},
+    {.Caption = "País Registro Remolque",
+     .Campo = &DT::paisRegistroRemolque,
+     .Edicion = 'S',
+     .Largo = 2,
+     .Mayusculas = true,
      .Columna = "PAISREGISTROREMOLQUE"},
     {.Caption = "Número Ejes Remolque", .Campo = &DT::nroEjesRemolque, .Edicion = 'I', .Columna = "NROEJESREMOLQUE"},
     {.Caption = "Peso Remolque", .Campo = &DT::pesoRemolqueKg, .Edicion = 'D', .Columna = "PESOREMOLQUEKG"},
     {.Caption = "Paginas DTI", .Campo = &DT::paginasDTI, .Edicion = 'I', .Columna = "PAGINASDTI"},
-    {.Caption = "Nombre Conductor", .Campo = &DT::nombreConductor, .Edicion = 'S', .Largo = 35, .Columna = "NOMBRECONDUCTOR"},
-    {.Caption = "Documento Conductor", .Campo = &DT::docConductor, .Edicion = 'S', .Largo = 35, .Columna = "DOCCONDUCTOR"},
-    {.Caption = "País Conductor", .Campo = &DT::paisConductor, .Edicion = 'S', .Largo = 2, .Mayusculas = true, .Columna = "PAISCONDUCTOR"},
-    {.Caption = "Número Licencia Conductor", .Campo = &DT::licenciaConductor, .Edicion = 'S', .Largo = 25, .Columna = "LICENCIACONDUCTOR"},
-    {.Caption = "País Emision Licencia", .Campo = &DT::paisLicConductor, .Edicion = 'S', .Largo = 2, .Mayusculas = true,
+    {.Caption = "Nombre Conductor",
+     .Campo = &DT::nombreConductor,
+     .Edicion = 'S',
+     .Largo = 35,
+     .Columna = "NOMBRECONDUCTOR"},
+    {.Caption = "Documento Conductor",
+     .Campo = &DT::docConductor,
+     .Edicion = 'S',
+     .Largo = 35,
+     .Columna = "DOCCONDUCTOR"},
+    {.Caption = "País Conductor",
+     .Campo = &DT::paisConductor,
+     .Edicion = 'S',
+     .Largo = 2,
+     .Mayusculas = true,
+     .Columna = "PAISCONDUCTOR"},
+    {.Caption = "Número Licencia Conductor",
+     .Campo = &DT::licenciaConductor,
+     .Edicion = 'S',
+     .Largo = 25,
+     .Columna = "LICENCIACONDUCTOR"},
+    {.Caption = "País Emision Licencia",
+     .Campo = &DT::paisLicConductor,
+     .Edicion = 'S',
+     .Largo = 2,
+     .Mayusculas = true,
      .Columna = "PAISLICCONDUCTOR"},
     {.Caption = "Marca Bultos", .Campo = &DT::marcasBultos, .Edicion = 'S', .Largo = 35, .Columna = "MARCASBULTOS"},
-    {.Caption = "Número Referencia", .Campo = &DT::referenciaExt, .Edicion = 'S', .Largo = 17, .Columna = "REFERENCIAEXT"},
+    {.Caption = "Número Referencia",
+     .Campo = &DT::referenciaExt,
+     .Edicion = 'S',
+     .Largo = 17,
+     .Columna = "REFERENCIAEXT"},
 };
 
 // The stored item and the item in its editor show the same rows; only the stored one names targets.
@@ -557,13 +797,21 @@ const TFila<ID> kItemDti[] = {
     {.Caption = "Número de item", .Campo = &ID::nroItem},
     {.Caption = "Cantidad de Bultos", .Campo = &ID::cantBultos, .Edicion = 'I', .Columna = "CANTBULTOS"},
     {.Caption = "Clase bulto", .Campo = &ID::claseBultos, .Edicion = 'S', .Largo = 2, .Columna = "CLASEBULTOS"},
-    {.Caption = "Posición arancelaria", .Campo = &ID::partidaAraSAC, .Edicion = 'S', .Largo = 16, .Columna = "PARTIDAARASAC"},
+    {.Caption = "Posición arancelaria",
+     .Campo = &ID::partidaAraSAC,
+     .Edicion = 'S',
+     .Largo = 16,
+     .Columna = "PARTIDAARASAC"},
     {.Caption = "Peso Bruto", .Campo = &ID::pesoBrutoKg, .Edicion = 'D', .Columna = "PESOBRUTOKG"},
     {.Caption = "Valor Declarado", .Campo = &ID::valorDeclarado, .Edicion = 'D', .Columna = "VALORDECLARADO"},
     {.Caption = "Descripción", .Campo = &ID::descripcion, .Edicion = 'S', .Largo = 500, .Columna = "DESCRIPCION"},
     {.Caption = "Declaración a Cancelar", .Campo = &ID::decACancelar, .Cuando = TCuando::Asignado},
     {.Caption = "Nro. Item a Cancelar", .Campo = &ID::nroItemACancelar, .Cuando = TCuando::Positivo},
-    {.Caption = "Unidades a Cancelar", .Campo = &ID::uniCancelar, .Cuando = TCuando::Asignado, .Valor = [](const ID& i, const TEntornoCampos& e) { return e.Referencias.BuscaDescUnidadPeso(i.uniCancelar, false); }},
+    {.Caption = "Unidades a Cancelar",
+     .Campo = &ID::uniCancelar,
+     .Cuando = TCuando::Asignado,
+     .Valor = [](const ID& i,
+                 const TEntornoCampos& e) { return e.Referencias.BuscaDescUnidadPeso(i.uniCancelar, false); }},
     {.Caption = "Cantidad a Cancelar", .Campo = &ID::cantCancelar, .Vista = TVista::Dos},
 };
 
