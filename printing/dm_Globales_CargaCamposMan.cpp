@@ -25,7 +25,6 @@ namespace {
 // How a read-only row shows its field.
 enum class TVista {
     Texto,     // the text as it is; an integer as plain decimal
-    Entero,    // "##,###,###,##0"
     Dos,       // "##,###,###,##0.00"
     Cuatro,    // "##,###,###,##0.0000"
     Importe,   // "##,###,###,##0.00####"
@@ -79,8 +78,6 @@ QString codigoDescripcion(const QString& codigo, const QString& descripcion) {
 
 QString muestra(TVista v, double valor) {
     switch (v) {
-    case TVista::Entero:
-        return qbx::FormateaInteger(int(valor));
     case TVista::Dos:
         return qbx::FormateaDouble(2, 0, valor);
     case TVista::Cuatro:
