@@ -18,6 +18,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QItemSelectionModel>
 #include <QtCore/QThreadPool>
+#include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -494,6 +495,11 @@ void TfrmMain::showEvent(QShowEvent* event) {
         PrimeraVez();
     AplicaImagenes();
     g.AgregaSession();
+    // A style chosen at random for this run is offered once for keeping, after the window shows.
+    if (g.AutoThemeChanged && !FAparienciaPreguntada) {
+        FAparienciaPreguntada = true;
+        QTimer::singleShot(0, this, [this] { qbx::ventana::ConfirmaNuevaApariencia(g, this); });
+    }
 }
 
 void TfrmMain::PrimeraVez() {

@@ -275,5 +275,6 @@ private:
     bool FIndicadorActivo = false;
     bool FDestruyendo = false;
     bool FErrorCreacionMostrado = false;
+    bool FAparienciaPreguntada = false;
     std::atomic<int> FTareas{0};
 };

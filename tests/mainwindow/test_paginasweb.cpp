@@ -76,6 +76,8 @@ private slots:
     void emergentesSegunLaPagina();
     void llenaClaveSoloEnLaAduana_data();
     void llenaClaveSoloEnLaAduana();
+    void nuevaApariencia_data();
+    void nuevaApariencia();
 
 private:
     std::unique_ptr<QWidget> m_ventana;
@@ -326,6 +328,33 @@ void TestPaginasWeb::llenaClaveSoloEnLaAduana() {
     QCOMPARE(valorCampo(pestana, QStringLiteral("password")).toString(),
              llena ? QStringLiteral("cl\"a\\ve'\nweb").remove(QLatin1Char('\n')) : QString());
     QCOMPARE(valorCampo(pestana, QStringLiteral("otro")).toString(), QStringLiteral("sin tocar"));
+}
+
+void TestPaginasWeb::nuevaApariencia_data() {
+    QTest::addColumn<bool>("conserva");
+    QTest::newRow("la conserva") << true;
+    QTest::newRow("vuelve al estilo simple") << false;
+}
+
+// The clerk keeps the style chosen at random for the run, or goes back to the plain one.
+void TestPaginasWeb::nuevaApariencia() {
+    QFETCH(bool, conserva);
+    g->setAparienciaVcl(QStringLiteral("Carbon"));
+    const QString elegida = g->AparienciaVcl();
+    qbx::MessageScript cajas;
+    cajas.answer(conserva ? QMessageBox::Yes : QMessageBox::No);
+    ConfirmaNuevaApariencia(*g, nullptr);
+    const auto mostradas = cajas.shown();
+    QCOMPARE(mostradas.size(), conserva ? 2 : 1);
+    QCOMPARE(mostradas[0].titulo, QStringLiteral("Nueva Apariencia"));
+    QCOMPARE(mostradas[0].texto,
+             QStringLiteral("Desea conservar la nueva apariencia(") + elegida + QStringLiteral(")?"));
+    if (conserva) {
+        QCOMPARE(g->AparienciaVcl(), elegida);
+        QVERIFY(mostradas[1].texto.contains(QStringLiteral("seleccionar apariencia ") + elegida));
+    } else {
+        QVERIFY(g->AparienciaVcl() != elegida);
+    }
 }
 
 int main(int argc, char** argv) {
