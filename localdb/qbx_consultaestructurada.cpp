@@ -210,8 +210,13 @@ QString ConsultaEstructurada::escribeCondicion(const Condicion& c, QList<ValorSq
 std::unique_ptr<TQBXQuery> ConsultaEstructurada::CreaQuery(TdmPluvexDat& dat) const {
     QList<ValorSql> valores;
     auto query = dat.CreateQuery(texto(valores));
+    AsignaValores(*query, valores);
+    return query;
+}
+
+void ConsultaEstructurada::AsignaValores(TQBXQuery& query, const QList<ValorSql>& valores) {
     for (qsizetype i = 0; i < valores.size(); ++i) {
-        TQBXParam& p = query->ParamByName(QStringLiteral("P%1").arg(i + 1));
+        TQBXParam& p = query.ParamByName(QStringLiteral("P%1").arg(i + 1));
         const QVariant& v = valores[i].Valor();
         switch (v.typeId()) {
         case QMetaType::QString:
@@ -234,7 +239,6 @@ std::unique_ptr<TQBXQuery> ConsultaEstructurada::CreaQuery(TdmPluvexDat& dat) co
             break;
         }
     }
-    return query;
 }
 
 } // namespace qbx::localdb

@@ -93,6 +93,8 @@ public:
 
     // A query on the document database with the statement and every value bound, ready to open.
     std::unique_ptr<TQBXQuery> CreaQuery(TdmPluvexDat& dat) const;
+    // Binds the values to ":P1", ":P2" ... of a query whose statement embeds Sentencia().
+    static void AsignaValores(TQBXQuery& query, const QList<ValorSql>& valores);
 
 private:
     struct Union {

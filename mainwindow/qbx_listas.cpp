@@ -178,33 +178,6 @@ QString textoError(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
 
-void asignaValores(TQBXQuery& q, const QList<ValorSql>& valores) {
-    for (qsizetype i = 0; i < valores.size(); ++i) {
-        TQBXParam& p = q.ParamByName(QStringLiteral("P%1").arg(i + 1));
-        const QVariant& v = valores[i].Valor();
-        switch (v.typeId()) {
-        case QMetaType::QString:
-            p.setAsString(v.toString());
-            break;
-        case QMetaType::LongLong:
-            p.setAsInteger(v.toLongLong());
-            break;
-        case QMetaType::Double:
-            p.setAsFloat(v.toDouble());
-            break;
-        case QMetaType::QDate:
-            p.setAsDate(v.toDate());
-            break;
-        case QMetaType::QDateTime:
-            p.setAsDateTime(v.toDateTime());
-            break;
-        default:
-            p.Clear();
-            break;
-        }
-    }
-}
-
 // How a list was last read: the selection without its order (the aggregate and the pages add
 // their own parts), the order, and the moment of the load. A document stamped after that moment
 // was not part of the load: an editor that stored it adds its row itself. A page that meets a row
@@ -329,7 +302,7 @@ struct TListasPrincipales::Impl : IFuenteLista {
                                            "SUM(CASE WHEN T.%1 < :G4 THEN 1 ELSE 0 END) FROM (%2) T")
                                 .arg(f, c.Sentencia());
         auto qr = dat().CreateQuery(sql);
-        asignaValores(*qr, c.Valores());
+        ConsultaEstructurada::AsignaValores(*qr, c.Valores());
         const QDate hoy = QDate::currentDate();
         const QDateTime d7 = inicioDelDia(hoy.addDays(-7)), d30 = inicioDelDia(hoy.addDays(-30));
         qr->ParamByName(QStringLiteral("G1")).setAsDateTime(d7);
@@ -354,7 +327,7 @@ struct TListasPrincipales::Impl : IFuenteLista {
                                            "GROUP BY T.%2 ORDER BY 2 DESC, 1")
                                 .arg(f, imp, c.Sentencia());
         auto qr = dat().CreateQuery(sql);
-        asignaValores(*qr, c.Valores());
+        ConsultaEstructurada::AsignaValores(*qr, c.Valores());
         qr->ParamByName(QStringLiteral("GR")).setAsDateTime(reciente);
         qr->Open();
 
@@ -400,7 +373,7 @@ struct TListasPrincipales::Impl : IFuenteLista {
                                            "GROUP BY T.NOMUSRWIN ORDER BY 2 DESC, 1")
                                 .arg(f, c.Sentencia());
         auto qr = dat().CreateQuery(sql);
-        asignaValores(*qr, c.Valores());
+        ConsultaEstructurada::AsignaValores(*qr, c.Valores());
         qr->Open();
 
         QStringList nombres = {login().toUpper()};
@@ -519,7 +492,7 @@ struct TListasPrincipales::Impl : IFuenteLista {
             const QString sql = c.Sentencia() + QStringLiteral(" ROWS %1 TO %2").arg(desde + 1).arg(desde + n);
             TdmPluvexDat::Lectura lectura(dat());
             auto qr = dat().CreateQuery(sql);
-            asignaValores(*qr, c.Valores());
+            ConsultaEstructurada::AsignaValores(*qr, c.Valores());
             qr->Open();
             int contadas = 0;
             for (; !qr->Eof(); qr->Next()) {

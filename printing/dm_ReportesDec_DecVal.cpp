@@ -13,6 +13,7 @@
 #include "qbx_defdecval.h"
 #include "qbx_disenoreportes.h"
 #include "qbx_mensajes.h"
+#include "qbx_montosdetalle.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QRegularExpression>
@@ -58,33 +59,6 @@ QStringList lineasDe(const QString& texto) {
 QString fecha(const TdmGlobales& g, double valor) {
     return std::trunc(valor) != 0 ? g.FormateaFecha(false, valor) : QString();
 }
-
-// The amounts of the header in the order of their fields.
-const std::optional<TDouble> TDetValorAdu::*const kMontos[] = {
-    &TDetValorAdu::importeFactura,
-    &TDetValorAdu::montoPagosInd,
-    &TDetValorAdu::importeRealPagado,
-    &TDetValorAdu::importeContraprestacion,
-    &TDetValorAdu::importeReversion,
-    &TDetValorAdu::gastosComisiones,
-    &TDetValorAdu::gastosEmbalajes,
-    &TDetValorAdu::valorMaterialesIncorporados,
-    &TDetValorAdu::valorHerramientasProd,
-    &TDetValorAdu::valorMaterialesConsumidos,
-    &TDetValorAdu::valorIngenieriaExt,
-    &TDetValorAdu::valorDerLicencia,
-    &TDetValorAdu::importeTransporte,
-    &TDetValorAdu::importeManipuleo,
-    &TDetValorAdu::importeSeguro,
-    &TDetValorAdu::importeAjustes,
-    &TDetValorAdu::importeAsistenciaTecnica,
-    &TDetValorAdu::importeTransportePuerto,
-    &TDetValorAdu::importeImpuestos,
-    &TDetValorAdu::importeIntereses,
-    &TDetValorAdu::importeOtrasDeducciones,
-    &TDetValorAdu::totalDeducciones,
-    &TDetValorAdu::valorAduana,
-};
 
 // The yes/no questions of the invoice: answer, the field pair's stem and the text that goes with
 // a yes (none for the conditioned sale).
@@ -285,7 +259,7 @@ void TdmReportesDec::LlenaCaratulaDVA(const TDecVal& DecVal, const TProveedor& P
         if (c.tipo != qbx::impresion::TipoCampoDVA::Monto)
             continue;
         const std::optional<TDouble>* valor =
-            Factura.DetValorAdu && !Adicional ? &(*Factura.DetValorAdu.*kMontos[m]) : nullptr;
+            Factura.DetValorAdu && !Adicional ? &(*Factura.DetValorAdu.*qbx::kMontosDetalleValor[size_t(m)]) : nullptr;
         pon(h, c.nombre, valor && *valor ? g.FormateaDouble(2, 0, (*valor)->Valor) : QStringLiteral("0.00"));
         ++m;
     }
