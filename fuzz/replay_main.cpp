@@ -5,6 +5,10 @@
 
 #include <sys/resource.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -30,6 +34,12 @@ constexpr rlim_t kAddressSpaceLimit = rlim_t(512) * 1024 * 1024;
 
 void limitAddressSpace() {
 #ifndef QBX_REPLAY_ASAN // AddressSanitizer reserves terabytes of shadow memory up front
+#if defined(__GLIBC__)
+    // glibc reserves 64 MB of address space for each thread's own allocation arena. Under the cap,
+    // worker threads (Qt's image scaler starts one per core) could then fail to allocate, and the
+    // scaler waits forever for work that never ran: the threads share the main arena instead.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     rlimit limit{kAddressSpaceLimit, kAddressSpaceLimit};
     if (setrlimit(RLIMIT_AS, &limit) != 0)
         std::perror("setrlimit");
