@@ -23,6 +23,8 @@ namespace qbx::informes {
 struct GuionImpresion::Estado {
     std::deque<QString> archivos;
     std::deque<QString> impresoras;
+    std::deque<QString> abrir;
+    QStringList titulosAbrir;
     std::deque<std::function<void(TfrmVistaPrevia&)>> vistas;
     QStringList propuestos;
     QStringList abiertos;
@@ -153,6 +155,23 @@ QString PideArchivoGuardar(QWidget* parent, const QString& titulo, const QString
     return dialogo.selectedFiles().value(0);
 }
 
+QString PideArchivoAbrir(QWidget* parent, const QString& titulo, const QString& filtro) {
+    if (guion) {
+        guion->titulosAbrir.append(titulo);
+        if (guion->abrir.empty())
+            return {};
+        const QString ruta = guion->abrir.front();
+        guion->abrir.pop_front();
+        return ruta;
+    }
+    QFileDialog dialogo(parent, titulo, QString(), filtro);
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return {};
+    return dialogo.selectedFiles().constFirst();
+}
+
 bool PideImpresora(QPrinter& impresora, QWidget* parent) {
     if (guion) {
         if (guion->impresoras.empty())
@@ -202,6 +221,9 @@ GuionImpresion::~GuionImpresion() {
 void GuionImpresion::archivoPdf(const QString& ruta) {
     guion->archivos.push_back(ruta);
 }
+void GuionImpresion::archivoAbrir(const QString& ruta) {
+    guion->abrir.push_back(ruta);
+}
 void GuionImpresion::impresora(const QString& pdfSalida) {
     guion->impresoras.push_back(pdfSalida);
 }
@@ -210,6 +232,9 @@ void GuionImpresion::vistaPrevia(std::function<void(TfrmVistaPrevia&)> accion) {
 }
 QStringList GuionImpresion::archivosPropuestos() const {
     return guion->propuestos;
+}
+QStringList GuionImpresion::dialogosAbrir() const {
+    return guion->titulosAbrir;
 }
 QStringList GuionImpresion::documentosAbiertos() const {
     return guion->abiertos;

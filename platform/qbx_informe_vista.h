@@ -63,6 +63,9 @@ QString PideArchivoPdf(QWidget* parent, const QString& propuesto); // empty: can
 // before it overwrites; scripted like PideArchivoPdf. Empty: cancelled.
 QString PideArchivoGuardar(QWidget* parent, const QString& titulo, const QString& propuesto, const QString& filtro,
                            const QString& sufijo);
+// An open dialog for one existing file, with the caller's title and filter; scripted like the
+// save dialogs. Empty: cancelled.
+QString PideArchivoAbrir(QWidget* parent, const QString& titulo, const QString& filtro);
 bool PideImpresora(QPrinter& impresora, QWidget* parent);
 int EjecutaVistaPrevia(TfrmVistaPrevia& vista);
 void AbreDocumento(const QString& archivo); // with the desktop's viewer
@@ -77,6 +80,8 @@ public:
 
     // The next save dialog's answer (empty: cancelled). Without one queued, it is cancelled.
     void archivoPdf(const QString& ruta);
+    // The next open dialog's answer (empty: cancelled). Without one queued, it is cancelled.
+    void archivoAbrir(const QString& ruta);
     // The next print dialog: accepted, the printer writes a PDF to the path. Without one queued,
     // it is cancelled.
     void impresora(const QString& pdfSalida);
@@ -84,6 +89,7 @@ public:
     void vistaPrevia(std::function<void(TfrmVistaPrevia&)> accion);
 
     QStringList archivosPropuestos() const; // names the save dialogs proposed
+    QStringList dialogosAbrir() const;      // titles of the open dialogs asked
     QStringList documentosAbiertos() const;
     int vistasMostradas() const;
     QByteArray ultimoPdfMostrado() const;

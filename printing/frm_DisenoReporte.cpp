@@ -10,7 +10,6 @@
 #include "qbx_mensajes.h"
 #include "qbx_registry.h"
 
-#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFontDialog>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QMenu>
@@ -505,13 +504,10 @@ void TfrmDisenoReporte::ExportaPosiciones() {
 }
 
 void TfrmDisenoReporte::ImportaPosiciones() {
-    QFileDialog dialogo(this, QStringLiteral("Selecione Archivo de Reporte a Importar"), QString(),
-                        QStringLiteral("Archivos de Reporte (*.irp)"));
-    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
-    dialogo.setFileMode(QFileDialog::ExistingFile);
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+    const QString archivo = qbx::informes::PideArchivoAbrir(
+        this, QStringLiteral("Selecione Archivo de Reporte a Importar"), QStringLiteral("Archivos de Reporte (*.irp)"));
+    if (archivo.isEmpty())
         return;
-    const QString archivo = dialogo.selectedFiles().first();
     // The whole file is read before anything moves: a bad file leaves the sheet as it was.
     const bool hecho = Intenta([&] { LeePosiciones(valoresDeIni(qbx::TArchivoIni::LeeArchivo(archivo))); });
     if (!hecho)

@@ -203,13 +203,9 @@ QString escribe(const QTemporaryDir& carpeta, const QString& nombre, const QByte
     return ruta;
 }
 
-// Answers the import dialog with the file.
-std::unique_ptr<QTimer> importara(const QString& ruta) {
-    return alAbrirseQt<QFileDialog>([ruta](QFileDialog* f) {
-        QCOMPARE(f->windowTitle(), QStringLiteral("Selecione Archivo de Reporte a Importar"));
-        f->selectFile(ruta);
-        static_cast<QDialog*>(f)->accept();
-    });
+// The import asked once, under its own title.
+void importoUnaVez(const GuionImpresion& guion) {
+    QCOMPARE(guion.dialogosAbrir(), QStringList{QStringLiteral("Selecione Archivo de Reporte a Importar")});
 }
 
 } // namespace
@@ -815,8 +811,10 @@ void TestDisenadores::exportaEImportaEnOtroEquipo() {
     TfrmDesignPoliza d(nullptr, 0, modulos());
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
-    auto reloj = importara(archivo);
+    GuionImpresion guionImporta;
+    guionImporta.archivoAbrir(archivo);
     pulsa(d, d.acImportar);
+    importoUnaVez(guionImporta);
     QCOMPARE(qbxtest::cajasDe(cajas), QStringList{QStringLiteral("Información|Archivo importado con éxito.")});
     QCOMPARE(lugares(d), origen);
     QCOMPARE(d.PanelHdr->height(), alto);
@@ -875,8 +873,10 @@ void TestDisenadores::archivosIrpMalos() {
     const QHash<QString, QPoint> antes = lugares(d);
     const int tamanoAntes = d.Fuente().pointSize();
 
-    auto reloj = importara(ruta);
+    GuionImpresion guion;
+    guion.archivoAbrir(ruta);
     pulsa(d, d.acImportar);
+    importoUnaVez(guion);
 
     const QList<qbx::MensajeMostrado> mostrados = cajas.shown();
     QCOMPARE(mostrados.size(), 1);
