@@ -1,5 +1,6 @@
 #include "qbx_definicionesreportes.h"
 
+#include "qbx_constructorbanda.h"
 #include "qbx_informe.h"
 
 // The declaration sheet, the channel sheet and the list of declarations. Data objects are named
@@ -27,45 +28,25 @@ constexpr double kAlto = 13;                 // one line of the page's 8-point f
 const QString kArial = QStringLiteral("Arial");
 
 // Builds one band's objects; labels and rules get numbered names unique in the report.
-class Banda {
+class Banda : public TConstructorBanda {
 public:
     Banda(int& contador, QString nombre, TipoBanda tipo, double alto, QString datos = {}, QString padre = {})
-        : contador_(contador) {
-        b_.nombre = std::move(nombre);
-        b_.tipo = tipo;
-        b_.height = alto;
-        b_.datos = std::move(datos);
-        b_.padre = std::move(padre);
-    }
+        : TConstructorBanda(contador, {kAlto, kAncho}, std::move(nombre), tipo, alto, std::move(datos),
+                            std::move(padre)) {}
 
     // A fixed text.
     TObjetoInforme& etiqueta(double x, double y, double ancho, const QString& texto, bool negrita = true,
                              double tamano = 0) {
-        TObjetoInforme o = caja(QStringLiteral("Etiqueta%1").arg(++contador_), x, y, ancho);
-        o.texto = texto;
         if (negrita || tamano > 0)
-            o.fuente = TFuente{kArial, tamano > 0 ? tamano : 8, negrita, false};
-        return agrega(o);
-    }
-    // The value of a field of the band's data set (or of another, "Datos.CAMPO").
-    TObjetoInforme& campo(double x, double y, double ancho, const QString& campo,
-                          Alineacion alineacion = Alineacion::Izquierda) {
-        const QString enlace = campo.contains(QLatin1Char('.')) ? campo : b_.datos + QLatin1Char('.') + campo;
-        TObjetoInforme o = caja(QString(enlace).remove(QLatin1Char('.')), x, y, ancho);
-        o.campo = enlace;
-        o.alineacion = alineacion;
-        return agrega(o);
+            return TConstructorBanda::texto(x, y, ancho, texto,
+                                            TFuente{kArial, tamano > 0 ? tamano : 8, negrita, false});
+        return TConstructorBanda::texto(x, y, ancho, texto);
     }
     // An amount or quantity: right-aligned, nothing printed for -1.
     TObjetoInforme& importe(double x, double y, double ancho, const QString& nombre) {
         TObjetoInforme& o = campo(x, y, ancho, nombre, Alineacion::Derecha);
         o.ganchos = {TGancho{TipoGancho::OcultaMenosUno, {}}};
         return o;
-    }
-    TObjetoInforme& variable(double x, double y, double ancho, const QString& nombre, const QString& objeto = {}) {
-        TObjetoInforme o = caja(objeto.isEmpty() ? QStringLiteral("mem") + nombre : objeto, x, y, ancho);
-        o.variable = nombre;
-        return agrega(o);
     }
     // A label and, after it, a field or variable (":" in front of a variable's name).
     TObjetoInforme& par(double x, double y, double anchoEtiqueta, double anchoValor, const QString& texto,
@@ -75,42 +56,11 @@ public:
             return variable(x + anchoEtiqueta, y, anchoValor, valor.mid(1));
         return campo(x + anchoEtiqueta, y, anchoValor, valor);
     }
-    void linea(double y, double x = 0, double ancho = kAncho) {
-        TObjetoInforme o = caja(QStringLiteral("Linea%1").arg(++contador_), x, y, ancho);
-        o.tipo = TipoObjeto::Linea;
-        o.height = 0;
-        agrega(o);
-    }
-    void marco(double x, double y, double ancho, double alto) {
-        TObjetoInforme o = caja(QStringLiteral("Marco%1").arg(++contador_), x, y, ancho);
-        o.tipo = TipoObjeto::Marco;
-        o.height = alto;
-        agrega(o);
-    }
     // A section's title on a shaded rule.
     void titulo(double y, const QString& texto) {
         etiqueta(0, y + 1, kAncho, texto, true, 9);
         linea(y + kAlto + 2);
     }
-
-    TBandaInforme b_;
-
-private:
-    static TObjetoInforme caja(const QString& nombre, double x, double y, double ancho) {
-        TObjetoInforme o;
-        o.nombre = nombre;
-        o.left = x;
-        o.top = y;
-        o.width = ancho;
-        o.height = kAlto;
-        return o;
-    }
-    TObjetoInforme& agrega(const TObjetoInforme& o) {
-        b_.objetos.append(o);
-        return b_.objetos.last();
-    }
-
-    int& contador_;
 };
 
 TPaginaInforme pagina(double ancho = 816, double alto = 1056) {

@@ -1,5 +1,7 @@
 #include "qbx_defduca.h"
 
+#include "qbx_constructorbanda.h"
+
 #include <QtCore/QStringList>
 
 #include <algorithm>
@@ -33,37 +35,15 @@ constexpr double kAltoPie = 22;
 
 const QString kArial = QStringLiteral("Arial");
 
-class Banda {
+class Banda : public TConstructorBanda {
 public:
     Banda(int& contador, QString nombre, TipoBanda tipo, double alto, QString datos = {}, QString padre = {})
-        : contador_(contador) {
-        b_.nombre = std::move(nombre);
-        b_.tipo = tipo;
-        b_.height = alto;
-        b_.datos = std::move(datos);
-        b_.padre = std::move(padre);
-    }
+        : TConstructorBanda(contador, {kLinea, kAncho}, std::move(nombre), tipo, alto, std::move(datos),
+                            std::move(padre)) {}
 
     TObjetoInforme& etiqueta(double x, double y, double ancho, const QString& texto, double tamano = 7,
                              bool negrita = false) {
-        TObjetoInforme o = caja(QStringLiteral("Etiqueta%1").arg(++contador_), x, y, ancho, kLinea);
-        o.texto = texto;
-        o.fuente = TFuente{kArial, tamano, negrita, false};
-        return agrega(o);
-    }
-    // The value of a field: "CAMPO" of the band's data set, or "Datos.CAMPO".
-    TObjetoInforme& campo(double x, double y, double ancho, const QString& nombre,
-                          Alineacion alineacion = Alineacion::Izquierda) {
-        const QString enlace = nombre.contains(QLatin1Char('.')) ? nombre : b_.datos + QLatin1Char('.') + nombre;
-        TObjetoInforme o = caja(QString(enlace).remove(QLatin1Char('.')), x, y, ancho, kLinea);
-        o.campo = enlace;
-        o.alineacion = alineacion;
-        return agrega(o);
-    }
-    TObjetoInforme& variable(double x, double y, double ancho, const QString& nombre) {
-        TObjetoInforme o = caja(QStringLiteral("mem") + nombre, x, y, ancho, kLinea);
-        o.variable = nombre;
-        return agrega(o);
+        return TConstructorBanda::texto(x, y, ancho, texto, TFuente{kArial, tamano, negrita, false});
     }
     // A caption and, after it, a field or (":" in front) a variable.
     TObjetoInforme& par(double x, double y, double anchoEtiqueta, double anchoValor, const QString& texto,
@@ -74,35 +54,8 @@ public:
         return campo(x + anchoEtiqueta, y, anchoValor, valor);
     }
     void marco(double x, double y, double ancho, double alto) {
-        TObjetoInforme o = caja(QStringLiteral("Marco%1").arg(++contador_), x, y, ancho, alto);
-        o.tipo = TipoObjeto::Marco;
-        o.grosor = 0.75;
-        agrega(o);
+        TConstructorBanda::marco(x, y, ancho, alto).grosor = 0.75;
     }
-    void linea(double y, double x = 0, double ancho = kAncho) {
-        TObjetoInforme o = caja(QStringLiteral("Linea%1").arg(++contador_), x, y, ancho, 0);
-        o.tipo = TipoObjeto::Linea;
-        agrega(o);
-    }
-
-    TBandaInforme b_;
-
-private:
-    static TObjetoInforme caja(const QString& nombre, double x, double y, double ancho, double alto) {
-        TObjetoInforme o;
-        o.nombre = nombre;
-        o.left = x;
-        o.top = y;
-        o.width = ancho;
-        o.height = alto;
-        return o;
-    }
-    TObjetoInforme& agrega(const TObjetoInforme& o) {
-        b_.objetos.append(o);
-        return b_.objetos.last();
-    }
-
-    int& contador_;
 };
 
 TPaginaInforme pagina() {

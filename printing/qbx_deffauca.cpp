@@ -1,5 +1,7 @@
 #include "qbx_deffauca.h"
 
+#include "qbx_constructorbanda.h"
+
 // Objects are named after their data set and field ("SelDatDecNOMDESTPROV"); labels and rules
 // are numbered.
 
@@ -20,31 +22,15 @@ constexpr double kAncho = 816 - 2 * kMargen; // Letter, portrait
 constexpr double kAlto = 13;
 const QString kArial = QStringLiteral("Arial");
 
-class Banda {
+class Banda : public TConstructorBanda {
 public:
     Banda(int& contador, const QString& nombre, TipoBanda tipo, double alto, const QString& datos = {},
           const QString& padre = {})
-        : contador_(contador) {
-        b_.nombre = nombre;
-        b_.tipo = tipo;
-        b_.height = alto;
-        b_.datos = datos;
-        b_.padre = padre;
-    }
+        : TConstructorBanda(contador, {kAlto, kAncho}, nombre, tipo, alto, datos, padre) {}
 
     TObjetoInforme& etiqueta(double x, double y, double ancho, const QString& texto, double tamano = 7,
                              bool negrita = false) {
-        TObjetoInforme& o = agrega(QStringLiteral("Etiqueta%1").arg(++contador_), x, y, ancho);
-        o.texto = texto;
-        o.fuente = TFuente{kArial, tamano, negrita, false};
-        return o;
-    }
-    TObjetoInforme& campo(double x, double y, double ancho, const QString& campo,
-                          Alineacion alineacion = Alineacion::Izquierda) {
-        TObjetoInforme& o = agrega(b_.datos + campo, x, y, ancho);
-        o.campo = b_.datos + u'.' + campo;
-        o.alineacion = alineacion;
-        return o;
+        return TConstructorBanda::texto(x, y, ancho, texto, TFuente{kArial, tamano, negrita, false});
     }
     // A numbered box of the form: its caption above, the value below, in a frame.
     void casilla(int numero, double x, double y, double ancho, const QString& titulo, const QString& nombreCampo) {
@@ -52,32 +38,6 @@ public:
         etiqueta(x + 2, y + 1, ancho - 4, QStringLiteral("%1. %2").arg(numero).arg(titulo), 6);
         campo(x + 4, y + kAlto + 2, ancho - 8, nombreCampo);
     }
-    void marco(double x, double y, double ancho, double alto) {
-        TObjetoInforme& o = agrega(QStringLiteral("Marco%1").arg(++contador_), x, y, ancho);
-        o.tipo = TipoObjeto::Marco;
-        o.height = alto;
-    }
-    void linea(double x, double y, double ancho) {
-        TObjetoInforme& o = agrega(QStringLiteral("Linea%1").arg(++contador_), x, y, ancho);
-        o.tipo = TipoObjeto::Linea;
-        o.height = 0;
-    }
-
-    TBandaInforme b_;
-
-private:
-    TObjetoInforme& agrega(const QString& nombre, double x, double y, double ancho) {
-        TObjetoInforme o;
-        o.nombre = nombre;
-        o.left = x;
-        o.top = y;
-        o.width = ancho;
-        o.height = kAlto;
-        b_.objetos.append(o);
-        return b_.objetos.last();
-    }
-
-    int& contador_;
 };
 
 TBandaInforme titulo(int& n) {
@@ -130,7 +90,7 @@ TBandaInforme columnas(int& n) {
     b.etiqueta(0, 0, kAncho, QStringLiteral("DESCRIPCIÓN DE LAS MERCANCÍAS"), 8, true);
     for (const auto& [x, texto] : kColumnas)
         b.etiqueta(x, kAlto + 1, 80, texto, 7, true);
-    b.linea(0, 2 * kAlto + 2, kAncho);
+    b.linea(2 * kAlto + 2);
     return b.b_;
 }
 
@@ -150,8 +110,8 @@ TBandaInforme items(int& n) {
 TBandaInforme firmas(int& n) {
     Banda b(n, QStringLiteral("Footer1"), TipoBanda::PieDatos, 70, {}, QStringLiteral("DetailData1"));
     const double ancho = kAncho / 2 - 40;
-    b.linea(0, 46, ancho);
-    b.linea(kAncho - ancho, 46, ancho);
+    b.linea(46, 0, ancho);
+    b.linea(46, kAncho - ancho, ancho);
     TObjetoInforme& e = b.etiqueta(0, 50, ancho, QStringLiteral("Firma y sello del exportador"));
     e.alineacion = Alineacion::Centro;
     TObjetoInforme& a = b.etiqueta(kAncho - ancho, 50, ancho, QStringLiteral("Firma y sello de la autoridad"));

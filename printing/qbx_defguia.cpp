@@ -1,5 +1,7 @@
 #include "qbx_defguia.h"
 
+#include "qbx_constructorbanda.h"
+
 // The guide, the invoice and the waybill: the document's header in its one-record master band,
 // the lines as a detail of it (every line belongs to the one document), and the closing texts and
 // totals in a detail band of no data set after them, printed once while the document's record is
@@ -25,33 +27,22 @@ constexpr double kAlto = 14;                 // one line of the page's 8-point f
 const QString kArial = QStringLiteral("Arial");
 const QString kLineas = QStringLiteral("frxDBDLineas");
 
-class Banda {
+class Banda : public TConstructorBanda {
 public:
     Banda(int& contador, QString nombre, TipoBanda tipo, double alto, QString datos = {}, QString padre = {})
-        : contador_(contador) {
-        b_.nombre = std::move(nombre);
-        b_.tipo = tipo;
-        b_.height = alto;
-        b_.datos = std::move(datos);
-        b_.padre = std::move(padre);
-    }
+        : TConstructorBanda(contador, {kAlto, kAncho}, std::move(nombre), tipo, alto, std::move(datos),
+                            std::move(padre)) {}
 
     TObjetoInforme& etiqueta(double x, double y, double ancho, const QString& texto, bool negrita = false,
                              double tamano = 7) {
-        TObjetoInforme o = caja(QStringLiteral("Etiqueta%1").arg(++contador_), x, y, ancho);
-        o.texto = texto;
-        o.fuente = TFuente{kArial, tamano, negrita, false};
-        return agrega(o);
+        return TConstructorBanda::texto(x, y, ancho, texto, TFuente{kArial, tamano, negrita, false});
     }
     // A field of the band's data set (or "Datos.CAMPO" of another).
     TObjetoInforme& campo(double x, double y, double ancho, const QString& campo, const QString& formato = {},
                           Alineacion alineacion = Alineacion::Izquierda) {
-        const QString enlace = campo.contains(QLatin1Char('.')) ? campo : b_.datos + QLatin1Char('.') + campo;
-        TObjetoInforme o = caja(QString(enlace).remove(QLatin1Char('.')), x, y, ancho);
-        o.campo = enlace;
+        TObjetoInforme& o = TConstructorBanda::campo(x, y, ancho, campo, alineacion);
         o.formato = formato;
-        o.alineacion = alineacion;
-        return agrega(o);
+        return o;
     }
     // A caption and its field beside it.
     TObjetoInforme& par(double x, double y, double anchoEtiqueta, double anchoValor, const QString& texto,
@@ -71,37 +62,6 @@ public:
                             const QString& formato = QStringLiteral("Importe")) {
         return campo(x, y, ancho, nombre, formato, Alineacion::Derecha);
     }
-    void linea(double y, double x = 0, double ancho = kAncho) {
-        TObjetoInforme o = caja(QStringLiteral("Linea%1").arg(++contador_), x, y, ancho);
-        o.tipo = TipoObjeto::Linea;
-        o.height = 0;
-        agrega(o);
-    }
-    void marco(double x, double y, double ancho, double alto) {
-        TObjetoInforme o = caja(QStringLiteral("Marco%1").arg(++contador_), x, y, ancho);
-        o.tipo = TipoObjeto::Marco;
-        o.height = alto;
-        agrega(o);
-    }
-
-    TBandaInforme b_;
-
-private:
-    static TObjetoInforme caja(const QString& nombre, double x, double y, double ancho) {
-        TObjetoInforme o;
-        o.nombre = nombre;
-        o.left = x;
-        o.top = y;
-        o.width = ancho;
-        o.height = kAlto;
-        return o;
-    }
-    TObjetoInforme& agrega(const TObjetoInforme& o) {
-        b_.objetos.append(o);
-        return b_.objetos.last();
-    }
-
-    int& contador_;
 };
 
 TPaginaInforme pagina() {
