@@ -129,7 +129,7 @@ bool GuardaArchivo(const QString& AFileName, const std::function<bool(QIODevice&
         archivo.cancelWriting();
         return false;
     }
-    return archivo.commit();
+    return archivo.flush() && archivo.commit();
 }
 
 } // namespace qbx

@@ -246,8 +246,8 @@ bool guardaLibro(const QString& destino, const std::function<bool(lxw_workbook*,
     QSaveFile salida(destino);
     if (!salida.open(QIODevice::WriteOnly))
         return false;
-    salida.write(escrito.readAll());
-    return salida.commit();
+    const QByteArray bytes = escrito.readAll();
+    return salida.write(bytes) == bytes.size() && salida.flush() && salida.commit();
 }
 
 QString hoy() {

@@ -143,7 +143,8 @@ void restauraPlantilla(const QString& reporte, const Fila& fila, const QString& 
         return;
     const QString ruta = QDir(carpeta).filePath(nombre);
     QSaveFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(fila.datos) != fila.datos.size() || !archivo.commit())
+    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(fila.datos) != fila.datos.size() || !archivo.flush() ||
+        !archivo.commit())
         return;
     try {
         platform::Registry r(platform::RegistryRoot::LocalMachine);

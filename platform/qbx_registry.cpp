@@ -373,7 +373,7 @@ struct Registry::Impl {
         const QByteArray bytes = serialize(*fresh);
         if (out.write(bytes) != bytes.size())
             fail(out.errorString());
-        if (!out.commit())
+        if (!out.flush() || !out.commit())
             fail(out.errorString());
         store = std::move(*fresh);
         changes.clear();

@@ -77,7 +77,7 @@ void createKey(KeyBytes& key) {
     // Every user of the workstation reads the machine-wide settings, so every member of the
     // workstation's group reads the key; no other account may.
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
-    if (file.write(reinterpret_cast<const char*>(key.data), kKeySize) != kKeySize || !file.commit())
+    if (file.write(reinterpret_cast<const char*>(key.data), kKeySize) != kKeySize || !file.flush() || !file.commit())
         throw keyError(file.errorString());
 }
 

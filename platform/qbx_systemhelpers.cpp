@@ -157,7 +157,7 @@ bool CreateDesktopShellLink(const QString& ATargetName, const QString& ADescripc
                         QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
                         QFileDevice::ExeOther);
     const QByteArray bytes = entry.toUtf8();
-    return file.write(bytes) == bytes.size() && file.commit();
+    return file.write(bytes) == bytes.size() && file.flush() && file.commit();
 }
 
 QDateTime ObtieneFechaServidor() {

@@ -577,7 +577,8 @@ void TfrmPDFViewer2::Descargar() {
     if (archivo.isEmpty())
         return;
     QSaveFile salida(archivo);
-    if (!salida.open(QIODevice::WriteOnly) || salida.write(FMemStream) != FMemStream.size() || !salida.commit())
+    if (!salida.open(QIODevice::WriteOnly) || salida.write(FMemStream) != FMemStream.size() || !salida.flush() ||
+        !salida.commit())
         qbx::MuestraError(salida.errorString(), kTituloError, this);
 }
 

@@ -132,7 +132,7 @@ bool DescargaRespaldo(ClienteS3& s3, const QString& clave, const QString& archiv
         errorMsg = textoDe(r);
         return false;
     }
-    if (!f.commit()) {
+    if (!f.flush() || !f.commit()) {
         errorMsg = QStringLiteral("No se pudo guardar el archivo %1: %2").arg(archivo, f.errorString());
         return false;
     }

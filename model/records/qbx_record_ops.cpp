@@ -527,7 +527,7 @@ void saveRecordToFile(const RecordInfo& info, const void* record, const QString&
     // The JSON text escapes every character above U+007F, so its ASCII bytes are its UTF-8.
     const QByteArray text = recordToJsonBytes(info, record);
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush() || !file.commit())
         throw Error(QStringLiteral("No se pudo guardar el archivo %1: %2").arg(fileName, file.errorString()));
 }
 

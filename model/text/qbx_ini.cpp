@@ -124,7 +124,8 @@ QByteArray TArchivoIni::Escribe() const {
 void TArchivoIni::EscribeArchivo(const QString& ruta) const {
     QSaveFile archivo(ruta);
     const QByteArray bytes = Escribe();
-    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(bytes) != bytes.size() || !archivo.commit())
+    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(bytes) != bytes.size() || !archivo.flush() ||
+        !archivo.commit())
         throw Error(QStringLiteral("No se pudo escribir el archivo %1: %2").arg(ruta, archivo.errorString()));
 }
 

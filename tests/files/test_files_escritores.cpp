@@ -261,6 +261,7 @@ private slots:
     void tipoDesconocido();
     void fallaEscrituraDec();
     void guardaArchivoConservaAnterior();
+    void guardaArchivoDiscoLlenoConservaAnterior();
     void guardaDecsFalla();
     void comprimeArchivo();
     void tipoArchivoDeFlujo();
@@ -590,6 +591,21 @@ void TestEscritores::guardaArchivoConservaAnterior() {
     QVERIFY(qbx::GuardaArchivo(
         nombre, [&](QIODevice& s) { return qbx::GuardaDec(&s, declaracion(), false, QStringLiteral("DECDAT")); }));
     QVERIFY(qbxtest::readFile(nombre).startsWith("{\"declaracion\":"));
+}
+
+// A disk that fills up while the file is written keeps the old file: the write's buffer reaches the
+// disk only when the file is committed, and that failure must not pass for success.
+void TestEscritores::guardaArchivoDiscoLlenoConservaAnterior() {
+    QTemporaryDir dir;
+    const QString nombre = dir.filePath(QStringLiteral("dec.decdat"));
+    QVERIFY(qbx::GuardaArchivo(nombre, [](QIODevice& s) { return s.write("anterior") == 8; }));
+    {
+        qbxtest::DiscoLleno lleno(100);
+        QVERIFY(!qbx::GuardaArchivo(
+            nombre, [&](QIODevice& s) { return qbx::GuardaDec(&s, declaracion(), false, QStringLiteral("DECDAT")); }));
+    }
+    QCOMPARE(qbxtest::readFile(nombre), QByteArray("anterior"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("dec.decdat")});
 }
 
 // The list container raises its failure instead of leaving a truncated file reported as written.

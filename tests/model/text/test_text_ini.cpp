@@ -1,5 +1,6 @@
 #include "qbx_error.h"
 #include "qbx_ini.h"
+#include "testsupport.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -18,6 +19,7 @@ private slots:
     void badFilesAreRefused_data();
     void badFilesAreRefused();
     void failedWriteIsReported();
+    void fullDiskKeepsPreviousFile();
     void namesThatWouldNotReadBackAreRefused_data();
     void namesThatWouldNotReadBackAreRefused();
 };
@@ -140,6 +142,24 @@ void TestIni::failedWriteIsReported() {
     TArchivoIni ini;
     ini.WriteInteger(QStringLiteral("S"), QStringLiteral("Top"), 2);
     QVERIFY_THROWS_EXCEPTION(qbx::Error, ini.EscribeArchivo(bloqueo.fileName() + QStringLiteral("/a.irp")));
+}
+
+// A disk that fills up during the save keeps the layout saved before, and says so.
+void TestIni::fullDiskKeepsPreviousFile() {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("a.irp"));
+    TArchivoIni anterior;
+    anterior.WriteInteger(QStringLiteral("S"), QStringLiteral("Top"), 2);
+    anterior.EscribeArchivo(ruta);
+    TArchivoIni nuevo;
+    for (int i = 0; i < 50; ++i)
+        nuevo.WriteInteger(QStringLiteral("S%1").arg(i), QStringLiteral("Top"), i);
+    {
+        qbxtest::DiscoLleno lleno(64);
+        QVERIFY_THROWS_EXCEPTION(qbx::Error, nuevo.EscribeArchivo(ruta));
+    }
+    QCOMPARE(TArchivoIni::LeeArchivo(ruta).ReadInteger(QStringLiteral("S"), QStringLiteral("Top"), -1), 2);
+    QVERIFY(!TArchivoIni::LeeArchivo(ruta).SectionExists(QStringLiteral("S0")));
 }
 
 void TestIni::namesThatWouldNotReadBackAreRefused_data() {
