@@ -49,6 +49,7 @@ bool TSesionServicioQORVA::EsperaTareas(int ms) {
 }
 
 void TSesionServicioQORVA::AgregaSession() {
+    ++FRenovaciones;
     g.TaskActive = true;
     FPool.start([this] { Renueva(); });
 }
@@ -97,7 +98,12 @@ void TSesionServicioQORVA::Renueva() {
         platform::logError("TSesionServicio", "AgregaSession", textoDe(e));
     }
     QMetaObject::invokeMethod(
-        this, [this] { g.TaskActive = false; }, Qt::QueuedConnection);
+        this,
+        [this] {
+            if (--FRenovaciones == 0)
+                g.TaskActive = false;
+        },
+        Qt::QueuedConnection);
 }
 
 void TSesionServicioQORVA::CierraSession() {

@@ -45,6 +45,9 @@ private:
     IPausa* FPausa;
     QThreadPool FPool;
     std::atomic<bool> FCerrando{false};
+    // Renewals started and not yet ended: the global module's task flag stays set until the last
+    // one ends, so closing waits for all of them.
+    int FRenovaciones = 0;
 };
 
 } // namespace qbx::servicio

@@ -11,6 +11,7 @@
 #include "qbx_sesionservicio.h"
 
 #include <QtCore/QJsonDocument>
+#include <QtCore/QSemaphore>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -36,6 +37,13 @@ class PausasAnotadas : public IPausa {
 public:
     QList<int> pausas;
     void Duerme(int ms) override { pausas.append(ms); }
+};
+
+// Each pause waits until the test lets one renewal go on.
+class PausasRetenidas : public IPausa {
+public:
+    QSemaphore sigue;
+    void Duerme(int) override { sigue.acquire(); }
 };
 
 class Receptor : public IReceptorNotificaciones {
@@ -97,6 +105,7 @@ private slots:
     void renovacion_data();
     void renovacion();
     void notificacionesEnOrdenConPausas();
+    void tareaActivaHastaLaUltimaRenovacion();
     void cierreConServidorCaido();
     void fechaRespaldo();
     void logIn_data();
@@ -227,6 +236,23 @@ void TestSesion::notificacionesEnOrdenConPausas() {
     const QJsonObject cuerpo =
         QJsonDocument::fromJson(e->Peticiones("AgregaSession").value(0).value("cuerpo").toString().toUtf8()).object();
     QCOMPARE(cuerpo.value("AControlReg").toObject().value("Usuario").toInt(), 10077);
+}
+
+// Two renewals at once (one per show of the window): the task flag that closing waits for stays
+// set until the second one has ended, not only the first.
+void TestSesion::tareaActivaHastaLaUltimaRenovacion() {
+    PausasRetenidas pausas;
+    TSesionServicioQORVA s(*g, &pausas);
+    s.AgregaSession();
+    s.AgregaSession();
+    pausas.sigue.release();
+    // The first renewal asks for the notices last; its end then reaches this thread.
+    QVERIFY(QTest::qWaitFor([&] { return e->Peticiones("ObtieneNotificacionesQORVA").size() == 1; }, 5000));
+    QTest::qWait(200);
+    QVERIFY(g->TaskActive);
+    pausas.sigue.release();
+    QVERIFY(s.EsperaTareas(20000));
+    QVERIFY(QTest::qWaitFor([&] { return !g->TaskActive; }, 5000));
 }
 
 void TestSesion::cierreConServidorCaido() {
