@@ -3,6 +3,7 @@
 #include "dm_Globales.h"
 #include "dm_PluvexDat.h"
 #include "frm_Intro.h"
+#include "qbx_comandoslista.h"
 #include "qbx_datetime.h"
 #include "qbx_dialogos.h"
 #include "qbx_fabricaeditores.h"
@@ -485,6 +486,7 @@ void TfrmMain::CreaControles() {
     connect(AppPager, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { AppPagerClick(AppPager->row(item)); });
     connect(PagerDeclaraciones, &QTabWidget::currentChanged, this, [this] { PagerDeclaracionesChange(); });
+    ConectaComandosLista();
 }
 
 // ---- shows ----------------------------------------------------------------------------------------
@@ -1339,4 +1341,86 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         return;
     qbx::MuestraInformacion(decision.Texto, qbx::ventana::kTituloRespaldo.toString(), this);
     FEditores->AbreOpciones(this, nullptr, true);
+}
+
+// ---- list commands: duplicate, delete, history, open ------------------------------------------------
+
+namespace {
+
+// What the list commands ask of the window.
+class TVentanaComandosLista : public qbx::ventana::IVentanaComandosLista {
+public:
+    explicit TVentanaComandosLista(TfrmMain& ventana) : v(ventana) {}
+    bool IndicadorActivo() const override { return v.IndicadorActivo(); }
+    qbx::disponibilidad::TPaginaDec PaginaDeclaraciones() const override {
+        QWidget* actual = v.PagerDeclaraciones->currentWidget();
+        if (actual == v.PageDatDec)
+            return qbx::disponibilidad::TPaginaDec::DatDec;
+        if (actual == v.PageDecVal)
+            return qbx::disponibilidad::TPaginaDec::DecVal;
+        return qbx::disponibilidad::TPaginaDec::Ninguna;
+    }
+    void LimpiaNotas(qbx::mainwindow::TipoLista lista) override {
+        (lista == qbx::mainwindow::TipoLista::Manifiestos ? v.memoMan : v.memoDec)->clear();
+    }
+
+private:
+    TfrmMain& v;
+};
+
+} // namespace
+
+void TfrmMain::ConectaComandosLista() {
+    const std::pair<const char*, void (TfrmMain::*)(QObject*)> botones[] = {
+        {"btnDupMan", &TfrmMain::btnDupManClick}, {"btnDupDec", &TfrmMain::btnDupManClick},
+        {"btnDelMan", &TfrmMain::btnDelManClick}, {"btnDelDec", &TfrmMain::btnDelManClick},
+        {"btnHisMan", &TfrmMain::btnHisManClick}, {"btnHisDec", &TfrmMain::btnHisManClick}};
+    for (const auto& [nombre, comando] : botones) {
+        if (QToolButton* boton = Boton(QString::fromLatin1(nombre)))
+            connect(boton, &QToolButton::clicked, this, [this, boton, comando = comando] { (this->*comando)(boton); });
+    }
+    for (QTreeView* lista : {lvManifiestos, lvDeclaraciones, lvDecValor, lvTransitos})
+        connect(lista, &QTreeView::doubleClicked, this, [this, lista] { lvManifiestosDblClick(lista); });
+}
+
+qbx::ventana::TEntornoComandosLista TfrmMain::EntornoComandosLista(qbx::ventana::IVentanaComandosLista& ventana) {
+    qbx::ventana::TEntornoComandosLista entorno;
+    entorno.Owner = this;
+    entorno.Globales = &g;
+    entorno.Dat = FModulos.Dat;
+    entorno.Dec = FModulos.Dec;
+    entorno.Man = FModulos.Man;
+    entorno.Refs = FModulos.Refs;
+    entorno.Listas = FListas.get();
+    entorno.Editores = FEditores;
+    entorno.Ventana = &ventana;
+    return entorno;
+}
+
+void TfrmMain::btnDupManClick(QObject* Sender) {
+    if (!FListas || !FModulos.Dec)
+        return;
+    TVentanaComandosLista ventana(*this);
+    qbx::ventana::TComandosLista(EntornoComandosLista(ventana)).btnDupManClick(Sender);
+}
+
+void TfrmMain::btnDelManClick(QObject* Sender) {
+    if (!FListas || !FModulos.Dec)
+        return;
+    TVentanaComandosLista ventana(*this);
+    qbx::ventana::TComandosLista(EntornoComandosLista(ventana)).btnDelManClick(Sender);
+}
+
+void TfrmMain::btnHisManClick(QObject* Sender) {
+    if (!FListas || !FModulos.Dec)
+        return;
+    TVentanaComandosLista ventana(*this);
+    qbx::ventana::TComandosLista(EntornoComandosLista(ventana)).btnHisManClick(Sender);
+}
+
+void TfrmMain::lvManifiestosDblClick(QObject* Sender) {
+    if (!FListas || !FModulos.Dec)
+        return;
+    TVentanaComandosLista ventana(*this);
+    qbx::ventana::TComandosLista(EntornoComandosLista(ventana)).lvManifiestosDblClick(Sender);
 }

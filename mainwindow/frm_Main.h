@@ -47,6 +47,8 @@ struct TFila;
 namespace qbx::ventana {
 class IFabricaEditores;
 class IServiciosVentana;
+class IVentanaComandosLista;
+struct TEntornoComandosLista;
 } // namespace qbx::ventana
 
 // The data modules, handed over once the start-up has created them.
@@ -95,6 +97,12 @@ public:
     void ProcesaMensajeInstancia();
     // Waits, serving the UI thread's hand-overs, until the load or refresh task has ended.
     void EsperaTareas();
+    // The list commands: "Duplicar", "Eliminar" and "Histórico" of both tabs (the sender is the
+    // pressed button) and the double-click on a list (the sender is the list).
+    void btnDupManClick(QObject* Sender);
+    void btnDelManClick(QObject* Sender);
+    void btnHisManClick(QObject* Sender);
+    void lvManifiestosDblClick(QObject* Sender);
 
     // ---- state ----
     bool IndicadorActivo() const { return FIndicadorActivo; }
@@ -255,6 +263,9 @@ private:
     // The manifest row selected in lvManifiestos, and its row put back after a change of status.
     std::optional<TItemListaMan> ManifiestoSeleccionado() const;
     void ReinsertaManifiesto(const TItemListaMan& item, const TDatMan& manifiesto);
+    // The list commands: their buttons and lists bound, and what they run on.
+    void ConectaComandosLista();
+    qbx::ventana::TEntornoComandosLista EntornoComandosLista(qbx::ventana::IVentanaComandosLista& ventana);
 
     TdmGlobales& g;
     qbx::ventana::IFabricaEditores* FEditores;

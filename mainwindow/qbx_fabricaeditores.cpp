@@ -13,4 +13,22 @@ void TFabricaEditores::MuestraManifiesto(QWidget*, const qbx::TDatManLeido&, int
 void TFabricaEditores::ApartaPestanaDuxel() {}
 void TFabricaEditores::RestauraPestanaDuxel() {}
 
+// ---- the list commands ----
+
+TItemListaDec* TFabricaEditores::AbreDeclaracion(QWidget*, const TDatDec&, int, int, int) {
+    return nullptr;
+}
+void TFabricaEditores::AbreFAUCA(QWidget*, const TDatDec&, int, int, int) {}
+void TFabricaEditores::AbreManifiesto(QWidget*, const TDatMan&, int, int, int, const QString&) {}
+void TFabricaEditores::AbreDecValor(QWidget*, const TDecVal&, int) {}
+bool TFabricaEditores::ConfirmaEliminarManifiesto(QWidget*, const TDatMan&, const QString&, const QString&) {
+    return true;
+}
+bool TFabricaEditores::ConfirmaEliminarDeclaracion(QWidget*, const TDatDec&, const QString&, const QString&) {
+    return true;
+}
+bool TFabricaEditores::ConfirmaEliminarDecValor(QWidget*, const TDecVal&, const QString&, const QString&) {
+    return true;
+}
+
 } // namespace qbx::ventana

@@ -6,7 +6,10 @@
 #include "qbx_editoreshistorico.h"
 
 class QObject;
+class QString;
 class QWidget;
+struct TDecVal;
+struct TItemListaDec;
 
 namespace qbx::ventana {
 
@@ -21,6 +24,28 @@ public:
     virtual void BuscaActualizacion(QWidget* owner, bool enSegundoPlano) = 0;
     // The code-table download of the side menu's "Descargar códigos".
     virtual void DescargaCodigos(QWidget* owner) = 0;
+
+    // ---- the list commands: duplicate, delete, open ----
+    // Each editor opens modally under AOwner on its own copy of the record, in mode AModo (1 a new
+    // document, 3 consultation) under the key AAnioId/ANroId (0/0 for a new document), and returns
+    // when it closes. A new document's editor adds its list row when it saves.
+    // The declaration editor hands back its list row: the one it added or rewrote when it saved,
+    // none otherwise.
+    virtual TItemListaDec* AbreDeclaracion(QWidget* AOwner, const TDatDec& ADatDec, int AModo, int AAnioId,
+                                           int ANroId) = 0;
+    virtual void AbreFAUCA(QWidget* AOwner, const TDatDec& ADatDec, int AModo, int AAnioId, int ANroId) = 0;
+    // ACodigoMan: the manifest type the editor works with.
+    virtual void AbreManifiesto(QWidget* AOwner, const TDatMan& ADatMan, int AModo, int AAnioId, int ANroId,
+                                const QString& ACodigoMan) = 0;
+    virtual void AbreDecValor(QWidget* AOwner, const TDecVal& ADecVal, int AModo) = 0;
+    // The read-only summary of the document shown before its deletion, with the caller's caption
+    // and question (the value declaration's in its delete layout); true when the clerk confirms.
+    virtual bool ConfirmaEliminarManifiesto(QWidget* AOwner, const TDatMan& ADatMan, const QString& ACaption,
+                                            const QString& AMensaje) = 0;
+    virtual bool ConfirmaEliminarDeclaracion(QWidget* AOwner, const TDatDec& ADatDec, const QString& ACaption,
+                                             const QString& AMensaje) = 0;
+    virtual bool ConfirmaEliminarDecValor(QWidget* AOwner, const TDecVal& ADecVal, const QString& ACaption,
+                                          const QString& AMensaje) = 0;
 };
 
 // The factory of this build: it carries no document editor and no maintenance dialog, so each
@@ -39,6 +64,23 @@ public:
     // The browser page has no customs tab in this build: nothing to set aside.
     void ApartaPestanaDuxel() override;
     void RestauraPestanaDuxel() override;
+
+    // ---- the list commands ----
+    // No editor opens and nothing is saved.
+    TItemListaDec* AbreDeclaracion(QWidget* AOwner, const TDatDec& ADatDec, int AModo, int AAnioId,
+                                   int ANroId) override;
+    void AbreFAUCA(QWidget* AOwner, const TDatDec& ADatDec, int AModo, int AAnioId, int ANroId) override;
+    void AbreManifiesto(QWidget* AOwner, const TDatMan& ADatMan, int AModo, int AAnioId, int ANroId,
+                        const QString& ACodigoMan) override;
+    void AbreDecValor(QWidget* AOwner, const TDecVal& ADecVal, int AModo) override;
+    // No summary shows: the answer is yes, and the command's own Yes/No question that follows
+    // remains the clerk's confirmation.
+    bool ConfirmaEliminarManifiesto(QWidget* AOwner, const TDatMan& ADatMan, const QString& ACaption,
+                                    const QString& AMensaje) override;
+    bool ConfirmaEliminarDeclaracion(QWidget* AOwner, const TDatDec& ADatDec, const QString& ACaption,
+                                     const QString& AMensaje) override;
+    bool ConfirmaEliminarDecValor(QWidget* AOwner, const TDecVal& ADecVal, const QString& ACaption,
+                                  const QString& AMensaje) override;
 };
 
 } // namespace qbx::ventana

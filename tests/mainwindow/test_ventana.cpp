@@ -44,6 +44,9 @@ public:
     }
     void AbreAcercaDe(QWidget*) override { abiertos << QStringLiteral("acerca de"); }
     void DescargaCodigos(QWidget*) override { abiertos << QStringLiteral("descarga codigos"); }
+    void AbreManifiesto(QWidget*, const TDatMan&, int modo, int anio, int nro, const QString&) override {
+        abiertos << QStringLiteral("manifiesto %1 %2/%3").arg(modo).arg(anio).arg(nro);
+    }
 };
 
 class ServiciosFalsos : public IServiciosVentana {
@@ -100,6 +103,7 @@ private slots:
     void respaldoConServicio();
     void listaSeleccionYReseleccion();
     void presentacionLocalSinRegistro();
+    void comandosLista();
 
 private:
     // A window of the test's own on the program's modules, not shown.
@@ -487,6 +491,32 @@ void TestVentana::presentacionLocalSinRegistro() {
     QCOMPARE(dmPluvexMan->ObtieneEstatus(item->AnioId, item->NroId), estatus);
     QCOMPARE(m_ventana->Listas()->ManifiestoSeleccionado()->Estatus, estatus);
     m_cajas->clear();
+}
+
+// The list commands are bound to their buttons and lists, each reaching its command with its
+// sender: the selected manifest opens as a new copy, then read-only on a double-click.
+void TestVentana::comandosLista() {
+    auto ventana = ventanaPropia(nullptr);
+    ventana->AppPagerItems1Click();
+    QSignalSpy terminada(ventana.get(), &TfrmMain::cargaTerminada);
+    ventana->btnActualizarClick();
+    QTRY_COMPARE_WITH_TIMEOUT(terminada.count(), 1, 30000);
+    auto* modelo = qobject_cast<qbx::mainwindow::TModeloLista*>(
+        ventana->Listas()->Modelo(qbx::mainwindow::TipoLista::Manifiestos));
+    QTRY_VERIFY(!modelo->Filas().isEmpty());
+    const qbx::mainwindow::TFila* fila = modelo->Filas().first();
+    const QModelIndex indice = modelo->IndiceFila(fila);
+    ventana->lvManifiestos->selectionModel()->setCurrentIndex(indice, QItemSelectionModel::ClearAndSelect |
+                                                                          QItemSelectionModel::Rows);
+    m_fabrica.abiertos.clear();
+    m_cajas->clear();
+    ventana->Boton(QStringLiteral("btnDupMan"))->click();
+    emit ventana->lvManifiestos->doubleClicked(indice);
+    QCOMPARE(m_fabrica.abiertos,
+             QStringList({QStringLiteral("manifiesto 1 0/0"),
+                          QStringLiteral("manifiesto 3 %1/%2").arg(fila->AnioId()).arg(fila->NroId())}));
+    QVERIFY(m_cajas->shown().isEmpty());
+    m_fabrica.abiertos.clear();
 }
 
 int main(int argc, char** argv) {
