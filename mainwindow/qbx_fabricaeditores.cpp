@@ -13,4 +13,24 @@ void TFabricaEditores::MuestraManifiesto(QWidget*, const qbx::TDatManLeido&, int
 void TFabricaEditores::ApartaPestanaDuxel() {}
 void TFabricaEditores::RestauraPestanaDuxel() {}
 
+void TFabricaEditores::AbreDeclaracionImportada(QWidget*, const TDatDec&) {}
+void TFabricaEditores::AbreFAUCAImportada(QWidget*, const TDatDec&) {}
+void TFabricaEditores::AbreDecValImportada(QWidget*, const TDecVal&) {}
+IFabricaEditores::TManifiestoGuardado TFabricaEditores::AbreManifiestoImportado(QWidget*, const TDatMan&,
+                                                                                const QString&,
+                                                                                const std::optional<TRegistroMan>&,
+                                                                                const std::optional<TRegistroMan>&) {
+    return {};
+}
+std::optional<QString> TFabricaEditores::EligeTipoDeclaracion(QWidget*) {
+    return std::nullopt;
+}
+std::optional<TDatMan> TFabricaEditores::EligeTitulos(QWidget*, const TDatMan&, const TDefDatMan&, const QString&,
+                                                      bool) {
+    return std::nullopt;
+}
+std::optional<TDatMan> TFabricaEditores::ImportaManifiestoExcel(QWidget*, const QString&) {
+    return std::nullopt;
+}
+
 } // namespace qbx::ventana
