@@ -630,7 +630,9 @@ void TestComandosArchivo::importaDeclaracion() {
     QVERIFY(qbx::GuardaArchivo(archivo, [&](QIODevice& f) {
         if (json)
             return f.write(qbx::ComprimeTextoBrotli(d.ToJSON())) > 0;
-        return qbx::GuardaDec(&f, d, false, ext, {&qbxtest::catalogoDePrueba()});
+        qbx::EntornoEscritura entorno;
+        entorno.Referencias = &qbxtest::catalogoDePrueba();
+        return qbx::GuardaDec(&f, d, false, ext, entorno);
     }));
 
     if (json)
