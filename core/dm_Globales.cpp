@@ -146,6 +146,8 @@ void TdmGlobales::LeeConfiguracionInstalacion() {
                 if (ok)
                     CuentasClienteFirma.append(id);
             }
+            CuentaFirmaB2T = registro.readString(QStringLiteral("CuentaFirmaB2T")).trimmed();
+            CodigoFirmaB2T = registro.readString(QStringLiteral("CodigoFirmaB2T")).trimmed();
         } catch (const PlatformError& e) {
             logError("TdmGlobales", "LeeConfiguracionInstalacion", e.message());
         }

@@ -244,6 +244,12 @@ public:
     // The maker's-service accounts of the client firms whose import items the "Modulos" menus show
     // (installation setting "CuentasClienteFirma", ids separated by commas; none by default).
     QList<int> CuentasClienteFirma;
+    // The client firm whose broker answers are named after its own waybill reference: its
+    // maker's-service account (the first five digits of the user id; installation setting
+    // "CuentaFirmaB2T") and its three-letter code in the name ("CodigoFirmaB2T"). Both empty by
+    // default: no firm names its answers so.
+    QString CuentaFirmaB2T;
+    QString CodigoFirmaB2T;
     QString ClaveTablasReferencia;
     QList<QStringList> EtiquetasDocs; // code, caption, value kind, allowed values (";")
     QStringList DeclarantesDecValor;  // kept sorted

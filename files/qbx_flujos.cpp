@@ -121,15 +121,25 @@ QString ComprimeArchivo(const QString& AFileName, const QString& ADirName, const
     return {};
 }
 
-bool GuardaArchivo(const QString& AFileName, const std::function<bool(QIODevice&)>& escribe) {
+bool GuardaArchivo(const QString& AFileName, const std::function<bool(QIODevice&)>& escribe, QString* AError) {
+    if (AError)
+        AError->clear();
     QSaveFile archivo(AFileName);
-    if (!archivo.open(QIODevice::WriteOnly))
+    if (!archivo.open(QIODevice::WriteOnly)) {
+        if (AError)
+            *AError = QStringLiteral("No se pudo crear el archivo %1: %2").arg(AFileName, archivo.errorString());
         return false;
+    }
     if (!escribe(archivo)) {
         archivo.cancelWriting();
         return false;
     }
-    return archivo.flush() && archivo.commit();
+    if (!archivo.flush() || !archivo.commit()) {
+        if (AError)
+            *AError = QStringLiteral("No se pudo escribir el archivo %1: %2").arg(AFileName, archivo.errorString());
+        return false;
+    }
+    return true;
 }
 
 } // namespace qbx

@@ -38,7 +38,9 @@ QString ComprimeArchivo(const QString& AFileName, const QString& ADirName, const
 
 // Writes a file through a temporary file that replaces the target only when escribe returns true
 // and everything reached the disk; a failure leaves the old file (or none) in place. False on any
-// failure. Errors thrown by escribe pass on after the temporary file is dropped.
-bool GuardaArchivo(const QString& AFileName, const std::function<bool(QIODevice&)>& escribe);
+// failure. Errors thrown by escribe pass on after the temporary file is dropped. AError, when
+// given, receives the file's own failure (it cannot be created or completed); it stays empty when
+// escribe returned false, since the writer reports its own failures.
+bool GuardaArchivo(const QString& AFileName, const std::function<bool(QIODevice&)>& escribe, QString* AError = nullptr);
 
 } // namespace qbx

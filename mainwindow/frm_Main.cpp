@@ -3,6 +3,7 @@
 #include "dm_Globales.h"
 #include "dm_PluvexDat.h"
 #include "frm_Intro.h"
+#include "qbx_comandosarchivo.h"
 #include "qbx_comandoslista.h"
 #include "qbx_datetime.h"
 #include "qbx_dialogos.h"
@@ -226,6 +227,7 @@ void TfrmMain::FormCreate() {
     ReportaPasoInicio(QStringLiteral("Creando pantalla principal"), 0);
 
     CreaControles();
+    ConectaArchivos();
     setWindowTitle(QStringLiteral("QBX - VELTRANO"));
     setWindowState(windowState() | Qt::WindowMaximized);
     MainToolBarPager->setCurrentWidget(tbpDeclaraciones);
@@ -1423,4 +1425,78 @@ void TfrmMain::lvManifiestosDblClick(QObject* Sender) {
         return;
     TVentanaComandosLista ventana(*this);
     qbx::ventana::TComandosLista(EntornoComandosLista(ventana)).lvManifiestosDblClick(Sender);
+}
+
+// ---- document files ----------------------------------------------------------------------------
+
+namespace {
+
+// The window as the file commands see it. Several declarations read from a file are handed to the
+// batch confirmation, which this window does not offer yet: they are not stored.
+class TVentanaArchivos : public qbx::ventana::IVentanaArchivos, public qbx::ventana::IConfirmaDeclaraciones {
+public:
+    explicit TVentanaArchivos(TfrmMain& v) : w(v) {}
+    bool IndicadorActivo() const override { return w.IndicadorActivo(); }
+    QString TextoMemoMan() const override { return w.memoMan->toPlainText(); }
+    void MuestraMemoMan(const QString& texto) override { w.memoMan->setPlainText(texto); }
+    void ConfirmarDeclaraciones(const QList<TDatDec>&) override {}
+
+private:
+    TfrmMain& w;
+};
+
+} // namespace
+
+void TfrmMain::ConectaArchivos() {
+    const struct {
+        const char* nombre;
+        const char* hint;
+        bool exporta;
+    } botones[] = {
+        {"btnExpDec", "Exporta la declaración seleccionada \r\npara que esta pueda ser importada \r\nen otro sistema.",
+         true},
+        {"btnExpMan", "Exporta el manifiesto seleccionado \r\npara que este pueda ser importado \r\nen otro sistema.",
+         true},
+        {"btnImpDec", "Realiza la importación de un documento \r\nde declaración previamente exportado.", false},
+        {"btnImpMan", "Realiza la importación de un documento \r\nde manifiesto previamente exportado.", false},
+    };
+    for (const auto& b : botones) {
+        QToolButton* boton = Boton(QString::fromLatin1(b.nombre));
+        if (!boton)
+            continue;
+        boton->setToolTip(QString::fromUtf8(b.hint));
+        if (b.exporta)
+            connect(boton, &QToolButton::clicked, this, [this, boton] { btnExpManClick(boton); });
+        else
+            connect(boton, &QToolButton::clicked, this, [this, boton] { btnImpManClick(boton); });
+    }
+}
+
+namespace {
+
+qbx::ventana::TOrigenArchivo origenArchivo(const TfrmMain& v, QObject* Sender, const char* botonMan) {
+    if (Sender && Sender->objectName() == QLatin1String(botonMan))
+        return qbx::ventana::TOrigenArchivo::Manifiestos;
+    return v.PaginaDatDecActiva() ? qbx::ventana::TOrigenArchivo::Declaraciones
+                                  : qbx::ventana::TOrigenArchivo::DecValor;
+}
+
+} // namespace
+
+void TfrmMain::btnExpManClick(QObject* Sender) {
+    if (!FListas)
+        return;
+    TVentanaArchivos ventana(*this);
+    qbx::ventana::TComandosArchivo comandos(
+        {&g, FModulos.Refs, FModulos.Dec, FModulos.Man, FListas.get(), FEditores, &ventana, &ventana, this});
+    comandos.Exporta(origenArchivo(*this, Sender, "btnExpMan"));
+}
+
+void TfrmMain::btnImpManClick(QObject* Sender) {
+    if (!FListas)
+        return;
+    TVentanaArchivos ventana(*this);
+    qbx::ventana::TComandosArchivo comandos(
+        {&g, FModulos.Refs, FModulos.Dec, FModulos.Man, FListas.get(), FEditores, &ventana, &ventana, this});
+    comandos.Importa(origenArchivo(*this, Sender, "btnImpMan"));
 }

@@ -104,6 +104,10 @@ public:
     void btnHisManClick(QObject* Sender);
     void lvManifiestosDblClick(QObject* Sender);
 
+    // ---- document files: "Exportar" (btnExpDec, btnExpMan) and "Importar" (btnImpDec, btnImpMan) ----
+    void btnExpManClick(QObject* Sender);
+    void btnImpManClick(QObject* Sender);
+
     // ---- state ----
     bool IndicadorActivo() const { return FIndicadorActivo; }
     bool Bloqueada() const { return FBloqueada; }
@@ -239,6 +243,8 @@ private:
     void MuestraHintActualizar(const QDate& desde);
     void AppPagerClick(int fila);
     void IniciaTarea(std::function<void()> trabajo);
+    // Binds the import and export buttons of both pages, with their hints.
+    void ConectaArchivos();
     // The key of the document each list shows in the quick view; 0/0 for none.
     struct TClave {
         int AnioId = 0, NroId = 0;

@@ -24,8 +24,6 @@ using qbx::mainwindow::TipoLista;
 
 namespace {
 
-constexpr int kModoNuevo = 1;
-constexpr int kModoConsulta = 3;
 const QString kVersionActual = QStringLiteral("0");
 const QString kRegimenFAUCA = QStringLiteral("1100");
 

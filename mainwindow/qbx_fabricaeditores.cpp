@@ -31,4 +31,23 @@ bool TFabricaEditores::ConfirmaEliminarDecValor(QWidget*, const TDecVal&, const 
     return true;
 }
 
+// ---- document files ----
+
+IFabricaEditores::TManifiestoGuardado TFabricaEditores::AbreManifiestoImportado(QWidget*, const TDatMan&,
+                                                                                const QString&,
+                                                                                const std::optional<TRegistroMan>&,
+                                                                                const std::optional<TRegistroMan>&) {
+    return {};
+}
+std::optional<QString> TFabricaEditores::EligeTipoDeclaracion(QWidget*) {
+    return std::nullopt;
+}
+std::optional<TDatMan> TFabricaEditores::EligeTitulos(QWidget*, const TDatMan&, const TDefDatMan&, const QString&,
+                                                      bool) {
+    return std::nullopt;
+}
+std::optional<TDatMan> TFabricaEditores::ImportaManifiestoExcel(QWidget*, const QString&) {
+    return std::nullopt;
+}
+
 } // namespace qbx::ventana

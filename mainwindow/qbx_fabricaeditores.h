@@ -3,7 +3,12 @@
 // maintenance dialogs (options, about box, update check, code download). The program hands one
 // factory to the window; a test hands its own.
 
+#include "Comunes.h"
 #include "qbx_editoreshistorico.h"
+
+#include <QtCore/QString>
+
+#include <optional>
 
 class QObject;
 class QString;
@@ -12,6 +17,10 @@ struct TDecVal;
 struct TItemListaDec;
 
 namespace qbx::ventana {
+
+// The modes an editor opens in.
+inline constexpr int kModoNuevo = 1;
+inline constexpr int kModoConsulta = 3;
 
 class IFabricaEditores : public qbx::historico::IEditoresHistorico {
 public:
@@ -46,6 +55,30 @@ public:
                                              const QString& AMensaje) = 0;
     virtual bool ConfirmaEliminarDecValor(QWidget* AOwner, const TDecVal& ADecVal, const QString& ACaption,
                                           const QString& AMensaje) = 0;
+
+    // ---- document files: the choices made on the way to an imported document's editor ----
+    // An imported declaration, FAUCA form or value declaration opens with the editors above in
+    // mode 1 (the value-declaration editor renumbers a new document's suppliers, invoices and
+    // items). An imported manifest opens in the manifest editor of type ACodigoMan in mode 1 with
+    // the registration and presentation records to keep (none: without them). Saved: the editor
+    // stored the manifest at least once, under the key given back.
+    struct TManifiestoGuardado {
+        bool Guardado = false;
+        int AnioId = 0, NroId = 0;
+    };
+    virtual TManifiestoGuardado AbreManifiestoImportado(QWidget* owner, const TDatMan& ADatMan,
+                                                        const QString& ACodigoMan,
+                                                        const std::optional<TRegistroMan>& ARegistro,
+                                                        const std::optional<TRegistroMan>& APresentacion) = 0;
+    // The declaration-type chooser: the regime code picked; none when cancelled.
+    virtual std::optional<QString> EligeTipoDeclaracion(QWidget* owner) = 0;
+    // The checklist of a manifest's titles (AMan2Dec: taken for a declaration): the manifest with
+    // only the checked titles; none when cancelled.
+    virtual std::optional<TDatMan> EligeTitulos(QWidget* owner, const TDatMan& ADatMan, const TDefDatMan& ADefMan,
+                                                const QString& ACodigoMan, bool AMan2Dec) = 0;
+    // The manifest Excel import window opened on a workbook: the manifest built from its grid when
+    // it ends with OK; none otherwise.
+    virtual std::optional<TDatMan> ImportaManifiestoExcel(QWidget* owner, const QString& AFileName) = 0;
 };
 
 // The factory of this build: it carries no document editor and no maintenance dialog, so each
@@ -56,6 +89,15 @@ public:
     void AbreAcercaDe(QWidget* owner) override;
     void BuscaActualizacion(QWidget* owner, bool enSegundoPlano) override;
     void DescargaCodigos(QWidget* owner) override;
+
+    // Document files: no editor opens, nothing is saved, and every choice is cancelled.
+    TManifiestoGuardado AbreManifiestoImportado(QWidget* owner, const TDatMan& ADatMan, const QString& ACodigoMan,
+                                                const std::optional<TRegistroMan>& ARegistro,
+                                                const std::optional<TRegistroMan>& APresentacion) override;
+    std::optional<QString> EligeTipoDeclaracion(QWidget* owner) override;
+    std::optional<TDatMan> EligeTitulos(QWidget* owner, const TDatMan& ADatMan, const TDefDatMan& ADefMan,
+                                        const QString& ACodigoMan, bool AMan2Dec) override;
+    std::optional<TDatMan> ImportaManifiestoExcel(QWidget* owner, const QString& AFileName) override;
 
     void MuestraDeclaracion(QWidget* AOwner, const TDatDec& ADatDec, int AModo, int AAnioId, int ANroId) override;
     void MuestraFAUCA(QWidget* AOwner, const TDatDec& ADatDec, int AModo, int AAnioId, int ANroId) override;

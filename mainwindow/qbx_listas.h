@@ -165,6 +165,10 @@ public:
     bool ReseleccionaDecVal(int AnioId, int NroId);
     bool ReseleccionaManifiesto(int AnioId, int NroId);
 
+    // ---- lookups by key (UI thread) ----
+    // The first listed declaration (list order) with that key; none when it is not listed.
+    TItemListaDec* BuscaDeclaracion(int AnioId, int NroId) const;
+
     // ---- sorting ----
     // A header click on column: the list is read again from today - (RangoDias + 30) days, sorted
     // by the column (the toggle flips first, so the first click sorts descending). Columns that

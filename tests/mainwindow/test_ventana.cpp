@@ -10,6 +10,8 @@
 #include "frm_Main.h"
 #include "qbx_arranque.h"
 #include "qbx_fabricaeditores.h"
+#include "qbx_flujos.h"
+#include "qbx_informe_vista.h"
 #include "qbx_mensajes.h"
 #include "qbx_modelolista.h"
 #include "qbx_modulos.h"
@@ -21,6 +23,7 @@
 #include <QtTest/QtTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabWidget>
@@ -104,6 +107,7 @@ private slots:
     void listaSeleccionYReseleccion();
     void presentacionLocalSinRegistro();
     void comandosLista();
+    void exportaManifiestoDesdeLaVentana();
 
 private:
     // A window of the test's own on the program's modules, not shown.
@@ -517,6 +521,34 @@ void TestVentana::comandosLista() {
                           QStringLiteral("manifiesto 3 %1/%2").arg(fila->AnioId()).arg(fila->NroId())}));
     QVERIFY(m_cajas->shown().isEmpty());
     m_fabrica.abiertos.clear();
+}
+
+void TestVentana::exportaManifiestoDesdeLaVentana() {
+    // The import and export buttons carry their hints, and "Exportar" of the manifests page writes
+    // the selected manifest with the page's observations.
+    QCOMPARE(m_ventana->Boton(QStringLiteral("btnExpMan"))->toolTip(),
+             QStringLiteral("Exporta el manifiesto seleccionado \r\npara que este pueda ser importado \r\nen otro "
+                            "sistema."));
+    QCOMPARE(m_ventana->Boton(QStringLiteral("btnImpDec"))->toolTip(),
+             QStringLiteral("Realiza la importación de un documento \r\nde declaración previamente exportado."));
+    QVERIFY(m_ventana->Listas()->ManifiestoSeleccionado());
+    m_ventana->memoMan->setPlainText(QStringLiteral("NOTAS DE LA VENTANA"));
+    QTemporaryDir carpeta;
+    const QString archivo = carpeta.filePath(QStringLiteral("m.imf"));
+    qbx::informes::GuionImpresion dialogos;
+    dialogos.archivoPdf(archivo);
+    dmGlobales->SessionOK = true;
+    m_cajas->clear();
+    m_ventana->Boton(QStringLiteral("btnExpMan"))->click();
+    dmGlobales->SessionOK = false;
+    QCOMPARE(m_cajas->shown().size(), 1);
+    QCOMPARE(m_cajas->shown().at(0).texto, QStringLiteral("Archivo exportado con éxito."));
+    QFile f(archivo);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const std::optional<qbx::TDatManLeido> leido = qbx::LeeManFromStream(&f);
+    QVERIFY(leido);
+    QCOMPARE(leido->Observacion, QStringLiteral("NOTAS DE LA VENTANA"));
+    m_cajas->clear();
 }
 
 int main(int argc, char** argv) {
