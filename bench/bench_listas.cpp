@@ -7,6 +7,7 @@
 #include "dm_PluvexMan.h"
 #include "qbx_consultaestructurada.h"
 #include "qbx_datetime.h"
+#include "qbx_firebird.h"
 #include "qbx_listas.h"
 #include "qbx_modelolista.h"
 #include "sample_pluvexdec.h"
@@ -21,7 +22,9 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTreeView>
 
+#include <csignal>
 #include <cstdio>
+#include <exception>
 #include <unistd.h>
 
 using namespace qbx::mainwindow;
@@ -29,6 +32,25 @@ using namespace qbx::mainwindow;
 namespace {
 
 int g_sentencias = 0;
+
+// A stop asked from outside (a time limit's SIGTERM, Ctrl+C). The embedded engine's own handlers
+// would shut every attachment down under the running read ("connection shutdown") and the bench
+// would end in an uncaught error with its figures still in stdout's buffer; this one only asks the
+// measuring loops to stop, so the bench ends normally with what it measured and removes its files.
+volatile std::sig_atomic_t g_parar = 0;
+
+extern "C" void pideParar(int) {
+    g_parar = 1;
+}
+
+// After the engine has loaded (it installs its handlers once, at its first attachment).
+void atiendeSenales() {
+    struct sigaction accion = {};
+    accion.sa_handler = pideParar;
+    sigemptyset(&accion.sa_mask);
+    sigaction(SIGTERM, &accion, nullptr);
+    sigaction(SIGINT, &accion, nullptr);
+}
 QtMessageHandler g_anterior = nullptr;
 
 void cuentaSentencias(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto) {
@@ -86,8 +108,8 @@ bool inserta(const QString& ruta, int declaraciones, int manifiestos) {
 }
 
 void leeTodo(TModeloLista& m) {
-    for (int g = 0; g < m.CantidadGrupos(); ++g) {
-        while (!m.Grupo(g).completo) {
+    for (int g = 0; g < m.CantidadGrupos() && !g_parar; ++g) {
+        while (!m.Grupo(g).completo && !g_parar) {
             const qint64 antes = m.Grupo(g).leidas;
             m.LeeSiguiente(g);
             if (m.Grupo(g).leidas == antes && !m.Grupo(g).completo)
@@ -204,13 +226,11 @@ void mideEstandar(TdmPluvexDat& dat, TdmGlobales& g) {
                 "QStandardItemModel, declarations", ms, static_cast<long long>(filas), bytes);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+int corre(int argc, char** argv) {
     if (!qbxsample::usaCarpetasPrivadas())
         return 1;
+    qbx::platform::loadFirebirdEngine();
+    atiendeSenales();
     qbxsample::BaseDeclaraciones base(QStringLiteral("bench_listas.fdb"));
     if (!base.error.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(base.error));
@@ -238,12 +258,35 @@ int main(int argc, char** argv) {
     g.AgruparDatos = true;
     g.AgruparUsuarioWin = false;
     g.AutoExpadirGrupo = true;
-    mide(*base.dat, &man, TipoLista::Declaraciones, "declarations by importer (500)");
+    if (!g_parar)
+        mide(*base.dat, &man, TipoLista::Declaraciones, "declarations by importer (500)");
     g.AgruparUsuarioWin = true;
-    mide(*base.dat, &man, TipoLista::Declaraciones, "declarations by login name (5)");
+    if (!g_parar)
+        mide(*base.dat, &man, TipoLista::Declaraciones, "declarations by login name (5)");
     g.AgruparDatos = false;
-    mide(*base.dat, &man, TipoLista::Manifiestos, "manifests by age");
-    mideEstandar(*base.dat, g);
+    if (!g_parar)
+        mide(*base.dat, &man, TipoLista::Manifiestos, "manifests by age");
+    if (!g_parar)
+        mideEstandar(*base.dat, g);
     std::printf("first screen by age: %.0f%% of the 200 ms aim\n", 100.0 * edad.primeraPantallaMs / 200.0);
+    if (g_parar) {
+        std::printf("stopped by a signal before the end\n");
+        return 2;
+    }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Each figure leaves at once, also through a pipe.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    try {
+        return corre(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_listas: %s\n", e.what());
+        return 1;
+    }
 }
