@@ -197,7 +197,7 @@ struct EstadoCarga {
     std::optional<ConsultaEstructurada> base;
     QList<QPair<QString, bool>> orden; // column, descending
     QDateTime corte;
-    bool fechaAcotada = false; // a start date holds the date column non-null
+    bool fechaAcotada = false;                 // a start date holds the date column non-null
     std::optional<ConsultaEstructurada> lista; // the statement as the listings run it again
 
     ConsultaEstructurada conOrden(ConsultaEstructurada c) const {
@@ -649,7 +649,8 @@ struct TListasPrincipales::Impl : IFuenteLista {
             for (const Condicion& k : condiciones)
                 c.Donde(k);
             QList<ValorSql> valores = c.Valores();
-            const QString prefijo = QStringLiteral("SELECT %1 FROM %2").arg(c.Columnas().join(QStringLiteral(", ")), c.Tabla());
+            const QString prefijo =
+                QStringLiteral("SELECT %1 FROM %2").arg(c.Columnas().join(QStringLiteral(", ")), c.Tabla());
             QString resto = c.Sentencia();
             if (!resto.startsWith(prefijo))
                 throw qbx::Error(QStringLiteral("Sentencia de lista inesperada."));
@@ -794,9 +795,40 @@ struct TListasPrincipales::Impl : IFuenteLista {
         }
     }
 
+    // The catalog descriptions a page's texts will ask for, looked up while the caller holds one
+    // catalog read run: each statement is prepared once rather than once per code, and the texts
+    // then come from the caches when a view paints them.
+    void buscaDescripciones(TipoLista t, int grupoId, const std::vector<std::unique_ptr<TFila>>& filas) {
+        if (!refs())
+            return;
+        const bool conImportador = !(agrupaPorImportador(t) && grupoId != 0);
+        for (const auto& f : filas) {
+            if (f->dec) {
+                aduana(f->dec->Aduana);
+                regimen(f->dec->Regimen);
+                if (conImportador && !f->dec->rucImpoExpo.isEmpty())
+                    nombreDe(f->dec->rucImpoExpo);
+            } else if (f->decVal) {
+                nombreDe(f->decVal->rtnImportador);
+            } else if (f->man) {
+                aduana(f->man->Aduana);
+                tipoMan(f->man->Tipo);
+                pais(f->man->OrigenDest);
+            }
+        }
+    }
+
     void aplicaPagina(TModeloLista& m, int grupo, Pagina& p) {
-        completaFilas(p.filas);
         registraClientes(p.clientes);
+        {
+            std::optional<CatalogReadSession> sesion;
+            if (refs())
+                sesion.emplace(*refs());
+            // One catalog read run for the page's descriptions.
+            completaFilas(p.filas);
+            if (grupo < m.CantidadGrupos())
+                buscaDescripciones(m.Tipo(), m.Grupo(grupo).id, p.filas);
+        }
         if (grupo < m.CantidadGrupos() && m.Grupo(grupo).leidas == p.desde) {
             m.Grupo(grupo).cursor = p.cursor;
             m.Grupo(grupo).empates = p.empates;
@@ -895,6 +927,10 @@ struct TListasPrincipales::Impl : IFuenteLista {
         sinCliente.clear();
         registraClientes(clientes);
         if (agrupaPorImportador(t)) {
+            // The headers' names in one catalog read run.
+            std::optional<CatalogReadSession> sesion;
+            if (refs())
+                sesion.emplace(*refs());
             for (size_t g = 1; g < grupos.size(); ++g) {
                 const QString ruc = grupos[g]->cabecera;
                 QString nombre = nombreDe(ruc);

@@ -823,9 +823,10 @@ void TestListas::estatusYManifiestos() {
     l.manifiesto(2, haceDias(2), {}, 1);
     // "Cant. Titulos" counts the titles of version "0" only.
     for (const auto& [titulo, version] : {std::pair{1, "0"}, std::pair{2, "0"}, std::pair{3, "1"}})
-        l.base.ejecuta(QStringLiteral("INSERT INTO DATMANT (ANIOID, NROID, TITID, IDSOLICITUD) VALUES (2026, 1, %1, '%2')")
-                           .arg(titulo)
-                           .arg(QLatin1String(version)));
+        l.base.ejecuta(
+            QStringLiteral("INSERT INTO DATMANT (ANIOID, NROID, TITID, IDSOLICITUD) VALUES (2026, 1, %1, '%2')")
+                .arg(titulo)
+                .arg(QLatin1String(version)));
     l.crea(kAna);
     QVERIFY(l.cargaMan());
     QCOMPARE(l.texto(TipoLista::Manifiestos, 1, 7), QStringLiteral("2"));
