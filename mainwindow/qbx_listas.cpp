@@ -420,9 +420,11 @@ struct TListasPrincipales::Impl : IFuenteLista {
         const QString f = columnaFecha(t), imp = columnaImportador(t);
         const QDateTime reciente = inicioDelDia(QDate::currentDate().addDays(-G().DiasReciente));
         const ConsultaEstructurada c = acotada(t, e).ConColumnas({f, imp});
-        const QString sql = QStringLiteral("SELECT T.%2, MAX(T.%1), COUNT(*), "
+        // Grouped by an expression of the tax id: grouping by the bare column would walk the tax-id
+        // index and fetch every row in that order, slower than one pass and a sort.
+        const QString sql = QStringLiteral("SELECT T.%2 || '', MAX(T.%1), COUNT(*), "
                                            "SUM(CASE WHEN T.%1 >= :GR THEN 1 ELSE 0 END) FROM (%3) T "
-                                           "GROUP BY T.%2 ORDER BY 2 DESC, 1")
+                                           "GROUP BY T.%2 || '' ORDER BY 2 DESC, 1")
                                 .arg(f, imp, c.Sentencia());
         auto qr = dat().CreateQuery(sql);
         ConsultaEstructurada::AsignaValores(*qr, c.Valores());
