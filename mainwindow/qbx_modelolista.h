@@ -107,7 +107,7 @@ public:
     void Reinicia(std::vector<std::unique_ptr<TGrupo>> grupos);
     void LimpiaTodo();
     // Appends a page read from the group's statement: rows already listed are skipped; leidas
-    // is the new offset and completo says the statement has no more.
+    // is the count of rows read so far and completo says the statement has no more.
     void AgregaPagina(int grupo, std::vector<std::unique_ptr<TFila>> filas, qint64 leidas, bool completo);
     // Adds one row to the group, first or last; the row's key must not be listed.
     TFila* Agrega(int grupo, std::unique_ptr<TFila> fila, bool primero);
