@@ -7,12 +7,12 @@
 #include "dm_PluvexMan.h"
 #include "qbx_consultaestructurada.h"
 #include "qbx_datetime.h"
+#include "qbx_firebird.h"
 #include "qbx_listas.h"
 #include "qbx_modelolista.h"
 #include "sample_pluvexdec.h"
 
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QFile>
 #include <QtCore/QLoggingCategory>
 #include <QtGui/QStandardItemModel>
 #include <QtSql/QSqlDatabase>
@@ -21,14 +21,35 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTreeView>
 
+#include <csignal>
 #include <cstdio>
-#include <unistd.h>
+#include <exception>
+#include <malloc.h>
 
 using namespace qbx::mainwindow;
 
 namespace {
 
 int g_sentencias = 0;
+
+// A stop asked from outside (a time limit's SIGTERM, Ctrl+C). The embedded engine's own handlers
+// would shut every attachment down under the running read ("connection shutdown") and the bench
+// would end in an uncaught error with its figures still in stdout's buffer; this one only asks the
+// measuring loops to stop, so the bench ends normally with what it measured and removes its files.
+volatile std::sig_atomic_t g_parar = 0;
+
+extern "C" void pideParar(int) {
+    g_parar = 1;
+}
+
+// After the engine has loaded (it installs its handlers once, at its first attachment).
+void atiendeSenales() {
+    struct sigaction accion = {};
+    accion.sa_handler = pideParar;
+    sigemptyset(&accion.sa_mask);
+    sigaction(SIGTERM, &accion, nullptr);
+    sigaction(SIGINT, &accion, nullptr);
+}
 QtMessageHandler g_anterior = nullptr;
 
 void cuentaSentencias(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto) {
@@ -36,15 +57,6 @@ void cuentaSentencias(QtMsgType tipo, const QMessageLogContext& contexto, const 
         ++g_sentencias;
     else if (tipo != QtDebugMsg && g_anterior)
         g_anterior(tipo, contexto, texto);
-}
-
-// Resident memory of the process in KiB.
-long memoriaKb() {
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> campos = f.readAll().split(' ');
-    return campos.size() > 1 ? campos[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
 // The rows are made inside the engine by one block each: dates spread over 90 days, five login
@@ -86,8 +98,8 @@ bool inserta(const QString& ruta, int declaraciones, int manifiestos) {
 }
 
 void leeTodo(TModeloLista& m) {
-    for (int g = 0; g < m.CantidadGrupos(); ++g) {
-        while (!m.Grupo(g).completo) {
+    for (int g = 0; g < m.CantidadGrupos() && !g_parar; ++g) {
+        while (!m.Grupo(g).completo && !g_parar) {
             const qint64 antes = m.Grupo(g).leidas;
             m.LeeSiguiente(g);
             if (m.Grupo(g).leidas == antes && !m.Grupo(g).completo)
@@ -97,10 +109,21 @@ void leeTodo(TModeloLista& m) {
 }
 
 struct Resultado {
-    double primeraPantallaMs = 0, todoMs = 0, bytesPorFila = 0;
-    qint64 filas = 0;
-    int sentenciasCarga = 0, sentenciasPagina = 0;
+    QString nombre;
+    double primeraPantallaMs = 0, cargaMs = 0, paginaMs = 0, finalMs = 0, todoMs = 0, bytesPorFila = 0;
+    qint64 filasPantalla = 0, filasFinal = 0, filas = 0;
+    int sentenciasCarga = 0, sentenciasPagina = 0, sentenciasFinal = 0, sentenciasTodo = 0;
 };
+
+// Bytes the heap holds now.
+qint64 heap() {
+    const struct mallinfo2 i = mallinfo2();
+    return qint64(i.uordblks + i.hblkhd);
+}
+
+double ms(const QElapsedTimer& reloj) {
+    return double(reloj.nsecsElapsed()) / 1e6;
+}
 
 Resultado mide(TdmPluvexDat& dat, TdmPluvexMan* man, TipoLista t, const char* nombre) {
     EntornoListas e;
@@ -119,48 +142,84 @@ Resultado mide(TdmPluvexDat& dat, TdmPluvexMan* man, TipoLista t, const char* no
     QApplication::processEvents();
 
     Resultado r;
+    r.nombre = QString::fromUtf8(nombre);
     const QDateTime desde = QDateTime(QDate::currentDate().addDays(-90), QTime(0, 0));
+    const qint64 heapAntes = heap();
     g_sentencias = 0;
     QElapsedTimer reloj;
     reloj.start();
     const bool ok = t == TipoLista::Manifiestos
                         ? listas.BuscaManPorFechasdeAlta(true, false, desde, {}, {}, false)
                         : listas.BuscaDecPorFechasdeAlta(true, false, desde, {}, {}, false, true);
+    r.cargaMs = ms(reloj);
     QApplication::processEvents();
     vista.grab(); // paints the first screen: the texts of the visible rows are built here
-    r.primeraPantallaMs = double(reloj.nsecsElapsed()) / 1e6;
+    r.primeraPantallaMs = ms(reloj);
     r.sentenciasCarga = g_sentencias;
     if (!ok)
         std::printf("%s: LOAD FAILED: %s\n", nombre, qPrintable(e.globales->LastError()));
-
     auto& m = *static_cast<TModeloLista*>(listas.Modelo(t));
-    // One page of the first group that has more.
+    r.filasPantalla = m.CantidadFilas();
+
+    // One more page of the first group that has more.
     for (int g = 0; g < m.CantidadGrupos(); ++g) {
         if (!m.Grupo(g).completo) {
             g_sentencias = 0;
+            reloj.restart();
             m.LeeSiguiente(g);
+            r.paginaMs = ms(reloj);
             r.sentenciasPagina = g_sentencias;
             break;
         }
     }
-    const long antes = memoriaKb();
-    const qint64 filasAntes = m.CantidadFilas();
+
+    // The view scrolled to its bottom until the list's last row shows: a group's pages are read
+    // as its end comes into view, so the groups passed over are not read.
+    g_sentencias = 0;
+    reloj.restart();
+    for (int i = 0; i < 1000000 && !g_parar && m.CantidadGrupos() > 0; ++i) {
+        vista.scrollToBottom();
+        QApplication::processEvents();
+        if (m.Grupo(m.CantidadGrupos() - 1).completo) {
+            vista.scrollToBottom();
+            vista.grab();
+            break;
+        }
+    }
+    r.finalMs = ms(reloj);
+    r.sentenciasFinal = g_sentencias;
+    r.filasFinal = m.CantidadFilas();
+
+    // Every page of every group.
+    g_sentencias = 0;
     reloj.restart();
     leeTodo(m);
-    r.todoMs = double(reloj.nsecsElapsed()) / 1e6;
+    r.todoMs = ms(reloj);
+    r.sentenciasTodo = g_sentencias;
     r.filas = m.CantidadFilas();
-    if (r.filas > filasAntes)
-        r.bytesPorFila = double(memoriaKb() - antes) * 1024.0 / double(r.filas - filasAntes);
-    std::printf("%-34s first screen %8.1f ms (%d statements) | one page %d statements | all %7lld rows %8.1f ms "
-                "| %6.0f bytes/row read\n",
-                nombre, r.primeraPantallaMs, r.sentenciasCarga, r.sentenciasPagina, static_cast<long long>(r.filas),
-                r.todoMs, r.bytesPorFila);
+    if (r.filas > 0)
+        r.bytesPorFila = double(heap() - heapAntes) / double(r.filas);
+    std::printf("%-32s first screen %7.1f ms (read %6.1f, shown %6.1f), %3d statements, %5lld rows | one more page "
+                "%6.1f ms, %d statements\n",
+                nombre, r.primeraPantallaMs, r.cargaMs, r.primeraPantallaMs - r.cargaMs, r.sentenciasCarga,
+                static_cast<long long>(r.filasPantalla), r.paginaMs, r.sentenciasPagina);
+    std::printf("%-32s scroll to the end %8.1f ms, %4d statements, %6lld rows read | every page %8.1f ms, %4d "
+                "statements, %6lld rows | %5.0f bytes/row\n",
+                "", r.finalMs, r.sentenciasFinal, static_cast<long long>(r.filasFinal), r.todoMs, r.sentenciasTodo,
+                static_cast<long long>(r.filas), r.bytesPorFila);
     return r;
 }
 
-// The same declarations read all at once into a QStandardItemModel, texts made as they are read.
-void mideEstandar(TdmPluvexDat& dat, TdmGlobales& g) {
-    const long antes = memoriaKb();
+struct Estandar {
+    double ms = 0, bytesPorFila = 0;
+    qint64 filas = 0;
+};
+
+// The same declarations read all at once into a QStandardItemModel, texts made as they are read,
+// shown in a view of the same size.
+Estandar mideEstandar(TdmPluvexDat& dat, TdmGlobales& g) {
+    Estandar r;
+    const qint64 heapAntes = heap();
     QElapsedTimer reloj;
     reloj.start();
     QStandardItemModel modelo;
@@ -197,20 +256,27 @@ void mideEstandar(TdmPluvexDat& dat, TdmGlobales& g) {
             ++filas;
         }
     });
-    const double ms = double(reloj.nsecsElapsed()) / 1e6;
-    const double bytes = filas ? double(memoriaKb() - antes) * 1024.0 / double(filas) : 0;
-    std::printf("%-34s first screen %8.1f ms (everything read first)      | all %7lld rows              | %6.0f "
-                "bytes/row\n",
-                "QStandardItemModel, declarations", ms, static_cast<long long>(filas), bytes);
+    QTreeView vista;
+    vista.resize(1200, 800);
+    vista.setUniformRowHeights(true);
+    vista.setModel(&modelo);
+    vista.expandAll();
+    vista.show();
+    QApplication::processEvents();
+    vista.grab();
+    r.ms = ms(reloj);
+    r.filas = filas;
+    r.bytesPorFila = filas ? double(heap() - heapAntes) / double(filas) : 0;
+    std::printf("%-32s first screen %7.1f ms, 1 statement, every row read first (%lld) | %5.0f bytes/row\n",
+                "QStandardItemModel, by age", r.ms, static_cast<long long>(filas), r.bytesPorFila);
+    return r;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+int corre(int argc, char** argv) {
     if (!qbxsample::usaCarpetasPrivadas())
         return 1;
+    qbx::platform::loadFirebirdEngine();
+    atiendeSenales();
     qbxsample::BaseDeclaraciones base(QStringLiteral("bench_listas.fdb"));
     if (!base.error.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(base.error));
@@ -234,16 +300,47 @@ int main(int argc, char** argv) {
     TdmGlobales& g = qbxsample::globalesDeMuestra();
     g.DispTodosDocs = true;
     g.AgruparDatos = false;
-    const Resultado edad = mide(*base.dat, &man, TipoLista::Declaraciones, "declarations by age");
+    QList<Resultado> resultados;
+    resultados << mide(*base.dat, &man, TipoLista::Declaraciones, "declarations by age");
     g.AgruparDatos = true;
     g.AgruparUsuarioWin = false;
     g.AutoExpadirGrupo = true;
-    mide(*base.dat, &man, TipoLista::Declaraciones, "declarations by importer (500)");
+    if (!g_parar)
+        resultados << mide(*base.dat, &man, TipoLista::Declaraciones, "declarations by importer (500)");
     g.AgruparUsuarioWin = true;
-    mide(*base.dat, &man, TipoLista::Declaraciones, "declarations by login name (5)");
+    if (!g_parar)
+        resultados << mide(*base.dat, &man, TipoLista::Declaraciones, "declarations by login name (5)");
     g.AgruparDatos = false;
-    mide(*base.dat, &man, TipoLista::Manifiestos, "manifests by age");
-    mideEstandar(*base.dat, g);
-    std::printf("first screen by age: %.0f%% of the 200 ms aim\n", 100.0 * edad.primeraPantallaMs / 200.0);
+    if (!g_parar)
+        resultados << mide(*base.dat, &man, TipoLista::Manifiestos, "manifests by age");
+    if (!g_parar) {
+        const Estandar estandar = mideEstandar(*base.dat, g);
+        std::printf("\nratios to the QStandardItemModel of the same declarations (%.1f ms, %.0f bytes/row):\n",
+                    estandar.ms, estandar.bytesPorFila);
+        for (const Resultado& r : resultados) {
+            std::printf("  %-32s first screen %5.3f (%5.1f%% of the 200 ms aim) | bytes/row %5.2f\n",
+                        qPrintable(r.nombre), r.primeraPantallaMs / estandar.ms, 100.0 * r.primeraPantallaMs / 200.0,
+                        estandar.bytesPorFila > 0 ? r.bytesPorFila / estandar.bytesPorFila : 0.0);
+        }
+    }
+    if (g_parar) {
+        std::printf("stopped by a signal before the end\n");
+        return 2;
+    }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Each figure leaves at once, also through a pipe.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    try {
+        return corre(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_listas: %s\n", e.what());
+        return 1;
+    }
 }

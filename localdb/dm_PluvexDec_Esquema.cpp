@@ -80,7 +80,8 @@ QList<TablaNueva> tablasDeclaracion() {
               "OBSERVACIONES VARCHAR(500), DUCA BLOB SUB_TYPE 0 SEGMENT SIZE 80, "
               "CONSTRAINT PK_DATDEC PRIMARY KEY (ANIOID, NROID, IDSOLICITUD))"),
           QStringLiteral("CREATE ASC INDEX DATDECINDEX3 ON DATDEC (IDREGISTRADA)"),
-          QStringLiteral("CREATE DESC INDEX DATDECINDEXFMOD ON DATDEC (FMODIFICA)")}},
+          QStringLiteral("CREATE DESC INDEX DATDECINDEXFMOD ON DATDEC (FMODIFICA)"),
+          QStringLiteral("CREATE ASC INDEX DATDECINDEXRUC ON DATDEC (RUCIMPOEXPO)")}},
         {QStringLiteral("DATDECL"), {mapa::creacion(tablas::kItems)}},
         {QStringLiteral("DATDECB"), {mapa::creacion(tablas::kBultos)}},
         {QStringLiteral("DATDECD"), {mapa::creacion(tablas::kDocumentos)}},
@@ -367,6 +368,9 @@ bool TdmPluvexDec::verificaTablas() {
         // The declaration list reads the newest documents first, one page at a time.
         if (!p.existeIndice(QStringLiteral("DATDEC"), QStringLiteral("DATDECINDEXFMOD")))
             p.ejecutaSinError(QStringLiteral("CREATE DESC INDEX DATDECINDEXFMOD ON DATDEC (FMODIFICA)"));
+        // Grouped by importer, a group's page picks that importer's rows from the newest down.
+        if (!p.existeIndice(QStringLiteral("DATDEC"), QStringLiteral("DATDECINDEXRUC")))
+            p.ejecutaSinError(QStringLiteral("CREATE ASC INDEX DATDECINDEXRUC ON DATDEC (RUCIMPOEXPO)"));
     });
 }
 

@@ -178,6 +178,17 @@ QString textoError(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
 
+// Blanks and control characters off both ends, as the client look-up trims a name.
+QString recorta(const QString& texto) {
+    qsizetype inicio = 0;
+    qsizetype fin = texto.size();
+    while (inicio < fin && texto.at(inicio).unicode() <= 0x20)
+        ++inicio;
+    while (fin > inicio && texto.at(fin - 1).unicode() <= 0x20)
+        --fin;
+    return texto.mid(inicio, fin - inicio);
+}
+
 // How a list was last read: the selection without its order (the aggregate and the pages add
 // their own parts), the order, and the moment of the load. A document stamped after that moment
 // was not part of the load: an editor that stored it adds its row itself. A page that meets a row
@@ -186,6 +197,7 @@ struct EstadoCarga {
     std::optional<ConsultaEstructurada> base;
     QList<QPair<QString, bool>> orden; // column, descending
     QDateTime corte;
+    bool fechaAcotada = false;                 // a start date holds the date column non-null
     std::optional<ConsultaEstructurada> lista; // the statement as the listings run it again
 
     ConsultaEstructurada conOrden(ConsultaEstructurada c) const {
@@ -195,13 +207,98 @@ struct EstadoCarga {
     }
 };
 
+// Client names read for many tax ids at once: the ids asked for and the names found (trimmed,
+// empty when the client record has none).
+struct Clientes {
+    QStringList consultados;
+    QHash<QString, QString> nombres;
+};
+
 struct Pagina {
     std::vector<std::unique_ptr<TFila>> filas;
     qint64 desde = 0;
     qint64 leidas = 0;
+    QList<QVariant> cursor;
+    qint64 empates = 0;
     bool completo = false;
     QString error;
+    Clientes clientes;
 };
+
+enum class TipoColumna { Fecha, Entero, Texto };
+
+TipoColumna tipoColumna(const QString& c) {
+    if (c == QLatin1String("FMODIFICA") || c == QLatin1String("FECHAALTA") || c == QLatin1String("FARVSALTRN"))
+        return TipoColumna::Fecha;
+    if (c == QLatin1String("ANIOID") || c == QLatin1String("NROID") || c == QLatin1String("ESTATUS"))
+        return TipoColumna::Entero;
+    return TipoColumna::Texto;
+}
+
+// A column's value as the next page's bound: typed by the column, so that it binds the same way
+// whatever the connection (local or the sharing server) handed back.
+QVariant valorOrden(const TQBXField& f, const QString& columna) {
+    if (f.IsNull())
+        return {};
+    switch (tipoColumna(columna)) {
+    case TipoColumna::Fecha:
+        return f.AsDateTime();
+    case TipoColumna::Entero:
+        return f.AsLargeInt();
+    case TipoColumna::Texto:
+        break;
+    }
+    return f.AsString();
+}
+
+ValorSql comoValor(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::QDateTime:
+        return ValorSql(v.toDateTime());
+    case QMetaType::LongLong:
+        return ValorSql(v.toLongLong());
+    default:
+        return ValorSql(v.toString());
+    }
+}
+
+// The rows at or after the cursor in the order o. Firebird sorts nulls first ascending and last
+// descending. The first column's bound comes first in the statement and alone when it can, so that
+// the engine starts its index walk there rather than at the top of the list.
+QString enOdespuesDe(const QList<QPair<QString, bool>>& o, const QList<QVariant>& cursor, bool primeraNoNula,
+                     QList<ValorSql>& valores) {
+    const auto parametro = [&](const QVariant& v) {
+        valores.append(comoValor(v));
+        return QStringLiteral(":P%1").arg(valores.size());
+    };
+    // From the last column back: "at or after" of columns i.. given equality before i.
+    QString resto;
+    for (qsizetype i = o.size() - 1; i >= 0; --i) {
+        const QString& c = o[i].first;
+        const bool desc = o[i].second;
+        const QVariant& v = cursor.value(i);
+        QString despues, igual;
+        if (v.isNull()) {
+            igual = c + QStringLiteral(" IS NULL");
+            if (!desc)
+                despues = c + QStringLiteral(" IS NOT NULL");
+        } else {
+            igual = QStringLiteral("%1 = %2").arg(c, parametro(v));
+            despues = desc ? QStringLiteral("(%1 < %2 OR %1 IS NULL)").arg(c, parametro(v))
+                           : QStringLiteral("%1 > %2").arg(c, parametro(v));
+        }
+        const QString aqui = resto.isEmpty() ? igual : QStringLiteral("(%1 AND %2)").arg(igual, resto);
+        resto = despues.isEmpty() ? aqui : QStringLiteral("(%1 OR %2)").arg(despues, aqui);
+    }
+    if (o.isEmpty())
+        return {};
+    const QString& c = o[0].first;
+    const QVariant& v = cursor.value(0);
+    if (v.isNull() || !o[0].second || !primeraNoNula)
+        return resto;
+    // Descending over a column that holds no null here: a plain bound the index can start from.
+    return QStringLiteral("%1 <= %2 AND %3").arg(c, parametro(v), resto);
+}
 
 // A row of a side list: the group's caption and its second column.
 struct FilaLateral {
@@ -224,6 +321,7 @@ struct TListasPrincipales::Impl : IFuenteLista {
     // Lookups cached per load (UI thread).
     QHash<QString, QString> descAduana, descAduanaFrontera, descRegimen, descTipoMan, impExpMan, descPais,
         nombreImportador;
+    QSet<QString> sinCliente; // tax ids known to have no client record
 
     explicit Impl(TListasPrincipales& q_) : q(q_) {
         for (TipoLista t :
@@ -318,13 +416,15 @@ struct TListasPrincipales::Impl : IFuenteLista {
 
     // "RECIENTES" and one group per importer, in the order the list meets them (newest first).
     std::vector<std::unique_ptr<TGrupo>> gruposPorImportador(TipoLista t, const EstadoCarga& e,
-                                                             QList<FilaLateral>& lateral) {
+                                                             QList<FilaLateral>& lateral, Clientes& clientes) {
         const QString f = columnaFecha(t), imp = columnaImportador(t);
         const QDateTime reciente = inicioDelDia(QDate::currentDate().addDays(-G().DiasReciente));
         const ConsultaEstructurada c = acotada(t, e).ConColumnas({f, imp});
-        const QString sql = QStringLiteral("SELECT T.%2, MAX(T.%1), COUNT(*), "
+        // Grouped by an expression of the tax id: grouping by the bare column would walk the tax-id
+        // index and fetch every row in that order, slower than one pass and a sort.
+        const QString sql = QStringLiteral("SELECT T.%2 || '', MAX(T.%1), COUNT(*), "
                                            "SUM(CASE WHEN T.%1 >= :GR THEN 1 ELSE 0 END) FROM (%3) T "
-                                           "GROUP BY T.%2 ORDER BY 2 DESC, 1")
+                                           "GROUP BY T.%2 || '' ORDER BY 2 DESC, 1")
                                 .arg(f, imp, c.Sentencia());
         auto qr = dat().CreateQuery(sql);
         ConsultaEstructurada::AsignaValores(*qr, c.Valores());
@@ -361,7 +461,60 @@ struct TListasPrincipales::Impl : IFuenteLista {
             grupos.push_back(std::move(g));
         }
         grupos[0]->completo = grupos[0]->total == 0;
+        // The names of the headers, in one statement rather than one per group.
+        QStringList rucs;
+        for (const FilaLateral& l : lateral)
+            rucs << l.texto;
+        clientes = leeClientes(rucs);
         return grupos;
+    }
+
+    // The client names of many tax ids in one statement (a few, for very many), in the caller's
+    // transaction. Only ids of full length are asked: the client look-up matches a shorter one by
+    // its start, which stays the look-up's own job. A failure only leaves the names to be looked up
+    // one by one.
+    Clientes leeClientes(const QStringList& rucs) {
+        Clientes r;
+        QStringList pedir;
+        for (const QString& ruc : rucs) {
+            if (ruc.size() == 14 && !pedir.contains(ruc))
+                pedir << ruc;
+        }
+        constexpr qsizetype kPorSentencia = 250;
+        try {
+            for (qsizetype i = 0; i < pedir.size(); i += kPorSentencia) {
+                const QStringList parte = pedir.mid(i, kPorSentencia);
+                QStringList marcas;
+                for (qsizetype k = 0; k < parte.size(); ++k)
+                    marcas << QStringLiteral(":R%1").arg(k + 1);
+                auto qr = dat().CreateQuery(QStringLiteral("SELECT RTN, NOMBRE FROM IMPORTADORES WHERE RTN IN (%1)")
+                                                .arg(marcas.join(QStringLiteral(", "))));
+                for (qsizetype k = 0; k < parte.size(); ++k)
+                    qr->ParamByName(QStringLiteral("R%1").arg(k + 1)).setAsString(parte[k]);
+                qr->Open();
+                for (; !qr->Eof(); qr->Next()) {
+                    const QString rtn = qr->Fields(0).AsString();
+                    if (!r.nombres.contains(rtn))
+                        r.nombres.insert(rtn, recorta(qr->Fields(1).AsString()));
+                }
+                r.consultados << parte;
+            }
+        } catch (const std::exception& ex) {
+            qbx::platform::logError(kClase, "leeClientes", textoError(ex));
+        }
+        return r;
+    }
+
+    // UI thread: what leeClientes found goes to the name cache; an id it did not find is no client.
+    void registraClientes(const Clientes& c) {
+        for (const QString& ruc : c.consultados) {
+            auto it = c.nombres.constFind(ruc);
+            if (it == c.nombres.constEnd())
+                sinCliente.insert(ruc);
+            else if (!it->isEmpty() && !nombreImportador.contains(ruc))
+                nombreImportador.insert(ruc, *it);
+            // A client without a name: the one-by-one look-up asks the catalog as it always did.
+        }
     }
 
     // One group per login name: the current user's first, then the others as the list meets them.
@@ -457,6 +610,7 @@ struct TListasPrincipales::Impl : IFuenteLista {
             e.orden = {{sort, !ascendente}, {f, true}};
         }
         e.base = base;
+        e.fechaAcotada = usaInicio;
         e.lista = e.conOrden(base);
         e.corte = QDateTime::currentDateTime();
         return e;
@@ -477,30 +631,81 @@ struct TListasPrincipales::Impl : IFuenteLista {
         return estado[size_t(idx(t))];
     }
 
+    // The manifests' title count of version "0", read with the rows.
+    bool conTitulos(TipoLista t) const { return t == TipoLista::Manifiestos && q.FEntorno.man; }
+
     // Reads one page of a group on the calling thread, in a short read transaction of its own
-    // (or the caller's). Rows read before a failure are kept; the failure ends the group.
-    Pagina leePaginaBd(TipoLista t, const EstadoCarga& e, const QList<Condicion>& condiciones, qint64 desde) {
+    // (or the caller's): the rows at or after the group's cursor in the list's order, skipping the
+    // rows read already that share the cursor's values. Rows read before a failure are kept; the
+    // failure ends the group.
+    Pagina leePaginaBd(TipoLista t, const EstadoCarga& e, const QList<Condicion>& condiciones, qint64 desde,
+                       const QList<QVariant>& cursor, qint64 empates) {
         Pagina p;
         p.desde = desde;
         p.leidas = desde;
+        p.cursor = cursor;
+        p.empates = empates;
         const int n = qMax(1, q.FEntorno.filasPorPagina);
         try {
             ConsultaEstructurada c = acotada(t, e);
             for (const Condicion& k : condiciones)
                 c.Donde(k);
-            c = e.conOrden(c);
-            const QString sql = c.Sentencia() + QStringLiteral(" ROWS %1 TO %2").arg(desde + 1).arg(desde + n);
+            QList<ValorSql> valores = c.Valores();
+            const QString prefijo =
+                QStringLiteral("SELECT %1 FROM %2").arg(c.Columnas().join(QStringLiteral(", ")), c.Tabla());
+            QString resto = c.Sentencia();
+            if (!resto.startsWith(prefijo))
+                throw qbx::Error(QStringLiteral("Sentencia de lista inesperada."));
+            resto = resto.mid(prefijo.size());
+            QString sql = prefijo;
+            if (conTitulos(t))
+                sql = QStringLiteral("SELECT %1, (SELECT COUNT(*) FROM DATMANT MT WHERE MT.ANIOID = %2.ANIOID AND "
+                                     "MT.NROID = %2.NROID AND MT.IDSOLICITUD = '0') FROM %2")
+                          .arg(c.Columnas().join(QStringLiteral(", ")), c.Tabla());
+            if (!cursor.isEmpty()) {
+                const bool fechaPrimero = e.fechaAcotada && e.orden.value(0).first == columnaFecha(t);
+                const QString limite = enOdespuesDe(e.orden, cursor, fechaPrimero, valores);
+                sql += QStringLiteral(" WHERE ") + limite;
+                if (resto.startsWith(QStringLiteral(" WHERE ")))
+                    resto = QStringLiteral(" AND ") + resto.mid(7);
+            }
+            sql += resto;
+            QStringList partesOrden;
+            for (const auto& o : e.orden)
+                partesOrden << (o.second ? o.first + QStringLiteral(" DESC") : o.first);
+            sql += QStringLiteral(" ORDER BY ") + partesOrden.join(QStringLiteral(", "));
+            sql += QStringLiteral(" ROWS %1 TO %2").arg(empates + 1).arg(empates + n);
+
+            QList<int> posiciones;
+            for (const auto& o : e.orden)
+                posiciones << int(columnasSql(t).indexOf(o.first));
             TdmPluvexDat::Lectura lectura(dat());
             auto qr = dat().CreateQuery(sql);
-            ConsultaEstructurada::AsignaValores(*qr, c.Valores());
+            ConsultaEstructurada::AsignaValores(*qr, valores);
             qr->Open();
             int contadas = 0;
+            QStringList rucs;
             for (; !qr->Eof(); qr->Next()) {
-                p.filas.push_back(leeFila(t, *qr));
+                QList<QVariant> valoresFila;
+                for (qsizetype i = 0; i < posiciones.size(); ++i)
+                    valoresFila << (posiciones[i] >= 0 ? valorOrden(qr->Fields(posiciones[i]), e.orden[i].first)
+                                                       : QVariant());
+                p.filas.push_back(leeFila(t, *qr, this->conTitulos(t)));
+                if (valoresFila == p.cursor) {
+                    ++p.empates;
+                } else {
+                    p.cursor = valoresFila;
+                    p.empates = 1;
+                }
+                if (const TFila& f = *p.filas.back(); f.dec)
+                    rucs << f.dec->rucImpoExpo;
+                else if (f.decVal)
+                    rucs << f.decVal->rtnImportador;
                 ++contadas;
                 ++p.leidas;
             }
             p.completo = contadas < n;
+            p.clientes = leeClientes(rucs);
         } catch (const std::exception& ex) {
             p.error = textoError(ex);
             p.completo = true;
@@ -508,7 +713,8 @@ struct TListasPrincipales::Impl : IFuenteLista {
         return p;
     }
 
-    std::unique_ptr<TFila> leeFila(TipoLista t, TQBXQuery& qr) {
+    // conTitulos: the statement carries the manifest's title count after the list's columns.
+    std::unique_ptr<TFila> leeFila(TipoLista t, TQBXQuery& qr, bool conTitulos = false) {
         auto f = std::make_unique<TFila>();
         const auto fecha = [&](int i) {
             const TQBXField c = qr.Fields(i);
@@ -568,8 +774,8 @@ struct TListasPrincipales::Impl : IFuenteLista {
             r->refExterna = qr.Fields(11).AsString();
             r->IdDeclarante = qr.Fields(12).AsInteger();
             r->IdRegistro = qr.Fields(16).AsString();
-            if (q.FEntorno.man)
-                r->NroTitulos = q.FEntorno.man->ObtieneTotalTiulos(r->AnioId, r->NroId, QStringLiteral("0"));
+            if (conTitulos)
+                r->NroTitulos = qr.Fields(17).AsInteger();
             f->man = std::move(r);
             break;
         }
@@ -591,10 +797,45 @@ struct TListasPrincipales::Impl : IFuenteLista {
         }
     }
 
+    // The catalog descriptions a page's texts will ask for, looked up while the caller holds one
+    // catalog read run: each statement is prepared once rather than once per code, and the texts
+    // then come from the caches when a view paints them.
+    void buscaDescripciones(TipoLista t, int grupoId, const std::vector<std::unique_ptr<TFila>>& filas) {
+        if (!refs())
+            return;
+        const bool conImportador = !(agrupaPorImportador(t) && grupoId != 0);
+        for (const auto& f : filas) {
+            if (f->dec) {
+                aduana(f->dec->Aduana);
+                regimen(f->dec->Regimen);
+                if (conImportador && !f->dec->rucImpoExpo.isEmpty())
+                    nombreDe(f->dec->rucImpoExpo);
+            } else if (f->decVal) {
+                nombreDe(f->decVal->rtnImportador);
+            } else if (f->man) {
+                aduana(f->man->Aduana);
+                tipoMan(f->man->Tipo);
+                pais(f->man->OrigenDest);
+            }
+        }
+    }
+
     void aplicaPagina(TModeloLista& m, int grupo, Pagina& p) {
-        completaFilas(p.filas);
-        if (grupo < m.CantidadGrupos() && m.Grupo(grupo).leidas == p.desde)
+        registraClientes(p.clientes);
+        {
+            std::optional<CatalogReadSession> sesion;
+            if (refs())
+                sesion.emplace(*refs());
+            // One catalog read run for the page's descriptions.
+            completaFilas(p.filas);
+            if (grupo < m.CantidadGrupos())
+                buscaDescripciones(m.Tipo(), m.Grupo(grupo).id, p.filas);
+        }
+        if (grupo < m.CantidadGrupos() && m.Grupo(grupo).leidas == p.desde) {
+            m.Grupo(grupo).cursor = p.cursor;
+            m.Grupo(grupo).empates = p.empates;
             m.AgregaPagina(grupo, std::move(p.filas), p.leidas, p.completo);
+        }
     }
 
     // IFuenteLista: a page asked for by a view or a routine, on the UI thread.
@@ -611,7 +852,7 @@ struct TListasPrincipales::Impl : IFuenteLista {
             g.completo = true;
             return;
         }
-        Pagina p = leePaginaBd(m.Tipo(), e, g.condiciones, g.leidas);
+        Pagina p = leePaginaBd(m.Tipo(), e, g.condiciones, g.leidas, g.cursor, g.empates);
         const QString error = p.error;
         aplicaPagina(m, grupo, p);
         if (!error.isEmpty()) {
@@ -633,11 +874,12 @@ struct TListasPrincipales::Impl : IFuenteLista {
         try {
             TdmPluvexDat::Lectura lectura(dat());
             QList<FilaLateral> lateral;
+            Clientes clientes;
             std::vector<std::unique_ptr<TGrupo>> grupos;
             if (agrupaPorUsuario(t))
                 grupos = gruposPorUsuario(t, e, lateral);
             else if (agrupaPorImportador(t))
-                grupos = gruposPorImportador(t, e, lateral);
+                grupos = gruposPorImportador(t, e, lateral, clientes);
             else {
                 grupos = gruposPorEdad(t, e);
                 cuentaPorEdad(t, e, grupos);
@@ -651,13 +893,13 @@ struct TListasPrincipales::Impl : IFuenteLista {
                 TGrupo& gr = *grupos[g];
                 if (!gr.abierto || gr.completo)
                     continue;
-                Pagina p = leePaginaBd(t, e, gr.condiciones, 0);
+                Pagina p = leePaginaBd(t, e, gr.condiciones, 0, {}, 0);
                 presupuesto -= qint64(p.filas.size());
                 error = p.error;
                 primeras.emplace_back(int(g), std::move(p));
             }
             enUi([&] {
-                aplicaGrupos(t, std::move(grupos), limpiar, lateral);
+                aplicaGrupos(t, std::move(grupos), limpiar, lateral, clientes);
                 for (auto& [g, p] : primeras)
                     aplicaPagina(m, g, p);
             });
@@ -675,7 +917,7 @@ struct TListasPrincipales::Impl : IFuenteLista {
 
     // UI thread: the new groups, the side list, the groups' open state.
     void aplicaGrupos(TipoLista t, std::vector<std::unique_ptr<TGrupo>> grupos, bool limpiar,
-                      QList<FilaLateral>& lateral) {
+                      QList<FilaLateral>& lateral, const Clientes& clientes) {
         TModeloLista& m = modelo(t);
         descAduana.clear();
         descAduanaFrontera.clear();
@@ -684,7 +926,13 @@ struct TListasPrincipales::Impl : IFuenteLista {
         impExpMan.clear();
         descPais.clear();
         nombreImportador.clear();
+        sinCliente.clear();
+        registraClientes(clientes);
         if (agrupaPorImportador(t)) {
+            // The headers' names in one catalog read run.
+            std::optional<CatalogReadSession> sesion;
+            if (refs())
+                sesion.emplace(*refs());
             for (size_t g = 1; g < grupos.size(); ++g) {
                 const QString ruc = grupos[g]->cabecera;
                 QString nombre = nombreDe(ruc);
@@ -766,8 +1014,10 @@ struct TListasPrincipales::Impl : IFuenteLista {
     // The name of a tax id: the client's, else the catalog's ("NO DEFINIDO" when it has none).
     QString nombreDe(const QString& ruc) {
         return cache(nombreImportador, ruc, [&] {
-            if (const std::optional<TDatosCliente> c = dat().BuscaDatosCliente(ruc))
-                return c->Nombre;
+            if (!sinCliente.contains(ruc)) {
+                if (const std::optional<TDatosCliente> c = dat().BuscaDatosCliente(ruc))
+                    return c->Nombre;
+            }
             return refs() ? refs()->BuscaDescExportador(ruc, QString()) : kNoDefinido;
         });
     }

@@ -13,6 +13,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QVariant>
 #include <QtGui/QColor>
 
 #include <memory>
@@ -56,7 +57,12 @@ struct TGrupo {
     QList<qbx::localdb::Condicion> condiciones;
     bool conConsulta = false;
     qint64 total = 0;  // rows the statement holds for the group
-    qint64 leidas = 0; // rows read from it so far: the offset of the next page
+    qint64 leidas = 0; // rows read from it so far
+    // Where the next page starts: the order values of the last row read, and how many rows read
+    // share exactly those values (the next page skips them). A page never counts the rows before
+    // it, so reading deep into a list costs what the first page costs.
+    QList<QVariant> cursor;
+    qint64 empates = 0;
     // Rows a view may fetch by itself. A tree view asks every open group for more at each layout,
     // which would read whole lists; the lists raise this only for groups whose end shows.
     qint64 pedidas = 0;
@@ -101,7 +107,7 @@ public:
     void Reinicia(std::vector<std::unique_ptr<TGrupo>> grupos);
     void LimpiaTodo();
     // Appends a page read from the group's statement: rows already listed are skipped; leidas
-    // is the new offset and completo says the statement has no more.
+    // is the count of rows read so far and completo says the statement has no more.
     void AgregaPagina(int grupo, std::vector<std::unique_ptr<TFila>> filas, qint64 leidas, bool completo);
     // Adds one row to the group, first or last; the row's key must not be listed.
     TFila* Agrega(int grupo, std::unique_ptr<TFila> fila, bool primero);

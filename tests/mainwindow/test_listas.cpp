@@ -204,6 +204,10 @@ private slots:
     void filtroDeUsuario_data();
     void filtroDeUsuario();
     void paginas();
+    void paginasComoUnaSola_data();
+    void paginasComoUnaSola();
+    void cambiosEntrePaginas_data();
+    void cambiosEntrePaginas();
     void cargaDesdeOtroHilo();
     void filaQueNoSeLee_data();
     void filaQueNoSeLee();
@@ -485,6 +489,104 @@ void TestListas::paginas() {
     QCOMPARE(nros, esperado);
 }
 
+void TestListas::paginasComoUnaSola_data() {
+    QTest::addColumn<int>("lista");
+    QTest::addColumn<int>("columna"); // -1: the load's own order; else a header click (twice: ascending)
+    QTest::addColumn<int>("clics");
+    QTest::newRow("por fecha, iguales en los bordes") << int(TipoLista::Declaraciones) << -1 << 0;
+    QTest::newRow("situación descendente") << int(TipoLista::Declaraciones) << 8 << 1;
+    QTest::newRow("situación ascendente") << int(TipoLista::Declaraciones) << 8 << 2;
+    QTest::newRow("usuario con nulos, descendente") << int(TipoLista::Declaraciones) << 9 << 1;
+    QTest::newRow("usuario con nulos, ascendente") << int(TipoLista::Declaraciones) << 9 << 2;
+    QTest::newRow("manifiestos por fecha") << int(TipoLista::Manifiestos) << -1 << 0;
+    QTest::newRow("manifiestos por usuario") << int(TipoLista::Manifiestos) << 9 << 1;
+}
+
+// Pages of two rows give the very list one page of everything gives, in the same order, each row
+// once: runs of equal sort values (equal dates, statuses, users, no user) cross the page borders.
+void TestListas::paginasComoUnaSola() {
+    QFETCH(int, lista);
+    QFETCH(int, columna);
+    QFETCH(int, clics);
+    const auto t = TipoLista(lista);
+    Listas l;
+    const QDateTime mismo = haceDias(2);
+    const QList<QString> usuarios = {kAna, QString(), kBeto, QString(), kAna};
+    for (int i = 1; i <= 17; ++i) {
+        // Runs of five equal dates, statuses cycling, users with and without a name.
+        const QDateTime fecha = i <= 5 ? mismo : (i <= 10 ? haceDias(3) : haceDias(1).addSecs(-i));
+        if (t == TipoLista::Declaraciones)
+            l.dec(i, fecha, usuarios[i % 5], {}, i % 3);
+        else
+            l.manifiesto(i, fecha, usuarios[i % 5], i % 3);
+    }
+    const auto lee = [&](int porPagina) {
+        l.crea(kAna, porPagina);
+        if (columna < 0) {
+            const bool ok = t == TipoLista::Declaraciones ? l.cargaDec() : l.cargaMan();
+            if (!ok)
+                return QList<int>();
+        } else {
+            for (int c = 0; c < clics; ++c) {
+                if (!l.listas->OrdenaPorColumna(t, columna))
+                    return QList<int>();
+            }
+        }
+        l.leeTodo(t);
+        QList<int> nros;
+        for (const TFila* f : l.modelo(t).Filas())
+            nros << f->NroId();
+        return nros;
+    };
+    const QList<int> unaSola = lee(1000);
+    QCOMPARE(unaSola.size(), 17);
+    QCOMPARE(lee(2), unaSola);
+    QCOMPARE(l.modelo(t).CantidadFilas(), 17);
+}
+
+void TestListas::cambiosEntrePaginas_data() {
+    QTest::addColumn<QString>("cambio");
+    QTest::addColumn<QList<int>>("listados");
+    QList<int> todos;
+    for (int i = 1; i <= 12; ++i)
+        todos << i;
+    QList<int> sin9 = todos;
+    sin9.removeAll(9);
+    // A row already read and deleted elsewhere stays listed until the next load, and no unread
+    // row is lost for it.
+    QTest::newRow("borrada ya leída") << "borra 2" << todos;
+    QTest::newRow("borrada sin leer") << "borra 9" << sin9;
+    // A newer document stored elsewhere was not part of the load; an older one falls among the
+    // rows still to read and comes with them.
+    QTest::newRow("insertada más nueva") << "nueva" << todos;
+    QTest::newRow("insertada entre las que faltan") << "vieja" << (QList<int>(todos) << 50);
+}
+
+// Rows deleted or stored elsewhere between two pages.
+void TestListas::cambiosEntrePaginas() {
+    QFETCH(QString, cambio);
+    QFETCH(QList<int>, listados);
+    Listas l;
+    for (int i = 1; i <= 12; ++i)
+        l.dec(i, haceDias(1).addSecs(-60 * i));
+    l.crea(kAna, 5);
+    QVERIFY(l.cargaDec());
+    TModeloLista& m = l.modelo(TipoLista::Declaraciones);
+    QCOMPARE(m.CantidadFilas(), 5);
+    if (cambio.startsWith(QStringLiteral("borra")))
+        l.base.ejecuta(QStringLiteral("DELETE FROM DATDEC WHERE NROID = %1").arg(cambio.mid(6).toInt()));
+    else if (cambio == QStringLiteral("nueva"))
+        l.dec(40, haceDias(1).addSecs(60));
+    else
+        l.dec(50, haceDias(1).addSecs(-60 * 8 - 30));
+    l.leeTodo(TipoLista::Declaraciones);
+    QList<int> nros;
+    for (const TFila* f : m.Filas())
+        nros << f->NroId();
+    std::sort(nros.begin(), nros.end());
+    QCOMPARE(nros, listados);
+}
+
 // A load on a worker thread reads with that thread's connection and hands the rows to the
 // thread of the lists.
 void TestListas::cargaDesdeOtroHilo() {
@@ -719,8 +821,16 @@ void TestListas::estatusYManifiestos() {
     Listas l;
     l.manifiesto(1, haceDias(1), {}, 0);
     l.manifiesto(2, haceDias(2), {}, 1);
+    // "Cant. Titulos" counts the titles of version "0" only.
+    for (const auto& [titulo, version] : {std::pair{1, "0"}, std::pair{2, "0"}, std::pair{3, "1"}})
+        l.base.ejecuta(
+            QStringLiteral("INSERT INTO DATMANT (ANIOID, NROID, TITID, IDSOLICITUD) VALUES (2026, 1, %1, '%2')")
+                .arg(titulo)
+                .arg(QLatin1String(version)));
     l.crea(kAna);
     QVERIFY(l.cargaMan());
+    QCOMPARE(l.texto(TipoLista::Manifiestos, 1, 7), QStringLiteral("2"));
+    QCOMPARE(l.texto(TipoLista::Manifiestos, 2, 7), QStringLiteral("0"));
     QCOMPARE(l.texto(TipoLista::Manifiestos, 1, 8), QStringLiteral("GRABADO"));
     l.listas->SeleccionaItemLista(TipoLista::Manifiestos, 1);
     QCOMPARE(l.listas->ManifiestoSeleccionado()->NroId, 2);
