@@ -56,6 +56,10 @@ public:
                                           bool SoloHeader);
     // The current version of the declaration registered under that number.
     std::optional<TDatDec> LeeDeclaracion(const QString& ANroregistro);
+    // The version as the full read gives it, but each document's image as its stored size
+    // (TDocumento::TamanoImagen) without the bytes, and so without its count of images. For a view
+    // that shows the declaration: saved back, the record would drop its documents' images.
+    std::optional<TDatDec> LeeDeclaracionVista(int AnioId, int NroId, const QString& IdSolicitud);
     // One stored document with its image (the document viewer); none unless AnioId and NroId are set.
     std::optional<TDocumento> LeeDocumento(const TDocumento& ADoc);
 
@@ -268,9 +272,11 @@ private:
                         const QString& paramTexto, const QString& otroNumero, const QString& paramOtro);
 
     // Reading: one query per child table for the whole version, grouped by line.
+    // conImagenes false: the documents' image sizes instead of their bytes.
     std::optional<TDatDec> leeVersion(TQBXQuery& cabecera, int AnioId, int NroId, const QString& IdSolicitud, bool Full,
-                                      bool SoloHeader, bool conMensajes, bool conPoliza);
-    HijosVersion leeHijos(int AnioId, int NroId, const QString& IdSolicitud, bool conLiquidacion);
+                                      bool SoloHeader, bool conMensajes, bool conPoliza, bool conImagenes = true);
+    HijosVersion leeHijos(int AnioId, int NroId, const QString& IdSolicitud, bool conLiquidacion,
+                          bool conImagenes = true);
     QList<TItemDec> leeItems(int AnioId, int NroId, const QString& IdSolicitud, HijosVersion& hijos,
                              bool ConLiquidacion);
     QString idLiquidacion(int AnioId, int NroId, const QString& IdSolicitud);

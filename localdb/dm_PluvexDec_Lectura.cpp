@@ -48,6 +48,17 @@ qint32 cantidadImagenes(const QByteArray& bytes) {
     }
 }
 
+// The document rows with every column the reader reads but the image, whose stored length stands in
+// its place: the engine knows a blob's length without reading its pages.
+QString sinImagenes() {
+    QStringList columnas;
+    for (const auto& c : tablas::kDocumentos.columnas)
+        if (c.uso != mapa::Uso::SoloTabla && qstrcmp(c.nombre, "IMAGEN") != 0)
+            columnas << QLatin1String(c.nombre);
+    return QStringLiteral("SELECT %1, OCTET_LENGTH(IMAGEN) AS TAMANOIMAGEN FROM %2")
+        .arg(columnas.join(QStringLiteral(", ")), QLatin1String(tablas::kDocumentos.nombre));
+}
+
 // A document of the version, with its image and the number of images it holds.
 void completaDocumento(TDocumento& d, const Fila& f, int AnioId, int NroId, const QString& IdSolicitud) {
     d.AnioId = AnioId;
@@ -108,7 +119,7 @@ std::optional<TDouble> precioUnitario(const TItemDec& item, double almacenado) {
 // ---- child rows of a whole version ----
 
 TdmPluvexDec::HijosVersion TdmPluvexDec::leeHijos(int AnioId, int NroId, const QString& IdSolicitud,
-                                                  bool conLiquidacion) {
+                                                  bool conLiquidacion, bool conImagenes) {
     HijosVersion h;
     const QString donde = QStringLiteral(" WHERE ANIOID = :ANIOID AND NROID = :NROID AND IDSOLICITUD = :IDSOLICITUD ");
     const auto consulta = [&](const char* tabla, const char* orden) {
@@ -117,11 +128,23 @@ TdmPluvexDec::HijosVersion TdmPluvexDec::leeHijos(int AnioId, int NroId, const Q
                                QStringLiteral("ORDER BY %1").arg(QLatin1String(orden)),
                            AnioId, NroId, IdSolicitud);
     };
-    mapa::recorre(*consulta("DATDECD", "NROLINEA, DOCID"), tablas::kDocumentos, [&](TDocumento&& d, const Fila& f) {
-        completaDocumento(d, f, AnioId, NroId, IdSolicitud);
-        d.CantImagenes = cantidadImagenes(d.Imagen);
-        h.documentos[d.NroLinea].append(std::move(d));
-    });
+    if (conImagenes) {
+        mapa::recorre(*consulta("DATDECD", "NROLINEA, DOCID"), tablas::kDocumentos, [&](TDocumento&& d, const Fila& f) {
+            completaDocumento(d, f, AnioId, NroId, IdSolicitud);
+            d.CantImagenes = cantidadImagenes(d.Imagen);
+            h.documentos[d.NroLinea].append(std::move(d));
+        });
+    } else {
+        auto q = abreVersion(dat(), sinImagenes() + donde + QStringLiteral("ORDER BY NROLINEA, DOCID"), AnioId, NroId,
+                             IdSolicitud);
+        mapa::recorre(*q, tablas::kDocumentos, [&](TDocumento&& d, const Fila& f) {
+            d.AnioId = AnioId;
+            d.NroId = NroId;
+            d.IdSolicitud = IdSolicitud;
+            d.TamanoImagen = f.campo("TAMANOIMAGEN").AsLargeInt();
+            h.documentos[d.NroLinea].append(std::move(d));
+        });
+    }
     mapa::recorre(*consulta("DATDECI", "NROLINEA, INFID"), tablas::kInfoComp, [&](TInfoComp&& i, const Fila& f) {
         completaInfoComp(i, f, AnioId, NroId);
         h.infoComp[i.TitId].append(std::move(i));
@@ -340,8 +363,27 @@ std::optional<TDatDec> TdmPluvexDec::LeeDeclaracion(const QString& ANroregistro)
     return dec;
 }
 
+std::optional<TDatDec> TdmPluvexDec::LeeDeclaracionVista(int AnioId, int NroId, const QString& IdSolicitud) {
+    QBX_TRACE(kClase, "LeeDeclaracionVista");
+    Lectura lectura(dat(), Inicio::Propia);
+    std::optional<TDatDec> dec;
+    try {
+        auto q = dat().CreateQuery(QStringLiteral(
+            "SELECT * FROM DATDEC WHERE ANIOID = :ANIOID AND NROID = :NROID AND IDSOLICITUD = :IDSOLICITUD"));
+        clave(*q, AnioId, NroId, IdSolicitud);
+        q->Open();
+        if (!q->Eof())
+            dec = leeVersion(*q, AnioId, NroId, IdSolicitud, true, false, true, true, false);
+    } catch (const std::exception& e) {
+        dec.reset();
+        qbx::MuestraError(mensaje(e));
+    }
+    return dec;
+}
+
 std::optional<TDatDec> TdmPluvexDec::leeVersion(TQBXQuery& c, int AnioId, int NroId, const QString& IdSolicitud,
-                                                bool Full, bool SoloHeader, bool conMensajes, bool conPoliza) {
+                                                bool Full, bool SoloHeader, bool conMensajes, bool conPoliza,
+                                                bool conImagenes) {
     TDatDec d;
     d.AnioId = AnioId;
     d.NroId = NroId;
@@ -439,7 +481,7 @@ std::optional<TDatDec> TdmPluvexDec::leeVersion(TQBXQuery& c, int AnioId, int Nr
         d.IdLiquidacion = idLiquidacion(AnioId, NroId, IdSolicitud);
         return d;
     }
-    HijosVersion hijos = leeHijos(AnioId, NroId, IdSolicitud, Full);
+    HijosVersion hijos = leeHijos(AnioId, NroId, IdSolicitud, Full, conImagenes);
     d.SetItems(leeItems(AnioId, NroId, IdSolicitud, hijos, Full));
     const QList<TLineaBultoDec> lineas = LeeBultos(AnioId, NroId, IdSolicitud);
     if (!manifiesto.trimmed().isEmpty() || !titulo.trimmed().isEmpty() || !lineas.isEmpty()) {

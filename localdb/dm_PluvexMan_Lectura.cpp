@@ -57,6 +57,7 @@ HijosVersion leeHijos(TdmPluvexDat& dat, int AnioId, int NroId, const QString& I
                       l.NroId = NroId;
                       l.TitId = f.entero("TITID");
                       l.nroLinea = f.entero("NROLINEA");
+                      l.IdSolicitud = IdSolicitud;
                       h.lineas[l.TitId].append(std::move(l));
                   });
     mapa::recorre(*abreVersion(dat, "DATMANC", "TITID, CONTID", AnioId, NroId, IdSolicitud), tablas::kContenedores,
@@ -66,6 +67,7 @@ HijosVersion leeHijos(TdmPluvexDat& dat, int AnioId, int NroId, const QString& I
                       c.NroId = NroId;
                       c.TitId = f.entero("TITID");
                       c.ContId = f.entero("CONTID");
+                      c.IdSolicitud = IdSolicitud;
                       h.contenedores[c.TitId].append(std::move(c));
                   });
     // Complementary data and documents are read as stored.
@@ -96,6 +98,7 @@ QList<TTitulo> leeTitulos(TdmPluvexDat& dat, int AnioId, int NroId, const QStrin
                       t.AnioId = AnioId;
                       t.NroId = NroId;
                       t.TitId = f.entero("TITID");
+                      t.IdSolicitud = IdSolicitud;
                       t.Lineas = h.lineas.take(t.TitId);
                       t.Contenedores = h.contenedores.take(t.TitId);
                       t.InfoComp = h.infoComp.take(t.TitId);

@@ -529,6 +529,11 @@ const std::vector<FM>& filasMedioEditor() {
 
 using FD = TFila<TDocumento, TSinReglas>;
 
+// The image's bytes when the record holds them, else the size the reader gave in their place.
+qint64 tamanoImagen(const TDocumento& d) {
+    return d.Imagen.isEmpty() ? d.TamanoImagen : d.Imagen.size();
+}
+
 const std::vector<FD>& filasDocumento() {
     using Doc = TDocumento;
     static const std::vector<FD> filas{
@@ -543,13 +548,14 @@ const std::vector<FD>& filasDocumento() {
         // Only the size of an image is shown, in whole kilobytes.
         FD::Calcula("Imagen",
                     [](const Doc& d, const TEntornoCampos&) -> std::optional<QString> {
-                        if (d.Imagen.isEmpty())
+                        const qint64 bytes = tamanoImagen(d);
+                        if (bytes <= 0)
                             return std::nullopt;
-                        return QString::number(d.Imagen.size() / 1024) + QStringLiteral(" K");
+                        return QString::number(bytes / 1024) + QStringLiteral(" K");
                     }),
         FD::Calcula("Asociada",
                     [](const Doc& d, const TEntornoCampos&) -> std::optional<QString> {
-                        if (d.Imagen.isEmpty())
+                        if (tamanoImagen(d) <= 0)
                             return std::nullopt;
                         return d.Registrada ? QStringLiteral("S") : QStringLiteral("N");
                     }),

@@ -880,26 +880,29 @@ void CargaCamposItemDecValor(TListaCampos& ListView, TItemDecValor& Item, const 
 
 void CargaCamposGenerales(TListaCampos& ListView, TDatMan& DatMan, const TEntornoCampos& e) {
     TListaCampos::TCarga carga(ListView);
-    agregaFilas(ListView, DatMan, kDatMan, e, {QStringLiteral("DATMAN"), clave({DatMan.AnioId, DatMan.NroId})});
+    agregaFilas(ListView, DatMan, kDatMan, e,
+                {QStringLiteral("DATMAN"), clave({DatMan.AnioId, DatMan.NroId}) << DatMan.IdSolicitud});
 }
 
 void CargaCamposTitulo(TListaCampos& ListView, TTitulo& Titulo, const TEntornoCampos& e) {
     TListaCampos::TCarga carga(ListView);
     agregaFilas(ListView, Titulo, kTitulo, e,
-                {QStringLiteral("DATMANT"), clave({Titulo.AnioId, Titulo.NroId, Titulo.TitId})});
+                {QStringLiteral("DATMANT"), clave({Titulo.AnioId, Titulo.NroId, Titulo.TitId}) << Titulo.IdSolicitud});
 }
 
 void CargaCamposLinea(TListaCampos& ListView, TLinea& Linea, const TEntornoCampos& e) {
     TListaCampos::TCarga carga(ListView);
     agregaFilas(ListView, Linea, kLinea, e,
-                {QStringLiteral("DATMANL"), clave({Linea.AnioId, Linea.NroId, Linea.TitId, Linea.nroLinea})});
+                {QStringLiteral("DATMANL"), clave({Linea.AnioId, Linea.NroId, Linea.TitId, Linea.nroLinea})
+                                                << Linea.IdSolicitud});
 }
 
 void CargaCamposContenedor(TListaCampos& ListView, TContenedor& Contenedor, const TEntornoCampos& e) {
     TListaCampos::TCarga carga(ListView);
     agregaFilas(
         ListView, Contenedor, kContenedor, e,
-        {QStringLiteral("DATMANC"), clave({Contenedor.AnioId, Contenedor.NroId, Contenedor.TitId, Contenedor.ContId})});
+        {QStringLiteral("DATMANC"), clave({Contenedor.AnioId, Contenedor.NroId, Contenedor.TitId, Contenedor.ContId})
+                                        << Contenedor.IdSolicitud});
 }
 
 void CargaCamposRegistroMan(TListaCampos& ListView, TRegistroMan& RegistroMan, const TEntornoCampos& e) {

@@ -23,23 +23,26 @@ struct TTablaDestino {
 
 // Every table an in-place edit may write, its key, and the columns the field lists offer for editing.
 // A declaration's complementary datum is keyed by its request too, like every other part of a
-// version: without it, one edit would change that datum in every version.
+// version: without it, one edit would change that datum in every version. So are a manifest's
+// header, titles, lines and containers, whose other versions are the copies of its correction
+// requests.
 const QHash<QString, TTablaDestino>& tablas() {
     static const QHash<QString, TTablaDestino> t{
         {QStringLiteral("DATMAN"),
-         {{"ANIOID", "NROID"},
+         {{"ANIOID", "NROID", "IDSOLICITUD"},
           {"ADUANA", "REFEXTERNA", "FARVSALTRN", "MATRICULATRN", "NOMMEDIOTRN", "AGENTENAVEGACION", "LUGAREXPEDICION",
            "FEXPEDICION", "MODELOTRN", "MARCATRN", "MATRICULAREM", "COMENTARIO"}}},
         {QStringLiteral("DATMANT"),
-         {{"ANIOID", "NROID", "TITID"},
+         {{"ANIOID", "NROID", "TITID", "IDSOLICITUD"},
           {"NROTITULO", "FEMBARQUE", "NOMEXPEDIDOR", "NOMCONSIGNATARIO", "ANOTIFICAR", "VALORFOB", "IMPORTEFLETE",
            "IMPORTEOGASTOS", "INDFRACCIONADO", "INDULTIMAFRACCION", "INDTRANSBORDO", "DECLARACIONEXPO", "CATEGORIACOU",
            "IMPORTESEGUROCOU", "COMENTARIO"}}},
         {QStringLiteral("DATMANL"),
-         {{"ANIOID", "NROID", "TITID", "NROLINEA"},
+         {{"ANIOID", "NROID", "TITID", "NROLINEA", "IDSOLICITUD"},
           {"MARCAS", "CLASEBULTO", "CANTIDAD", "CANTIDADPARCIAL", "DESCRIPCION", "ESTADOMERCANCIA", "PESOBRUTO",
            "UNIDADPESO", "VOLUMEN", "COMENTARIO"}}},
-        {QStringLiteral("DATMANC"), {{"ANIOID", "NROID", "TITID", "CONTID"}, {"NROCONTENEDOR", "NROPRECINTO"}}},
+        {QStringLiteral("DATMANC"),
+         {{"ANIOID", "NROID", "TITID", "CONTID", "IDSOLICITUD"}, {"NROCONTENEDOR", "NROPRECINTO"}}},
         {QStringLiteral("DATMANI"), {{"ANIOID", "NROID", "TITID", "INFID"}, {"VALOR"}}},
         {QStringLiteral("DATDEC"),
          {{"ANIOID", "NROID", "IDSOLICITUD"},

@@ -32,6 +32,10 @@ struct TDocumento {
     QBX_FIELDS_TDocumento(QBX_DECLARE_FIELD)
     QBX_RECORD(TDocumento)
     QBX_VALUE_MEMBERS(TDocumento)
+    // The stored image's size in bytes when the reader left the bytes out (a view that shows only
+    // the size need not fetch them); 0 when Imagen holds the bytes or there is no image. Kept out of
+    // the field list, so neither the JSON form nor equality sees it.
+    qint64 TamanoImagen = 0;
 };
 
 #define QBX_FIELDS_TInfoComp(X) \

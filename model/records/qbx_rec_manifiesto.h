@@ -54,6 +54,10 @@ struct TLinea {
     QBX_FIELDS_TLinea(QBX_DECLARE_FIELD)
     QBX_RECORD(TLinea)
     QBX_VALUE_MEMBERS(TLinea)
+    // The stored version the store's reader read it from (IDSOLICITUD; empty for one made in
+    // memory), so that an edit in place reaches that version's row only. Kept out of the field
+    // list, so neither the JSON form nor equality sees it.
+    QString IdSolicitud;
 };
 
 #define QBX_FIELDS_TContenedor(X) \
@@ -70,6 +74,10 @@ struct TContenedor {
     QBX_FIELDS_TContenedor(QBX_DECLARE_FIELD)
     QBX_RECORD(TContenedor)
     QBX_VALUE_MEMBERS(TContenedor)
+    // The stored version the store's reader read it from (IDSOLICITUD; empty for one made in
+    // memory), so that an edit in place reaches that version's row only. Kept out of the field
+    // list, so neither the JSON form nor equality sees it.
+    QString IdSolicitud;
 };
 
 #define QBX_FIELDS_TTitulo(X) \
@@ -108,6 +116,10 @@ struct TTitulo {
     QBX_FIELDS_TTitulo(QBX_DECLARE_FIELD)
     QBX_RECORD(TTitulo)
     QBX_VALUE_MEMBERS(TTitulo)
+    // The stored version the store's reader read it from (IDSOLICITUD; empty for one made in
+    // memory), so that an edit in place reaches that version's row only. Kept out of the field
+    // list, so neither the JSON form nor equality sees it.
+    QString IdSolicitud;
 };
 
 #define QBX_FIELDS_TDatMan(X) \

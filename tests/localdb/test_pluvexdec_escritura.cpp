@@ -80,6 +80,55 @@ private slots:
         QCOMPARE(f.dec->GuardaDeclaracion(otra, QStringLiteral("0"), 0, 0)->NroId, 2);
     }
 
+    // The view's read gives what the full read gives, but each document's image as its stored size:
+    // the bytes stay in the database, header and items alike.
+    void lecturaVistaSinImagenes() {
+        PluvexDecFixture f;
+        qbx::MessageScript script;
+        TDatDec dec = datDecCompleta(2);
+        dec.Items[1].Documentos[0].Imagen = QByteArray(200 * 1024 + 3, 'x');
+        dec.Items[1].Documentos[0].Registrada = 1;
+        const auto fila = f.dec->GuardaDeclaracion(dec, QStringLiteral("0"), 0, 0);
+        QVERIFY(fila);
+
+        const auto completa = f.dec->LeeDeclaracion(fila->AnioId, fila->NroId, true, QStringLiteral("0"), false);
+        const auto vista = f.dec->LeeDeclaracionVista(fila->AnioId, fila->NroId, QStringLiteral("0"));
+        QVERIFY(completa && vista);
+        QVERIFY(!f.dat->InTransaction());
+
+        QList<TDocumento*> conBytes;
+        QList<const TDocumento*> sinBytes;
+        TDatDec esperada = *completa;
+        for (TDocumento& d : esperada.Documentos)
+            conBytes << &d;
+        for (TItemDec& it : esperada.Items)
+            for (TDocumento& d : it.Documentos)
+                conBytes << &d;
+        for (const TDocumento& d : vista->Documentos)
+            sinBytes << &d;
+        for (const TItemDec& it : vista->Items)
+            for (const TDocumento& d : it.Documentos)
+                sinBytes << &d;
+        QCOMPARE(sinBytes.size(), conBytes.size());
+        QList<qint64> tamanos;
+        for (qsizetype i = 0; i < conBytes.size(); ++i) {
+            QVERIFY(sinBytes[i]->Imagen.isEmpty());
+            QCOMPARE(sinBytes[i]->TamanoImagen, qint64(conBytes[i]->Imagen.size()));
+            tamanos << sinBytes[i]->TamanoImagen;
+            // The count of images needs the bytes; everything else is the full read's.
+            conBytes[i]->Imagen.clear();
+            conBytes[i]->CantImagenes = 0;
+        }
+        QCOMPARE(tamanos, (QList<qint64>{dec.Documentos[0].Imagen.size(), 0, 0, 0, 200 * 1024 + 3, 0}));
+        QCOMPARE(diferencia(vista->ToJSON(), esperada.ToJSON()), QString());
+        QVERIFY(*vista == esperada);
+        QVERIFY(!vista->ToJSON().contains(QLatin1String("TamanoImagen")));
+        QVERIFY(!vista->Poliza.isEmpty() && vista->Poliza == completa->Poliza);
+
+        QVERIFY(!f.dec->LeeDeclaracionVista(fila->AnioId, fila->NroId, QStringLiteral("-2")));
+        QCOMPARE(errores(script), 0);
+    }
+
     void cabeceraSolaYVersionAusente() {
         PluvexDecFixture f;
         qbx::MessageScript script;
@@ -376,6 +425,9 @@ private slots:
         qbx::MessageScript script;
         QVERIFY(!f.dec->LeeDeclaracion(fila->AnioId, fila->NroId, true, QStringLiteral("0"), false));
         QCOMPARE(errores(script), 1);
+        QVERIFY(!f.dat->InTransaction());
+        QVERIFY(!f.dec->LeeDeclaracionVista(fila->AnioId, fila->NroId, QStringLiteral("0")));
+        QCOMPARE(errores(script), 2);
         QVERIFY(!f.dat->InTransaction());
     }
 

@@ -197,6 +197,7 @@ private slots:
     void partes_data();
     void partes();
     void filasEditablesApuntanAlRegistro();
+    void documentosLeidosSinImagen();
     void liquidacion_data();
     void liquidacion();
     void liquidacionSinBaseDeDeclaraciones();
@@ -719,6 +720,14 @@ void TestCargaCamposDec::partes_data() {
                                                           "Presencia|S",
                                                           "Imagen|2 K",
                                                           "Asociada|N"};
+    QTest::newRow("documento leido sin bytes") << "documento sin bytes"
+                                               << QStringList{"Cod. de documento|380",
+                                                              "Descripcion|FACTURA COMERCIAL",
+                                                              "Referencia|F-100|S20|DATDECD.REFERENCIA",
+                                                              "Referencia nueva||S20|DATDECD.REFERENCIAN",
+                                                              "Presencia|S",
+                                                              "Imagen|1 K",
+                                                              "Asociada|S"};
     QTest::newRow("ventaja") << "ventaja"
                              << QStringList{"Cod. de ventaja|TLC-1", "Descripcion|TRATADO DE LIBRE COMERCIO"};
     QTest::newRow("dato de la declaracion")
@@ -756,6 +765,9 @@ void TestCargaCamposDec::partes() {
         doc.Setpresencia(QStringLiteral("S"));
         if (parte == QLatin1String("documento")) {
             doc.Imagen = QByteArray(2047, 'x'); // under two kilobytes: shown as one
+            doc.Registrada = 1;
+        } else if (parte == QLatin1String("documento sin bytes")) {
+            doc.TamanoImagen = 2047;
             doc.Registrada = 1;
         } else if (parte == QLatin1String("documento no asociado")) {
             doc.Imagen = QByteArray(2048, 'x');
@@ -874,6 +886,48 @@ void TestCargaCamposDec::liquidacionSinBaseDeDeclaraciones() {
     QVERIFY_THROWS_EXCEPTION(
         qbx::Error, CargaCamposLiquidacionDec(lista, m_anio, m_nro, liq, TEntornoCampos{*m_globales, *m_refs}));
     QCOMPARE(lista.Cantidad(), 2);
+}
+
+// A declaration stored with images of several sizes, read the quick view's way (sizes, no bytes):
+// every document, of the header and of the items, shows the rows the full read shows.
+void TestCargaCamposDec::documentosLeidosSinImagen() {
+    TDatDec dec = datDecCompleta(2, 2, 1, 1);
+    dec.Documentos[0].Imagen = QByteArray(2047, 'a');
+    dec.Documentos[1].Imagen = QByteArray(200 * 1024, 'b');
+    dec.Documentos[1].Registrada = 0;
+    dec.Items[1].Documentos[0].Imagen = QByteArray(5000, 'c');
+    dec.Items[1].Documentos[0].Registrada = 1;
+    const auto guardada = m_base->dec->GuardaDeclaracion(dec, kCero, 0, 0);
+    QVERIFY(guardada);
+    std::optional<TDatDec> completa =
+        m_base->dec->LeeDeclaracion(guardada->AnioId, guardada->NroId, true, kCero, false);
+    std::optional<TDatDec> vista = m_base->dec->LeeDeclaracionVista(guardada->AnioId, guardada->NroId, kCero);
+    QVERIFY(completa && vista);
+
+    const auto documentos = [](TDatDec& d) {
+        QList<TDocumento*> lista;
+        for (TDocumento& doc : d.Documentos)
+            lista << &doc;
+        for (TItemDec& it : d.Items)
+            for (TDocumento& doc : it.Documentos)
+                lista << &doc;
+        return lista;
+    };
+    const QList<TDocumento*> conBytes = documentos(*completa);
+    const QList<TDocumento*> sinBytes = documentos(*vista);
+    QCOMPARE(sinBytes.size(), 6);
+    QStringList imagenes;
+    for (qsizetype i = 0; i < sinBytes.size(); ++i) {
+        QVERIFY(sinBytes[i]->Imagen.isEmpty());
+        TListaCampos esperada;
+        TListaCampos leida;
+        CargaCamposDocumento(esperada, *conBytes[i], entorno());
+        CargaCamposDocumento(leida, *sinBytes[i], entorno());
+        QCOMPARE(filas(leida), filas(esperada));
+        imagenes << fila(leida, QStringLiteral("Imagen")) + QLatin1Char(' ') + fila(leida, QStringLiteral("Asociada"));
+    }
+    QCOMPARE(imagenes, (QStringList{"Imagen|1 K Asociada|S", "Imagen|200 K Asociada|N", "- -", "- -",
+                                    "Imagen|4 K Asociada|S", "- -"}));
 }
 
 // ---- the transport-means rectification's quick view ----

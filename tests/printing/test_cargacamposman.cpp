@@ -8,6 +8,7 @@
 #include "pluvexdec_fixture.h"
 #include "pluvexman_fixture.h"
 #include "qbx_contratoservicio.h"
+#include "qbx_edicioncampos.h"
 #include "qbx_rec_decval.h"
 #include "qbx_rec_manifiesto.h"
 
@@ -89,6 +90,8 @@ private slots:
     void solicitudDeCorreccion_data();
     void solicitudDeCorreccion();
     void destinosDelManifiestoSonColumnasDelAlmacen();
+    void edicionDelManifiestoSoloEnSuVersion_data();
+    void edicionDelManifiestoSoloEnSuVersion();
 
     void cabeceraTransito();
     void itemTransito_data();
@@ -374,6 +377,7 @@ TDatMan manifiesto(const QString& tipo) {
     TDatMan m;
     m.AnioId = 2024;
     m.NroId = 7;
+    m.IdSolicitud = QStringLiteral("0");
     m.idDeclarante = 1234;
     m.SettipoManifiesto(tipo);
     m.Setaduana(QStringLiteral("0101"));
@@ -417,23 +421,23 @@ void TestCargaCamposMan::cabeceraManifiesto() {
     CargaCamposGenerales(l, m, entorno());
     QCOMPARE(
         filas(l),
-        (QStringList{"Id usuario = 1234", "Tipo manifiesto = MATI", "Aduana = 0101 [S4 → DATMAN.ADUANA(2024,7)]",
-                     "Referencia externa = REF-1 [S25 → DATMAN.REFEXTERNA(2024,7)]",
-                     "Fecha arribo/salida = 15/03/2023 [F → DATMAN.FARVSALTRN(2024,7)]", "País transporte = HN",
-                     "Matricula transporte = PCA1234 [S20 → DATMAN.MATRICULATRN(2024,7)]",
-                     "Nombre medio transporte = CAMION [S35 → DATMAN.NOMMEDIOTRN(2024,7)]",
+        (QStringList{"Id usuario = 1234", "Tipo manifiesto = MATI", "Aduana = 0101 [S4 → DATMAN.ADUANA(2024,7,0)]",
+                     "Referencia externa = REF-1 [S25 → DATMAN.REFEXTERNA(2024,7,0)]",
+                     "Fecha arribo/salida = 15/03/2023 [F → DATMAN.FARVSALTRN(2024,7,0)]", "País transporte = HN",
+                     "Matricula transporte = PCA1234 [S20 → DATMAN.MATRICULATRN(2024,7,0)]",
+                     "Nombre medio transporte = CAMION [S35 → DATMAN.NOMMEDIOTRN(2024,7,0)]",
                      "País partida transporte = GT", "País procedencia transporte = GT", "País destino transporte = HN",
-                     "Agente navegación = AGENTE [S35 → DATMAN.AGENTENAVEGACION(2024,7)]",
-                     "Lugar expedición = AGUA CALIENTE [S35 → DATMAN.LUGAREXPEDICION(2024,7)]",
+                     "Agente navegación = AGENTE [S35 → DATMAN.AGENTENAVEGACION(2024,7,0)]",
+                     "Lugar expedición = AGUA CALIENTE [S35 → DATMAN.LUGAREXPEDICION(2024,7,0)]",
                      "Indicador desconsolidado = S", "Manifiesto consolidado = ", "Título consolidado = ",
                      // the time of day in the form of the system's locale
                      "Fecha desconsolidación = 15/03/2023 " +
                          QLocale::system().toString(QTime(14, 30), QLocale::ShortFormat),
-                     "Tipo unidad transporte = CA", "Modelo transporte = FH [S20 → DATMAN.MODELOTRN(2024,7)]",
-                     "Marca transporte = VOLVO [S20 → DATMAN.MARCATRN(2024,7)]",
-                     "Matricula remolque = RM-1 [S20 → DATMAN.MATRICULAREM(2024,7)]", "Total títulos = 2",
+                     "Tipo unidad transporte = CA", "Modelo transporte = FH [S20 → DATMAN.MODELOTRN(2024,7,0)]",
+                     "Marca transporte = VOLVO [S20 → DATMAN.MARCATRN(2024,7,0)]",
+                     "Matricula remolque = RM-1 [S20 → DATMAN.MATRICULAREM(2024,7,0)]", "Total títulos = 2",
                      "Total bultos = 12", "Total peso bruto = 1,100.25",
-                     "Comentario = " + QString(50, u'C') + " [S500 → DATMAN.COMENTARIO(2024,7)]"}));
+                     "Comentario = " + QString(50, u'C') + " [S500 → DATMAN.COMENTARIO(2024,7,0)]"}));
 }
 
 void TestCargaCamposMan::filasPorTipoDeManifiesto_data() {
@@ -466,6 +470,7 @@ void TestCargaCamposMan::titulo() {
     t.AnioId = 2024;
     t.NroId = 7;
     t.TitId = 3;
+    t.IdSolicitud = QStringLiteral("0");
     t.Setprefijo(QStringLiteral("HLC"));
     t.SetnroTitulo(QStringLiteral("BL-1"));
     t.fechaEmbarque = 0;
@@ -484,27 +489,27 @@ void TestCargaCamposMan::titulo() {
     // that is present shows.
     QCOMPARE(filas(l),
              (QStringList{
-                 "Prefijo = HLC", "Nro. Título = BL-1 [S18 → DATMANT.NROTITULO(2024,7,3)]", "Indicador consolidado = N",
-                 "Nombre expedidor = EXP [S35 → DATMANT.NOMEXPEDIDOR(2024,7,3)]",
-                 "RTN/Nombre consignatario = 08011999000001 [S35 → DATMANT.NOMCONSIGNATARIO(2024,7,3)]",
-                 "A notificar =  [S35 → DATMANT.ANOTIFICAR(2024,7,3)]",
-                 "Importe FOB = 1,500.00 [D → DATMANT.VALORFOB(2024,7,3)]",
-                 "Importe otros gastos = 0.00 [D → DATMANT.IMPORTEOGASTOS(2024,7,3)]",
-                 "Indicador fraccionado = N [S1^ → DATMANT.INDFRACCIONADO(2024,7,3)]",
-                 "Indicador ultima fracción =  [S1^ → DATMANT.INDULTIMAFRACCION(2024,7,3)]",
-                 "Indicador transbordo = S [S1^ → DATMANT.INDTRANSBORDO(2024,7,3)]", "Número MANI fracc. = ",
-                 "RTN agente aduanero = 0801", "Declaración expo. =  [S17 → DATMANT.DECLARACIONEXPO(2024,7,3)]",
-                 "Indicador master courrier = ", "Categoria envio courrier =  [S1 → DATMANT.CATEGORIACOU(2024,7,3)]",
-                 "Comentario = NOTA [S500 → DATMANT.COMENTARIO(2024,7,3)]"}));
+                 "Prefijo = HLC", "Nro. Título = BL-1 [S18 → DATMANT.NROTITULO(2024,7,3,0)]",
+                 "Indicador consolidado = N", "Nombre expedidor = EXP [S35 → DATMANT.NOMEXPEDIDOR(2024,7,3,0)]",
+                 "RTN/Nombre consignatario = 08011999000001 [S35 → DATMANT.NOMCONSIGNATARIO(2024,7,3,0)]",
+                 "A notificar =  [S35 → DATMANT.ANOTIFICAR(2024,7,3,0)]",
+                 "Importe FOB = 1,500.00 [D → DATMANT.VALORFOB(2024,7,3,0)]",
+                 "Importe otros gastos = 0.00 [D → DATMANT.IMPORTEOGASTOS(2024,7,3,0)]",
+                 "Indicador fraccionado = N [S1^ → DATMANT.INDFRACCIONADO(2024,7,3,0)]",
+                 "Indicador ultima fracción =  [S1^ → DATMANT.INDULTIMAFRACCION(2024,7,3,0)]",
+                 "Indicador transbordo = S [S1^ → DATMANT.INDTRANSBORDO(2024,7,3,0)]", "Número MANI fracc. = ",
+                 "RTN agente aduanero = 0801", "Declaración expo. =  [S17 → DATMANT.DECLARACIONEXPO(2024,7,3,0)]",
+                 "Indicador master courrier = ", "Categoria envio courrier =  [S1 → DATMANT.CATEGORIACOU(2024,7,3,0)]",
+                 "Comentario = NOTA [S500 → DATMANT.COMENTARIO(2024,7,3,0)]"}));
 
     t.fechaEmbarque = 45000;
     t.importeFlete = importe(25);
     t.MontoSeguroCou = importe(3.5);
     CargaCamposTitulo(l, t, entorno());
     const QStringList todas = filas(l);
-    QVERIFY(todas.contains("Fecha de embarque = 15/03/2023 [F → DATMANT.FEMBARQUE(2024,7,3)]"));
-    QVERIFY(todas.contains("Importe flete = 25.00 [D → DATMANT.IMPORTEFLETE(2024,7,3)]"));
-    QVERIFY(todas.contains("Monto seguro courrier = 3.50 [D → DATMANT.IMPORTESEGUROCOU(2024,7,3)]"));
+    QVERIFY(todas.contains("Fecha de embarque = 15/03/2023 [F → DATMANT.FEMBARQUE(2024,7,3,0)]"));
+    QVERIFY(todas.contains("Importe flete = 25.00 [D → DATMANT.IMPORTEFLETE(2024,7,3,0)]"));
+    QVERIFY(todas.contains("Monto seguro courrier = 3.50 [D → DATMANT.IMPORTESEGUROCOU(2024,7,3,0)]"));
     QCOMPARE(todas.size(), 20);
 }
 
@@ -514,6 +519,7 @@ void TestCargaCamposMan::lineaYContenedor() {
     li.NroId = 7;
     li.TitId = 3;
     li.nroLinea = 2;
+    li.IdSolicitud = QStringLiteral("0");
     li.Setmarcas(QStringLiteral("S/M"));
     li.SetclaseBulto(QStringLiteral("BX"));
     li.cantidad = 1234567;
@@ -524,30 +530,31 @@ void TestCargaCamposMan::lineaYContenedor() {
     TListaCampos l;
     CargaCamposLinea(l, li, entorno());
     QCOMPARE(filas(l),
-             (QStringList{"Nro. Linea = 2", "Marcas = S/M [S100 → DATMANL.MARCAS(2024,7,3,2)]",
-                          "Clase de bulto = BX [S2 → DATMANL.CLASEBULTO(2024,7,3,2)]",
-                          "Cantidad = 1,234,567 [I → DATMANL.CANTIDAD(2024,7,3,2)]",
-                          "Cantidad parcial = 0 [I → DATMANL.CANTIDADPARCIAL(2024,7,3,2)]",
-                          "Descripción = " + QString(1500, u'D') + " [S2000 → DATMANL.DESCRIPCION(2024,7,3,2)]",
-                          "Estado mercancia = NU [S2 → DATMANL.ESTADOMERCANCIA(2024,7,3,2)]",
-                          "Manipuleo especial = ", "Unidad de peso = KG [S2 → DATMANL.UNIDADPESO(2024,7,3,2)]",
-                          "Volumen = 0.50 [D → DATMANL.VOLUMEN(2024,7,3,2)]",
-                          "Comentario =  [S2000 → DATMANL.COMENTARIO(2024,7,3,2)]"}));
+             (QStringList{"Nro. Linea = 2", "Marcas = S/M [S100 → DATMANL.MARCAS(2024,7,3,2,0)]",
+                          "Clase de bulto = BX [S2 → DATMANL.CLASEBULTO(2024,7,3,2,0)]",
+                          "Cantidad = 1,234,567 [I → DATMANL.CANTIDAD(2024,7,3,2,0)]",
+                          "Cantidad parcial = 0 [I → DATMANL.CANTIDADPARCIAL(2024,7,3,2,0)]",
+                          "Descripción = " + QString(1500, u'D') + " [S2000 → DATMANL.DESCRIPCION(2024,7,3,2,0)]",
+                          "Estado mercancia = NU [S2 → DATMANL.ESTADOMERCANCIA(2024,7,3,2,0)]",
+                          "Manipuleo especial = ", "Unidad de peso = KG [S2 → DATMANL.UNIDADPESO(2024,7,3,2,0)]",
+                          "Volumen = 0.50 [D → DATMANL.VOLUMEN(2024,7,3,2,0)]",
+                          "Comentario =  [S2000 → DATMANL.COMENTARIO(2024,7,3,2,0)]"}));
 
     TContenedor c;
     c.AnioId = 2024;
     c.NroId = 7;
     c.TitId = 3;
     c.ContId = 4;
+    c.IdSolicitud = QStringLiteral("0");
     c.SetnroContenedor(QStringLiteral("MSCU1234567"));
     c.SetindicadorVacio(QStringLiteral("N"));
     c.Setdimensiones(QStringLiteral("20"));
     c.SettipoCarga(QStringLiteral("FCL"));
     c.SetnroPrecinto(QStringLiteral("P-1"));
     CargaCamposContenedor(l, c, entorno());
-    QCOMPARE(filas(l), (QStringList{"Nro. contenedor = MSCU1234567 [S11 → DATMANC.NROCONTENEDOR(2024,7,3,4)]",
+    QCOMPARE(filas(l), (QStringList{"Nro. contenedor = MSCU1234567 [S11 → DATMANC.NROCONTENEDOR(2024,7,3,4,0)]",
                                     "Indicador vacio = N", "Dimensiones = 20", "Tipo de carga = FCL",
-                                    "Número precinto = P-1 [S20 → DATMANC.NROPRECINTO(2024,7,3,4)]"}));
+                                    "Número precinto = P-1 [S20 → DATMANC.NROPRECINTO(2024,7,3,4,0)]"}));
 }
 
 void TestCargaCamposMan::registroMan_data() {
@@ -650,6 +657,72 @@ void TestCargaCamposMan::destinosDelManifiestoSonColumnasDelAlmacen() {
         }
     }
     QCOMPARE(destinos, 12 + 15 + 10 + 2);
+}
+
+// A manifest with its prepared correction's copy ("-1") beside it, both holding the same children:
+// an edit of a part read from version "0" changes that version's row and leaves the copy alone.
+void TestCargaCamposMan::edicionDelManifiestoSoloEnSuVersion_data() {
+    QTest::addColumn<QString>("parte");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("columna"); // TABLE.COLUMN
+    QTest::newRow("cabecera") << "cabecera"
+                              << "Referencia externa"
+                              << "DATMAN.REFEXTERNA";
+    QTest::newRow("título") << "titulo"
+                            << "Nombre expedidor"
+                            << "DATMANT.NOMEXPEDIDOR";
+    QTest::newRow("línea") << "linea"
+                           << "Marcas"
+                           << "DATMANL.MARCAS";
+    QTest::newRow("contenedor") << "contenedor"
+                                << "Número precinto"
+                                << "DATMANC.NROPRECINTO";
+}
+
+void TestCargaCamposMan::edicionDelManifiestoSoloEnSuVersion() {
+    QFETCH(QString, parte);
+    QFETCH(QString, caption);
+    QFETCH(QString, columna);
+    const QString cero = QStringLiteral("0");
+    const QString copia = QStringLiteral("-1");
+    const TDatMan guardado = qbxtest::datManCompleto(1, 1, 1);
+    const auto fila = m_base->man->GuardaManifiesto(guardado, cero, 0, 0);
+    QVERIFY(fila);
+    m_base->man->GuardaManifiesto(guardado, copia, fila->AnioId, fila->NroId);
+    QCOMPARE(m_base->cuenta(QStringLiteral("DATMANC"), fila->AnioId, fila->NroId, copia), 1);
+    std::optional<TDatMan> m = m_base->man->LeeManifiesto(fila->AnioId, fila->NroId, true, cero);
+    QVERIFY(m && m->Titulos.size() == 1);
+    TTitulo& t = m->Titulos[0];
+    QVERIFY(!t.Lineas.isEmpty() && !t.Contenedores.isEmpty());
+
+    TListaCampos l;
+    if (parte == QLatin1String("cabecera"))
+        CargaCamposGenerales(l, *m, entorno());
+    else if (parte == QLatin1String("titulo"))
+        CargaCamposTitulo(l, t, entorno());
+    else if (parte == QLatin1String("linea"))
+        CargaCamposLinea(l, t.Lineas[0], entorno());
+    else
+        CargaCamposContenedor(l, t.Contenedores[0], entorno());
+    const qsizetype i = captions(l).indexOf(caption);
+    QVERIFY(i >= 0 && l.Descriptor(i));
+    const auto a = ActualizacionCampo(l.Descriptor(i)->Query, QStringLiteral("S"));
+    QVERIFY(a);
+    QVERIFY(m_base->dat->EjecutaQueryCampo(a->Sentencias, QStringLiteral("NUEVO"), a->Clave) >= 0);
+
+    const QString tabla = columna.section(u'.', 0, 0);
+    const auto cambiadas = [&](const QString& version) {
+        return m_base
+            ->consulta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ANIOID = %2 AND NROID = %3 AND IDSOLICITUD = "
+                                      "'%4' AND %5 = 'NUEVO'")
+                           .arg(tabla)
+                           .arg(fila->AnioId)
+                           .arg(fila->NroId)
+                           .arg(version, columna.section(u'.', 1)))
+            .toInt();
+    };
+    QCOMPARE(cambiadas(cero), 1);
+    QCOMPARE(cambiadas(copia), 0);
 }
 
 // ---- transit ----

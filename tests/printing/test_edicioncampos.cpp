@@ -308,7 +308,7 @@ void TestEdicionCampos::dialogoDeCadaTipo() {
         const auto fila = m->man->GuardaManifiesto(qbxtest::datManCompleto(1, 1, 1), kCero, 0, 0);
         QVERIFY(fila);
         dat = m->dat.get();
-        clave = QStringList{QString::number(fila->AnioId), QString::number(fila->NroId)};
+        clave = QStringList{QString::number(fila->AnioId), QString::number(fila->NroId), kCero};
     } else {
         clave = d.claveDe(tabla, kCero);
     }

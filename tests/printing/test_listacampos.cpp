@@ -120,6 +120,11 @@ void TestListaCampos::destinos_data() {
                                                         << "VALOR" << QStringList{"2024", "7", "0", "1", "3"} << true;
     QTest::newRow("dato complementario sin version") << "DATDECI"
                                                      << "VALOR" << QStringList{"2024", "7", "1", "3"} << false;
+    QTest::newRow("título del manifiesto con su version")
+        << "DATMANT"
+        << "NOMEXPEDIDOR" << QStringList{"2024", "7", "3", "0"} << true;
+    QTest::newRow("título del manifiesto sin version") << "DATMANT"
+                                                       << "NOMEXPEDIDOR" << QStringList{"2024", "7", "3"} << false;
     QTest::newRow("pago, su importe") << "DATDECP"
                                       << "IMPORTE" << QStringList{"2024", "7", "0", "1"} << true;
     QTest::newRow("pago, columna que no tiene") << "DATDECP"
