@@ -1444,7 +1444,8 @@ void TfrmMain::MuestraArbol(const std::function<qbx::vistarapida::TExpansion()>&
 }
 
 void TfrmMain::CargaVistaRapidaDec(TItemListaDec* ItemDec, bool Force) {
-    if (!ItemDec || !VistaRapidaAbierta() || PagerDeclaraciones->currentWidget() != PageDatDec || !FModulos.Dec)
+    if (!ItemDec || !VistaRapidaAbierta() || PagerDeclaraciones->currentWidget() != PageDatDec || !FModulos.Dec ||
+        !FModulos.Refs)
         return;
     if (Force)
         FItemDec = {};
@@ -1471,7 +1472,7 @@ void TfrmMain::CargaVistaRapidaDec(TItemListaDec* ItemDec, bool Force) {
 
 void TfrmMain::CargaVistaRapidaDecVal(TItemListaDecVal* ItemDecVal, bool Force) {
     if (!ItemDecVal || panelVistaRapida->isHidden() || PagerDeclaraciones->currentWidget() != PageDecVal ||
-        (FVistaColapsada && !Force) || !FModulos.Dec)
+        (FVistaColapsada && !Force) || !FModulos.Dec || !FModulos.Refs)
         return;
     if (Force)
         FItemDecVal = {};
@@ -1491,7 +1492,7 @@ void TfrmMain::CargaVistaRapidaDecVal(TItemListaDecVal* ItemDecVal, bool Force) 
 }
 
 void TfrmMain::CargaVistaRapidaMan(TItemListaMan* ItemMan, bool Force) {
-    if (!ItemMan || !VistaRapidaAbierta() || !FModulos.Man)
+    if (!ItemMan || !VistaRapidaAbierta() || !FModulos.Man || !FModulos.Refs)
         return;
     if (Force)
         FItemMan = {};

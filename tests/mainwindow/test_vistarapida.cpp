@@ -515,6 +515,13 @@ void TestVentanaVistaRapida::notas() {
     }
     QCOMPARE(memo->toPlainText(), QStringLiteral("NOTAS ANTERIORES"));
     QCOMPARE(panel->text(), QStringLiteral("NOTAS(Doble click para modificar)"));
+    // The selection also shows the document in the quick view.
+    const TArbolVistaRapida& arbol = *m_v->ArbolVistaRapida();
+    QVERIFY(!arbol.Vacio());
+    const TDatoNodo& dato = arbol.Raices().front()->Dato;
+    QVERIFY(lista == 0   ? std::holds_alternative<TDatDec*>(dato)
+            : lista == 1 ? std::holds_alternative<TDecVal*>(dato)
+                         : std::holds_alternative<TDatMan*>(dato));
 
     QString inicial = QStringLiteral("?");
     const auto vigia = alAbrirse<TfrmEZInputMemo>([&](TfrmEZInputMemo* d) {
