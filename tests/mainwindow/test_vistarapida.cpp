@@ -84,6 +84,7 @@ private slots:
     void soloForzadaLeeOtraVez();
     void panelColapsadoSePonealDia();
     void panelAbiertoSinSeleccion();
+    void filaDeseleccionadaYVueltaASeleccionar();
     void nodoLlenaOVaciaLaLista();
     void expandirTodo();
     void buscarEnElArbol();
@@ -277,6 +278,18 @@ void TestVentanaVistaRapida::panelAbiertoSinSeleccion() {
     QVERIFY(m_v->ArbolVistaRapida()->Vacio());
     QCOMPARE(m_v->CamposVistaRapida()->Cantidad(), 0);
     QVERIFY(!m_v->Boton(QStringLiteral("btnModDec"))->isEnabled());
+}
+
+void TestVentanaVistaRapida::filaDeseleccionadaYVueltaASeleccionar() {
+    // Leaving the list without a selection clears the view; the same row selected again shows up.
+    paginaDuca();
+    QVERIFY(agregaDeclaracion(QStringLiteral("UNO")));
+    selecciona(m_v->lvDeclaraciones, 0);
+    QVERIFY(!m_v->ArbolVistaRapida()->Vacio());
+    m_v->lvDeclaraciones->selectionModel()->clearSelection();
+    QVERIFY(m_v->ArbolVistaRapida()->Vacio());
+    selecciona(m_v->lvDeclaraciones, 0);
+    QCOMPARE(textoRaiz(*m_v), QStringLiteral("IM4"));
 }
 
 void TestVentanaVistaRapida::nodoLlenaOVaciaLaLista() {
