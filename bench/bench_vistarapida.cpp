@@ -10,6 +10,7 @@
 
 #include "dm_Globales.h"
 #include "dm_Globales_CargaCampos.h"
+#include "dm_Globales_VistaRapida.h"
 #include "dm_Referencias.h"
 #include "qbx_imagenes_stream.h"
 #include "qbx_listacampos.h"
@@ -85,9 +86,11 @@ qint64 bytesDeImagenes(const TDatDec& d) {
     return total;
 }
 
-// The step where the quick view's tree of the declaration is built, timed on its own; it builds
-// nothing here.
-void construyeArbol(const TDatDec&) {}
+// The quick view's tree of the declaration, timed on its own (it also reads the request lines).
+void construyeArbol(TDatDec& d, int AnioId, int NroId, const TEntornoCampos& e) {
+    qbx::vistarapida::TArbolVistaRapida arbol;
+    qbx::vistarapida::LlenaVistaRapida(arbol, d, AnioId, NroId, e);
+}
 
 struct Paso {
     qint64 nsLectura = 0, nsArbol = 0, nsCampos = 0, bytes = 0, imagenes = 0;
@@ -114,7 +117,7 @@ Paso selecciona(const Lectura& lee, int AnioId, int NroId, TListaCampos& lista, 
     p.imagenes = bytesDeImagenes(*d);
 
     reloj.restart();
-    construyeArbol(*d);
+    construyeArbol(*d, AnioId, NroId, e);
     p.nsArbol = reloj.nsecsElapsed();
 
     reloj.restart();

@@ -1,12 +1,16 @@
 #include "frm_Main.h"
 
 #include "dm_Globales.h"
+#include "dm_Globales_VistaRapida.h"
 #include "dm_PluvexDat.h"
+#include "dm_PluvexDec.h"
+#include "dm_Referencias.h"
 #include "frm_Intro.h"
 #include "qbx_comandosarchivo.h"
 #include "qbx_comandoslista.h"
 #include "qbx_datetime.h"
 #include "qbx_dialogos.h"
+#include "qbx_edicioncampos.h"
 #include "qbx_fabricaeditores.h"
 #include "qbx_logger.h"
 #include "qbx_mensajes.h"
@@ -29,6 +33,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
@@ -39,7 +44,6 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
-#include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
 
 #include <exception>
@@ -457,25 +461,31 @@ void TfrmMain::CreaControles() {
     abajoLayout->setContentsMargins(0, 0, 0, 0);
     pagerMemos = new QStackedWidget(abajo);
     pagerMemos->setObjectName(QStringLiteral("pagerMemos"));
-    memoDec = creaMemo(QStringLiteral("memoDec"), pagerMemos);
-    memoMan = creaMemo(QStringLiteral("memoMan"), pagerMemos);
-    memoDTI = creaMemo(QStringLiteral("memoDTI"), pagerMemos);
-    pagerMemos->addWidget(memoDec);
-    pagerMemos->addWidget(memoMan);
-    pagerMemos->addWidget(memoDTI);
+    // Each memo under its caption panel; both take the notes double-click.
+    const auto creaPaginaMemo = [this](const QString& nombre, const QString& titulo, QLabel*& panel) {
+        auto* pagina = new QWidget(pagerMemos);
+        auto* v = new QVBoxLayout(pagina);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(0);
+        panel = new QLabel(titulo, pagina);
+        panel->setObjectName(QStringLiteral("pnl") + nombre);
+        v->addWidget(panel);
+        QPlainTextEdit* memo = creaMemo(nombre, pagina);
+        v->addWidget(memo, 1);
+        pagerMemos->addWidget(pagina);
+        return memo;
+    };
+    const QString notas = QStringLiteral("NOTAS(Doble click para modificar)");
+    memoDec = creaPaginaMemo(QStringLiteral("memoDec"), notas, pnlNotasDec);
+    memoMan = creaPaginaMemo(QStringLiteral("memoMan"), notas, pnlNotasMan);
+    memoDTI = creaPaginaMemo(QStringLiteral("memoDTI"), QStringLiteral("  Observaciones"), pnlNotasDTI);
+    pnlNotasDec->setToolTip(QStringLiteral("Doble click para modificar"));
+    pnlNotasMan->setToolTip(QStringLiteral("Doble click para modificar"));
+    for (QWidget* w : std::initializer_list<QWidget*>{memoDec->viewport(), memoMan->viewport(), memoDTI->viewport(),
+                                                      pnlNotasDec, pnlNotasMan, pnlNotasDTI})
+        w->installEventFilter(this);
     abajoLayout->addWidget(pagerMemos, 1);
-    panelVistaRapida = new QFrame(abajo);
-    panelVistaRapida->setObjectName(QStringLiteral("panelVistaRapida"));
-    auto* vr = new QVBoxLayout(panelVistaRapida);
-    vr->setContentsMargins(0, 0, 0, 0);
-    chbExpandirFull = new QCheckBox(QStringLiteral("Expandir todo el documento"), panelVistaRapida);
-    chbExpandirFull->setObjectName(QStringLiteral("chbExpandirFull"));
-    lvVistaRapida = new QTreeWidget(panelVistaRapida);
-    lvVistaRapida->setObjectName(QStringLiteral("lvVistaRapida"));
-    lvVistaRapida->setHeaderLabels({QStringLiteral("Campo"), QStringLiteral("Contenido")});
-    lvVistaRapida->setUniformRowHeights(true);
-    vr->addWidget(chbExpandirFull);
-    vr->addWidget(lvVistaRapida, 1);
+    CreaVistaRapida(abajo);
     abajoLayout->addWidget(panelVistaRapida, 2);
     divisor->addWidget(abajo);
     divisor->setStretchFactor(0, 3);
@@ -898,6 +908,18 @@ void TfrmMain::Reacciona(qbx::mainwindow::TipoLista lista, const qbx::disponibil
         memo->setPlainText(filaSel(*fila).Observaciones);
     if (reaccion.Vista == TAccionVista::Limpia || reaccion.Vista == TAccionVista::LimpiaYCarga)
         LimpiaVistaRapida();
+    // A list left without a selected row lets go of the document it showed: selecting that row
+    // again reads it anew.
+    if (reaccion.Vista == TAccionVista::Limpia && filas.isEmpty()) {
+        if (lista == qbx::mainwindow::TipoLista::Declaraciones)
+            FItemDec = {};
+        else if (lista == qbx::mainwindow::TipoLista::DecValor)
+            FItemDecVal = {};
+        else if (lista == qbx::mainwindow::TipoLista::Manifiestos)
+            FItemMan = {};
+        else
+            FItemDti = {};
+    }
     if (fila && reaccion.Vista != TAccionVista::Ninguna && reaccion.Vista != TAccionVista::Limpia) {
         const bool forzada = reaccion.Vista == TAccionVista::CargaForzada;
         if (fila->dec)
@@ -959,31 +981,7 @@ void TfrmMain::HabilitaBotonesManifiestos(TItemListaMan* ItemMan) {
                            : qbx::disponibilidad::DeshabilitaBotonesManifiestos());
 }
 
-// The quick view shows no fields in this build: loading a document clears the panel and keeps
-// the document's key, so that a refresh selects its row again.
-void TfrmMain::CargaVistaRapidaDec(TItemListaDec* ItemDec, bool) {
-    LimpiaVistaRapida();
-    FItemDec = ItemDec ? TClave{ItemDec->AnioId, ItemDec->NroId} : TClave{};
-}
-
-void TfrmMain::CargaVistaRapidaDecVal(TItemListaDecVal* ItemDecVal, bool) {
-    LimpiaVistaRapida();
-    FItemDecVal = ItemDecVal ? TClave{ItemDecVal->AnioId, ItemDecVal->NroId} : TClave{};
-}
-
-void TfrmMain::CargaVistaRapidaMan(TItemListaMan* ItemMan, bool) {
-    LimpiaVistaRapida();
-    FItemMan = ItemMan ? TClave{ItemMan->AnioId, ItemMan->NroId} : TClave{};
-}
-
-void TfrmMain::CargaVistaRapidaDti(TItemListaDti* ItemDti, bool) {
-    LimpiaVistaRapida();
-    FItemDti = ItemDti ? TClave{ItemDti->AnioId, ItemDti->NroId} : TClave{};
-}
-
-void TfrmMain::LimpiaVistaRapida() {
-    lvVistaRapida->clear();
-}
+// ---- quick view: see the end of the file ----
 
 void TfrmMain::Reselecciona(TListaDocumentos lista) {
     if (!FListas)
@@ -1029,7 +1027,7 @@ void TfrmMain::MainToolBarPagerChange() {
         btnActualizar->setVisible(true);
         MainPageControl->setCurrentWidget(tabMainDecManTra);
         subPageControl->setCurrentWidget(tabSubMan);
-        pagerMemos->setCurrentWidget(memoMan);
+        pagerMemos->setCurrentWidget(memoMan->parentWidget());
         FItemDec = FItemDecVal = FItemDti = {};
         const auto filas = FilasSeleccionadas(TipoLista::Manifiestos);
         Reacciona(TipoLista::Manifiestos, qbx::disponibilidad::CambiaPaginaBarra(SituacionPagina()), filas);
@@ -1047,7 +1045,7 @@ void TfrmMain::MainToolBarPagerChange() {
         btnActualizar->setVisible(true);
         MainPageControl->setCurrentWidget(tabMainDecManTra);
         subPageControl->setCurrentWidget(tabsubDec);
-        pagerMemos->setCurrentWidget(memoDec);
+        pagerMemos->setCurrentWidget(memoDec->parentWidget());
         FItemMan = FItemDti = {};
         const TipoLista lista = datDec ? TipoLista::Declaraciones : TipoLista::DecValor;
         Reacciona(lista, qbx::disponibilidad::CambiaPaginaBarra(SituacionPagina()), FilasSeleccionadas(lista));
@@ -1200,11 +1198,14 @@ void TfrmMain::SetUpForma() {
 // ---- the global module's layout --------------------------------------------------------------------
 
 bool TfrmMain::VistaRapidaColapsada() const {
-    return panelVistaRapida->isHidden();
+    return FVistaColapsada;
 }
 
+// The saved layout: the panel takes its state without loading anything (the lists are not read yet).
 void TfrmMain::SetVistaRapidaColapsada(bool colapsada) {
-    panelVistaRapida->setHidden(colapsada);
+    FVistaColapsada = colapsada;
+    pnlVistaRapidaCuerpo->setHidden(colapsada);
+    btnVistaRapida->setChecked(!colapsada);
 }
 
 int TfrmMain::VistaRapidaAltura() const {
@@ -1499,4 +1500,338 @@ void TfrmMain::btnImpManClick(QObject* Sender) {
     qbx::ventana::TComandosArchivo comandos(
         {&g, FModulos.Refs, FModulos.Dec, FModulos.Man, FListas.get(), FEditores, &ventana, &ventana, this});
     comandos.Importa(origenArchivo(*this, Sender, "btnImpMan"));
+}
+
+// ---- quick view ---------------------------------------------------------------------------------------
+
+void TfrmMain::CreaVistaRapida(QWidget* parent) {
+    using qbx::vistarapida::TArbolVistaRapida;
+    using qbx::vistarapida::TListaCampos;
+    panelVistaRapida = new QFrame(parent);
+    panelVistaRapida->setObjectName(QStringLiteral("panelVistaRapida"));
+    auto* vr = new QVBoxLayout(panelVistaRapida);
+    vr->setContentsMargins(0, 0, 0, 0);
+    vr->setSpacing(0);
+    btnVistaRapida = new QToolButton(panelVistaRapida);
+    btnVistaRapida->setObjectName(QStringLiteral("btnVistaRapida"));
+    btnVistaRapida->setText(QStringLiteral("Vista Rapida"));
+    btnVistaRapida->setCheckable(true);
+    btnVistaRapida->setChecked(true);
+    btnVistaRapida->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btnVistaRapida->setArrowType(Qt::DownArrow);
+    btnVistaRapida->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    vr->addWidget(btnVistaRapida);
+
+    pnlVistaRapidaCuerpo = new QWidget(panelVistaRapida);
+    auto* cuerpo = new QHBoxLayout(pnlVistaRapidaCuerpo);
+    cuerpo->setContentsMargins(0, 0, 0, 0);
+    auto* izquierda = new QVBoxLayout;
+    FArbolVista = new TArbolVistaRapida(this);
+    tvVistaRapida = new QTreeView(pnlVistaRapidaCuerpo);
+    tvVistaRapida->setObjectName(QStringLiteral("tvVistaRapida"));
+    tvVistaRapida->setHeaderHidden(true);
+    tvVistaRapida->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tvVistaRapida->setModel(FArbolVista);
+    chbExpandirFull = new QCheckBox(QStringLiteral("Expandir todo el documento"), pnlVistaRapidaCuerpo);
+    chbExpandirFull->setObjectName(QStringLiteral("chbExpandirFull"));
+    edBuscar = new QLineEdit(pnlVistaRapidaCuerpo);
+    edBuscar->setObjectName(QStringLiteral("edBuscar"));
+    edBuscar->setPlaceholderText(QStringLiteral("buscar"));
+    izquierda->addWidget(tvVistaRapida, 1);
+    izquierda->addWidget(chbExpandirFull);
+    izquierda->addWidget(edBuscar);
+    cuerpo->addLayout(izquierda, 1);
+
+    FCamposVista = new TListaCampos(this);
+    lvVistaRapida = new QTreeView(pnlVistaRapidaCuerpo);
+    lvVistaRapida->setObjectName(QStringLiteral("lvVistaRapida"));
+    lvVistaRapida->setRootIsDecorated(false);
+    lvVistaRapida->setUniformRowHeights(true);
+    lvVistaRapida->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvVistaRapida->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvVistaRapida->setModel(FCamposVista);
+    lvVistaRapida->setColumnWidth(0, 180);
+    cuerpo->addWidget(lvVistaRapida, 2);
+    vr->addWidget(pnlVistaRapidaCuerpo, 1);
+
+    connect(tvVistaRapida->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { tvVistaRapidaChange(); });
+    connect(chbExpandirFull, &QCheckBox::clicked, this, [this] { chbExpandirFullClick(); });
+    // Typed text is upper-cased as it is typed.
+    connect(edBuscar, &QLineEdit::textEdited, this, [this](const QString& texto) {
+        const QString mayusculas = texto.toUpper();
+        if (mayusculas != texto) {
+            const int cursor = edBuscar->cursorPosition();
+            edBuscar->setText(mayusculas);
+            edBuscar->setCursorPosition(cursor);
+        }
+    });
+    connect(edBuscar, &QLineEdit::textChanged, this, [this] { edBuscarChange(); });
+    connect(lvVistaRapida, &QTreeView::doubleClicked, this, [this] {
+        if (FEdicionCampos)
+            lvVistaRapidaDblClick();
+    });
+    connect(btnVistaRapida, &QToolButton::clicked, this, [this](bool abierto) { ColapsaVistaRapida(!abierto); });
+}
+
+bool TfrmMain::VistaRapidaAbierta() const {
+    return !panelVistaRapida->isHidden() && !FVistaColapsada;
+}
+
+qbx::vistarapida::TPaginaVistaRapida TfrmMain::PaginaVistaRapida() const {
+    using qbx::vistarapida::TPaginaVistaRapida;
+    if (subPageControl->currentWidget() == tabSubMan)
+        return TPaginaVistaRapida::Manifiestos;
+    if (subPageControl->currentWidget() == tabSubTra)
+        return TPaginaVistaRapida::Transitos;
+    return PagerDeclaraciones->currentWidget() == PageDecVal ? TPaginaVistaRapida::DeclaracionesValor
+                                                             : TPaginaVistaRapida::Declaraciones;
+}
+
+// Builds the tree of the document just read; the view takes its expansion also when reading the
+// declaration's requests failed half-way.
+void TfrmMain::MuestraArbol(const std::function<qbx::vistarapida::TExpansion()>& llena) {
+    qbx::vistarapida::TExpansion expansion;
+    try {
+        expansion = llena();
+    } catch (const std::exception& e) {
+        expansion = qbx::vistarapida::ExpansionFinal(*FArbolVista, g.FullExpandDoc);
+        qbx::vistarapida::AplicaExpansion(*tvVistaRapida, expansion);
+        qbx::MuestraError(QString::fromLocal8Bit(e.what()), qbx::kTituloError.toString(), this);
+        return;
+    }
+    qbx::vistarapida::AplicaExpansion(*tvVistaRapida, expansion);
+}
+
+void TfrmMain::CargaVistaRapidaDec(TItemListaDec* ItemDec, bool Force) {
+    if (!ItemDec || !VistaRapidaAbierta() || PagerDeclaraciones->currentWidget() != PageDatDec || !FModulos.Dec ||
+        !FModulos.Refs)
+        return;
+    if (Force)
+        FItemDec = {};
+    if (FItemDec.AnioId == ItemDec->AnioId && FItemDec.NroId == ItemDec->NroId)
+        return;
+    // The views point into the document shown: they go before it does.
+    LimpiaVistaRapida();
+    FDatDec.reset();
+    FDefDatDec.reset();
+    FItemDec = {ItemDec->AnioId, ItemDec->NroId};
+    FEdicionCampos = false;
+    // The view shows an image's size only: the bytes stay in the database. This copy is never
+    // stored back.
+    FDatDec = FModulos.Dec->LeeDeclaracionVista(FItemDec.AnioId, FItemDec.NroId, QStringLiteral("0"));
+    if (!FDatDec)
+        return;
+    try {
+        FDefDatDec = FModulos.Refs->GetDefDatDec(FDatDec->Caratula ? FDatDec->Caratula->regimen : QString(), QString());
+    } catch (const std::exception& e) {
+        qbx::MuestraError(QString::fromLocal8Bit(e.what()), qbx::kTituloError.toString(), this);
+    }
+    const qbx::vistarapida::TEntornoCampos e{g, *FModulos.Refs, FModulos.Dec, FModulos.Dat};
+    MuestraArbol(
+        [&] { return qbx::vistarapida::LlenaVistaRapida(*FArbolVista, *FDatDec, FItemDec.AnioId, FItemDec.NroId, e); });
+}
+
+void TfrmMain::CargaVistaRapidaDecVal(TItemListaDecVal* ItemDecVal, bool Force) {
+    if (!ItemDecVal || panelVistaRapida->isHidden() || PagerDeclaraciones->currentWidget() != PageDecVal ||
+        (FVistaColapsada && !Force) || !FModulos.Dec || !FModulos.Refs)
+        return;
+    if (Force)
+        FItemDecVal = {};
+    if (FItemDecVal.AnioId == ItemDecVal->AnioId && FItemDecVal.NroId == ItemDecVal->NroId)
+        return;
+    LimpiaVistaRapida();
+    FDecVal.reset();
+    FItemDecVal = {ItemDecVal->AnioId, ItemDecVal->NroId};
+    FEdicionCampos = false;
+    FDecVal = FModulos.Dec->LeeDeclaracionValor(FItemDecVal.AnioId, FItemDecVal.NroId, true);
+    if (!FDecVal)
+        return;
+    const qbx::vistarapida::TEntornoCampos e{g, *FModulos.Refs, FModulos.Dec, FModulos.Dat};
+    MuestraArbol([&] {
+        return qbx::vistarapida::LlenaVistaRapida(*FArbolVista, *FDecVal, FItemDecVal.AnioId, FItemDecVal.NroId, e);
+    });
+}
+
+void TfrmMain::CargaVistaRapidaMan(TItemListaMan* ItemMan, bool Force) {
+    if (!ItemMan || !VistaRapidaAbierta() || !FModulos.Man || !FModulos.Refs)
+        return;
+    if (Force)
+        FItemMan = {};
+    if (FItemMan.AnioId == ItemMan->AnioId && FItemMan.NroId == ItemMan->NroId)
+        return;
+    LimpiaVistaRapida();
+    FDatMan.reset();
+    FItemMan = {ItemMan->AnioId, ItemMan->NroId};
+    FEdicionCampos = false;
+    FDatMan = FModulos.Man->LeeManifiesto(FItemMan.AnioId, FItemMan.NroId, true, QStringLiteral("0"));
+    if (!FDatMan)
+        return;
+    const qbx::vistarapida::TEntornoCampos e{g, *FModulos.Refs, FModulos.Dec, FModulos.Dat};
+    MuestraArbol(
+        [&] { return qbx::vistarapida::LlenaVistaRapida(*FArbolVista, *FDatMan, FItemMan.AnioId, FItemMan.NroId, e); });
+}
+
+void TfrmMain::CargaVistaRapidaDti(TItemListaDti* ItemDti, bool Force) {
+    if (!ItemDti || !(VistaRapidaAbierta() || Force))
+        return;
+    if (Force)
+        FItemDti = {};
+    if (FItemDti.AnioId == ItemDti->AnioId && FItemDti.NroId == ItemDti->NroId)
+        return;
+    LimpiaVistaRapida();
+    FDatDti.reset();
+    FItemDti = {ItemDti->AnioId, ItemDti->NroId};
+    // Only an unsubmitted transit is edited in place.
+    FEdicionCampos = ItemDti->Estatus == 0;
+    if (FLectorTransitos)
+        FDatDti = FLectorTransitos->LeeTransitoDB(FItemDti.AnioId, FItemDti.NroId, true);
+    if (!FDatDti || !FModulos.Refs)
+        return;
+    const qbx::vistarapida::TEntornoCampos e{g, *FModulos.Refs, FModulos.Dec, FModulos.Dat};
+    MuestraArbol(
+        [&] { return qbx::vistarapida::LlenaVistaRapida(*FArbolVista, *FDatDti, FItemDti.AnioId, FItemDti.NroId, e); });
+}
+
+void TfrmMain::LimpiaVistaRapida() {
+    FArbolVista->Vacia();
+    qbx::vistarapida::LimpiaListaVistaRapida(*FCamposVista);
+    const QSignalBlocker bloqueo(edBuscar);
+    edBuscar->clear();
+}
+
+void TfrmMain::tvVistaRapidaChange() {
+    const qbx::vistarapida::TNodoVistaRapida* nodo = FArbolVista->Nodo(tvVistaRapida->currentIndex());
+    if (!nodo || !FModulos.Refs)
+        return;
+    qbx::vistarapida::TContextoNodo contexto;
+    contexto.Pagina = PaginaVistaRapida();
+    contexto.DatDec = FDatDec ? &*FDatDec : nullptr;
+    contexto.DefDatDec = FDefDatDec ? &*FDefDatDec : nullptr;
+    contexto.AnioId = FItemDec.AnioId;
+    contexto.NroId = FItemDec.NroId;
+    const qbx::vistarapida::TEntornoCampos e{g, *FModulos.Refs, FModulos.Dec, FModulos.Dat};
+    try {
+        qbx::vistarapida::CargaCamposNodo(*FCamposVista, *nodo, contexto, e);
+    } catch (const std::exception& ex) {
+        qbx::MuestraError(QString::fromLocal8Bit(ex.what()), qbx::kTituloError.toString(), this);
+    }
+}
+
+void TfrmMain::chbExpandirFullClick() {
+    g.FullExpandDoc = chbExpandirFull->isChecked();
+    if (FArbolVista->Vacio())
+        return;
+    qbx::vistarapida::TExpansion expansion = qbx::vistarapida::ExpansionFinal(*FArbolVista, g.FullExpandDoc);
+    // Only the expansion changes: the selected node stays.
+    expansion.ColapsaAntes = !g.FullExpandDoc;
+    const QModelIndex actual = tvVistaRapida->currentIndex();
+    tvVistaRapida->setUpdatesEnabled(false);
+    qbx::vistarapida::AplicaExpansion(*tvVistaRapida, expansion);
+    if (actual.isValid())
+        tvVistaRapida->setCurrentIndex(actual);
+    tvVistaRapida->setUpdatesEnabled(true);
+}
+
+void TfrmMain::ColapsaVistaRapida(bool colapsada) {
+    FVistaColapsada = colapsada;
+    pnlVistaRapidaCuerpo->setHidden(colapsada);
+    btnVistaRapida->setChecked(!colapsada);
+    btnVistaRapida->setArrowType(colapsada ? Qt::RightArrow : Qt::DownArrow);
+    panelVistaRapidaEndCollapsExpand();
+}
+
+void TfrmMain::panelVistaRapidaEndCollapsExpand() {
+    if (FVistaColapsada || !FListas)
+        return;
+    const QWidget* pagina = MainToolBarPager->currentWidget();
+    if (pagina == tbpDeclaraciones) {
+        if (PagerDeclaraciones->currentWidget() == PageDatDec) {
+            if (TItemListaDec* item = FListas->DeclaracionSeleccionada()) {
+                CargaVistaRapidaDec(item, true);
+                return;
+            }
+        } else if (TItemListaDecVal* item = FListas->DecValSeleccionada()) {
+            CargaVistaRapidaDecVal(item, true);
+            return;
+        }
+        LimpiaVistaRapida();
+        AplicaComandos(qbx::disponibilidad::DeshabilitaBotonesDeclaraciones());
+    } else if (pagina == tbpManifiestos) {
+        if (TItemListaMan* item = FListas->ManifiestoSeleccionado()) {
+            CargaVistaRapidaMan(item, true);
+            return;
+        }
+        LimpiaVistaRapida();
+        AplicaComandos(qbx::disponibilidad::DeshabilitaBotonesManifiestos());
+    }
+}
+
+void TfrmMain::edBuscarChange() {
+    qbx::vistarapida::TNodoVistaRapida* nodo = qbx::vistarapida::BuscaNodoVistaRapida(*FArbolVista, edBuscar->text());
+    if (!nodo)
+        return;
+    const QModelIndex indice = FArbolVista->Indice(nodo);
+    tvVistaRapida->setCurrentIndex(indice);
+    tvVistaRapida->scrollTo(indice);
+    tvVistaRapida->expand(indice);
+}
+
+void TfrmMain::lvVistaRapidaDblClick() {
+    if (!FModulos.Dat)
+        return;
+    const QModelIndex fila = lvVistaRapida->currentIndex();
+    if (!fila.isValid())
+        return;
+    const std::optional<qbx::vistarapida::TResultadoEdicion> resultado =
+        qbx::vistarapida::EditaCampo(this, *FCamposVista, fila.row(), *FModulos.Dat);
+    if (!resultado || !qbx::vistarapida::RenombraNodo(*resultado))
+        return;
+    // Only a manifest's own nodes are named after these fields.
+    const auto& raices = FArbolVista->Raices();
+    const bool muestraManifiesto = FDatMan && !raices.empty() && std::holds_alternative<TDatMan*>(raices.front()->Dato);
+    qbx::vistarapida::TNodoVistaRapida* nodo = FArbolVista->Nodo(tvVistaRapida->currentIndex());
+    if (muestraManifiesto && nodo)
+        FArbolVista->Renombra(nodo, resultado->Texto);
+}
+
+void TfrmMain::memoDecDblClick(QObject* Sender) {
+    qbx::vistarapida::TSituacionNotas s;
+    s.Dec = FModulos.Dec;
+    s.Man = FModulos.Man;
+    QPlainTextEdit* memo = nullptr;
+    if (MainToolBarPager->currentWidget() == tbpDeclaraciones && FListas) {
+        memo = memoDec;
+        if (PagerDeclaraciones->currentWidget() == PageDatDec) {
+            s.Pagina = qbx::vistarapida::TPaginaNotas::Declaraciones;
+            s.Declaracion = FListas->DeclaracionSeleccionada();
+        } else {
+            s.Pagina = qbx::vistarapida::TPaginaNotas::DeclaracionesValor;
+            s.DeclaracionValor = FListas->DecValSeleccionada();
+        }
+    } else if (MainToolBarPager->currentWidget() == tbpManifiestos && FListas) {
+        memo = memoMan;
+        s.Pagina = qbx::vistarapida::TPaginaNotas::Manifiestos;
+        s.Manifiesto = FListas->ManifiestoSeleccionado();
+    }
+    if (!memo)
+        return;
+    // The memos start the dialog with their notes; the caption panels (and the transit's memo) empty.
+    if (Sender == memoDec || Sender == memoDec->viewport())
+        s.TextoInicial = memoDec->toPlainText();
+    else if (Sender == memoMan || Sender == memoMan->viewport())
+        s.TextoInicial = memoMan->toPlainText();
+    const std::optional<QString> texto = qbx::vistarapida::EditaNotas(this, s);
+    if (texto)
+        memo->setPlainText(*texto);
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick && memoDTI &&
+        (watched == memoDec->viewport() || watched == memoMan->viewport() || watched == memoDTI->viewport() ||
+         watched == pnlNotasDec || watched == pnlNotasMan || watched == pnlNotasDTI)) {
+        memoDecDblClick(watched);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

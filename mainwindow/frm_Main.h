@@ -9,7 +9,11 @@
 #include "qbx_cargadatos.h"
 #include "qbx_disponibilidad.h"
 #include "qbx_enlacesservicio.h"
+#include "qbx_lectortransitos.h"
 #include "qbx_listas.h"
+#include "qbx_rec_declaracion.h"
+#include "qbx_rec_decval.h"
+#include "qbx_rec_manifiesto.h"
 
 #include <QtCore/QDate>
 #include <QtWidgets/QMainWindow>
@@ -24,6 +28,7 @@ class QItemSelection;
 class QCheckBox;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPlainTextEdit;
@@ -44,6 +49,12 @@ class TdmReferencias;
 namespace qbx::mainwindow {
 struct TFila;
 }
+namespace qbx::vistarapida {
+class TArbolVistaRapida;
+class TListaCampos;
+struct TExpansion;
+enum class TPaginaVistaRapida;
+} // namespace qbx::vistarapida
 namespace qbx::ventana {
 class IFabricaEditores;
 class IServiciosVentana;
@@ -205,7 +216,6 @@ public:
     QPlainTextEdit* memoDTI = nullptr;
     QStackedWidget* pagerMemos = nullptr;
     QFrame* panelVistaRapida = nullptr;
-    QTreeWidget* lvVistaRapida = nullptr;
     QCheckBox* chbExpandirFull = nullptr;
     QFrame* scSplitView = nullptr;
     QListWidget* AppPager = nullptr;
@@ -221,6 +231,33 @@ public:
     // The toolbar button with that component name; null when there is none.
     QToolButton* Boton(const QString& nombre) const;
 
+    // ---- quick view ----
+    // The transit reader of the transit quick view; none leaves it empty.
+    void EstableceLectorTransitos(qbx::ventana::ILectorTransitos* lector) { FLectorTransitos = lector; }
+    void tvVistaRapidaChange();
+    void chbExpandirFullClick();
+    void panelVistaRapidaEndCollapsExpand();
+    void edBuscarChange();
+    // The field edit of the selected row (on only while an unsubmitted transit is shown).
+    void lvVistaRapidaDblClick();
+    // The notes edit; Sender is the memo or caption panel that was double-clicked.
+    void memoDecDblClick(QObject* Sender);
+    // The panel collapsed or expanded as the clerk does it with its header.
+    void ColapsaVistaRapida(bool colapsada);
+    bool EdicionCamposActiva() const { return FEdicionCampos; }
+    qbx::vistarapida::TArbolVistaRapida* ArbolVistaRapida() const { return FArbolVista; }
+    qbx::vistarapida::TListaCampos* CamposVistaRapida() const { return FCamposVista; }
+    const std::optional<TDatDec>& DatDecMostrada() const { return FDatDec; }
+
+    QToolButton* btnVistaRapida = nullptr; // the panel's header: collapses and expands it
+    QWidget* pnlVistaRapidaCuerpo = nullptr;
+    QTreeView* tvVistaRapida = nullptr;
+    QTreeView* lvVistaRapida = nullptr;
+    QLineEdit* edBuscar = nullptr;
+    QLabel* pnlNotasDec = nullptr;
+    QLabel* pnlNotasMan = nullptr;
+    QLabel* pnlNotasDTI = nullptr;
+
 signals:
     // The first load or a refresh has ended (indicator off).
     void cargaTerminada();
@@ -229,6 +266,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class TSumidero;
@@ -294,4 +332,21 @@ private:
     bool FErrorCreacionMostrado = false;
     bool FAparienciaPreguntada = false;
     std::atomic<int> FTareas{0};
+
+    // ---- quick view ----
+    void CreaVistaRapida(QWidget* parent);
+    bool VistaRapidaAbierta() const;
+    qbx::vistarapida::TPaginaVistaRapida PaginaVistaRapida() const;
+    void MuestraArbol(const std::function<qbx::vistarapida::TExpansion()>& llena);
+    qbx::vistarapida::TArbolVistaRapida* FArbolVista = nullptr; // children of the window
+    qbx::vistarapida::TListaCampos* FCamposVista = nullptr;
+    qbx::ventana::ILectorTransitos* FLectorTransitos = nullptr;
+    // The documents shown; the tree and the field list point into them.
+    std::optional<TDatDec> FDatDec;
+    std::optional<TDefDatDec> FDefDatDec;
+    std::optional<TDecVal> FDecVal;
+    std::optional<TDatMan> FDatMan;
+    std::optional<TDatDtiDB> FDatDti;
+    bool FVistaColapsada = false;
+    bool FEdicionCampos = false;
 };
