@@ -19,6 +19,8 @@
 #include <memory>
 #include <optional>
 
+class IAlmacenClientes;
+class IReplicaTablas;
 class QAction;
 class QItemSelection;
 class QCheckBox;
@@ -40,6 +42,8 @@ class TdmPluvexDat;
 class TdmPluvexDec;
 class TdmPluvexMan;
 class TdmReferencias;
+class TfrmBuscaDeclaracion;
+class TfrmBuscaManifiesto;
 
 namespace qbx::mainwindow {
 struct TFila;
@@ -70,6 +74,8 @@ struct TEntornoVentana {
     TdmGlobales* Globales = nullptr;
     qbx::ventana::IFabricaEditores* Editores = nullptr;
     qbx::ventana::IServiciosVentana* Servicios = nullptr;
+    // The table download window of the local search's client search; none: it cannot download.
+    IReplicaTablas* Replica = nullptr;
 };
 
 class TfrmMain : public QMainWindow,
@@ -209,6 +215,16 @@ public:
     // The toolbar button with that component name; null when there is none.
     QToolButton* Boton(const QString& nombre) const;
 
+    // ---- local search ----
+    // "Localmente" of the "Buscar" buttons: the criteria dialog of the active page, then the
+    // search that refills its list.
+    void BuscarLocalmente1Click();
+    QMenu* popConsDUXEL = nullptr;
+    QAction* BuscarLocalmente1 = nullptr;
+    // Kept between searches (children of the window); null before the first one.
+    TfrmBuscaManifiesto* FfrmBuscaManifiesto = nullptr;
+    TfrmBuscaDeclaracion* FfrmBuscaDeclaracion = nullptr;
+
 signals:
     // The first load or a refresh has ended (indicator off).
     void cargaTerminada();
@@ -277,4 +293,11 @@ private:
     bool FErrorCreacionMostrado = false;
     bool FAparienciaPreguntada = false;
     std::atomic<int> FTareas{0};
+
+    // ---- local search ----
+    void CreaBusquedaLocal();
+    // Runs one search's load in a transaction; a failure shows "ERROR" and the list keeps its rows.
+    void EjecutaBusquedaLocal(const std::function<bool(QString&)>& carga);
+    IReplicaTablas* FReplica = nullptr;
+    std::unique_ptr<IAlmacenClientes> FAlmacenClientes;
 };
