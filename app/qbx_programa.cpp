@@ -56,8 +56,8 @@ QList<TArranque::Modulo> ModulosDelPrograma() {
              // The global module exists now; every layer gets what it asks of the layers above
              // before any window or data module can ask.
              EnlazaCapas();
-             auto ventana =
-                 std::make_unique<TfrmMain>(TEntornoVentana{dmGlobales, FabricaEditores(), ServiciosVentana()});
+             auto ventana = std::make_unique<TfrmMain>(
+                 TEntornoVentana{dmGlobales, FabricaEditores(), ServiciosVentana(), ReplicaTablas()});
              EstableceVentana(ventana.get());
              return ventana;
          }},

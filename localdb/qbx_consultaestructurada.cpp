@@ -9,11 +9,12 @@
 namespace qbx::localdb {
 
 struct Condicion::Parte {
-    enum class Tipo { Compara, Contiene, EsNula, NoEsNula, Alguna } tipo;
-    QString columna;
+    enum class Tipo { Compara, Contiene, EsNula, NoEsNula, Alguna, Existe } tipo;
+    QString columna; // Existe: the table
     Operador op = Operador::Igual;
     ValorSql valor;
     QList<Condicion> hijas;
+    QStringList comunes; // Existe: the columns it shares with the main table
 };
 
 namespace {
@@ -66,7 +67,7 @@ QString patronContiene(const QString& texto) {
 Condicion Condicion::Compara(const QString& columna, Operador op, const ValorSql& valor) {
     verifica(columna, Nombre::Columna);
     Condicion c;
-    c.m_parte = std::make_shared<const Parte>(Parte{Parte::Tipo::Compara, columna, op, valor, {}});
+    c.m_parte = std::make_shared<const Parte>(Parte{Parte::Tipo::Compara, columna, op, valor, {}, {}});
     return c;
 }
 
@@ -74,21 +75,21 @@ Condicion Condicion::Contiene(const QString& columna, const QString& texto) {
     verifica(columna, Nombre::Columna);
     Condicion c;
     c.m_parte = std::make_shared<const Parte>(
-        Parte{Parte::Tipo::Contiene, columna, Operador::Igual, patronContiene(texto), {}});
+        Parte{Parte::Tipo::Contiene, columna, Operador::Igual, patronContiene(texto), {}, {}});
     return c;
 }
 
 Condicion Condicion::EsNula(const QString& columna) {
     verifica(columna, Nombre::Columna);
     Condicion c;
-    c.m_parte = std::make_shared<const Parte>(Parte{Parte::Tipo::EsNula, columna, Operador::Igual, {}, {}});
+    c.m_parte = std::make_shared<const Parte>(Parte{Parte::Tipo::EsNula, columna, Operador::Igual, {}, {}, {}});
     return c;
 }
 
 Condicion Condicion::NoEsNula(const QString& columna) {
     verifica(columna, Nombre::Columna);
     Condicion c;
-    c.m_parte = std::make_shared<const Parte>(Parte{Parte::Tipo::NoEsNula, columna, Operador::Igual, {}, {}});
+    c.m_parte = std::make_shared<const Parte>(Parte{Parte::Tipo::NoEsNula, columna, Operador::Igual, {}, {}, {}});
     return c;
 }
 
@@ -96,7 +97,24 @@ Condicion Condicion::Alguna(const QList<Condicion>& condiciones) {
     if (condiciones.isEmpty())
         throw qbx::Error(QStringLiteral("Una alternativa de condiciones vacía en una consulta"));
     Condicion c;
-    c.m_parte = std::make_shared<const Parte>(Parte{Parte::Tipo::Alguna, {}, Operador::Igual, {}, condiciones});
+    c.m_parte = std::make_shared<const Parte>(Parte{Parte::Tipo::Alguna, {}, Operador::Igual, {}, condiciones, {}});
+    return c;
+}
+
+Condicion Condicion::Existe(const QString& tabla, const QStringList& columnasComunes,
+                            const QList<Condicion>& condiciones) {
+    verifica(tabla, Nombre::Tabla);
+    if (columnasComunes.isEmpty())
+        throw qbx::Error(QStringLiteral("Una subconsulta sin columnas comunes en una consulta"));
+    for (const QString& c : columnasComunes)
+        verifica(c, Nombre::Tabla);
+    auto p = std::make_shared<Parte>();
+    p->tipo = Parte::Tipo::Existe;
+    p->columna = tabla;
+    p->hijas = condiciones;
+    p->comunes = columnasComunes;
+    Condicion c;
+    c.m_parte = std::move(p);
     return c;
 }
 
@@ -168,7 +186,7 @@ QString ConsultaEstructurada::texto(QList<ValorSql>& valores) const {
     if (!m_condiciones.isEmpty()) {
         QStringList partes;
         for (const Condicion& c : m_condiciones)
-            partes << escribeCondicion(c, valores);
+            partes << escribeCondicion(c, m_tabla, valores);
         sql += QStringLiteral(" WHERE ") + partes.join(QStringLiteral(" AND "));
     }
     if (!m_orden.isEmpty()) {
@@ -181,7 +199,8 @@ QString ConsultaEstructurada::texto(QList<ValorSql>& valores) const {
 }
 
 // The text of a condition; its values are appended in the order of their parameters.
-QString ConsultaEstructurada::escribeCondicion(const Condicion& c, QList<ValorSql>& valores) {
+QString ConsultaEstructurada::escribeCondicion(const Condicion& c, const QString& tablaPrincipal,
+                                               QList<ValorSql>& valores) {
     const Condicion::Parte& p = *c.m_parte;
     using Tipo = Condicion::Parte::Tipo;
     const auto parametro = [&](const ValorSql& v) {
@@ -200,8 +219,17 @@ QString ConsultaEstructurada::escribeCondicion(const Condicion& c, QList<ValorSq
     case Tipo::Alguna: {
         QStringList partes;
         for (const Condicion& h : p.hijas)
-            partes << escribeCondicion(h, valores);
+            partes << escribeCondicion(h, tablaPrincipal, valores);
         return QLatin1Char('(') + partes.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    }
+    case Tipo::Existe: {
+        QStringList partes;
+        for (const QString& k : p.comunes)
+            partes << QStringLiteral("%1.%3 = %2.%3").arg(p.columna, tablaPrincipal, k);
+        for (const Condicion& h : p.hijas)
+            partes << escribeCondicion(h, tablaPrincipal, valores);
+        return QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2)")
+            .arg(p.columna, partes.join(QStringLiteral(" AND ")));
     }
     }
     return {};

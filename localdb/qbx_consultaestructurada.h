@@ -58,6 +58,12 @@ public:
     static Condicion NoEsNula(const QString& columna);
     // At least one of the conditions holds (they are joined with OR, in parentheses).
     static Condicion Alguna(const QList<Condicion>& condiciones);
+    // Some row of tabla has the main table's values in columnasComunes and meets the conditions,
+    // which name tabla's columns qualified ("DATMANT.NROTITULO"). Unlike a join, a row of the main
+    // table is selected once however many rows of tabla match, and the main table's columns stay
+    // the only ones of the selection, so a list can add its own conditions without qualifying them.
+    static Condicion Existe(const QString& tabla, const QStringList& columnasComunes,
+                            const QList<Condicion>& condiciones);
 
     struct Parte;
 
@@ -107,7 +113,7 @@ private:
     };
 
     QString texto(QList<ValorSql>& valores) const;
-    static QString escribeCondicion(const Condicion& c, QList<ValorSql>& valores);
+    static QString escribeCondicion(const Condicion& c, const QString& tablaPrincipal, QList<ValorSql>& valores);
 
     QString m_tabla;
     QStringList m_columnas;

@@ -5,13 +5,19 @@
 #include "dm_PluvexDat.h"
 #include "dm_PluvexDec.h"
 #include "dm_Referencias.h"
+#include "frm_BuscaDecValor.h"
+#include "frm_BuscaDeclaracion.h"
+#include "frm_BuscaManifiesto.h"
 #include "frm_Intro.h"
+#include "qbx_almacenclientes_dat.h"
+#include "qbx_busquedas.h"
 #include "qbx_comandosarchivo.h"
 #include "qbx_comandoslista.h"
 #include "qbx_datetime.h"
 #include "qbx_dialogos.h"
 #include "qbx_edicioncampos.h"
 #include "qbx_fabricaeditores.h"
+#include "qbx_fechamarcable.h"
 #include "qbx_logger.h"
 #include "qbx_mensajes.h"
 #include "qbx_modelolista.h"
@@ -19,6 +25,7 @@
 #include "qbx_paginasweb.h"
 #include "qbx_respaldocierre.h"
 #include "qbx_serviciosventana.h"
+#include "qbx_systemhelpers.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
@@ -26,6 +33,7 @@
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QCursor>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -188,7 +196,7 @@ private:
 
 TfrmMain::TfrmMain(const TEntornoVentana& entorno, QWidget* parent)
     : QMainWindow(parent), g(entorno.Globales ? *entorno.Globales : *dmGlobales), FEditores(entorno.Editores),
-      FServicios(entorno.Servicios) {
+      FServicios(entorno.Servicios), FReplica(entorno.Replica) {
     if (!FEditores) {
         FEditoresPropios = std::make_unique<qbx::ventana::TFabricaEditores>();
         FEditores = FEditoresPropios.get();
@@ -232,6 +240,7 @@ void TfrmMain::FormCreate() {
 
     CreaControles();
     ConectaArchivos();
+    CreaBusquedaLocal();
     setWindowTitle(QStringLiteral("QBX - VELTRANO"));
     setWindowState(windowState() | Qt::WindowMaximized);
     MainToolBarPager->setCurrentWidget(tbpDeclaraciones);
@@ -1834,4 +1843,115 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- local search ----------------------------------------------------------------------------------
+
+void TfrmMain::CreaBusquedaLocal() {
+    popConsDUXEL = new QMenu(this);
+    popConsDUXEL->setObjectName(QStringLiteral("popConsDUXEL"));
+    BuscarLocalmente1 = popConsDUXEL->addAction(QStringLiteral("Localmente"));
+    BuscarLocalmente1->setObjectName(QStringLiteral("BuscarLocalmente1"));
+    connect(BuscarLocalmente1, &QAction::triggered, this, [this] { BuscarLocalmente1Click(); });
+    // Both "Buscar" buttons open the menu where the mouse is, unless a load is running.
+    for (const char* nombre : {"btnBusDec", "btnBusMan"}) {
+        if (QToolButton* boton = Boton(QString::fromLatin1(nombre)))
+            connect(boton, &QToolButton::clicked, this, [this] {
+                if (!FIndicadorActivo)
+                    popConsDUXEL->popup(QCursor::pos());
+            });
+    }
+}
+
+void TfrmMain::EjecutaBusquedaLocal(const std::function<bool(QString&)>& carga) {
+    QString error;
+    bool ok = false;
+    try {
+        TdmPluvexDat::Lectura lectura(*FModulos.Dat);
+        ok = carga(error);
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    if (!ok)
+        qbx::MuestraError(error, qbx::kTituloError.toString(), this);
+}
+
+void TfrmMain::BuscarLocalmente1Click() {
+    using namespace qbx::busquedas;
+    if (!FListas || !FModulos.Dat || !FModulos.Refs)
+        return;
+    QBX_TRACE("TfrmMain", "BuscarLocalmente1Click");
+    EntornoBusqueda entorno;
+    entorno.DispTodosDocs = g.DispTodosDocs;
+    entorno.loginName = qbx::platform::GetLoginName();
+    const QDate hoy = QDate::currentDate();
+    const auto ejecuta = [&](const std::optional<TBusqueda>& b) {
+        // Notes without a word of three characters search nothing.
+        if (!b)
+            return;
+        EjecutaBusquedaLocal([&](QString& error) { return EjecutaBusqueda(*FListas, *FModulos.Dat, g, *b, &error); });
+    };
+
+    QWidget* pagina = MainToolBarPager->currentWidget();
+    if (pagina == tbpManifiestos) {
+        if (!FfrmBuscaManifiesto) {
+            FfrmBuscaManifiesto = new TfrmBuscaManifiesto(this, g);
+            const QDate desde = hoy.addDays(-(g.RangoDias() + 30));
+            FfrmBuscaManifiesto->dpFAInicio->setDate(desde);
+            FfrmBuscaManifiesto->dpFAFin->setDate(hoy);
+            FfrmBuscaManifiesto->dpFSInicio->setDate(desde);
+            FfrmBuscaManifiesto->dpFSFin->setDate(hoy);
+        }
+        if (FfrmBuscaManifiesto->exec() != QDialog::Accepted)
+            return;
+        const PlanBusquedaMan plan = BusquedaManifiestos(entorno, FfrmBuscaManifiesto->Datos());
+        if (plan.porFechasdeAlta) {
+            EjecutaBusquedaLocal([&](QString& error) {
+                g.setLastError(QString());
+                const bool ok =
+                    FListas->BuscaManPorFechasdeAlta(plan.usaInicio, plan.usaFin, plan.inicio, plan.fin, {}, false);
+                error = g.LastError();
+                return ok;
+            });
+        } else {
+            ejecuta(plan.busqueda);
+        }
+        return;
+    }
+    if (pagina != tbpDeclaraciones)
+        return;
+    if (PagerDeclaraciones->currentWidget() == PageDatDec) {
+        if (!FfrmBuscaDeclaracion) {
+            if (!FAlmacenClientes)
+                FAlmacenClientes = std::make_unique<TAlmacenClientesDat>(*FModulos.Dat);
+            FfrmBuscaDeclaracion = new TfrmBuscaDeclaracion(this, g, *FModulos.Refs, *FAlmacenClientes, FReplica);
+            const QDate desde = hoy.addDays(-(g.RangoDias() + 30));
+            FfrmBuscaDeclaracion->dpFAInicio->setDate(desde);
+            FfrmBuscaDeclaracion->dpFAFin->setDate(hoy);
+            FfrmBuscaDeclaracion->dpFRInicio->setDate(desde);
+            FfrmBuscaDeclaracion->dpFRFin->setDate(hoy);
+        }
+        FfrmBuscaDeclaracion->chkMisOperaciones->setChecked(FBusquedaFiltarUsr);
+        if (FfrmBuscaDeclaracion->exec() != QDialog::Accepted)
+            return;
+        FBusquedaFiltarUsr = FfrmBuscaDeclaracion->chkMisOperaciones->isChecked();
+        ejecuta(BusquedaDeclaraciones(entorno, FfrmBuscaDeclaracion->Datos()));
+        return;
+    }
+    if (PagerDeclaraciones->currentWidget() == PageDecVal) {
+        TfrmBuscaDecValor dialogo(this, g, *FModulos.Refs);
+        if (dialogo.exec() != QDialog::Accepted)
+            return;
+        CriteriosDecVal k;
+        k.usaInicio = dialogo.UsaInicio();
+        k.usaFin = dialogo.UsaFin();
+        k.inicio = dialogo.FechaInicio();
+        k.fin = dialogo.FechaFin();
+        k.notas = dialogo.Notas();
+        k.aduanaSalida = dialogo.AduanaDespacho();
+        k.aduanaIngreso = dialogo.AduanaIngreso();
+        k.contrato = dialogo.NroContrato();
+        k.factura = dialogo.NroFactura();
+        ejecuta(BuscaDecValPorCriterios(entorno, k));
+    }
 }

@@ -23,6 +23,8 @@
 #include <memory>
 #include <optional>
 
+class IAlmacenClientes;
+class IReplicaTablas;
 class QAction;
 class QItemSelection;
 class QCheckBox;
@@ -45,6 +47,8 @@ class TdmPluvexDat;
 class TdmPluvexDec;
 class TdmPluvexMan;
 class TdmReferencias;
+class TfrmBuscaDeclaracion;
+class TfrmBuscaManifiesto;
 
 namespace qbx::mainwindow {
 struct TFila;
@@ -83,6 +87,8 @@ struct TEntornoVentana {
     TdmGlobales* Globales = nullptr;
     qbx::ventana::IFabricaEditores* Editores = nullptr;
     qbx::ventana::IServiciosVentana* Servicios = nullptr;
+    // The table download window of the local search's client search; none: it cannot download.
+    IReplicaTablas* Replica = nullptr;
 };
 
 class TfrmMain : public QMainWindow,
@@ -258,6 +264,16 @@ public:
     QLabel* pnlNotasMan = nullptr;
     QLabel* pnlNotasDTI = nullptr;
 
+    // ---- local search ----
+    // "Localmente" of the "Buscar" buttons: the criteria dialog of the active page, then the
+    // search that refills its list.
+    void BuscarLocalmente1Click();
+    QMenu* popConsDUXEL = nullptr;
+    QAction* BuscarLocalmente1 = nullptr;
+    // Kept between searches (children of the window); null before the first one.
+    TfrmBuscaManifiesto* FfrmBuscaManifiesto = nullptr;
+    TfrmBuscaDeclaracion* FfrmBuscaDeclaracion = nullptr;
+
 signals:
     // The first load or a refresh has ended (indicator off).
     void cargaTerminada();
@@ -349,4 +365,11 @@ private:
     std::optional<TDatDtiDB> FDatDti;
     bool FVistaColapsada = false;
     bool FEdicionCampos = false;
+
+    // ---- local search ----
+    void CreaBusquedaLocal();
+    // Runs one search's load in a transaction; a failure shows "ERROR" and the list keeps its rows.
+    void EjecutaBusquedaLocal(const std::function<bool(QString&)>& carga);
+    IReplicaTablas* FReplica = nullptr;
+    std::unique_ptr<IAlmacenClientes> FAlmacenClientes;
 };

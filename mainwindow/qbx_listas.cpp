@@ -865,7 +865,11 @@ struct TListasPrincipales::Impl : IFuenteLista {
 
     bool carga(TipoLista t, bool usaInicio, bool usaFin, const QDateTime& inicio, const QDateTime& fin,
                const QString& sort, bool ascendente, bool limpiar) {
-        const EstadoCarga e = preparaEstado(t, usaInicio, usaFin, inicio, fin, sort, ascendente);
+        return cargaEstado(t, preparaEstado(t, usaInicio, usaFin, inicio, fin, sort, ascendente), limpiar);
+    }
+
+    // Reads a prepared selection into the list (a date window, or a search's).
+    bool cargaEstado(TipoLista t, const EstadoCarga& e, bool limpiar) {
         {
             QMutexLocker lock(&mutexEstado);
             estado[size_t(idx(t))] = e;
@@ -2034,6 +2038,37 @@ void TListasPrincipales::LimpiaLista(TipoLista lista) {
     d->modelo(lista).Reinicia(d->gruposPorEdad(lista, std::nullopt));
     QMutexLocker lock(&d->mutexEstado);
     d->estado[size_t(idx(lista))] = {};
+}
+
+// ---- local searches ----
+
+QStringList TListasPrincipales::ColumnasLista(TipoLista lista) {
+    return columnasSql(lista);
+}
+
+bool TListasPrincipales::CargaBusqueda(TipoLista lista, const ConsultaEstructurada& seleccion,
+                                       const QList<QPair<QString, bool>>& orden) {
+    QBX_TRACE(kClase, "BuscarLocalmente");
+    EstadoCarga e;
+    e.base = seleccion;
+    e.orden = orden;
+    // Pages need a stable order; a search without one lists the newest first, as the date window.
+    if (e.orden.isEmpty())
+        e.orden = {{columnaFecha(lista), true}};
+    e.lista = e.conOrden(seleccion);
+    e.corte = QDateTime::currentDateTime();
+    const EstadoCarga previo = d->copiaEstado(lista);
+    bool reemplazada = false;
+    const QMetaObject::Connection c =
+        connect(&d->modelo(lista), &QAbstractItemModel::modelReset, this, [&reemplazada] { reemplazada = true; });
+    const bool ok = d->cargaEstado(lista, e, true);
+    disconnect(c);
+    if (!ok && !reemplazada) {
+        // The rows listed belong to the previous statement: their next pages must still read it.
+        QMutexLocker lock(&d->mutexEstado);
+        d->estado[size_t(idx(lista))] = previo;
+    }
+    return ok;
 }
 
 } // namespace qbx::mainwindow

@@ -183,6 +183,18 @@ public:
     // Drops every row of a list.
     void LimpiaLista(TipoLista lista);
 
+    // ---- local searches (UI thread) ----
+    // The columns a list's rows are read with, in their order: a search selects them from the
+    // list's table.
+    static QStringList ColumnasLista(TipoLista lista);
+    // Replaces a list's rows with the documents of a search: seleccion is a statement over the
+    // list's table with ColumnasLista and without order. It is read as a date window is (grouped,
+    // in pages) in the order given (the date descending when none), and with that order it becomes
+    // the list's last statement. False on failure, with the text in TdmGlobales::LastError: a
+    // failure before any row was replaced leaves the list and its last statement as they were.
+    bool CargaBusqueda(TipoLista lista, const qbx::localdb::ConsultaEstructurada& seleccion,
+                       const QList<QPair<QString, bool>>& orden);
+
 signals:
     // A load of a list ended (ok false: LastError holds why).
     void listaCargada(qbx::mainwindow::TipoLista lista, bool ok);

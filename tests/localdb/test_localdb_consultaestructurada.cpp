@@ -217,6 +217,10 @@ private slots:
                                           << "DATDEC.X";
         QTest::newRow("unión con comilla") << "union"
                                            << "DATDECLIQ'";
+        QTest::newRow("subconsulta con comilla") << "existe"
+                                                 << "DATMANT'";
+        QTest::newRow("subconsulta con columna común calificada") << "existe-comun"
+                                                                  << "DATDEC.ANIOID";
         QTest::newRow("orden con dirección") << "orden"
                                              << "FMODIFICA DESC";
         QTest::newRow("empieza por cifra") << "orden"
@@ -234,6 +238,10 @@ private slots:
             else if (donde == QLatin1String("union"))
                 ConsultaEstructurada(QStringLiteral("DATDEC"), {QStringLiteral("ANIOID")})
                     .Une(nombre, {QStringLiteral("ANIOID")});
+            else if (donde == QLatin1String("existe"))
+                (void)Condicion::Existe(nombre, {QStringLiteral("ANIOID")}, {});
+            else if (donde == QLatin1String("existe-comun"))
+                (void)Condicion::Existe(QStringLiteral("DATDECLIQ"), {nombre}, {});
             else if (donde == QLatin1String("orden"))
                 ConsultaEstructurada(QStringLiteral("DATDEC"), {QStringLiteral("ANIOID")}).Ordena(nombre);
             else
