@@ -3,6 +3,7 @@
 #include "dm_Globales.h"
 #include "dm_Referencias.h"
 #include "frm_BuscaImpoExpo.h"
+#include "qbx_controlesbusqueda.h"
 #include "qbx_dialogos.h"
 #include "qbx_error.h"
 #include "qbx_fechamarcable.h"
@@ -31,35 +32,6 @@ public:
         throw qbx::Error(QStringLiteral("La descarga de tablas no está disponible."));
     }
 };
-
-QLineEdit* creaTexto(const QString& nombre, int largo, bool mayusculas, QWidget* parent) {
-    auto* ed = new QLineEdit(parent);
-    ed->setObjectName(nombre);
-    ed->setMaxLength(largo);
-    if (mayusculas)
-        ed->setValidator(qbx::dialogos::CreaValidadorMayusculas(ed));
-    return ed;
-}
-
-QComboBox* creaAduana(const QString& nombre, const TListaCodigos& aduanas, QWidget* parent) {
-    auto* cb = new QComboBox(parent);
-    cb->setObjectName(nombre);
-    cb->setEditable(true);
-    cb->setInsertPolicy(QComboBox::NoInsert);
-    for (const TEntradaLista& a : aduanas)
-        cb->addItem(a.Texto);
-    cb->setCurrentIndex(-1);
-    cb->lineEdit()->setMaxLength(4);
-    cb->lineEdit()->setValidator(qbx::dialogos::CreaValidadorMayusculas(cb));
-    return cb;
-}
-
-QLabel* creaEtiqueta(const QString& nombre, const QString& texto, QWidget* parent) {
-    auto* l = new QLabel(texto, parent);
-    l->setObjectName(nombre);
-    l->setMinimumWidth(220);
-    return l;
-}
 
 QHBoxLayout* fila(std::initializer_list<QWidget*> widgets) {
     auto* h = new QHBoxLayout;
@@ -112,8 +84,8 @@ TfrmBuscaDeclaracion::TfrmBuscaDeclaracion(QWidget* AOwner, TdmGlobales& Globale
 
     auto* declarante = seccion(QStringLiteral("Declarante"));
     auto* fDec = new QFormLayout(declarante);
-    edExportador = creaTexto(QStringLiteral("edExportador"), kLargoRuc, true, declarante);
-    edImportador = creaTexto(QStringLiteral("edImportador"), kLargoRuc, true, declarante);
+    edExportador = qbx::busqueda::CreaTexto(QStringLiteral("edExportador"), kLargoRuc, true, declarante);
+    edImportador = qbx::busqueda::CreaTexto(QStringLiteral("edImportador"), kLargoRuc, true, declarante);
     btnBuscaExp = new QToolButton(declarante);
     btnBuscaExp->setObjectName(QStringLiteral("btnBuscaExp"));
     btnBuscaExp->setText(QStringLiteral("..."));
@@ -122,18 +94,18 @@ TfrmBuscaDeclaracion::TfrmBuscaDeclaracion(QWidget* AOwner, TdmGlobales& Globale
     btnBuscaImp->setObjectName(QStringLiteral("btnBuscaImp"));
     btnBuscaImp->setText(QStringLiteral("..."));
     btnBuscaImp->setToolTip(QStringLiteral("Buscar RUC Exportador"));
-    lblNomExportador = creaEtiqueta(QStringLiteral("lblNomExportador"), QString(), declarante);
-    lblNomImportador = creaEtiqueta(QStringLiteral("lblNomImportador"), QString(), declarante);
+    lblNomExportador = qbx::busqueda::CreaEtiqueta(QStringLiteral("lblNomExportador"), QString(), declarante);
+    lblNomImportador = qbx::busqueda::CreaEtiqueta(QStringLiteral("lblNomImportador"), QString(), declarante);
     fDec->addRow(QStringLiteral("Exportador"), fila({edExportador, btnBuscaExp, lblNomExportador}));
     fDec->addRow(QStringLiteral("Importador"), fila({edImportador, btnBuscaImp, lblNomImportador}));
 
     auto* aduana = seccion(QStringLiteral("Aduana"));
     auto* fAdu = new QFormLayout(aduana);
     const TListaCodigos& aduanas = Ref.ListaAduanas();
-    cbAduanaRegistro = creaAduana(QStringLiteral("cbAduanaRegistro"), aduanas, aduana);
-    cbAduanaSalida = creaAduana(QStringLiteral("cbAduanaSalida"), aduanas, aduana);
-    lblDescAduanaRegistro = creaEtiqueta(QStringLiteral("lblDescAduanaRegistro"), nd, aduana);
-    lblDescAduanaSalida = creaEtiqueta(QStringLiteral("lblDescAduanaSalida"), nd, aduana);
+    cbAduanaRegistro = qbx::busqueda::CreaAduana(QStringLiteral("cbAduanaRegistro"), aduanas, aduana);
+    cbAduanaSalida = qbx::busqueda::CreaAduana(QStringLiteral("cbAduanaSalida"), aduanas, aduana);
+    lblDescAduanaRegistro = qbx::busqueda::CreaEtiqueta(QStringLiteral("lblDescAduanaRegistro"), nd, aduana);
+    lblDescAduanaSalida = qbx::busqueda::CreaEtiqueta(QStringLiteral("lblDescAduanaSalida"), nd, aduana);
     fAdu->addRow(QStringLiteral("Registro"), fila({cbAduanaRegistro, lblDescAduanaRegistro}));
     fAdu->addRow(QStringLiteral("Entrada/Salida"), fila({cbAduanaSalida, lblDescAduanaSalida}));
 
@@ -151,16 +123,16 @@ TfrmBuscaDeclaracion::TfrmBuscaDeclaracion(QWidget* AOwner, TdmGlobales& Globale
 
     auto* numeros = seccion(QStringLiteral("Número Preimpreso / Registro / Id. Liquidación"));
     auto* fNum = new QFormLayout(numeros);
-    edNroRegistro = creaTexto(QStringLiteral("edNroRegistro"), 17, true, numeros);
-    edIdLiquidacion = creaTexto(QStringLiteral("edIdLiquidacion"), 13, true, numeros);
-    edRefExterno = creaTexto(QStringLiteral("edRefExterno"), 20, true, numeros);
+    edNroRegistro = qbx::busqueda::CreaTexto(QStringLiteral("edNroRegistro"), 17, true, numeros);
+    edIdLiquidacion = qbx::busqueda::CreaTexto(QStringLiteral("edIdLiquidacion"), 13, true, numeros);
+    edRefExterno = qbx::busqueda::CreaTexto(QStringLiteral("edRefExterno"), 20, true, numeros);
     fNum->addRow(QStringLiteral("Número de registro"), edNroRegistro);
     fNum->addRow(QStringLiteral("Id. Liquidación"), edIdLiquidacion);
     fNum->addRow(QStringLiteral("Número preimpreso"), edRefExterno);
 
     auto* notas = seccion(QStringLiteral("Notas"));
     auto* fNotas = new QFormLayout(notas);
-    edNotas = creaTexto(QStringLiteral("edNotas"), 100, true, notas);
+    edNotas = qbx::busqueda::CreaTexto(QStringLiteral("edNotas"), 100, true, notas);
     fNotas->addRow(QStringLiteral("Notas"), edNotas);
     raiz->addWidget(grupo);
 

@@ -1,6 +1,7 @@
 #include "frm_BuscaManifiesto.h"
 
 #include "dm_Globales.h"
+#include "qbx_controlesbusqueda.h"
 #include "qbx_dialogos.h"
 #include "qbx_fechamarcable.h"
 
@@ -17,14 +18,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
-
-QLineEdit* creaTexto(const QString& nombre, int largo, QWidget* parent) {
-    auto* ed = new QLineEdit(parent);
-    ed->setObjectName(nombre);
-    ed->setMaxLength(largo);
-    ed->setValidator(qbx::dialogos::CreaValidadorMayusculas(ed));
-    return ed;
-}
 
 TFechaMarcable* creaFecha(const QString& nombre, bool conCasilla, QWidget* parent) {
     auto* f = new TFechaMarcable(conCasilla, parent);
@@ -68,7 +61,7 @@ TfrmBuscaManifiesto::TfrmBuscaManifiesto(QWidget* AOwner, TdmGlobales& Globales)
     dpFTFin = creaFecha(QStringLiteral("dpFTFin"), true, this);
     dpFTInicio->setChecked(false);
     dpFTFin->setChecked(false);
-    edNroTitulo = creaTexto(QStringLiteral("edNroTitulo"), 20, this);
+    edNroTitulo = qbx::busqueda::CreaTexto(QStringLiteral("edNroTitulo"), 20, true, this);
     rejilla->addWidget(rbNrotitulo, fila++, 0, 1, 4);
     rejilla->addWidget(etiqueta(QStringLiteral("Fecha de inicio")), fila, 0);
     rejilla->addWidget(dpFTInicio, fila, 1);
@@ -79,8 +72,8 @@ TfrmBuscaManifiesto::TfrmBuscaManifiesto(QWidget* AOwner, TdmGlobales& Globales)
 
     rbNroregistro = new QRadioButton(QStringLiteral("Número de registro / transacción"), this);
     rbNroregistro->setObjectName(QStringLiteral("rbNroregistro"));
-    edNroRegistro = creaTexto(QStringLiteral("edNroRegistro"), 20, this);
-    edNroTrasnaccion = creaTexto(QStringLiteral("edNroTrasnaccion"), 18, this);
+    edNroRegistro = qbx::busqueda::CreaTexto(QStringLiteral("edNroRegistro"), 20, true, this);
+    edNroTrasnaccion = qbx::busqueda::CreaTexto(QStringLiteral("edNroTrasnaccion"), 18, true, this);
     rejilla->addWidget(rbNroregistro, fila++, 0, 1, 4);
     rejilla->addWidget(etiqueta(QStringLiteral("Número de registro")), fila, 0);
     rejilla->addWidget(edNroRegistro, fila, 1);
@@ -89,12 +82,12 @@ TfrmBuscaManifiesto::TfrmBuscaManifiesto(QWidget* AOwner, TdmGlobales& Globales)
 
     rbNrosolicitud = new QRadioButton(QStringLiteral("Número de solicitud"), this);
     rbNrosolicitud->setObjectName(QStringLiteral("rbNrosolicitud"));
-    edNroSolicitud = creaTexto(QStringLiteral("edNroSolicitud"), 20, this);
+    edNroSolicitud = qbx::busqueda::CreaTexto(QStringLiteral("edNroSolicitud"), 20, true, this);
     rejilla->addWidget(rbNrosolicitud, fila++, 0, 1, 4);
     rejilla->addWidget(etiqueta(QStringLiteral("Número de solicitud")), fila, 0);
     rejilla->addWidget(edNroSolicitud, fila++, 1, 1, 3);
 
-    edNotas = creaTexto(QStringLiteral("edNotas"), 100, this);
+    edNotas = qbx::busqueda::CreaTexto(QStringLiteral("edNotas"), 100, true, this);
     rejilla->addWidget(etiqueta(QStringLiteral("Notas")), fila, 0);
     rejilla->addWidget(edNotas, fila++, 1, 1, 3);
     raiz->addLayout(rejilla);

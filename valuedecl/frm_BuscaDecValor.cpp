@@ -2,6 +2,7 @@
 
 #include "dm_Globales.h"
 #include "dm_Referencias.h"
+#include "qbx_controlesbusqueda.h"
 #include "qbx_dialogos.h"
 #include "qbx_fechamarcable.h"
 
@@ -13,39 +14,6 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
-
-namespace {
-
-QComboBox* creaAduana(const QString& nombre, const TListaCodigos& aduanas, QWidget* parent) {
-    auto* cb = new QComboBox(parent);
-    cb->setObjectName(nombre);
-    cb->setEditable(true);
-    cb->setInsertPolicy(QComboBox::NoInsert);
-    for (const TEntradaLista& a : aduanas)
-        cb->addItem(a.Texto);
-    cb->setCurrentIndex(-1);
-    cb->lineEdit()->setMaxLength(4);
-    cb->lineEdit()->setValidator(qbx::dialogos::CreaValidadorMayusculas(cb));
-    return cb;
-}
-
-QLineEdit* creaTexto(const QString& nombre, int largo, bool mayusculas, QWidget* parent) {
-    auto* ed = new QLineEdit(parent);
-    ed->setObjectName(nombre);
-    ed->setMaxLength(largo);
-    if (mayusculas)
-        ed->setValidator(qbx::dialogos::CreaValidadorMayusculas(ed));
-    return ed;
-}
-
-QLabel* creaDescripcion(const QString& nombre, QWidget* parent) {
-    auto* l = new QLabel(qbx::dialogos::kNoDefinido.toString(), parent);
-    l->setObjectName(nombre);
-    l->setMinimumWidth(220);
-    return l;
-}
-
-} // namespace
 
 TfrmBuscaDecValor::TfrmBuscaDecValor(QWidget* AOwner, TdmGlobales& Globales, TdmReferencias& Referencias)
     : QDialog(AOwner), G(Globales), Ref(Referencias) {
@@ -71,10 +39,12 @@ TfrmBuscaDecValor::TfrmBuscaDecValor(QWidget* AOwner, TdmGlobales& Globales, Tdm
     const TListaCodigos& aduanas = Ref.ListaAduanas();
     auto* aduana = new QGroupBox(QStringLiteral("Aduana"), grupo);
     auto* fa = new QFormLayout(aduana);
-    cbAduanaRegistro = creaAduana(QStringLiteral("cbAduanaRegistro"), aduanas, aduana);
-    lblDescAduanaRegistro = creaDescripcion(QStringLiteral("lblDescAduanaRegistro"), aduana);
-    cbAduanaSalida = creaAduana(QStringLiteral("cbAduanaSalida"), aduanas, aduana);
-    lblDescAduanaSalida = creaDescripcion(QStringLiteral("lblDescAduanaSalida"), aduana);
+    cbAduanaRegistro = qbx::busqueda::CreaAduana(QStringLiteral("cbAduanaRegistro"), aduanas, aduana);
+    lblDescAduanaRegistro = qbx::busqueda::CreaEtiqueta(QStringLiteral("lblDescAduanaRegistro"),
+                                                        qbx::dialogos::kNoDefinido.toString(), aduana);
+    cbAduanaSalida = qbx::busqueda::CreaAduana(QStringLiteral("cbAduanaSalida"), aduanas, aduana);
+    lblDescAduanaSalida = qbx::busqueda::CreaEtiqueta(QStringLiteral("lblDescAduanaSalida"),
+                                                      qbx::dialogos::kNoDefinido.toString(), aduana);
     auto fila = [&](QWidget* a, QWidget* b) {
         auto* h = new QHBoxLayout;
         h->addWidget(a);
@@ -87,15 +57,15 @@ TfrmBuscaDecValor::TfrmBuscaDecValor(QWidget* AOwner, TdmGlobales& Globales, Tdm
 
     auto* numeros = new QGroupBox(QStringLiteral("Número de factura/contrato"), grupo);
     auto* fn = new QFormLayout(numeros);
-    edNroFactura = creaTexto(QStringLiteral("edNroFactura"), 20, false, numeros);
-    edNroContrato = creaTexto(QStringLiteral("edNroContrato"), 30, false, numeros);
+    edNroFactura = qbx::busqueda::CreaTexto(QStringLiteral("edNroFactura"), 20, false, numeros);
+    edNroContrato = qbx::busqueda::CreaTexto(QStringLiteral("edNroContrato"), 30, false, numeros);
     fn->addRow(QStringLiteral("Nro. factura"), edNroFactura);
     fn->addRow(QStringLiteral("Nro. contrato"), edNroContrato);
     cuerpo->addWidget(numeros);
 
     auto* notas = new QGroupBox(QStringLiteral("Notas"), grupo);
     auto* fno = new QFormLayout(notas);
-    edNotas = creaTexto(QStringLiteral("edNotas"), 100, true, notas);
+    edNotas = qbx::busqueda::CreaTexto(QStringLiteral("edNotas"), 100, true, notas);
     fno->addRow(QStringLiteral("Notas"), edNotas);
     cuerpo->addWidget(notas);
     raiz->addWidget(grupo);
