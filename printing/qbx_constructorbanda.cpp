@@ -75,4 +75,44 @@ QString TConstructorBanda::numerado(QLatin1String prefijo) {
     return prefijo + QString::number(++contador_);
 }
 
+void TFormaImpresa::marco(double x, double y, double w, double h, double grosor) {
+    TObjetoInforme o = base(QStringLiteral("Marco"), x, y, w, h);
+    o.tipo = TipoObjeto::Marco;
+    o.grosor = grosor;
+    objetos << o;
+}
+
+void TFormaImpresa::linea(double x1, double y1, double x2, double y2, double grosor) {
+    TObjetoInforme o = base(QStringLiteral("Linea"), x1, y1, x2 - x1, y2 - y1);
+    o.tipo = TipoObjeto::Linea;
+    o.grosor = grosor;
+    objetos << o;
+}
+
+void TFormaImpresa::rotulo(double x, double y, double w, const QString& t, Alineacion a) {
+    TObjetoInforme o = base(QStringLiteral("Rotulo"), x, y, w, 9);
+    o.texto = t;
+    o.fuente = TFuente{QStringLiteral("Arial"), 5, false, false};
+    o.alineacion = a;
+    objetos << o;
+}
+
+void TFormaImpresa::titulo(double x, double y, double w, const QString& t, double tamano) {
+    TObjetoInforme o = base(QStringLiteral("Titulo"), x, y, w, 18);
+    o.texto = t;
+    o.fuente = TFuente{QStringLiteral("Arial"), tamano, true, false};
+    o.alineacion = Alineacion::Centro;
+    objetos << o;
+}
+
+TObjetoInforme TFormaImpresa::base(const QString& tipo, double x, double y, double w, double h) {
+    TObjetoInforme o;
+    o.nombre = QStringLiteral("Forma%1%2").arg(tipo).arg(++contador_, 3, 10, QLatin1Char('0'));
+    o.left = x;
+    o.top = y;
+    o.width = w;
+    o.height = h;
+    return o;
+}
+
 } // namespace qbx::impresion

@@ -49,4 +49,22 @@ private:
     int& contador_;
 };
 
+// The drawn blank form of a pre-printed sheet: frames, rules and captions, each named "Forma" +
+// kind + number, so that no stored position ever reaches them.
+class TFormaImpresa {
+public:
+    QList<qbx::informes::TObjetoInforme> objetos;
+
+    void marco(double x, double y, double w, double h, double grosor);
+    void linea(double x1, double y1, double x2, double y2, double grosor = 0.5);
+    // A box's caption in the form's small face.
+    void rotulo(double x, double y, double w, const QString& t,
+                qbx::informes::Alineacion a = qbx::informes::Alineacion::Izquierda);
+    void titulo(double x, double y, double w, const QString& t, double tamano = 11);
+
+private:
+    qbx::informes::TObjetoInforme base(const QString& tipo, double x, double y, double w, double h);
+    int contador_ = 0;
+};
+
 } // namespace qbx::impresion

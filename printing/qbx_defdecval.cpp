@@ -1,5 +1,7 @@
 #include "qbx_defdecval.h"
 
+#include "qbx_constructorbanda.h"
+
 // Letter paper in report units (1/96 inch). Both forms keep one data record per sheet: the data
 // band is taller than half a page, so each record opens a sheet of its own. The drawn form's
 // objects are named "Forma…" so that no stored position ever reaches them.
@@ -22,54 +24,8 @@ constexpr double kAltoBandaHoja = 1000;
 TFuente fuentePagina() {
     return TFuente{QStringLiteral("Arial"), 8, false, false};
 }
-TFuente fuenteRotulo() {
-    return TFuente{QStringLiteral("Arial"), 5, false, false};
-}
 
-// The drawn blank form: frames, rules and captions, each named "Forma" + kind + number.
-class Forma {
-public:
-    QList<TObjetoInforme> objetos;
-
-    void marco(double x, double y, double w, double h, double grosor = 0.75) {
-        TObjetoInforme o = base(QStringLiteral("Marco"), x, y, w, h);
-        o.tipo = TipoObjeto::Marco;
-        o.grosor = grosor;
-        objetos << o;
-    }
-    void linea(double x1, double y1, double x2, double y2, double grosor = 0.5) {
-        TObjetoInforme o = base(QStringLiteral("Linea"), x1, y1, x2 - x1, y2 - y1);
-        o.tipo = TipoObjeto::Linea;
-        o.grosor = grosor;
-        objetos << o;
-    }
-    void rotulo(double x, double y, double w, const QString& t, Alineacion a = Alineacion::Izquierda) {
-        TObjetoInforme o = base(QStringLiteral("Rotulo"), x, y, w, 9);
-        o.texto = t;
-        o.fuente = fuenteRotulo();
-        o.alineacion = a;
-        objetos << o;
-    }
-    void titulo(double x, double y, double w, const QString& t, double tamano = 11) {
-        TObjetoInforme o = base(QStringLiteral("Titulo"), x, y, w, 18);
-        o.texto = t;
-        o.fuente = TFuente{QStringLiteral("Arial"), tamano, true, false};
-        o.alineacion = Alineacion::Centro;
-        objetos << o;
-    }
-
-private:
-    TObjetoInforme base(const QString& tipo, double x, double y, double w, double h) {
-        TObjetoInforme o;
-        o.nombre = QStringLiteral("Forma%1%2").arg(tipo).arg(++contador_, 3, 10, QLatin1Char('0'));
-        o.left = x;
-        o.top = y;
-        o.width = w;
-        o.height = h;
-        return o;
-    }
-    int contador_ = 0;
-};
+using Forma = TFormaImpresa;
 
 TObjetoInforme campo(const QString& datos, const QString& nombreCampo, double x, double y, double w, bool derecha) {
     TObjetoInforme o;
@@ -267,7 +223,7 @@ TDefinicionInforme caratula(const QString& nombre, bool conForma) {
         double x = kMargen;
         for (const Caja& c : fila.cajas) {
             const double w = kAnchoUtil * c.peso / total;
-            forma.marco(x, y, w, kAltoFila);
+            forma.marco(x, y, w, kAltoFila, 0.75);
             forma.rotulo(x + 2, y + 1, w - 4, QString::fromUtf8(c.rotulo));
             if (c.campo) {
                 const QString nombreCampo = QString::fromLatin1(c.campo);
@@ -313,7 +269,7 @@ TDefinicionInforme lineas(const QString& nombre, bool conForma) {
     Forma forma;
     forma.titulo(kMargen, 20, kAnchoUtil, QStringLiteral("DECLARACIÓN DEL VALOR EN ADUANA"));
     forma.titulo(kMargen, 40, kAnchoUtil, QStringLiteral("HOJA DE MERCANCÍAS"), 9);
-    forma.marco(640, 70, 152, kAltoFila);
+    forma.marco(640, 70, 152, kAltoFila, 0.75);
     forma.rotulo(642, 71, 148, QStringLiteral("HOJA No."));
     datos.objetos << campo(kDatosL, QStringLiteral("NROHOJA"), 643, 82, 146, false);
 

@@ -1,5 +1,7 @@
 #include "qbx_definicionesreportes.h"
 
+#include "qbx_constructorbanda.h"
+
 #include <QtCore/QSet>
 #include <QtCore/QStringList>
 
@@ -31,9 +33,6 @@ constexpr int kLineasPorHojaSimple = 42;
 
 TFuente fuentePagina() {
     return TFuente{QStringLiteral("Arial"), 8, false, false};
-}
-TFuente fuenteRotulo() {
-    return TFuente{QStringLiteral("Arial"), 5, false, false};
 }
 
 // A box of the form: the field it shows (its stored section), where the box lies and its caption.
@@ -86,53 +85,14 @@ TObjetoInforme campoCaratula(const Caja& c, const QString& sufijo = {}) {
     return o;
 }
 
-// The drawn blank form: frames, rules and captions, each named "Forma" + kind + number.
-class Forma {
+// The drawn form with the boxes of the sheet: a frame and the box's caption.
+class Forma : public TFormaImpresa {
 public:
-    QList<TObjetoInforme> objetos;
-
-    void marco(double x, double y, double w, double h, double grosor = 1) {
-        TObjetoInforme o = base(QStringLiteral("Marco"), x, y, w, h);
-        o.tipo = TipoObjeto::Marco;
-        o.grosor = grosor;
-        objetos << o;
-    }
-    void linea(double x1, double y1, double x2, double y2, double grosor = 0.5) {
-        TObjetoInforme o = base(QStringLiteral("Linea"), x1, y1, x2 - x1, y2 - y1);
-        o.tipo = TipoObjeto::Linea;
-        o.grosor = grosor;
-        objetos << o;
-    }
-    void rotulo(double x, double y, double w, const QString& t, Alineacion a = Alineacion::Izquierda) {
-        TObjetoInforme o = base(QStringLiteral("Rotulo"), x, y, w, 9);
-        o.texto = t;
-        o.fuente = fuenteRotulo();
-        o.alineacion = a;
-        objetos << o;
-    }
-    void titulo(double x, double y, double w, const QString& t) {
-        TObjetoInforme o = base(QStringLiteral("Titulo"), x, y, w, 18);
-        o.texto = t;
-        o.fuente = TFuente{QStringLiteral("Arial"), 11, true, false};
-        o.alineacion = Alineacion::Centro;
-        objetos << o;
-    }
+    void marco(double x, double y, double w, double h, double grosor = 1) { TFormaImpresa::marco(x, y, w, h, grosor); }
     void caja(const Caja& c) {
         marco(c.x, c.y, c.w, c.h, 0.75);
         rotulo(c.x + 2, c.y + 1, c.w - 4, c.rotulo);
     }
-
-private:
-    TObjetoInforme base(const QString& tipo, double x, double y, double w, double h) {
-        TObjetoInforme o;
-        o.nombre = QStringLiteral("Forma%1%2").arg(tipo).arg(++contador_, 3, 10, QLatin1Char('0'));
-        o.left = x;
-        o.top = y;
-        o.width = w;
-        o.height = h;
-        return o;
-    }
-    int contador_ = 0;
 };
 
 TBandaInforme banda(const QString& nombre, TipoBanda tipo, double alto, const QString& datos = {},
