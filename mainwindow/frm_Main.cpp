@@ -1409,32 +1409,28 @@ qbx::ventana::TEntornoComandosLista TfrmMain::EntornoComandosLista(qbx::ventana:
     return entorno;
 }
 
-void TfrmMain::btnDupManClick(QObject* Sender) {
+void TfrmMain::EjecutaComandoLista(void (qbx::ventana::TComandosLista::*comando)(QObject*), QObject* Sender) {
     if (!FListas || !FModulos.Dec)
         return;
     TVentanaComandosLista ventana(*this);
-    qbx::ventana::TComandosLista(EntornoComandosLista(ventana)).btnDupManClick(Sender);
+    qbx::ventana::TComandosLista comandos(EntornoComandosLista(ventana));
+    (comandos.*comando)(Sender);
+}
+
+void TfrmMain::btnDupManClick(QObject* Sender) {
+    EjecutaComandoLista(&qbx::ventana::TComandosLista::btnDupManClick, Sender);
 }
 
 void TfrmMain::btnDelManClick(QObject* Sender) {
-    if (!FListas || !FModulos.Dec)
-        return;
-    TVentanaComandosLista ventana(*this);
-    qbx::ventana::TComandosLista(EntornoComandosLista(ventana)).btnDelManClick(Sender);
+    EjecutaComandoLista(&qbx::ventana::TComandosLista::btnDelManClick, Sender);
 }
 
 void TfrmMain::btnHisManClick(QObject* Sender) {
-    if (!FListas || !FModulos.Dec)
-        return;
-    TVentanaComandosLista ventana(*this);
-    qbx::ventana::TComandosLista(EntornoComandosLista(ventana)).btnHisManClick(Sender);
+    EjecutaComandoLista(&qbx::ventana::TComandosLista::btnHisManClick, Sender);
 }
 
 void TfrmMain::lvManifiestosDblClick(QObject* Sender) {
-    if (!FListas || !FModulos.Dec)
-        return;
-    TVentanaComandosLista ventana(*this);
-    qbx::ventana::TComandosLista(EntornoComandosLista(ventana)).lvManifiestosDblClick(Sender);
+    EjecutaComandoLista(&qbx::ventana::TComandosLista::lvManifiestosDblClick, Sender);
 }
 
 // ---- document files ----------------------------------------------------------------------------

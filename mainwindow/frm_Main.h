@@ -63,6 +63,7 @@ namespace qbx::ventana {
 class IFabricaEditores;
 class IServiciosVentana;
 class IVentanaComandosLista;
+class TComandosLista;
 struct TEntornoComandosLista;
 } // namespace qbx::ventana
 
@@ -326,6 +327,7 @@ private:
     // The list commands: their buttons and lists bound, and what they run on.
     void ConectaComandosLista();
     qbx::ventana::TEntornoComandosLista EntornoComandosLista(qbx::ventana::IVentanaComandosLista& ventana);
+    void EjecutaComandoLista(void (qbx::ventana::TComandosLista::*comando)(QObject*), QObject* Sender);
 
     TdmGlobales& g;
     qbx::ventana::IFabricaEditores* FEditores;
