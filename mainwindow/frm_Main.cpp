@@ -1364,14 +1364,7 @@ class TVentanaComandosLista : public qbx::ventana::IVentanaComandosLista {
 public:
     explicit TVentanaComandosLista(TfrmMain& ventana) : v(ventana) {}
     bool IndicadorActivo() const override { return v.IndicadorActivo(); }
-    qbx::disponibilidad::TPaginaDec PaginaDeclaraciones() const override {
-        QWidget* actual = v.PagerDeclaraciones->currentWidget();
-        if (actual == v.PageDatDec)
-            return qbx::disponibilidad::TPaginaDec::DatDec;
-        if (actual == v.PageDecVal)
-            return qbx::disponibilidad::TPaginaDec::DecVal;
-        return qbx::disponibilidad::TPaginaDec::Ninguna;
-    }
+    qbx::disponibilidad::TPaginaDec PaginaDeclaraciones() const override { return v.PaginaDec(); }
     void LimpiaNotas(qbx::mainwindow::TipoLista lista) override {
         (lista == qbx::mainwindow::TipoLista::Manifiestos ? v.memoMan : v.memoDec)->clear();
     }

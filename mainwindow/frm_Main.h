@@ -128,6 +128,8 @@ public:
 
     // ---- state ----
     bool IndicadorActivo() const { return FIndicadorActivo; }
+    // The declarations page showing (DUCA, value declarations or none).
+    qbx::disponibilidad::TPaginaDec PaginaDec() const;
     bool Bloqueada() const { return FBloqueada; }
     bool CerrandoApp() const { return FCerrandoApp; }
     bool FromUpdate = false;
@@ -315,7 +317,6 @@ private:
     QList<qbx::mainwindow::TFila*> FilasSeleccionadas(qbx::mainwindow::TipoLista lista) const;
     QList<qbx::disponibilidad::TFilaSel> Seleccion(qbx::mainwindow::TipoLista lista) const;
     qbx::disponibilidad::TSituacionPagina SituacionPagina() const;
-    qbx::disponibilidad::TPaginaDec PaginaDec() const;
     void Reacciona(qbx::mainwindow::TipoLista lista, const qbx::disponibilidad::TReaccion& reaccion,
                    const QList<qbx::mainwindow::TFila*>& filas);
     void AplicaComandos(const qbx::disponibilidad::TEstadoComandos& estado);
