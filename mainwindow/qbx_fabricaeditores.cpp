@@ -42,6 +42,9 @@ IFabricaEditores::TManifiestoGuardado TFabricaEditores::AbreManifiestoImportado(
 std::optional<QString> TFabricaEditores::EligeTipoDeclaracion(QWidget*) {
     return std::nullopt;
 }
+std::optional<IFabricaEditores::TTipoElegido> TFabricaEditores::EligeTipo(QWidget*, int) {
+    return std::nullopt;
+}
 std::optional<TDatMan> TFabricaEditores::EligeTitulos(QWidget*, const TDatMan&, const TDefDatMan&, const QString&,
                                                       bool) {
     return std::nullopt;

@@ -72,6 +72,14 @@ public:
                                                         const std::optional<TRegistroMan>& APresentacion) = 0;
     // The declaration-type chooser: the regime code picked; none when cancelled.
     virtual std::optional<QString> EligeTipoDeclaracion(QWidget* owner) = 0;
+    // The type chooser of a new document: ATipo 0 a declaration regime (its option group hidden),
+    // 1 a manifest type. Codigo: the code picked (empty when the direction had no entries);
+    // Direccion: "I" import, "E" export or "Z" free-zone transfer. None when cancelled.
+    struct TTipoElegido {
+        QString Codigo;
+        QString Direccion;
+    };
+    virtual std::optional<TTipoElegido> EligeTipo(QWidget* owner, int ATipo) = 0;
     // The checklist of a manifest's titles (AMan2Dec: taken for a declaration): the manifest with
     // only the checked titles; none when cancelled.
     virtual std::optional<TDatMan> EligeTitulos(QWidget* owner, const TDatMan& ADatMan, const TDefDatMan& ADefMan,
@@ -95,6 +103,7 @@ public:
                                                 const std::optional<TRegistroMan>& ARegistro,
                                                 const std::optional<TRegistroMan>& APresentacion) override;
     std::optional<QString> EligeTipoDeclaracion(QWidget* owner) override;
+    std::optional<TTipoElegido> EligeTipo(QWidget* owner, int ATipo) override;
     std::optional<TDatMan> EligeTitulos(QWidget* owner, const TDatMan& ADatMan, const TDefDatMan& ADefMan,
                                         const QString& ACodigoMan, bool AMan2Dec) override;
     std::optional<TDatMan> ImportaManifiestoExcel(QWidget* owner, const QString& AFileName) override;
