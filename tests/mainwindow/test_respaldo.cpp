@@ -7,6 +7,7 @@
 #include "dm_Globales.h"
 #include "dm_PluvexMan.h"
 #include "escenario_simulado.h"
+#include "frm_Opciones.h"
 #include "pluvexdec_fixture.h"
 #include "qbx_mensajes.h"
 #include "qbx_respaldo.h"
@@ -17,6 +18,8 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUuid>
 #include <QtTest/QtTest>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
 
 #include <zip.h>
 
@@ -177,6 +180,7 @@ private slots:
     void enLineaFecha_data();
     void enLineaFecha();
     void automaticoAvisaFallas();
+    void automaticoDesdeOpciones();
     void restauraEnLineaGuion();
     void enLineaContraServicios();
 
@@ -445,6 +449,33 @@ void TestRespaldoVentana::automaticoAvisaFallas() {
     QCOMPARE(cajas.shown().size(), 1);
     QCOMPARE(cajas.shown().first().texto, QStringLiteral("Respaldo cancelado."));
     QVERIFY(!QFile::exists(servicio.ultimoArchivo));
+}
+
+// The options in automatic mode: only the database page, no input, the backup, then closed.
+void TestRespaldoVentana::automaticoDesdeOpciones() {
+    qbx::MessageScript cajas;
+    BaseReal b;
+    b.guardaDeclaracion();
+    ServicioGuion servicio;
+    servicio.fecha = 46027.4375;
+    TEntornoOpciones entorno;
+    entorno.Globales = &qbxtest::globalesDePrueba();
+    entorno.Dat = b.f.dat.get();
+    entorno.Base = b.pasos.get();
+    entorno.Servicio = &servicio;
+    TfrmOpciones d(entorno);
+    d.FDoAutoBackUp = true;
+    bool soloBaseDatos = false, sinEntrada = false;
+    QTimer::singleShot(100, &d, [&] {
+        soloBaseDatos = d.PageControl->currentWidget() == d.tabBaseDatos &&
+                        !d.PageControl->isTabVisible(d.PageControl->indexOf(d.tabUsuario));
+        sinEntrada = !d.btnAceptar->isEnabled() && !d.btnCancelar->isEnabled() && !d.btnRestore->isEnabled();
+    });
+    d.exec();
+    QVERIFY(soloBaseDatos);
+    QVERIFY(sinEntrada);
+    QCOMPARE(servicio.pedidos, QStringList({"fecha", "B:1"}));
+    QVERIFY(cajas.shown().isEmpty());
 }
 
 void TestRespaldoVentana::restauraEnLineaGuion() {
