@@ -6,6 +6,7 @@
 #include "dm_Globales.h"
 #include "dm_PluvexMan.h"
 #include "qbx_datetime.h"
+#include "qbx_flujos.h"
 #include "qbx_mensajes.h"
 #include "qbx_respaldo.h"
 #include "sample_pluvexdec.h"
@@ -66,6 +67,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     const qint64 motorMs = reloj.elapsed();
+    reloj.restart();
+    const QString empaquetado = carpeta.filePath(QStringLiteral("motor.zip"));
+    if (!qbx::ComprimeArchivo(empaquetado, carpeta.path(), QStringLiteral("motor.fbk")).isEmpty()) {
+        std::fprintf(stderr, "packing failed\n");
+        return 1;
+    }
+    const qint64 empaquetaMs = reloj.elapsed();
     const QString archivo = carpeta.filePath(QStringLiteral("respaldo.ibk.zip"));
     reloj.restart();
     if (!qbx::respaldo::TRespaldo(pasos).Respalda(archivo, false)) {
@@ -80,6 +88,7 @@ int main(int argc, char** argv) {
     }
     const qint64 restauraMs = reloj.elapsed();
     std::printf("engine backup alone: %lld ms, %.1f MB\n", static_cast<long long>(motorMs), mb(QFileInfo(solo).size()));
+    std::printf("packing the engine's output alone: %lld ms\n", static_cast<long long>(empaquetaMs));
     std::printf("backup archive: %lld ms (%.2fx the engine alone), %.1f MB (%.0f%% of the engine's output)\n",
                 static_cast<long long>(respaldoMs), motorMs > 0 ? double(respaldoMs) / double(motorMs) : 0.0,
                 mb(QFileInfo(archivo).size()),

@@ -1,5 +1,6 @@
 #include "frm_BackUp.h"
 
+#include "qbx_mensajes.h"
 #include "qbx_respaldo.h"
 
 #include <QtCore/QTimer>
@@ -46,7 +47,13 @@ void TfrmBackUp::Timer1Timer() {
     Timer1->stop();
     FEnCurso = true;
     qbx::respaldo::TRespaldo respaldo(FBase);
-    FBackUpOk = FTipo == QLatin1Char('R') ? respaldo.Restaura(FFileName) : respaldo.Respalda(FFileName, FShowMessage);
+    try {
+        FBackUpOk =
+            FTipo == QLatin1Char('R') ? respaldo.Restaura(FFileName) : respaldo.Respalda(FFileName, FShowMessage);
+    } catch (const std::exception& e) {
+        FBackUpOk = false;
+        qbx::MuestraError(QString::fromUtf8(e.what()), qbx::kTituloError.toString(), this);
+    }
     scActivityIndicator1->setRange(0, 1);
     FEnCurso = false;
     accept();
