@@ -97,9 +97,12 @@ QString ComprimeArchivo(const QString& AFileName, const QString& ADirName, const
     }
     for (const QString& nombre : nombres) {
         zip_source_t* fuente = zip_source_file(z, QFile::encodeName(base.filePath(nombre)).constData(), 0, -1);
-        if (!fuente || zip_file_add(z, nombre.toUtf8().constData(), fuente, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t indice =
+            fuente ? zip_file_add(z, nombre.toUtf8().constData(), fuente, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+        // The fastest deflate: a database backup is large and compresses well enough at level 1.
+        if (indice < 0 || zip_set_file_compression(z, zip_uint64_t(indice), ZIP_CM_DEFLATE, 1) < 0) {
             const QString texto = errorZip(z);
-            if (fuente)
+            if (fuente && indice < 0) // once added, the archive owns it
                 zip_source_free(fuente);
             zip_discard(z);
             QFile::remove(temporal);

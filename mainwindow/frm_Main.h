@@ -277,6 +277,11 @@ public:
     TfrmBuscaManifiesto* FfrmBuscaManifiesto = nullptr;
     TfrmBuscaDeclaracion* FfrmBuscaDeclaracion = nullptr;
 
+    // ---- options, backup and restore ----
+    // What the options dialog and the restore's reload work on.
+    const TModulosVentana& Modulos() const { return FModulos; }
+    TdmGlobales& Globales() const { return g; }
+
 signals:
     // The first load or a refresh has ended (indicator off).
     void cargaTerminada();

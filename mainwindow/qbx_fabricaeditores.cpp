@@ -1,8 +1,20 @@
 #include "qbx_fabricaeditores.h"
 
+#include "dm_Globales.h"
+#include "frm_Main.h"
+#include "frm_Opciones.h"
+#include "qbx_opciones.h"
+#include "qbx_respaldo.h"
+#include "qbx_sesionservicio.h"
+#include "qbx_systemhelpers.h"
+
+#include <QtWidgets/QCheckBox>
+
 namespace qbx::ventana {
 
-void TFabricaEditores::AbreOpciones(QWidget*, QObject*, bool) {}
+void TFabricaEditores::AbreOpciones(QWidget* owner, QObject* sender, bool autoRespaldo) {
+    AbreOpcionesResultado(owner, sender, autoRespaldo);
+}
 void TFabricaEditores::AbreAcercaDe(QWidget*) {}
 void TFabricaEditores::BuscaActualizacion(QWidget*, bool) {}
 void TFabricaEditores::DescargaCodigos(QWidget*) {}
@@ -51,6 +63,34 @@ std::optional<TDatMan> TFabricaEditores::EligeTitulos(QWidget*, const TDatMan&, 
 }
 std::optional<TDatMan> TFabricaEditores::ImportaManifiestoExcel(QWidget*, const QString&) {
     return std::nullopt;
+}
+
+// ---- options, backup and restore ----
+
+IFabricaEditores::TResultadoOpciones TFabricaEditores::AbreOpcionesResultado(QWidget* owner, QObject*,
+                                                                             bool autoRespaldo) {
+    auto* ventana = qobject_cast<TfrmMain*>(owner);
+    if (!ventana || !ventana->Modulos().Dat)
+        return {};
+    const TModulosVentana& m = ventana->Modulos();
+    TdmGlobales& g = ventana->Globales();
+    qbx::respaldo::TBaseRespaldoPrograma base(g, *m.Dat, m.Dec, m.Man, ventana);
+    qbx::respaldo::TServicioRespaldoPrograma servicio(
+        dynamic_cast<qbx::servicio::TSesionServicioQORVA*>(g.SesionServicio()));
+    TEntornoOpciones entorno;
+    entorno.Globales = &g;
+    entorno.Dat = m.Dat;
+    entorno.Base = &base;
+    entorno.Servicio = &servicio;
+    entorno.Ventana = ventana;
+    entorno.EsAdministrador = qbx::platform::IsAdministrator();
+    TfrmOpciones opciones(entorno, owner);
+    opciones.FDoAutoBackUp = autoRespaldo;
+    TResultadoOpciones r;
+    r.Aceptado = opciones.exec() == QDialog::Accepted;
+    r.DisenoCambiado = opciones.FMainFormLayoutChanged;
+    r.LimpiarConf = opciones.Casilla(QLatin1String(qbx::opciones::kLimpiarConf))->isChecked();
+    return r;
 }
 
 } // namespace qbx::ventana

@@ -87,10 +87,21 @@ public:
     // The manifest Excel import window opened on a workbook: the manifest built from its grid when
     // it ends with OK; none otherwise.
     virtual std::optional<TDatMan> ImportaManifiestoExcel(QWidget* owner, const QString& AFileName) = 0;
+
+    // ---- options, backup and restore ----
+    // The options dialog as AbreOpciones opens it, with what the caller reads back: Aceptado when
+    // it ended with "Aceptar", DisenoCambiado when a tab box of the main window changed, and
+    // LimpiarConf the "Limpiar configuración personal." box whichever way it ended.
+    struct TResultadoOpciones {
+        bool Aceptado = false;
+        bool DisenoCambiado = false;
+        bool LimpiarConf = false;
+    };
+    virtual TResultadoOpciones AbreOpcionesResultado(QWidget* owner, QObject* sender, bool autoRespaldo) = 0;
 };
 
-// The factory of this build: it carries no document editor and no maintenance dialog, so each
-// opens nothing and a snapshot of the history shows nothing.
+// The factory of this build: it carries no document editor, so each opens nothing and a snapshot
+// of the history shows nothing; of the maintenance dialogs it opens the options.
 class TFabricaEditores : public IFabricaEditores {
 public:
     void AbreOpciones(QWidget* owner, QObject* sender, bool autoRespaldo) override;
@@ -107,6 +118,11 @@ public:
     std::optional<TDatMan> EligeTitulos(QWidget* owner, const TDatMan& ADatMan, const TDefDatMan& ADefMan,
                                         const QString& ACodigoMan, bool AMan2Dec) override;
     std::optional<TDatMan> ImportaManifiestoExcel(QWidget* owner, const QString& AFileName) override;
+
+    // ---- options, backup and restore ----
+    // The options dialog on the main window's modules (owner: the main window). Without the
+    // window's modules nothing opens and the result is empty.
+    TResultadoOpciones AbreOpcionesResultado(QWidget* owner, QObject* sender, bool autoRespaldo) override;
 
     void MuestraDeclaracion(QWidget* AOwner, const TDatDec& ADatDec, int AModo, int AAnioId, int ANroId) override;
     void MuestraFAUCA(QWidget* AOwner, const TDatDec& ADatDec, int AModo, int AAnioId, int ANroId) override;

@@ -11,6 +11,7 @@
 #include "frm_BuscaDeclaracion.h"
 #include "frm_BuscaManifiesto.h"
 #include "frm_Main.h"
+#include "frm_Opciones.h"
 #include "qbx_arranque.h"
 #include "qbx_fechamarcable.h"
 #include "qbx_mensajes.h"
@@ -83,6 +84,8 @@ void TestBusquedaVentana::initTestCase() {
     m_ventana = qobject_cast<TfrmMain*>(m_arranque->Objeto(QStringLiteral("frmMain")));
     QVERIFY(m_ventana);
     QSignalSpy terminada(m_ventana, &TfrmMain::cargaTerminada);
+    // Without user ids the first show opens the options; the clerk closes them.
+    const auto opciones = qbxtest::alAbrirse<TfrmOpciones>([](TfrmOpciones*) {});
     m_ventana->show();
     QTRY_COMPARE_WITH_TIMEOUT(terminada.count(), 1, 30000);
     QVERIFY(dmPluvexDat->IsDBConnected());

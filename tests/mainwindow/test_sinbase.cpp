@@ -1,8 +1,10 @@
 // A document database that cannot open at start-up: the window shows why once, locks the
 // commands that need the database, reads no list, and leaves the file as it was.
 #include "catalog_fixture.h"
+#include "dialogos_prueba.h"
 #include "dm_Globales.h"
 #include "frm_Main.h"
+#include "frm_Opciones.h"
 #include "qbx_arranque.h"
 #include "qbx_mensajes.h"
 #include "qbx_programa.h"
@@ -37,6 +39,8 @@ void TestSinBase::bloqueada() {
     auto* ventana = qobject_cast<TfrmMain*>(arranque.Objeto(QStringLiteral("frmMain")));
     QVERIFY(ventana);
     QSignalSpy terminada(ventana, &TfrmMain::cargaTerminada);
+    // Without user ids the first show opens the options; the clerk closes them.
+    const auto opciones = qbxtest::alAbrirse<TfrmOpciones>([](TfrmOpciones*) {});
     ventana->show();
     QTRY_COMPARE_WITH_TIMEOUT(terminada.count(), 1, 30000);
 

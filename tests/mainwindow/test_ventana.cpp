@@ -3,11 +3,13 @@
 // seam, the single-instance message and closing with its automatic-backup notice.
 #include "captura_dialogo.h"
 #include "catalog_fixture.h"
+#include "dialogos_prueba.h"
 #include "dm_Globales.h"
 #include "dm_PluvexDat.h"
 #include "dm_PluvexMan.h"
 #include "escenario_simulado.h"
 #include "frm_Main.h"
+#include "frm_Opciones.h"
 #include "qbx_arranque.h"
 #include "qbx_fabricaeditores.h"
 #include "qbx_flujos.h"
@@ -151,6 +153,8 @@ void TestVentana::primeraCargaHastaLaVentana() {
     QCOMPARE(dmGlobales->UserId, 0);
     QVERIFY(!dmPluvexDat->IsDBConnected());
     QSignalSpy terminada(m_ventana, &TfrmMain::cargaTerminada);
+    // Without user ids the first show opens the options; the clerk closes them.
+    const auto opciones = qbxtest::alAbrirse<TfrmOpciones>([](TfrmOpciones*) {});
     m_ventana->show();
     QVERIFY(m_ventana->IndicadorActivo());
     QTRY_COMPARE_WITH_TIMEOUT(terminada.count(), 1, 30000);
