@@ -53,4 +53,20 @@ std::optional<TDatMan> TFabricaEditores::ImportaManifiestoExcel(QWidget*, const 
     return std::nullopt;
 }
 
+// ---- rectification and association ----
+
+void TFabricaEditores::AbreRectificaciones(QWidget*, int, int, int, int) {}
+void TFabricaEditores::AbreAsociarDEVAS(QWidget*, int, int, const TDatDec&) {}
+bool TFabricaEditores::AbreLiquidacionRegistro(QWidget*, const TDatDecResp&, const TDatDec&, const QString&,
+                                               const QString&) {
+    return false;
+}
+// The dialog opens as AbreOpciones opens it; with nothing to read back it counts as cancelled.
+IFabricaEditores::TResultadoOpciones TFabricaEditores::AbreOpcionesResultado(QWidget* owner, QObject* sender) {
+    AbreOpciones(owner, sender, false);
+    return {};
+}
+void TFabricaEditores::AbrePlgImportaciones(QWidget*, const QString&, const QString&) {}
+void TFabricaEditores::AbrePlgExportaciones(QWidget*) {}
+
 } // namespace qbx::ventana

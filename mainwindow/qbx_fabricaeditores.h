@@ -13,6 +13,7 @@
 class QObject;
 class QString;
 class QWidget;
+struct TDatDecResp;
 struct TDecVal;
 struct TItemListaDec;
 
@@ -87,6 +88,30 @@ public:
     // The manifest Excel import window opened on a workbook: the manifest built from its grid when
     // it ends with OK; none otherwise.
     virtual std::optional<TDatMan> ImportaManifiestoExcel(QWidget* owner, const QString& AFileName) = 0;
+
+    // ---- rectification and association ----
+    // The rectification requests of a registered declaration (ATipo 1 a new one), opened with the
+    // list row's status.
+    virtual void AbreRectificaciones(QWidget* owner, int AEstatus, int ATipo, int ANroId, int AAnioId) = 0;
+    // The association of value declarations with the stored declaration.
+    virtual void AbreAsociarDEVAS(QWidget* owner, int ANroId, int AAnioId, const TDatDec& ADatDec) = 0;
+    // The liquidation of a declaration registered outside the program, shown before it is marked
+    // registered (the transaction's date and number in its labels): true when the clerk accepts.
+    virtual bool AbreLiquidacionRegistro(QWidget* owner, const TDatDecResp& ARespuesta, const TDatDec& ADatDec,
+                                         const QString& AFechaTrans, const QString& ANroTrans) = 0;
+    // The options dialog as "Opciones" of the side menu opens it, with what the caller reads back:
+    // accepted, the main window's layout changed, "Limpiar configuración personal." checked (read
+    // whichever way the dialog ended). `sender` none: the style cannot be applied from the dialog.
+    struct TResultadoOpciones {
+        bool Aceptado = false;
+        bool DisenoCambiado = false;
+        bool LimpiarConf = false;
+    };
+    virtual TResultadoOpciones AbreOpcionesResultado(QWidget* owner, QObject* sender) = 0;
+    // The client firms' import and export windows of the "Modulos" menu; the import window takes
+    // the maker-account user and password.
+    virtual void AbrePlgImportaciones(QWidget* owner, const QString& AUsuario, const QString& AClave) = 0;
+    virtual void AbrePlgExportaciones(QWidget* owner) = 0;
 };
 
 // The factory of this build: it carries no document editor and no maintenance dialog, so each
@@ -132,6 +157,17 @@ public:
                                      const QString& AMensaje) override;
     bool ConfirmaEliminarDecValor(QWidget* AOwner, const TDecVal& ADecVal, const QString& ACaption,
                                   const QString& AMensaje) override;
+
+    // ---- rectification and association ----
+    // Nothing opens and the liquidation reports cancel; the options open through AbreOpciones and
+    // report cancel.
+    void AbreRectificaciones(QWidget* owner, int AEstatus, int ATipo, int ANroId, int AAnioId) override;
+    void AbreAsociarDEVAS(QWidget* owner, int ANroId, int AAnioId, const TDatDec& ADatDec) override;
+    bool AbreLiquidacionRegistro(QWidget* owner, const TDatDecResp& ARespuesta, const TDatDec& ADatDec,
+                                 const QString& AFechaTrans, const QString& ANroTrans) override;
+    TResultadoOpciones AbreOpcionesResultado(QWidget* owner, QObject* sender) override;
+    void AbrePlgImportaciones(QWidget* owner, const QString& AUsuario, const QString& AClave) override;
+    void AbrePlgExportaciones(QWidget* owner) override;
 };
 
 } // namespace qbx::ventana
