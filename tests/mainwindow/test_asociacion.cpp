@@ -9,6 +9,7 @@
 #include "dm_PluvexMan.h"
 #include "escenario_simulado.h"
 #include "frm_AsocDecTit.h"
+#include "frm_AsocDocs.h"
 #include "frm_BuscaDecDuxel.h"
 #include "frm_CreaDuaZive.h"
 #include "frm_PreCargaDocumentosImagenes.h"
@@ -32,6 +33,7 @@
 #include "qbx_rec_respuestas.h"
 #include "qbx_rec_transito.h"
 #include "qbx_replicatablas.h"
+#include "qbx_systemhelpers.h"
 
 #include <QtCore/QItemSelectionModel>
 #include <QtCore/QJsonDocument>
@@ -339,6 +341,8 @@ private slots:
     void mediosTransporte_data();
     void mediosTransporte();
     void asociacionPideUnaFila();
+    void asociarDocumentos_data();
+    void asociarDocumentos();
     void asociacionTitulo_data();
     void asociacionTitulo();
     void imagenesDeclaracion_data();
@@ -571,6 +575,45 @@ void TestAsociacion::asociacionPideUnaFila() {
     c.AsociarImagenes1Click();
     QVERIFY(f->fabrica.abiertos.isEmpty());
     QVERIFY(conductor->abiertos.isEmpty());
+}
+
+void TestAsociacion::asociarDocumentos_data() {
+    QTest::addColumn<bool>("aceptado");
+    QTest::newRow("presentada") << true;
+    QTest::newRow("cancelada") << false;
+}
+
+void TestAsociacion::asociarDocumentos() {
+    // Once the association is sent, the row is listed again with the time and clerk of the change
+    // and its notes show; a cancelled dialog leaves the row as it was.
+    QFETCH(bool, aceptado);
+    TItemListaDec* fila = f->guardaDec(QStringLiteral("0801202600017"));
+    QVERIFY(fila);
+    fila->Observaciones = QStringLiteral("NOTA DE LA FILA");
+    fila->NomUsuario = QStringLiteral("otro");
+    fila->FechaAlta = 1000;
+    const int anio = fila->AnioId, nro = fila->NroId;
+    int editable = -1;
+    conductor->pasos.insert(QStringLiteral("TfrmAsocDocs"), {[&editable, aceptado](QDialog* d) {
+                                editable = static_cast<TfrmAsocDocs*>(d)->Editable() ? 1 : 0;
+                                d->done(aceptado ? QDialog::Accepted : QDialog::Rejected);
+                            }});
+
+    f->comandos().AsociarDocumentos1Click();
+
+    QCOMPARE(editable, 1);
+    const TItemListaDec* item = f->listas->BuscaDeclaracion(anio, nro);
+    QVERIFY(item);
+    auto* modelo = qobject_cast<TModeloLista*>(f->listas->Modelo(TipoLista::Declaraciones));
+    QCOMPARE(modelo->CantidadFilas(), qint64(1));
+    if (!aceptado) {
+        QCOMPARE(item->NomUsuario, QStringLiteral("otro"));
+        QVERIFY(f->ventana.notas.isEmpty());
+        return;
+    }
+    QCOMPARE(item->NomUsuario, qbx::platform::GetLoginName().toUpper());
+    QVERIFY(item->FechaAlta > 1000);
+    QCOMPARE(f->ventana.notas, QStringList{QStringLiteral("NOTA DE LA FILA")});
 }
 
 void TestAsociacion::asociacionTitulo_data() {
