@@ -2081,26 +2081,63 @@ void TfrmMain::EjecutaAsociacion(const std::function<void(qbx::ventana::TComando
 }
 
 // The document commands need the modules; options, about and modules do not.
-#define QBX_ASOCIACION_DOC(metodo)                                                                                     \
-    void TfrmMain::metodo() {                                                                                          \
-        if (!FListas || !FModulos.Dec)                                                                                 \
-            return;                                                                                                    \
-        EjecutaAsociacion([](qbx::ventana::TComandosAsociacion& c) { c.metodo(); });                                   \
-    }
-QBX_ASOCIACION_DOC(btnAsoDocDecClick)
-QBX_ASOCIACION_DOC(RectificacindeMediosdeTransporte1Click)
-QBX_ASOCIACION_DOC(MuestraMenuAsociar)
-QBX_ASOCIACION_DOC(AsociarDVAs1Click)
-QBX_ASOCIACION_DOC(AsociarDeclaracinconTtulodeTransporte1Click)
-QBX_ASOCIACION_DOC(AsociarDocumentos1Click)
-QBX_ASOCIACION_DOC(AsociarImagenes1Click)
-QBX_ASOCIACION_DOC(MenuItem46Click)
-QBX_ASOCIACION_DOC(CrearDUAZive1Click)
-QBX_ASOCIACION_DOC(MenuItem2Click)
-QBX_ASOCIACION_DOC(FAUCA1Click)
-QBX_ASOCIACION_DOC(MenuItem40Click)
-QBX_ASOCIACION_DOC(MenuItem42Click)
-#undef QBX_ASOCIACION_DOC
+void TfrmMain::EjecutaAsociacionDoc(void (qbx::ventana::TComandosAsociacion::*comando)()) {
+    if (!FListas || !FModulos.Dec)
+        return;
+    EjecutaAsociacion([comando](qbx::ventana::TComandosAsociacion& c) { (c.*comando)(); });
+}
+
+void TfrmMain::btnAsoDocDecClick() {
+    EjecutaAsociacionDoc(&qbx::ventana::TComandosAsociacion::btnAsoDocDecClick);
+}
+
+void TfrmMain::RectificacindeMediosdeTransporte1Click() {
+    EjecutaAsociacionDoc(&qbx::ventana::TComandosAsociacion::RectificacindeMediosdeTransporte1Click);
+}
+
+void TfrmMain::MuestraMenuAsociar() {
+    EjecutaAsociacionDoc(&qbx::ventana::TComandosAsociacion::MuestraMenuAsociar);
+}
+
+void TfrmMain::AsociarDVAs1Click() {
+    EjecutaAsociacionDoc(&qbx::ventana::TComandosAsociacion::AsociarDVAs1Click);
+}
+
+void TfrmMain::AsociarDeclaracinconTtulodeTransporte1Click() {
+    EjecutaAsociacionDoc(&qbx::ventana::TComandosAsociacion::AsociarDeclaracinconTtulodeTransporte1Click);
+}
+
+void TfrmMain::AsociarDocumentos1Click() {
+    EjecutaAsociacionDoc(&qbx::ventana::TComandosAsociacion::AsociarDocumentos1Click);
+}
+
+void TfrmMain::AsociarImagenes1Click() {
+    EjecutaAsociacionDoc(&qbx::ventana::TComandosAsociacion::AsociarImagenes1Click);
+}
+
+void TfrmMain::MenuItem46Click() {
+    EjecutaAsociacionDoc(&qbx::ventana::TComandosAsociacion::MenuItem46Click);
+}
+
+void TfrmMain::CrearDUAZive1Click() {
+    EjecutaAsociacionDoc(&qbx::ventana::TComandosAsociacion::CrearDUAZive1Click);
+}
+
+void TfrmMain::MenuItem2Click() {
+    EjecutaAsociacionDoc(&qbx::ventana::TComandosAsociacion::MenuItem2Click);
+}
+
+void TfrmMain::FAUCA1Click() {
+    EjecutaAsociacionDoc(&qbx::ventana::TComandosAsociacion::FAUCA1Click);
+}
+
+void TfrmMain::MenuItem40Click() {
+    EjecutaAsociacionDoc(&qbx::ventana::TComandosAsociacion::MenuItem40Click);
+}
+
+void TfrmMain::MenuItem42Click() {
+    EjecutaAsociacionDoc(&qbx::ventana::TComandosAsociacion::MenuItem42Click);
+}
 
 void TfrmMain::RectificaDeclaracion1Click(QObject* Sender) {
     if (!FListas || !FModulos.Dec)

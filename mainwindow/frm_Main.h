@@ -422,4 +422,5 @@ private:
     // bound when they exist.
     void ConectaAsociacion();
     void EjecutaAsociacion(const std::function<void(qbx::ventana::TComandosAsociacion&)>& comando);
+    void EjecutaAsociacionDoc(void (qbx::ventana::TComandosAsociacion::*comando)());
 };
