@@ -48,6 +48,7 @@
 #include <QtWidgets/QTreeView>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 using namespace qbx::mainwindow;
@@ -119,7 +120,7 @@ public:
     QList<Apertura> abiertos;
     bool liquidacionAceptada = true;
     TResultadoOpciones opciones;
-    QObject* senderOpciones = reinterpret_cast<QObject*>(1);
+    std::optional<QObject*> senderOpciones; // none until the options open
 
     TItemListaDec* AbreDeclaracion(QWidget*, const TDatDec& d, int modo, int anio, int nro) override {
         abiertos << Apertura{QStringLiteral("Declaracion"), {modo, anio, nro}, {}, d};
@@ -946,7 +947,8 @@ void TestAsociacion::opciones() {
     qbxtest::globalesDePrueba().ActivePage = -1;
     f->comandos().btnOpcionesDecClick(nullptr);
     QCOMPARE(f->fabrica.nombres(), QStringList{QStringLiteral("Opciones")});
-    QCOMPARE(f->fabrica.senderOpciones, nullptr);
+    QVERIFY(f->fabrica.senderOpciones.has_value());
+    QCOMPARE(*f->fabrica.senderOpciones, nullptr);
     QCOMPARE(qbxtest::globalesDePrueba().ActivePage, 1);
     QCOMPARE(f->ventana.reinicios, reinicios);
 }
