@@ -10,6 +10,7 @@
 #include "frm_BuscaManifiesto.h"
 #include "frm_Intro.h"
 #include "qbx_almacenclientes_dat.h"
+#include "qbx_asociacion.h"
 #include "qbx_busquedas.h"
 #include "qbx_comandosarchivo.h"
 #include "qbx_comandoslista.h"
@@ -241,6 +242,7 @@ void TfrmMain::FormCreate() {
     CreaControles();
     ConectaArchivos();
     CreaBusquedaLocal();
+    ConectaAsociacion();
     setWindowTitle(QStringLiteral("QBX - VELTRANO"));
     setWindowState(windowState() | Qt::WindowMaximized);
     MainToolBarPager->setCurrentWidget(tbpDeclaraciones);
@@ -508,6 +510,7 @@ void TfrmMain::CreaControles() {
             [this](QListWidgetItem* item) { AppPagerClick(AppPager->row(item)); });
     connect(PagerDeclaraciones, &QTabWidget::currentChanged, this, [this] { PagerDeclaracionesChange(); });
     ConectaComandosLista();
+    CreaAsociacion();
 }
 
 // ---- shows ----------------------------------------------------------------------------------------
@@ -552,7 +555,7 @@ void TfrmMain::PrimeraVez() {
                 if (g.UserId == 0 || g.UserIdQorvix == 0) {
                     if (frmIntro)
                         frmIntro->hide();
-                    FEditores->AbreOpciones(this, nullptr, false);
+                    btnOpcionesDecClick(nullptr);
                     AppPagerItems6Click();
                     g.FromUpdVclGui = false;
                 }
@@ -1170,7 +1173,7 @@ void TfrmMain::AppPagerItems4Click() {
 
 void TfrmMain::AppPagerItems5Click() {
     scSplitView->setVisible(false);
-    FEditores->AbreOpciones(this, AppPager, false);
+    btnOpcionesDecClick(AppPager);
 }
 
 void TfrmMain::AppPagerItems6Click() {
@@ -1943,4 +1946,226 @@ void TfrmMain::BuscarLocalmente1Click() {
         k.factura = dialogo.NroFactura();
         ejecuta(BuscaDecValPorCriterios(entorno, k));
     }
+}
+
+// ---- rectification and association -------------------------------------------------------------
+
+namespace {
+
+// The window as the rectification and association commands see it.
+class TVentanaAsociacion : public qbx::ventana::IVentanaAsociacion {
+public:
+    explicit TVentanaAsociacion(TfrmMain& v) : w(v) {}
+    bool IndicadorActivo() const override { return w.IndicadorActivo(); }
+    void AbreMenu(qbx::ventana::TMenuAsociacion menu) override {
+        QMenu* m = nullptr;
+        switch (menu) {
+        case qbx::ventana::TMenuAsociacion::Rectificar:
+            m = w.popmenuRectificar;
+            break;
+        case qbx::ventana::TMenuAsociacion::Asociar:
+            m = w.popAsociar;
+            break;
+        case qbx::ventana::TMenuAsociacion::Modulos:
+            m = w.popModulos;
+            break;
+        }
+        if (m)
+            m->popup(QCursor::pos());
+    }
+    void MuestraNotasDec(const QString& texto) override { w.memoDec->setPlainText(texto); }
+    int PaginaHerramientas() const override { return w.MainToolBarPager->currentIndex(); }
+    void ReiniciaPrograma() override { w.ReiniciaPrograma(); }
+
+private:
+    TfrmMain& w;
+};
+
+} // namespace
+
+void TfrmMain::CreaAsociacion() {
+    const auto accion = [this](QMenu* menu, const char* nombre, const QString& texto) {
+        QAction* a = menu->addAction(texto);
+        a->setObjectName(QString::fromLatin1(nombre));
+        return a;
+    };
+    popmenuRectificar = new QMenu(this);
+    popmenuRectificar->setObjectName(QStringLiteral("popmenuRectificar"));
+    RectificaDeclaracion1 =
+        accion(popmenuRectificar, "RectificaDeclaracion1", QStringLiteral("Rectificaciones a la &Declaración"));
+    AsociaDocumentos1 = accion(popmenuRectificar, "AsociaDocumentos1", QStringLiteral("&Asociar Documentos"));
+    RectificacindeMediosdeTransporte1 = accion(popmenuRectificar, "RectificacindeMediosdeTransporte1",
+                                               QStringLiteral("&Rectificación de Medios de Transporte"));
+    // "Asociar Documentos" shares the handler, which tells the two apart by the sender.
+    for (QAction* a : {RectificaDeclaracion1, AsociaDocumentos1})
+        connect(a, &QAction::triggered, this, [this, a] { RectificaDeclaracion1Click(a); });
+    connect(RectificacindeMediosdeTransporte1, &QAction::triggered, this,
+            [this] { RectificacindeMediosdeTransporte1Click(); });
+
+    popAsociar = new QMenu(this);
+    popAsociar->setObjectName(QStringLiteral("popAsociar"));
+    AsociarDVAs1 = accion(popAsociar, "AsociarDVAs1", QStringLiteral("Asociación de DVA-DUA"));
+    AsociarDeclaracinconTtulodeTransporte1 = accion(popAsociar, "AsociarDeclaracinconTtulodeTransporte1",
+                                                    QStringLiteral("Asociar Declaración con Título de Transporte"));
+    AsociarDocumentos1 = accion(popAsociar, "AsociarDocumentos1", QStringLiteral("Asociar/Modificar Documentos"));
+    AsociarImagenes1 =
+        accion(popAsociar, "AsociarImagenes1", QStringLiteral("Carga de Imágenes/Etiquetas de Documentos"));
+    connect(AsociarDVAs1, &QAction::triggered, this, [this] { AsociarDVAs1Click(); });
+    connect(AsociarDeclaracinconTtulodeTransporte1, &QAction::triggered, this,
+            [this] { AsociarDeclaracinconTtulodeTransporte1Click(); });
+    connect(AsociarDocumentos1, &QAction::triggered, this, [this] { AsociarDocumentos1Click(); });
+    connect(AsociarImagenes1, &QAction::triggered, this, [this] { AsociarImagenes1Click(); });
+
+    popRegManual = new QMenu(this);
+    popRegManual->setObjectName(QStringLiteral("popRegManual"));
+    MenuItem2 = accion(popRegManual, "MenuItem2", QStringLiteral("Actualizar estatus manualmente"));
+    connect(MenuItem2, &QAction::triggered, this, [this] { MenuItem2Click(); });
+
+    if (QToolButton* boton = Boton(QStringLiteral("btnRecDec")))
+        connect(boton, &QToolButton::clicked, this, [this] { btnAsoDocDecClick(); });
+    // Under its "Asociar" face the register button opens the association menu; its other faces
+    // belong to the register and validate command.
+    if (QToolButton* boton = Boton(QStringLiteral("btnRegDec"))) {
+        connect(boton, &QToolButton::clicked, this, [this, boton] {
+            if (qbx::disponibilidad::CaraActual(boton) == qbx::disponibilidad::TCaraRegDec::Asociar)
+                MuestraMenuAsociar();
+        });
+    }
+    // "Modulos" of the declarations opens its menu only with an open session, so the button no
+    // longer drops it down by itself.
+    btnModulosDec->setMenu(nullptr);
+    btnModulosDec->setPopupMode(QToolButton::DelayedPopup);
+    connect(btnModulosDec, &QToolButton::clicked, this, [this] { btnModulosDecClick(); });
+    connect(popModulos, &QMenu::aboutToShow, this, [this] { popModulosDec2Popup(); });
+    connect(Importaciones1, &QAction::triggered, this, [this] { Importaciones1Click(); });
+    connect(Exportaciones1, &QAction::triggered, this, [this] { Exportaciones1Click(); });
+}
+
+void TfrmMain::ConectaAsociacion() {
+    // "Crear DUA ZIVE" of the customs-query menu: made here unless that menu already has it.
+    CrearDUAZive1 = findChild<QAction*>(QStringLiteral("CrearDUAZive1"));
+    if (!CrearDUAZive1 && popConsDUXEL) {
+        CrearDUAZive1 = popConsDUXEL->addAction(QStringLiteral("Crear DUA ZIVE"));
+        CrearDUAZive1->setObjectName(QStringLiteral("CrearDUAZive1"));
+    }
+    if (CrearDUAZive1)
+        connect(CrearDUAZive1, &QAction::triggered, this, [this] { CrearDUAZive1Click(); });
+    const std::pair<const char*, void (TfrmMain::*)()> entradas[] = {{"MenuItem46", &TfrmMain::MenuItem46Click},
+                                                                     {"FAUCA1", &TfrmMain::FAUCA1Click},
+                                                                     {"MenuItem40", &TfrmMain::MenuItem40Click},
+                                                                     {"MenuItem42", &TfrmMain::MenuItem42Click}};
+    for (const auto& [nombre, comando] : entradas) {
+        if (QAction* a = findChild<QAction*>(QString::fromLatin1(nombre)))
+            connect(a, &QAction::triggered, this, [this, comando = comando] { (this->*comando)(); });
+    }
+}
+
+void TfrmMain::EjecutaAsociacion(const std::function<void(qbx::ventana::TComandosAsociacion&)>& comando) {
+    TVentanaAsociacion ventana(*this);
+    qbx::ventana::TEntornoAsociacion entorno;
+    entorno.Owner = this;
+    entorno.Globales = &g;
+    entorno.Dat = FModulos.Dat;
+    entorno.Dec = FModulos.Dec;
+    entorno.Man = FModulos.Man;
+    entorno.Refs = FModulos.Refs;
+    entorno.Listas = FListas.get();
+    entorno.Editores = FEditores;
+    entorno.Ventana = &ventana;
+    if (!FAlmacenClientes && FModulos.Dat)
+        FAlmacenClientes = std::make_unique<TAlmacenClientesDat>(*FModulos.Dat);
+    entorno.Clientes = FAlmacenClientes.get();
+    entorno.Replica = FReplica;
+    qbx::ventana::TComandosAsociacion comandos(entorno);
+    comando(comandos);
+}
+
+// The document commands need the modules; options, about and modules do not.
+void TfrmMain::EjecutaAsociacionDoc(void (qbx::ventana::TComandosAsociacion::*comando)()) {
+    if (!FListas || !FModulos.Dec)
+        return;
+    EjecutaAsociacion([comando](qbx::ventana::TComandosAsociacion& c) { (c.*comando)(); });
+}
+
+void TfrmMain::btnAsoDocDecClick() {
+    EjecutaAsociacionDoc(&qbx::ventana::TComandosAsociacion::btnAsoDocDecClick);
+}
+
+void TfrmMain::RectificacindeMediosdeTransporte1Click() {
+    EjecutaAsociacionDoc(&qbx::ventana::TComandosAsociacion::RectificacindeMediosdeTransporte1Click);
+}
+
+void TfrmMain::MuestraMenuAsociar() {
+    EjecutaAsociacionDoc(&qbx::ventana::TComandosAsociacion::MuestraMenuAsociar);
+}
+
+void TfrmMain::AsociarDVAs1Click() {
+    EjecutaAsociacionDoc(&qbx::ventana::TComandosAsociacion::AsociarDVAs1Click);
+}
+
+void TfrmMain::AsociarDeclaracinconTtulodeTransporte1Click() {
+    EjecutaAsociacionDoc(&qbx::ventana::TComandosAsociacion::AsociarDeclaracinconTtulodeTransporte1Click);
+}
+
+void TfrmMain::AsociarDocumentos1Click() {
+    EjecutaAsociacionDoc(&qbx::ventana::TComandosAsociacion::AsociarDocumentos1Click);
+}
+
+void TfrmMain::AsociarImagenes1Click() {
+    EjecutaAsociacionDoc(&qbx::ventana::TComandosAsociacion::AsociarImagenes1Click);
+}
+
+void TfrmMain::MenuItem46Click() {
+    EjecutaAsociacionDoc(&qbx::ventana::TComandosAsociacion::MenuItem46Click);
+}
+
+void TfrmMain::CrearDUAZive1Click() {
+    EjecutaAsociacionDoc(&qbx::ventana::TComandosAsociacion::CrearDUAZive1Click);
+}
+
+void TfrmMain::MenuItem2Click() {
+    EjecutaAsociacionDoc(&qbx::ventana::TComandosAsociacion::MenuItem2Click);
+}
+
+void TfrmMain::FAUCA1Click() {
+    EjecutaAsociacionDoc(&qbx::ventana::TComandosAsociacion::FAUCA1Click);
+}
+
+void TfrmMain::MenuItem40Click() {
+    EjecutaAsociacionDoc(&qbx::ventana::TComandosAsociacion::MenuItem40Click);
+}
+
+void TfrmMain::MenuItem42Click() {
+    EjecutaAsociacionDoc(&qbx::ventana::TComandosAsociacion::MenuItem42Click);
+}
+
+void TfrmMain::RectificaDeclaracion1Click(QObject* Sender) {
+    if (!FListas || !FModulos.Dec)
+        return;
+    EjecutaAsociacion([Sender](qbx::ventana::TComandosAsociacion& c) { c.RectificaDeclaracion1Click(Sender); });
+}
+
+void TfrmMain::btnOpcionesDecClick(QObject* Sender) {
+    EjecutaAsociacion([Sender](qbx::ventana::TComandosAsociacion& c) { c.btnOpcionesDecClick(Sender); });
+}
+
+void TfrmMain::btnInfoDecClick() {
+    EjecutaAsociacion([](qbx::ventana::TComandosAsociacion& c) { c.btnInfoDecClick(); });
+}
+
+void TfrmMain::btnModulosDecClick() {
+    EjecutaAsociacion([](qbx::ventana::TComandosAsociacion& c) { c.btnModulosDecClick(); });
+}
+
+void TfrmMain::popModulosDec2Popup() {
+    EjecutaAsociacion(
+        [this](qbx::ventana::TComandosAsociacion& c) { c.popModulosDec2Popup(Importaciones1, Exportaciones1); });
+}
+
+void TfrmMain::Importaciones1Click() {
+    EjecutaAsociacion([](qbx::ventana::TComandosAsociacion& c) { c.Importaciones1Click(); });
+}
+
+void TfrmMain::Exportaciones1Click() {
+    EjecutaAsociacion([](qbx::ventana::TComandosAsociacion& c) { c.Exportaciones1Click(); });
 }

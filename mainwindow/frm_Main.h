@@ -65,6 +65,7 @@ class IServiciosVentana;
 class IVentanaComandosLista;
 class TComandosLista;
 struct TEntornoComandosLista;
+class TComandosAsociacion;
 } // namespace qbx::ventana
 
 // The data modules, handed over once the start-up has created them.
@@ -282,6 +283,44 @@ public:
     const TModulosVentana& Modulos() const { return FModulos; }
     TdmGlobales& Globales() const { return g; }
 
+    // ---- rectification and association ----
+    // The commands of the rectification and association menus, the free-zone declaration, the
+    // manual registration, options and modules, and the FAUCA designer and two print entries.
+    // Each runs on the modules handed over (nothing before them).
+    void btnAsoDocDecClick();
+    void RectificaDeclaracion1Click(QObject* Sender);
+    void RectificacindeMediosdeTransporte1Click();
+    void MuestraMenuAsociar();
+    void AsociarDVAs1Click();
+    void AsociarDeclaracinconTtulodeTransporte1Click();
+    void AsociarDocumentos1Click();
+    void AsociarImagenes1Click();
+    void MenuItem46Click();
+    void CrearDUAZive1Click();
+    void MenuItem2Click();
+    void btnOpcionesDecClick(QObject* Sender);
+    void btnInfoDecClick();
+    void btnModulosDecClick();
+    void popModulosDec2Popup();
+    void Importaciones1Click();
+    void Exportaciones1Click();
+    void FAUCA1Click();
+    void MenuItem40Click();
+    void MenuItem42Click();
+    QMenu* popmenuRectificar = nullptr;
+    QAction* RectificaDeclaracion1 = nullptr;
+    QAction* AsociaDocumentos1 = nullptr;
+    QAction* RectificacindeMediosdeTransporte1 = nullptr;
+    QMenu* popAsociar = nullptr;
+    QAction* AsociarDVAs1 = nullptr;
+    QAction* AsociarDeclaracinconTtulodeTransporte1 = nullptr;
+    QAction* AsociarDocumentos1 = nullptr;
+    QAction* AsociarImagenes1 = nullptr;
+    // Opened by no control; its command stands all the same.
+    QMenu* popRegManual = nullptr;
+    QAction* MenuItem2 = nullptr;
+    QAction* CrearDUAZive1 = nullptr;
+
 signals:
     // The first load or a refresh has ended (indicator off).
     void cargaTerminada();
@@ -380,4 +419,13 @@ private:
     void EjecutaBusquedaLocal(const std::function<bool(QString&)>& carga);
     IReplicaTablas* FReplica = nullptr;
     std::unique_ptr<IAlmacenClientes> FAlmacenClientes;
+
+    // ---- rectification and association ----
+    // The two menus and the buttons of the declarations page.
+    void CreaAsociacion();
+    // The entries of menus other families make (print menus, manifest updates, customs queries),
+    // bound when they exist.
+    void ConectaAsociacion();
+    void EjecutaAsociacion(const std::function<void(qbx::ventana::TComandosAsociacion&)>& comando);
+    void EjecutaAsociacionDoc(void (qbx::ventana::TComandosAsociacion::*comando)());
 };

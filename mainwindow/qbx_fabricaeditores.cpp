@@ -93,4 +93,15 @@ IFabricaEditores::TResultadoOpciones TFabricaEditores::AbreOpcionesResultado(QWi
     return r;
 }
 
+// ---- rectification and association ----
+
+void TFabricaEditores::AbreRectificaciones(QWidget*, int, int, int, int) {}
+void TFabricaEditores::AbreAsociarDEVAS(QWidget*, int, int, const TDatDec&) {}
+bool TFabricaEditores::AbreLiquidacionRegistro(QWidget*, const TDatDecResp&, const TDatDec&, const QString&,
+                                               const QString&) {
+    return false;
+}
+void TFabricaEditores::AbrePlgImportaciones(QWidget*, const QString&, const QString&) {}
+void TFabricaEditores::AbrePlgExportaciones(QWidget*) {}
+
 } // namespace qbx::ventana

@@ -13,6 +13,7 @@
 class QObject;
 class QString;
 class QWidget;
+struct TDatDecResp;
 struct TDecVal;
 struct TItemListaDec;
 
@@ -88,6 +89,16 @@ public:
     // it ends with OK; none otherwise.
     virtual std::optional<TDatMan> ImportaManifiestoExcel(QWidget* owner, const QString& AFileName) = 0;
 
+    // ---- rectification and association ----
+    // The rectification requests of a registered declaration (ATipo 1 a new one), opened with the
+    // list row's status.
+    virtual void AbreRectificaciones(QWidget* owner, int AEstatus, int ATipo, int ANroId, int AAnioId) = 0;
+    // The association of value declarations with the stored declaration.
+    virtual void AbreAsociarDEVAS(QWidget* owner, int ANroId, int AAnioId, const TDatDec& ADatDec) = 0;
+    // The liquidation of a declaration registered outside the program, shown before it is marked
+    // registered (the transaction's date and number in its labels): true when the clerk accepts.
+    virtual bool AbreLiquidacionRegistro(QWidget* owner, const TDatDecResp& ARespuesta, const TDatDec& ADatDec,
+                                         const QString& AFechaTrans, const QString& ANroTrans) = 0;
     // ---- options, backup and restore ----
     // The options dialog as AbreOpciones opens it, with what the caller reads back: Aceptado when
     // it ended with "Aceptar", DisenoCambiado when a tab box of the main window changed, and
@@ -98,6 +109,10 @@ public:
         bool LimpiarConf = false;
     };
     virtual TResultadoOpciones AbreOpcionesResultado(QWidget* owner, QObject* sender, bool autoRespaldo) = 0;
+    // The client firms' import and export windows of the "Modulos" menu; the import window takes
+    // the maker-account user and password.
+    virtual void AbrePlgImportaciones(QWidget* owner, const QString& AUsuario, const QString& AClave) = 0;
+    virtual void AbrePlgExportaciones(QWidget* owner) = 0;
 };
 
 // The factory of this build: it carries no document editor, so each opens nothing and a snapshot
@@ -148,6 +163,15 @@ public:
                                      const QString& AMensaje) override;
     bool ConfirmaEliminarDecValor(QWidget* AOwner, const TDecVal& ADecVal, const QString& ACaption,
                                   const QString& AMensaje) override;
+
+    // ---- rectification and association ----
+    // Nothing opens and the liquidation reports cancel.
+    void AbreRectificaciones(QWidget* owner, int AEstatus, int ATipo, int ANroId, int AAnioId) override;
+    void AbreAsociarDEVAS(QWidget* owner, int ANroId, int AAnioId, const TDatDec& ADatDec) override;
+    bool AbreLiquidacionRegistro(QWidget* owner, const TDatDecResp& ARespuesta, const TDatDec& ADatDec,
+                                 const QString& AFechaTrans, const QString& ANroTrans) override;
+    void AbrePlgImportaciones(QWidget* owner, const QString& AUsuario, const QString& AClave) override;
+    void AbrePlgExportaciones(QWidget* owner) override;
 };
 
 } // namespace qbx::ventana

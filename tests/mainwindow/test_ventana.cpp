@@ -22,9 +22,11 @@
 #include "qbx_serviciosventana.h"
 #include "qbx_sesionservicio.h"
 
+#include <QtGui/QAction>
 #include <QtTest/QtTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QStackedWidget>
@@ -110,6 +112,7 @@ private slots:
     void presentacionLocalSinRegistro();
     void comandosLista();
     void exportaManifiestoDesdeLaVentana();
+    void menusAsociacion();
 
 private:
     // A window of the test's own on the program's modules, not shown.
@@ -553,6 +556,32 @@ void TestVentana::exportaManifiestoDesdeLaVentana() {
     QVERIFY(leido);
     QCOMPARE(leido->Observacion, QStringLiteral("NOTAS DE LA VENTANA"));
     m_cajas->clear();
+}
+
+void TestVentana::menusAsociacion() {
+    // The rectification, association and manual-registration menus carry their entries, and
+    // "Crear DUA ZIVE" stands in the customs-query menu.
+    const QList<QPair<QString, QStringList>> menus = {
+        {QStringLiteral("popmenuRectificar"),
+         {"RectificaDeclaracion1|Rectificaciones a la &Declaración", "AsociaDocumentos1|&Asociar Documentos",
+          "RectificacindeMediosdeTransporte1|&Rectificación de Medios de Transporte"}},
+        {QStringLiteral("popAsociar"),
+         {"AsociarDVAs1|Asociación de DVA-DUA",
+          "AsociarDeclaracinconTtulodeTransporte1|Asociar Declaración con Título de Transporte",
+          "AsociarDocumentos1|Asociar/Modificar Documentos",
+          "AsociarImagenes1|Carga de Imágenes/Etiquetas de Documentos"}},
+        {QStringLiteral("popRegManual"), {"MenuItem2|Actualizar estatus manualmente"}},
+    };
+    for (const auto& [nombre, entradas] : menus) {
+        auto* menu = m_ventana->findChild<QMenu*>(nombre);
+        QVERIFY2(menu, qPrintable(nombre));
+        QStringList vistas;
+        for (const QAction* a : menu->actions())
+            vistas << a->objectName() + u'|' + a->text();
+        QCOMPARE(vistas, entradas);
+    }
+    QVERIFY(m_ventana->popConsDUXEL->actions().contains(m_ventana->CrearDUAZive1));
+    QCOMPARE(m_ventana->CrearDUAZive1->text(), QStringLiteral("Crear DUA ZIVE"));
 }
 
 int main(int argc, char** argv) {
