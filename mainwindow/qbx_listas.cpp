@@ -438,11 +438,14 @@ struct TListasPrincipales::Impl : IFuenteLista {
         return totales;
     }
 
-    // Whether a group's share of the load holds any row: the first row its index walk meets.
+    // Whether a group's share of the load holds any row: the first row its index walk meets. The
+    // order makes the engine walk the date index and stop there, instead of gathering every row of
+    // the range first.
     bool tieneFilas(TipoLista t, const EstadoCarga& e, const QList<Condicion>& condiciones) {
         ConsultaEstructurada c = acotada(t, e).ConColumnas({QStringLiteral("ANIOID")});
         for (const Condicion& k : condiciones)
             c.Donde(k);
+        c.Ordena(columnaFecha(t), true);
         auto qr = dat().CreateQuery(c.Sentencia() + QStringLiteral(" ROWS 1"));
         ConsultaEstructurada::AsignaValores(*qr, c.Valores());
         qr->Open();
@@ -465,6 +468,55 @@ struct TListasPrincipales::Impl : IFuenteLista {
         return recientes;
     }
 
+    // The current user's first page while the raw login names the group stands for are not known:
+    // the list's first rows in its order, kept when their name is the current one or none. A few
+    // pages' worth are walked at most; the page's cursor is the last row kept, so the next page,
+    // read with the group's own condition, goes on from there.
+    Pagina primeraPaginaUsuario(TipoLista t, const EstadoCarga& e) {
+        Pagina p;
+        const int n = qMax(1, q.FEntorno.filasPorPagina);
+        constexpr int kVueltas = 5;
+        const QString yo = login().toUpper();
+        try {
+            const ConsultaEstructurada c = e.conOrden(acotada(t, e));
+            QList<int> posiciones;
+            for (const auto& o : e.orden)
+                posiciones << int(columnasSql(t).indexOf(o.first));
+            TdmPluvexDat::Lectura lectura(dat());
+            auto qr = dat().CreateQuery(c.Sentencia() + QStringLiteral(" ROWS 1 TO %1").arg(qint64(n) * kVueltas));
+            ConsultaEstructurada::AsignaValores(*qr, c.Valores());
+            qr->Open();
+            qint64 recorridas = 0;
+            QStringList rucs;
+            for (; !qr->Eof() && qint64(p.filas.size()) < n; qr->Next()) {
+                ++recorridas;
+                auto f = leeFila(t, *qr);
+                if (!f->dec || !(f->dec->NomUsuario.isEmpty() || f->dec->NomUsuario == yo))
+                    continue;
+                QList<QVariant> valoresFila;
+                for (qsizetype i = 0; i < posiciones.size(); ++i)
+                    valoresFila << (posiciones[i] >= 0 ? valorOrden(qr->Fields(posiciones[i]), e.orden[i].first)
+                                                       : QVariant());
+                if (valoresFila == p.cursor) {
+                    ++p.empates;
+                } else {
+                    p.cursor = valoresFila;
+                    p.empates = 1;
+                }
+                rucs << f->dec->rucImpoExpo;
+                p.filas.push_back(std::move(f));
+                ++p.leidas;
+            }
+            // The walk reached the list's end: the group holds no more.
+            p.completo = qint64(p.filas.size()) < n && recorridas < qint64(n) * kVueltas;
+            p.clientes = leeClientes(rucs);
+        } catch (const std::exception& ex) {
+            p.error = textoError(ex);
+            p.completo = true;
+        }
+        return p;
+    }
+
     // The groups a load shows before the statement over every row has run: the age groups, the
     // "RECIENTES" group, or the current user's group (its rows wait for the raw names it stands for).
     std::vector<std::unique_ptr<TGrupo>> gruposIniciales(TipoLista t, const EstadoCarga& e) {
@@ -474,8 +526,8 @@ struct TListasPrincipales::Impl : IFuenteLista {
             g->id = 0;
             g->cabecera = login().toUpper();
             g->abierto = G().AutoExpadirGrupo;
-            g->conConsulta = false;
-            g->completo = true;
+            g->conConsulta = false; // until the count gives its raw names
+            g->completo = false;
             grupos.push_back(std::move(g));
         } else if (agrupaPorImportador(t)) {
             grupos.push_back(grupoRecientes(t));
@@ -906,6 +958,9 @@ struct TListasPrincipales::Impl : IFuenteLista {
         if (grupo < 0 || grupo >= m.CantidadGrupos())
             return;
         TGrupo& g = m.Grupo(grupo);
+        // The current user's group reads its next pages with the raw names the count gives.
+        if (!g.conConsulta && !g.completo)
+            esperaConteo(m.Tipo());
         if (!g.conConsulta || g.completo) {
             g.completo = true;
             return;
@@ -956,7 +1011,7 @@ struct TListasPrincipales::Impl : IFuenteLista {
                 TGrupo& gr = *grupos[g];
                 if (!gr.abierto || gr.completo)
                     continue;
-                Pagina p = leePaginaBd(t, e, gr.condiciones, 0, {}, 0);
+                Pagina p = gr.conConsulta ? leePaginaBd(t, e, gr.condiciones, 0, {}, 0) : primeraPaginaUsuario(t, e);
                 presupuesto -= qint64(p.filas.size());
                 error = p.error;
                 leidos[g] = true;

@@ -960,16 +960,20 @@ void TestListas::conteosTrasLaPrimeraPantalla_data() {
     QTest::addColumn<QList<int>>("primeraPantalla");
     QTest::addColumn<QStringList>("cabeceras");
     QTest::addColumn<QList<qint64>>("totales");
-    QTest::addColumn<QString>("grupoNuevo"); // the group of the document stored in between
+    QTest::addColumn<QString>("grupoNuevo");     // the group of the document stored in between
+    QTest::addColumn<QList<int>>("primerGrupo"); // the first group's rows once all are read
     QTest::newRow("por edad") << 0 << QList<int>({1, 2})
                               << QStringList({"Esta semana...", "Reciente...", "Hace dos meses..."})
-                              << QList<qint64>({2, 2, 1}) << "Hace dos meses...";
+                              << QList<qint64>({2, 2, 1}) << "Hace dos meses..." << QList<int>({1, 2});
     QTest::newRow("por importador") << 1 << QList<int>({1, 2})
                                     << QStringList({"RECIENTES", kRuc1 + " - IMPORTADORA UNO",
                                                     kRuc2 + " - NO EXISTE LOCALMENTE"})
-                                    << QList<qint64>({2, 2, 1}) << kRuc2 + " - NO EXISTE LOCALMENTE";
-    QTest::newRow("por usuario") << 2 << QList<int>() << QStringList({"ANA", "BETO"}) << QList<qint64>({4, 1})
-                                 << "BETO";
+                                    << QList<qint64>({2, 2, 1}) << kRuc2 + " - NO EXISTE LOCALMENTE"
+                                    << QList<int>({1, 2});
+    // The current user's first page is read before the raw names are known; the next pages go on
+    // after its last row, past another user's row.
+    QTest::newRow("por usuario") << 2 << QList<int>({1, 2}) << QStringList({"ANA", "BETO"}) << QList<qint64>({3, 2})
+                                 << "BETO" << QList<int>({1, 2, 4});
 }
 
 void TestListas::conteosTrasLaPrimeraPantalla() {
@@ -978,6 +982,7 @@ void TestListas::conteosTrasLaPrimeraPantalla() {
     QFETCH(QStringList, cabeceras);
     QFETCH(QList<qint64>, totales);
     QFETCH(QString, grupoNuevo);
+    QFETCH(QList<int>, primerGrupo);
     Listas l;
     TDatosCliente cliente;
     cliente.RTN = kRuc1;
@@ -985,7 +990,7 @@ void TestListas::conteosTrasLaPrimeraPantalla() {
     l.base.dat->AgregaDatosCliente(cliente);
     l.dec(1, haceDias(1), kAna, kRuc1);
     l.dec(2, haceDias(2), kAna, kRuc1);
-    l.dec(3, haceDias(20), kAna, kRuc1);
+    l.dec(3, haceDias(20), kBeto, kRuc1);
     l.dec(4, haceDias(25), kAna, kRuc1);
     G().AgruparDatos = agrupa != 0;
     G().AgruparUsuarioWin = agrupa == 2;
@@ -1012,6 +1017,7 @@ void TestListas::conteosTrasLaPrimeraPantalla() {
     QCOMPARE(cuentas, totales);
     const auto grupos = l.porGrupo(TipoLista::Declaraciones);
     QCOMPARE(grupos.value(grupoNuevo).count(5), 1);
+    QCOMPARE(grupos.value(cabeceras[0]), primerGrupo);
     QCOMPARE(m.CantidadFilas(), 5);
     if (agrupa != 0) {
         QAbstractItemModel* lateral = l.listas->ModeloImportadoresDec();
