@@ -28,6 +28,7 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTreeView>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -1017,6 +1018,10 @@ struct TListasPrincipales::Impl : IFuenteLista {
                 leidos[g] = true;
                 primeras.emplace_back(int(g), std::move(p));
             }
+            // A statement the database refuses before any row came leaves the list as it was.
+            if (!error.isEmpty() &&
+                std::all_of(primeras.begin(), primeras.end(), [](const auto& pg) { return pg.second.filas.empty(); }))
+                throw qbx::Error(error);
             // An empty group shows no expander: the groups not read are asked whether they hold
             // any row at all.
             for (size_t g = 0; g < grupos.size() && error.isEmpty(); ++g) {
