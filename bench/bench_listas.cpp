@@ -21,6 +21,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTreeView>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -30,7 +31,7 @@ using namespace qbx::mainwindow;
 
 namespace {
 
-int g_sentencias = 0;
+std::atomic<int> g_sentencias{0};
 
 // A stop asked from outside (a time limit's SIGTERM, Ctrl+C). The embedded engine's own handlers
 // would shut every attachment down under the running read ("connection shutdown") and the bench
@@ -110,7 +111,7 @@ void leeTodo(TModeloLista& m) {
 
 struct Resultado {
     QString nombre;
-    double primeraPantallaMs = 0, cargaMs = 0, paginaMs = 0, finalMs = 0, todoMs = 0, bytesPorFila = 0;
+    double primeraPantallaMs = 0, cargaMs = 0, conteosMs = 0, paginaMs = 0, finalMs = 0, todoMs = 0, bytesPorFila = 0;
     qint64 filasPantalla = 0, filasFinal = 0, filas = 0;
     int sentenciasCarga = 0, sentenciasPagina = 0, sentenciasFinal = 0, sentenciasTodo = 0;
 };
@@ -160,6 +161,12 @@ Resultado mide(TdmPluvexDat& dat, TdmPluvexMan* man, TipoLista t, const char* no
         std::printf("%s: LOAD FAILED: %s\n", nombre, qPrintable(e.globales->LastError()));
     auto& m = *static_cast<TModeloLista*>(listas.Modelo(t));
     r.filasPantalla = m.CantidadFilas();
+    // The groups' counts (and, grouped by importer or login name, the groups after the first) come
+    // after the first screen, from a statement over every row.
+    while (!m.ConteosListos() && !g_parar)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    r.conteosMs = ms(reloj);
+    vista.grab();
 
     // One more page of the first group that has more.
     for (int g = 0; g < m.CantidadGrupos(); ++g) {
@@ -199,10 +206,10 @@ Resultado mide(TdmPluvexDat& dat, TdmPluvexMan* man, TipoLista t, const char* no
     r.filas = m.CantidadFilas();
     if (r.filas > 0)
         r.bytesPorFila = double(heap() - heapAntes) / double(r.filas);
-    std::printf("%-32s first screen %7.1f ms (read %6.1f, shown %6.1f), %3d statements, %5lld rows | one more page "
-                "%6.1f ms, %d statements\n",
+    std::printf("%-32s first screen %7.1f ms (read %6.1f, shown %6.1f), %3d statements, %5lld rows | counts in at "
+                "%7.1f ms | one more page %6.1f ms, %d statements\n",
                 nombre, r.primeraPantallaMs, r.cargaMs, r.primeraPantallaMs - r.cargaMs, r.sentenciasCarga,
-                static_cast<long long>(r.filasPantalla), r.paginaMs, r.sentenciasPagina);
+                static_cast<long long>(r.filasPantalla), r.conteosMs, r.paginaMs, r.sentenciasPagina);
     std::printf("%-32s scroll to the end %8.1f ms, %4d statements, %6lld rows read | every page %8.1f ms, %4d "
                 "statements, %6lld rows | %5.0f bytes/row\n",
                 "", r.finalMs, r.sentenciasFinal, static_cast<long long>(r.filasFinal), r.todoMs, r.sentenciasTodo,

@@ -19,14 +19,18 @@
 #include <QtCore/QMutex>
 #include <QtCore/QMutexLocker>
 #include <QtCore/QPointer>
+#include <QtCore/QSemaphore>
 #include <QtCore/QThread>
+#include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTreeView>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 
 using qbx::localdb::Condicion;
@@ -305,6 +309,23 @@ struct FilaLateral {
     QString texto, nombre;
 };
 
+// The statement that visits every row of a load (the groups' counts and, grouped by importer or
+// login name, the groups themselves and their order). It runs after the first screen is shown, on
+// a thread of its own, or on the UI thread when a routine needs the groups before it ended.
+struct TareaConteo {
+    TipoLista tipo{};
+    EstadoCarga estado;
+    std::atomic<bool> tomada{false}; // a thread has taken it to run
+    QSemaphore hecha;                // released once it ran
+    bool aplicada = false;           // UI thread
+    // What it read.
+    QList<qint64> totales; // by age
+    std::vector<std::unique_ptr<TGrupo>> grupos;
+    QList<FilaLateral> lateral;
+    Clientes clientes;
+    QString error;
+};
+
 } // namespace
 
 struct TListasPrincipales::Impl : IFuenteLista {
@@ -322,6 +343,8 @@ struct TListasPrincipales::Impl : IFuenteLista {
     QHash<QString, QString> descAduana, descAduanaFrontera, descRegimen, descTipoMan, impExpMan, descPais,
         nombreImportador;
     QSet<QString> sinCliente; // tax ids known to have no client record
+    // The count each list still waits for, if any (UI thread).
+    std::array<std::shared_ptr<TareaConteo>, 4> conteos;
 
     explicit Impl(TListasPrincipales& q_) : q(q_) {
         for (TipoLista t :
@@ -335,6 +358,8 @@ struct TListasPrincipales::Impl : IFuenteLista {
         guardaAnchos.setInterval(1000);
         rellena.setSingleShot(true);
         rellena.setInterval(0);
+        hiloConteos.setMaxThreadCount(1);
+        hiloConteos.setExpiryTimeout(-1);
     }
 
     TModeloLista& modelo(TipoLista t) { return *modelos[size_t(idx(t))]; }
@@ -392,7 +417,7 @@ struct TListasPrincipales::Impl : IFuenteLista {
     ConsultaEstructurada acotada(TipoLista, const EstadoCarga& e) const { return *e.base; }
 
     // Counts of the age groups from one statement.
-    void cuentaPorEdad(TipoLista t, const EstadoCarga& e, std::vector<std::unique_ptr<TGrupo>>& grupos) {
+    QList<qint64> cuentaPorEdad(TipoLista t, const EstadoCarga& e) {
         const QString f = columnaFecha(t);
         const ConsultaEstructurada c = acotada(t, e).ConColumnas({f});
         const QString sql = QStringLiteral("SELECT SUM(CASE WHEN T.%1 >= :G1 THEN 1 ELSE 0 END), "
@@ -408,10 +433,109 @@ struct TListasPrincipales::Impl : IFuenteLista {
         qr->ParamByName(QStringLiteral("G3")).setAsDateTime(d30);
         qr->ParamByName(QStringLiteral("G4")).setAsDateTime(d30);
         qr->Open();
-        for (int i = 0; i < 3 && !qr->Eof(); ++i) {
-            grupos[size_t(i)]->total = qr->Fields(i).AsLargeInt();
-            grupos[size_t(i)]->completo = grupos[size_t(i)]->total == 0;
+        QList<qint64> totales = {0, 0, 0};
+        for (int i = 0; i < 3 && !qr->Eof(); ++i)
+            totales[i] = qr->Fields(i).AsLargeInt();
+        return totales;
+    }
+
+    // Whether a group's share of the load holds any row: the first row its index walk meets. The
+    // order makes the engine walk the date index and stop there, instead of gathering every row of
+    // the range first.
+    bool tieneFilas(TipoLista t, const EstadoCarga& e, const QList<Condicion>& condiciones) {
+        ConsultaEstructurada c = acotada(t, e).ConColumnas({QStringLiteral("ANIOID")});
+        for (const Condicion& k : condiciones)
+            c.Donde(k);
+        c.Ordena(columnaFecha(t), true);
+        auto qr = dat().CreateQuery(c.Sentencia() + QStringLiteral(" ROWS 1"));
+        ConsultaEstructurada::AsignaValores(*qr, c.Valores());
+        qr->Open();
+        return !qr->Eof();
+    }
+
+    // The "RECIENTES" group of an importer grouping: recent rows, and older rows whose importer has
+    // no group of its own. Known before any row is read.
+    std::unique_ptr<TGrupo> grupoRecientes(TipoLista t) {
+        const QString f = columnaFecha(t), imp = columnaImportador(t);
+        const QDateTime reciente = inicioDelDia(QDate::currentDate().addDays(-G().DiasReciente));
+        auto recientes = std::make_unique<TGrupo>();
+        recientes->id = 0;
+        recientes->cabecera = QStringLiteral("RECIENTES");
+        recientes->abierto = true;
+        recientes->conConsulta = true;
+        recientes->completo = false;
+        recientes->condiciones << Condicion::Alguna({Condicion::Compara(f, Operador::MayorOIgual, reciente),
+                                                     Condicion::EsNula(imp), Condicion::Igual(imp, QString())});
+        return recientes;
+    }
+
+    // The current user's first page while the raw login names the group stands for are not known:
+    // the list's first rows in its order, kept when their name is the current one or none. A few
+    // pages' worth are walked at most; the page's cursor is the last row kept, so the next page,
+    // read with the group's own condition, goes on from there.
+    Pagina primeraPaginaUsuario(TipoLista t, const EstadoCarga& e) {
+        Pagina p;
+        const int n = qMax(1, q.FEntorno.filasPorPagina);
+        constexpr int kVueltas = 5;
+        const QString yo = login().toUpper();
+        try {
+            const ConsultaEstructurada c = e.conOrden(acotada(t, e));
+            QList<int> posiciones;
+            for (const auto& o : e.orden)
+                posiciones << int(columnasSql(t).indexOf(o.first));
+            TdmPluvexDat::Lectura lectura(dat());
+            auto qr = dat().CreateQuery(c.Sentencia() + QStringLiteral(" ROWS 1 TO %1").arg(qint64(n) * kVueltas));
+            ConsultaEstructurada::AsignaValores(*qr, c.Valores());
+            qr->Open();
+            qint64 recorridas = 0;
+            QStringList rucs;
+            for (; !qr->Eof() && qint64(p.filas.size()) < n; qr->Next()) {
+                ++recorridas;
+                auto f = leeFila(t, *qr);
+                if (!f->dec || !(f->dec->NomUsuario.isEmpty() || f->dec->NomUsuario == yo))
+                    continue;
+                QList<QVariant> valoresFila;
+                for (qsizetype i = 0; i < posiciones.size(); ++i)
+                    valoresFila << (posiciones[i] >= 0 ? valorOrden(qr->Fields(posiciones[i]), e.orden[i].first)
+                                                       : QVariant());
+                if (valoresFila == p.cursor) {
+                    ++p.empates;
+                } else {
+                    p.cursor = valoresFila;
+                    p.empates = 1;
+                }
+                rucs << f->dec->rucImpoExpo;
+                p.filas.push_back(std::move(f));
+                ++p.leidas;
+            }
+            // The walk reached the list's end: the group holds no more.
+            p.completo = qint64(p.filas.size()) < n && recorridas < qint64(n) * kVueltas;
+            p.clientes = leeClientes(rucs);
+        } catch (const std::exception& ex) {
+            p.error = textoError(ex);
+            p.completo = true;
         }
+        return p;
+    }
+
+    // The groups a load shows before the statement over every row has run: the age groups, the
+    // "RECIENTES" group, or the current user's group (its rows wait for the raw names it stands for).
+    std::vector<std::unique_ptr<TGrupo>> gruposIniciales(TipoLista t, const EstadoCarga& e) {
+        std::vector<std::unique_ptr<TGrupo>> grupos;
+        if (agrupaPorUsuario(t)) {
+            auto g = std::make_unique<TGrupo>();
+            g->id = 0;
+            g->cabecera = login().toUpper();
+            g->abierto = G().AutoExpadirGrupo;
+            g->conConsulta = false; // until the count gives its raw names
+            g->completo = false;
+            grupos.push_back(std::move(g));
+        } else if (agrupaPorImportador(t)) {
+            grupos.push_back(grupoRecientes(t));
+        } else {
+            grupos = gruposPorEdad(t, e);
+        }
+        return grupos;
     }
 
     // "RECIENTES" and one group per importer, in the order the list meets them (newest first).
@@ -432,15 +556,7 @@ struct TListasPrincipales::Impl : IFuenteLista {
         qr->Open();
 
         std::vector<std::unique_ptr<TGrupo>> grupos;
-        auto recientes = std::make_unique<TGrupo>();
-        recientes->id = 0;
-        recientes->cabecera = QStringLiteral("RECIENTES");
-        recientes->abierto = true;
-        recientes->conConsulta = true;
-        // Recent rows, and older rows whose importer has no group of its own.
-        recientes->condiciones << Condicion::Alguna({Condicion::Compara(f, Operador::MayorOIgual, reciente),
-                                                     Condicion::EsNula(imp), Condicion::Igual(imp, QString())});
-        grupos.push_back(std::move(recientes));
+        grupos.push_back(grupoRecientes(t));
         for (; !qr->Eof(); qr->Next()) {
             const QString ruc = qr->Fields(0).AsString();
             const qint64 total = qr->Fields(2).AsLargeInt(), nuevos = qr->Fields(3).AsLargeInt();
@@ -843,6 +959,9 @@ struct TListasPrincipales::Impl : IFuenteLista {
         if (grupo < 0 || grupo >= m.CantidadGrupos())
             return;
         TGrupo& g = m.Grupo(grupo);
+        // The current user's group reads its next pages with the raw names the count gives.
+        if (!g.conConsulta && !g.completo)
+            esperaConteo(m.Tipo());
         if (!g.conConsulta || g.completo) {
             g.completo = true;
             return;
@@ -879,33 +998,44 @@ struct TListasPrincipales::Impl : IFuenteLista {
             TdmPluvexDat::Lectura lectura(dat());
             QList<FilaLateral> lateral;
             Clientes clientes;
-            std::vector<std::unique_ptr<TGrupo>> grupos;
-            if (agrupaPorUsuario(t))
-                grupos = gruposPorUsuario(t, e, lateral);
-            else if (agrupaPorImportador(t))
-                grupos = gruposPorImportador(t, e, lateral, clientes);
-            else {
-                grupos = gruposPorEdad(t, e);
-                cuentaPorEdad(t, e, grupos);
-            }
+            // The first screen needs no statement over every row: the groups known beforehand and
+            // the first pages of the open ones are shown first, the counts (and the groups that
+            // come from them) when that statement ends.
+            std::vector<std::unique_ptr<TGrupo>> grupos = gruposIniciales(t, e);
             // The first pages of the open groups, enough for a screen, are read here; the rest when
             // a view shows them.
             std::vector<std::pair<int, Pagina>> primeras;
+            std::vector<bool> leidos(grupos.size(), false);
             qint64 presupuesto = qMax(1, q.FEntorno.filasPorPagina);
             QString error;
             for (size_t g = 0; g < grupos.size() && presupuesto > 0 && error.isEmpty(); ++g) {
                 TGrupo& gr = *grupos[g];
                 if (!gr.abierto || gr.completo)
                     continue;
-                Pagina p = leePaginaBd(t, e, gr.condiciones, 0, {}, 0);
+                Pagina p = gr.conConsulta ? leePaginaBd(t, e, gr.condiciones, 0, {}, 0) : primeraPaginaUsuario(t, e);
                 presupuesto -= qint64(p.filas.size());
                 error = p.error;
+                leidos[g] = true;
                 primeras.emplace_back(int(g), std::move(p));
             }
+            // A statement the database refuses before any row came leaves the list as it was.
+            if (!error.isEmpty() &&
+                std::all_of(primeras.begin(), primeras.end(), [](const auto& pg) { return pg.second.filas.empty(); }))
+                throw qbx::Error(error);
+            // An empty group shows no expander: the groups not read are asked whether they hold
+            // any row at all.
+            for (size_t g = 0; g < grupos.size() && error.isEmpty(); ++g) {
+                TGrupo& gr = *grupos[g];
+                if (!leidos[g] && gr.conConsulta && !gr.completo)
+                    gr.completo = !tieneFilas(t, e, gr.condiciones);
+            }
             enUi([&] {
+                // A count still running for an earlier load of the list is of no use any more.
+                conteos[size_t(idx(t))].reset();
                 aplicaGrupos(t, std::move(grupos), limpiar, lateral, clientes);
                 for (auto& [g, p] : primeras)
                     aplicaPagina(m, g, p);
+                programaConteo(t, e);
             });
             if (!error.isEmpty())
                 throw qbx::Error(error);
@@ -917,6 +1047,148 @@ struct TListasPrincipales::Impl : IFuenteLista {
         emit q.listaCargada(t, true);
         enUi([&] { rellena.start(); });
         return true;
+    }
+
+    // ---- the counts, after the first screen ----
+
+    // UI thread: the count of the load just shown starts once the UI thread is back in its event
+    // loop, that is once the first screen is painted.
+    void programaConteo(TipoLista t, const EstadoCarga& e) {
+        auto k = std::make_shared<TareaConteo>();
+        k->tipo = t;
+        k->estado = e;
+        conteos[size_t(idx(t))] = k;
+        modelo(t).SetConteosListos(false);
+        QMetaObject::invokeMethod(
+            &q,
+            [this, k] {
+                if (conteos[size_t(idx(k->tipo))] != k)
+                    return; // a newer load came first
+                hiloConteos.start([this, k] {
+                    if (!k->tomada.exchange(true))
+                        ejecutaConteo(*k);
+                    QMetaObject::invokeMethod(
+                        &q, [this, k] { aplicaConteo(k); }, Qt::QueuedConnection);
+                });
+            },
+            Qt::QueuedConnection);
+    }
+
+    // Any thread: runs the count with the calling thread's connection, in a read transaction of
+    // its own.
+    void ejecutaConteo(TareaConteo& k) {
+        try {
+            TdmPluvexDat::Lectura lectura(dat());
+            if (agrupaPorUsuario(k.tipo))
+                k.grupos = gruposPorUsuario(k.tipo, k.estado, k.lateral);
+            else if (agrupaPorImportador(k.tipo))
+                k.grupos = gruposPorImportador(k.tipo, k.estado, k.lateral, k.clientes);
+            else
+                k.totales = cuentaPorEdad(k.tipo, k.estado);
+        } catch (const std::exception& ex) {
+            k.error = textoError(ex);
+        }
+        k.hecha.release();
+    }
+
+    // UI thread: a routine that needs the groups of an importer or login-name grouping waits for
+    // the count (running it here when it has not begun).
+    void esperaGrupos(TipoLista t) {
+        if (agrupaPorUsuario(t) || agrupaPorImportador(t))
+            esperaConteo(t);
+    }
+
+    void esperaConteo(TipoLista t) {
+        if (QThread::currentThread() != q.thread())
+            return;
+        const std::shared_ptr<TareaConteo> k = conteos[size_t(idx(t))];
+        if (!k)
+            return;
+        if (!k->tomada.exchange(true))
+            ejecutaConteo(*k);
+        aplicaConteo(k);
+    }
+
+    // UI thread: the counts go to the groups; grouped by importer or login name, the groups after
+    // the first one come too, with their side list. Rows listed meanwhile in the first group that
+    // belong to one of the new groups move there.
+    void aplicaConteo(const std::shared_ptr<TareaConteo>& k) {
+        const TipoLista t = k->tipo;
+        if (k->aplicada || conteos[size_t(idx(t))] != k)
+            return;
+        k->hecha.acquire();
+        k->hecha.release();
+        k->aplicada = true;
+        conteos[size_t(idx(t))].reset();
+        TModeloLista& m = modelo(t);
+        m.SetConteosListos(true);
+        if (!k->error.isEmpty()) {
+            qbx::platform::logError(kClase, "aplicaConteo", k->error);
+            G().setLastError(k->error);
+            emit q.errorLista(k->error);
+            return;
+        }
+        // A group no page has read yet holds rows exactly when the count says so (a document
+        // stored after the first screen is counted and read).
+        const auto cuenta = [&](int g, qint64 total) {
+            TGrupo& gr = m.Grupo(g);
+            gr.total = total;
+            if (gr.conConsulta && gr.leidas == 0 && gr.cursor.isEmpty()) {
+                gr.completo = total == 0;
+                m.GrupoCambiado(g);
+            }
+        };
+        if (!agrupaPorUsuario(t) && !agrupaPorImportador(t)) {
+            for (int g = 0; g < m.CantidadGrupos() && g < k->totales.size(); ++g)
+                cuenta(g, k->totales[g]);
+            return;
+        }
+        if (k->grupos.empty() || m.CantidadGrupos() < 1)
+            return;
+        TGrupo& primero = m.Grupo(0);
+        if (agrupaPorUsuario(t)) {
+            primero.condiciones = k->grupos[0]->condiciones;
+            primero.conConsulta = true;
+        }
+        cuenta(0, k->grupos[0]->total);
+        registraClientes(k->clientes);
+        if (agrupaPorImportador(t)) {
+            // The headers' names in one catalog read run.
+            std::optional<CatalogReadSession> sesion;
+            if (refs())
+                sesion.emplace(*refs());
+            for (size_t g = 1; g < k->grupos.size(); ++g) {
+                const QString ruc = k->grupos[g]->cabecera;
+                QString nombre = nombreDe(ruc);
+                if (nombre == kNoDefinido)
+                    nombre = QStringLiteral("NO EXISTE LOCALMENTE");
+                k->grupos[g]->cabecera = ruc + QStringLiteral(" - ") + nombre;
+                k->lateral[qsizetype(g) - 1].nombre = nombre;
+            }
+        }
+        const int antes = m.CantidadGrupos();
+        std::vector<std::unique_ptr<TGrupo>> nuevos;
+        for (size_t g = 1; g < k->grupos.size(); ++g)
+            nuevos.push_back(std::move(k->grupos[g]));
+        m.AgregaGrupos(std::move(nuevos));
+        QList<TFila*> enPrimero;
+        for (const auto& f : m.Grupo(0).filas)
+            enPrimero << f.get();
+        for (TFila* f : enPrimero) {
+            const int grupo = m.IndiceGrupoId(grupoPara(t, *f));
+            if (grupo > 0)
+                m.Agrega(grupo, m.Quita(f), false);
+        }
+        QStandardItemModel& lat = t == TipoLista::Declaraciones ? impDec : impDecVal;
+        for (const FilaLateral& f : k->lateral)
+            lat.appendRow({new QStandardItem(f.texto), new QStandardItem(f.nombre)});
+        if (QTreeView* v = vista(t)) {
+            if (agrupaPorUsuario(t))
+                v->setExpanded(m.IndiceGrupo(0), m.Grupo(0).abierto);
+            for (int g = antes; g < m.CantidadGrupos(); ++g)
+                v->setExpanded(m.IndiceGrupo(g), m.Grupo(g).abierto);
+        }
+        rellena.start();
     }
 
     // UI thread: the new groups, the side list, the groups' open state.
@@ -1175,6 +1447,7 @@ struct TListasPrincipales::Impl : IFuenteLista {
 
     // The id of the group a row belongs in.
     int grupoPara(TipoLista t, const TFila& f) {
+        esperaGrupos(t);
         TModeloLista& m = modelo(t);
         if (t == TipoLista::Declaraciones && agrupaPorUsuario(t)) {
             for (int g = 0; g < m.CantidadGrupos(); ++g) {
@@ -1231,6 +1504,7 @@ struct TListasPrincipales::Impl : IFuenteLista {
 
     // Finds a listed document, reading the pages of its group up to it when it is not read yet.
     TFila* buscaOLee(TipoLista t, int AnioId, int NroId) {
+        esperaGrupos(t);
         TModeloLista& m = modelo(t);
         if (TFila* f = m.Busca(AnioId, NroId))
             return f;
@@ -1319,6 +1593,10 @@ struct TListasPrincipales::Impl : IFuenteLista {
         for (int g : pedidos)
             m.LeeSiguiente(g);
     }
+
+    // The counts run here, one at a time; the thread stays, so its connection is opened once.
+    // Last member: its end waits for a running count before anything it uses goes.
+    QThreadPool hiloConteos;
 };
 
 // ---------------------------------------------------------------------------------------------------
@@ -1861,6 +2139,7 @@ int TListasPrincipales::CantidadSeleccionados(TipoLista lista) const {
 }
 
 int TListasPrincipales::ObtieneIndiceItem(TipoLista lista, const void* registro) const {
+    d->esperaGrupos(lista);
     const QList<TFila*> filas = d->modelos[size_t(idx(lista))]->Filas();
     for (qsizetype i = 0; i < filas.size(); ++i) {
         if (filas[i]->Registro() == registro)
@@ -1870,6 +2149,7 @@ int TListasPrincipales::ObtieneIndiceItem(TipoLista lista, const void* registro)
 }
 
 void TListasPrincipales::SeleccionaItemLista(TipoLista lista, int posicion) {
+    d->esperaGrupos(lista);
     const QList<TFila*> filas = d->modelo(lista).Filas();
     if (filas.isEmpty()) {
         if (FVentana)
@@ -1882,6 +2162,7 @@ void TListasPrincipales::SeleccionaItemLista(TipoLista lista, int posicion) {
 }
 
 bool TListasPrincipales::SeleccionaDecPorPreimpreso(const QString& texto) {
+    d->esperaGrupos(TipoLista::Declaraciones);
     TModeloLista& m = d->modelo(TipoLista::Declaraciones);
     for (TFila* f : m.Filas()) {
         if (d->Texto(m, *f, m.Grupo(m.GrupoDe(f)), 4) == texto) {
@@ -2035,7 +2316,9 @@ bool TListasPrincipales::OrdenaPorColumna(TipoLista lista, int column) {
 }
 
 void TListasPrincipales::LimpiaLista(TipoLista lista) {
+    d->conteos[size_t(idx(lista))].reset();
     d->modelo(lista).Reinicia(d->gruposPorEdad(lista, std::nullopt));
+    d->modelo(lista).SetConteosListos(true);
     QMutexLocker lock(&d->mutexEstado);
     d->estado[size_t(idx(lista))] = {};
 }

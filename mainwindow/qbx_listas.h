@@ -4,14 +4,19 @@
 // loads a date window of documents into it, adds and rewrites rows for the editors and commands,
 // selects and reselects rows, sorts on a header click and keeps the column widths.
 //
-// A load reads only what is shown: one aggregate statement gives the groups, their order and
-// their row counts, then each group's rows come in pages as the view asks for them (each page in a
-// short read transaction on the calling thread's connection). A list of 100,000 documents
-// therefore opens as fast as one of 200.
+// A load reads only what is shown: the groups known beforehand (the age groups, "RECIENTES", the
+// current user's group) and the first pages of the open ones make the first screen; then one
+// aggregate statement gives the groups' row counts and, grouped by importer or login name, the
+// other groups and their order. Each group's rows come in pages as the view asks for them (each
+// page in a short read transaction on the calling thread's connection). A list of 100,000
+// documents therefore opens as fast as one of 200.
 //
 // Threads: the loaders (Busca...PorFechasdeAlta) run on any thread with the calling thread's
 // connection; the rows they read reach the models on the UI thread in batches, the loader waiting
-// for each hand-over. Everything else runs on the UI thread.
+// for each hand-over. The aggregate runs on a thread of the lists' own once the UI thread is back
+// in its event loop, and its result reaches the models there; a routine that needs the groups
+// before (reselection, the updaters, positions) waits for it. Everything else runs on the UI
+// thread.
 
 #include "dm_Globales_vinculos.h"
 #include "qbx_consultaestructurada.h"

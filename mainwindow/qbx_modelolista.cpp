@@ -173,6 +173,29 @@ void TModeloLista::Reinicia(std::vector<std::unique_ptr<TGrupo>> grupos) {
     endResetModel();
 }
 
+void TModeloLista::AgregaGrupos(std::vector<std::unique_ptr<TGrupo>> grupos) {
+    if (grupos.empty())
+        return;
+    const int primero = CantidadGrupos();
+    beginInsertRows(QModelIndex(), primero, primero + int(grupos.size()) - 1);
+    for (auto& g : grupos) {
+        const int pos = CantidadGrupos();
+        for (const auto& f : g->filas) {
+            FPorClave.insert(claveFila(f->AnioId(), f->NroId()), f.get());
+            FGrupoDe.insert(f.get(), pos);
+        }
+        FGrupos.push_back(std::move(g));
+    }
+    endInsertRows();
+}
+
+void TModeloLista::GrupoCambiado(int grupo) {
+    if (grupo < 0 || grupo >= CantidadGrupos())
+        return;
+    const QModelIndex i = IndiceGrupo(grupo);
+    emit dataChanged(i, i);
+}
+
 void TModeloLista::LimpiaTodo() {
     Reinicia({});
 }

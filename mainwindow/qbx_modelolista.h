@@ -105,6 +105,10 @@ public:
     // ---- contents ----
     // Replaces the groups and their rows.
     void Reinicia(std::vector<std::unique_ptr<TGrupo>> grupos);
+    // Appends groups after the listed ones (their rows, if any, come with them).
+    void AgregaGrupos(std::vector<std::unique_ptr<TGrupo>> grupos);
+    // A group's header or its having rows changed.
+    void GrupoCambiado(int grupo);
     void LimpiaTodo();
     // Appends a page read from the group's statement: rows already listed are skipped; leidas
     // is the count of rows read so far and completo says the statement has no more.
@@ -133,6 +137,9 @@ public:
     QList<TFila*> Filas() const;
     qint64 CantidadFilas() const { return FPorClave.size(); }
     bool TodoLeido() const;
+    // The groups' row counts (TGrupo::total) come after the first pages: false until they are in.
+    bool ConteosListos() const { return FConteosListos; }
+    void SetConteosListos(bool listos) { FConteosListos = listos; }
     // Reads the group's next page (the view's wish or not).
     void LeeSiguiente(int grupo);
     // Reads pages of the group until the row is there or the group has no more.
@@ -149,6 +156,7 @@ private:
     std::vector<std::unique_ptr<TGrupo>> FGrupos;
     QHash<qint64, TFila*> FPorClave;
     QHash<const TFila*, int> FGrupoDe;
+    bool FConteosListos = true;
 };
 
 } // namespace qbx::mainwindow

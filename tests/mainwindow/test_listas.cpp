@@ -140,11 +140,28 @@ struct Listas {
 
     TModeloLista& modelo(TipoLista t) { return *static_cast<TModeloLista*>(listas->Modelo(t)); }
 
-    bool cargaDec(bool limpiar = true) {
-        return listas->BuscaDecPorFechasdeAlta(true, false, haceDias(90, 0), {}, {}, false, limpiar);
+    // The counts (and, grouped by importer or login name, the groups after the first) come after
+    // the first screen; a load called from the test's thread waits for them.
+    bool esperaConteos(TipoLista t) {
+        if (QThread::currentThread() != qApp->thread())
+            return false;
+        return QTest::qWaitFor([&] { return modelo(t).ConteosListos(); }, 20000);
     }
-    bool cargaDecVal() { return listas->BuscaDecValPorFechasdeAlta(true, false, haceDias(90, 0), {}, {}, false); }
-    bool cargaMan() { return listas->BuscaManPorFechasdeAlta(true, false, haceDias(90, 0), {}, {}, false); }
+    bool cargaDec(bool limpiar = true) {
+        const bool ok = listas->BuscaDecPorFechasdeAlta(true, false, haceDias(90, 0), {}, {}, false, limpiar);
+        esperaConteos(TipoLista::Declaraciones);
+        return ok;
+    }
+    bool cargaDecVal() {
+        const bool ok = listas->BuscaDecValPorFechasdeAlta(true, false, haceDias(90, 0), {}, {}, false);
+        esperaConteos(TipoLista::DecValor);
+        return ok;
+    }
+    bool cargaMan() {
+        const bool ok = listas->BuscaManPorFechasdeAlta(true, false, haceDias(90, 0), {}, {}, false);
+        esperaConteos(TipoLista::Manifiestos);
+        return ok;
+    }
 
     // Every page of every group.
     void leeTodo(TipoLista t) {
@@ -221,6 +238,9 @@ private slots:
     void reseleccion();
     void transitos();
     void anchosGuardados();
+    void conteosTrasLaPrimeraPantalla_data();
+    void conteosTrasLaPrimeraPantalla();
+    void gruposAntesDeLosConteos();
 
 private:
     TdmGlobales& G() { return qbxtest::globalesDePrueba(); }
@@ -601,6 +621,7 @@ void TestListas::cargaDesdeOtroHilo() {
     delete hilo;
     QVERIFY2(ok, qPrintable(G().LastError()));
     TModeloLista& m = l.modelo(TipoLista::Declaraciones);
+    QTRY_VERIFY(m.ConteosListos());
     QCOMPARE(m.Grupo(0).total + m.Grupo(1).total, 12);
     QCOMPARE(m.rowCount(m.IndiceGrupo(0)), 4);
     l.leeTodo(TipoLista::Declaraciones);
@@ -931,4 +952,124 @@ void TestListas::anchosGuardados() {
 }
 
 QTEST_MAIN(TestListas)
+// The first screen comes before the statement over every row: the rows of the groups known
+// beforehand show at once, and the counts, the groups that come from them and their side list
+// follow. A document stored between the two is counted and listed once, in its group.
+void TestListas::conteosTrasLaPrimeraPantalla_data() {
+    QTest::addColumn<int>("agrupa"); // 0 by age, 1 by importer, 2 by login name
+    QTest::addColumn<QList<int>>("primeraPantalla");
+    QTest::addColumn<QStringList>("cabeceras");
+    QTest::addColumn<QList<qint64>>("totales");
+    QTest::addColumn<QString>("grupoNuevo");     // the group of the document stored in between
+    QTest::addColumn<QList<int>>("primerGrupo"); // the first group's rows once all are read
+    QTest::newRow("por edad") << 0 << QList<int>({1, 2})
+                              << QStringList({"Esta semana...", "Reciente...", "Hace dos meses..."})
+                              << QList<qint64>({2, 2, 1}) << "Hace dos meses..." << QList<int>({1, 2});
+    QTest::newRow("por importador") << 1 << QList<int>({1, 2})
+                                    << QStringList({"RECIENTES", kRuc1 + " - IMPORTADORA UNO",
+                                                    kRuc2 + " - NO EXISTE LOCALMENTE"})
+                                    << QList<qint64>({2, 2, 1}) << kRuc2 + " - NO EXISTE LOCALMENTE"
+                                    << QList<int>({1, 2});
+    // The current user's first page is read before the raw names are known; the next pages go on
+    // after its last row, past another user's row.
+    QTest::newRow("por usuario") << 2 << QList<int>({1, 2}) << QStringList({"ANA", "BETO"}) << QList<qint64>({3, 2})
+                                 << "BETO" << QList<int>({1, 2, 4});
+}
+
+void TestListas::conteosTrasLaPrimeraPantalla() {
+    QFETCH(int, agrupa);
+    QFETCH(QList<int>, primeraPantalla);
+    QFETCH(QStringList, cabeceras);
+    QFETCH(QList<qint64>, totales);
+    QFETCH(QString, grupoNuevo);
+    QFETCH(QList<int>, primerGrupo);
+    Listas l;
+    TDatosCliente cliente;
+    cliente.RTN = kRuc1;
+    cliente.Nombre = QStringLiteral("IMPORTADORA UNO");
+    l.base.dat->AgregaDatosCliente(cliente);
+    l.dec(1, haceDias(1), kAna, kRuc1);
+    l.dec(2, haceDias(2), kAna, kRuc1);
+    l.dec(3, haceDias(20), kBeto, kRuc1);
+    l.dec(4, haceDias(25), kAna, kRuc1);
+    G().AgruparDatos = agrupa != 0;
+    G().AgruparUsuarioWin = agrupa == 2;
+    // Pages of two rows: the first screen is the first group's first page.
+    l.crea(kAna, 2);
+    QVERIFY(l.listas->BuscaDecPorFechasdeAlta(true, false, haceDias(90, 0), {}, {}, false, true));
+    TModeloLista& m = l.modelo(TipoLista::Declaraciones);
+    // The first screen, before the counts.
+    QVERIFY(!m.ConteosListos());
+    QList<int> vistas;
+    for (const TFila* f : m.Filas())
+        vistas << f->NroId();
+    QCOMPARE(vistas, primeraPantalla);
+    QCOMPARE(m.CantidadGrupos(), agrupa == 0 ? 3 : 1);
+
+    // Stored after the first screen, before the counts: an old document of another importer and
+    // another user.
+    l.dec(5, haceDias(40), kBeto, kRuc2);
+    QTRY_VERIFY(m.ConteosListos());
+    QCOMPARE(l.cabeceras(TipoLista::Declaraciones), cabeceras);
+    QList<qint64> cuentas;
+    for (int g = 0; g < m.CantidadGrupos(); ++g)
+        cuentas << m.Grupo(g).total;
+    QCOMPARE(cuentas, totales);
+    const auto grupos = l.porGrupo(TipoLista::Declaraciones);
+    QCOMPARE(grupos.value(grupoNuevo).count(5), 1);
+    QCOMPARE(grupos.value(cabeceras[0]), primerGrupo);
+    QCOMPARE(m.CantidadFilas(), 5);
+    if (agrupa != 0) {
+        QAbstractItemModel* lateral = l.listas->ModeloImportadoresDec();
+        QCOMPARE(lateral->rowCount(), cabeceras.size() - (agrupa == 1 ? 1 : 0));
+    }
+}
+
+// A routine that needs the groups of an importer grouping before the counts came waits for them:
+// reselecting an old document finds it in its importer's group, and a row an editor adds meanwhile
+// lands in its group.
+void TestListas::gruposAntesDeLosConteos() {
+    Listas l;
+    l.dec(1, haceDias(1), kAna, kRuc1);
+    l.dec(2, haceDias(40), kAna, kRuc2);
+    G().AgruparDatos = true;
+    l.crea(kAna);
+    QVERIFY(l.listas->BuscaDecPorFechasdeAlta(true, false, haceDias(90, 0), {}, {}, false, true));
+    TModeloLista& m = l.modelo(TipoLista::Declaraciones);
+    QVERIFY(!m.ConteosListos());
+    QVERIFY(l.listas->ReseleccionaDeclaracion(2026, 2));
+    QVERIFY(m.ConteosListos());
+    QCOMPARE(m.Grupo(m.GrupoDe(m.Busca(2026, 2))).cabecera, kRuc2 + QStringLiteral(" - NO EXISTE LOCALMENTE"));
+
+    // Loaded again; an editor stores an old document of the first importer before the counts.
+    QVERIFY(l.listas->BuscaDecPorFechasdeAlta(true, false, haceDias(90, 0), {}, {}, false, true));
+    QVERIFY(!m.ConteosListos());
+    auto nuevo = std::make_unique<TItemListaDec>();
+    nuevo->AnioId = 2026;
+    nuevo->NroId = 3;
+    nuevo->FechaAlta = qbx::fromQDateTime(haceDias(50));
+    TDatDec dd;
+    TCaratulaDec caratula;
+    caratula.rucImpoExpo = kRuc1;
+    dd.Caratula = caratula;
+    l.dec(3, haceDias(50), kAna, kRuc1);
+    QVERIFY(l.listas->AgregaItemDeclaracion(std::move(nuevo), dd, true, false));
+    const QString uno = kRuc1 + QStringLiteral(" - NO EXISTE LOCALMENTE");
+    const QString dos = kRuc2 + QStringLiteral(" - NO EXISTE LOCALMENTE");
+    QCOMPARE(l.cabeceras(TipoLista::Declaraciones), QStringList({"RECIENTES", uno, dos}));
+    auto grupos = l.porGrupo(TipoLista::Declaraciones);
+    QCOMPARE(grupos.value(uno), QList<int>({3}));
+    QCOMPARE(m.CantidadFilas(), 3);
+
+    // A reload without clearing keeps the listed rows, each in its importer's group once the
+    // groups are in.
+    QVERIFY(l.listas->BuscaDecPorFechasdeAlta(true, false, haceDias(90, 0), {}, {}, false, false));
+    QVERIFY(l.esperaConteos(TipoLista::Declaraciones));
+    grupos = l.porGrupo(TipoLista::Declaraciones);
+    QCOMPARE(grupos.value("RECIENTES"), QList<int>({1}));
+    QCOMPARE(grupos.value(uno), QList<int>({3}));
+    QCOMPARE(grupos.value(dos), QList<int>({2}));
+    QCOMPARE(m.CantidadFilas(), 3);
+}
+
 #include "test_listas.moc"
