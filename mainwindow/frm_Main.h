@@ -66,6 +66,17 @@ class IVentanaComandosLista;
 class TComandosLista;
 struct TEntornoComandosLista;
 } // namespace qbx::ventana
+// ---- customs queries ----
+namespace qbx::ventana {
+class ICatalogoPrograma;
+class IDialogosConsultas;
+class IVentanaConsultas;
+class TConsultas;
+struct TEntornoConsultas;
+} // namespace qbx::ventana
+namespace qbx::aranceles {
+class IServicioArancel;
+}
 
 // The data modules, handed over once the start-up has created them.
 using TListaDocumentos = qbx::ventana::TListaDocumentos;
@@ -277,6 +288,20 @@ public:
     TfrmBuscaManifiesto* FfrmBuscaManifiesto = nullptr;
     TfrmBuscaDeclaracion* FfrmBuscaDeclaracion = nullptr;
 
+    // ---- customs queries ----
+    // The catalog module as the program holds it (made again in place after a code download) and
+    // the data service's tariff search; none: the code download and the tariff search do nothing.
+    void EstableceConsultas(qbx::ventana::ICatalogoPrograma* catalogo, qbx::aranceles::IServicioArancel* arancel);
+    qbx::ventana::ICatalogoPrograma* CatalogoPrograma() const { return FCatalogoPrograma; }
+    // Runs one customs-query command on what the window holds.
+    void EjecutaConsulta(void (qbx::ventana::TConsultas::*comando)());
+    void btnActRefDecClick();
+    QAction* BuscarenDUXEL1 = nullptr;
+    QAction* ConsultarNomenclador1 = nullptr;
+    QAction* Clientes1 = nullptr;
+    QAction* DUXEL2 = nullptr;
+    QMenu* popReplicar = nullptr;
+
 signals:
     // The first load or a refresh has ended (indicator off).
     void cargaTerminada();
@@ -375,4 +400,14 @@ private:
     void EjecutaBusquedaLocal(const std::function<bool(QString&)>& carga);
     IReplicaTablas* FReplica = nullptr;
     std::unique_ptr<IAlmacenClientes> FAlmacenClientes;
+
+    // ---- customs queries ----
+    // The "Buscar" menu's customs entries, the manifest presentation, the print entries found by
+    // name, the reference-table menus.
+    void CreaConsultas();
+    void popConsDUXELPopup();
+    qbx::ventana::TEntornoConsultas EntornoConsultas(qbx::ventana::IVentanaConsultas& ventana,
+                                                     qbx::ventana::IDialogosConsultas& dialogos);
+    qbx::ventana::ICatalogoPrograma* FCatalogoPrograma = nullptr;
+    qbx::aranceles::IServicioArancel* FServicioArancel = nullptr;
 };

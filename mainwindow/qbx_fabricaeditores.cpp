@@ -1,11 +1,12 @@
 #include "qbx_fabricaeditores.h"
 
+#include "qbx_mensajes.h"
+
 namespace qbx::ventana {
 
 void TFabricaEditores::AbreOpciones(QWidget*, QObject*, bool) {}
 void TFabricaEditores::AbreAcercaDe(QWidget*) {}
 void TFabricaEditores::BuscaActualizacion(QWidget*, bool) {}
-void TFabricaEditores::DescargaCodigos(QWidget*) {}
 
 void TFabricaEditores::MuestraDeclaracion(QWidget*, const TDatDec&, int, int, int) {}
 void TFabricaEditores::MuestraFAUCA(QWidget*, const TDatDec&, int, int, int) {}
@@ -51,6 +52,14 @@ std::optional<TDatMan> TFabricaEditores::EligeTitulos(QWidget*, const TDatMan&, 
 }
 std::optional<TDatMan> TFabricaEditores::ImportaManifiestoExcel(QWidget*, const QString&) {
     return std::nullopt;
+}
+
+// ---- customs queries ----
+
+void TFabricaEditores::AbreDeclaracionDuxel(QWidget*, const TDatDec&, int, const QString&) {}
+
+bool TFabricaEditores::ConfirmaPresentarManifiesto(QWidget* owner, const TDatMan&, int, int, const QString& AMensaje) {
+    return qbx::Confirma(AMensaje, qbx::kTituloConfirmar.toString(), owner);
 }
 
 } // namespace qbx::ventana

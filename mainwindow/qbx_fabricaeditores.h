@@ -1,6 +1,6 @@
 #pragma once
 // What the main window opens: the document editors, the history's "Ver Datos" editors, and the
-// maintenance dialogs (options, about box, update check, code download). The program hands one
+// maintenance dialogs (options, about box, update check). The program hands one
 // factory to the window; a test hands its own.
 
 #include "Comunes.h"
@@ -31,8 +31,6 @@ public:
     virtual void AbreAcercaDe(QWidget* owner) = 0;
     // Looks for a newer version of the program; in the background it tells nothing when there is none.
     virtual void BuscaActualizacion(QWidget* owner, bool enSegundoPlano) = 0;
-    // The code-table download of the side menu's "Descargar códigos".
-    virtual void DescargaCodigos(QWidget* owner) = 0;
 
     // ---- the list commands: duplicate, delete, open ----
     // Each editor opens modally under AOwner on its own copy of the record, in mode AModo (1 a new
@@ -87,6 +85,18 @@ public:
     // The manifest Excel import window opened on a workbook: the manifest built from its grid when
     // it ends with OK; none otherwise.
     virtual std::optional<TDatMan> ImportaManifiestoExcel(QWidget* owner, const QString& AFileName) = 0;
+
+    // ---- customs queries ----
+    // A declaration fetched from the customs system, in the declaration editor in mode AModo.
+    // AIdRegistro: the registration id it keeps (empty: none); with one, the editor can save it as
+    // a registered declaration and shows its liquidation. Printing, history and the liquidation
+    // printout are off either way.
+    virtual void AbreDeclaracionDuxel(QWidget* owner, const TDatDec& ADatDec, int AModo,
+                                      const QString& AIdRegistro) = 0;
+    // The read-only summary of a manifest (key AAnioId/ANroId) with the question AMensaje; true
+    // when the clerk confirms.
+    virtual bool ConfirmaPresentarManifiesto(QWidget* owner, const TDatMan& ADatMan, int AAnioId, int ANroId,
+                                             const QString& AMensaje) = 0;
 };
 
 // The factory of this build: it carries no document editor and no maintenance dialog, so each
@@ -96,7 +106,6 @@ public:
     void AbreOpciones(QWidget* owner, QObject* sender, bool autoRespaldo) override;
     void AbreAcercaDe(QWidget* owner) override;
     void BuscaActualizacion(QWidget* owner, bool enSegundoPlano) override;
-    void DescargaCodigos(QWidget* owner) override;
 
     // Document files: no editor opens, nothing is saved, and every choice is cancelled.
     TManifiestoGuardado AbreManifiestoImportado(QWidget* owner, const TDatMan& ADatMan, const QString& ACodigoMan,
@@ -107,6 +116,13 @@ public:
     std::optional<TDatMan> EligeTitulos(QWidget* owner, const TDatMan& ADatMan, const TDefDatMan& ADefMan,
                                         const QString& ACodigoMan, bool AMan2Dec) override;
     std::optional<TDatMan> ImportaManifiestoExcel(QWidget* owner, const QString& AFileName) override;
+
+    // ---- customs queries ----
+    // No editor opens.
+    void AbreDeclaracionDuxel(QWidget* owner, const TDatDec& ADatDec, int AModo, const QString& AIdRegistro) override;
+    // No summary shows: the question alone, in a Yes/No box, so that nothing goes out unconfirmed.
+    bool ConfirmaPresentarManifiesto(QWidget* owner, const TDatMan& ADatMan, int AAnioId, int ANroId,
+                                     const QString& AMensaje) override;
 
     void MuestraDeclaracion(QWidget* AOwner, const TDatDec& ADatDec, int AModo, int AAnioId, int ANroId) override;
     void MuestraFAUCA(QWidget* AOwner, const TDatDec& ADatDec, int AModo, int AAnioId, int ANroId) override;

@@ -7,7 +7,9 @@
 #include "dm_PluvexDat.h"
 #include "dm_PluvexMan.h"
 #include "escenario_simulado.h"
+#include "dialogos_prueba.h"
 #include "frm_Main.h"
+#include "frm_SelTablasReplicar.h"
 #include "qbx_arranque.h"
 #include "qbx_fabricaeditores.h"
 #include "qbx_flujos.h"
@@ -46,7 +48,6 @@ public:
         abiertos << QStringLiteral("opciones%1%2").arg(sender ? " desde menu" : "", autoRespaldo ? " respaldo" : "");
     }
     void AbreAcercaDe(QWidget*) override { abiertos << QStringLiteral("acerca de"); }
-    void DescargaCodigos(QWidget*) override { abiertos << QStringLiteral("descarga codigos"); }
     void AbreManifiesto(QWidget*, const TDatMan&, int modo, int anio, int nro, const QString&) override {
         abiertos << QStringLiteral("manifiesto %1 %2/%3").arg(modo).arg(anio).arg(nro);
     }
@@ -108,6 +109,7 @@ private slots:
     void presentacionLocalSinRegistro();
     void comandosLista();
     void exportaManifiestoDesdeLaVentana();
+    void consultasDeLaVentana();
 
 private:
     // A window of the test's own on the program's modules, not shown.
@@ -297,7 +299,8 @@ void TestVentana::menuLateral() {
     clic(5);
     clic(6);
     clic(7);
-    QCOMPARE(m_fabrica.abiertos, (QStringList{"descarga codigos", "opciones desde menu", "acerca de"}));
+    // Without a catalog handed over the code download does nothing.
+    QCOMPARE(m_fabrica.abiertos, (QStringList{"opciones desde menu", "acerca de"}));
     QVERIFY(ventana->AppPager->item(3)->isHidden());
 
     m_cajas->clear();
@@ -549,6 +552,35 @@ void TestVentana::exportaManifiestoDesdeLaVentana() {
     QVERIFY(leido);
     QCOMPARE(leido->Observacion, QStringLiteral("NOTAS DE LA VENTANA"));
     m_cajas->clear();
+}
+
+// The customs queries as the program's window offers them: the "Buscar" entries by page, and the
+// side menu's code download reaching the table chooser.
+void TestVentana::consultasDeLaVentana() {
+    QVERIFY(m_ventana->CatalogoPrograma());
+    const auto estado = [this] {
+        emit m_ventana->popConsDUXEL->aboutToShow();
+        return m_ventana->BuscarenDUXEL1->isEnabled();
+    };
+    m_ventana->AppPagerItems0Click();
+    m_ventana->PagerDeclaraciones->setCurrentWidget(m_ventana->PageDatDec);
+    QVERIFY(estado());
+    m_ventana->PagerDeclaraciones->setCurrentWidget(m_ventana->PageDecVal);
+    QVERIFY(!estado());
+    m_ventana->AppPagerItems2Click();
+    QVERIFY(!estado());
+    m_ventana->AppPagerItems1Click();
+    QVERIFY(estado());
+    QVERIFY(m_ventana->popupPresentar->findChild<QAction*>(QStringLiteral("DUXEL2")));
+
+    bool elegido = false;
+    auto reloj = qbxtest::alAbrirse<TfrmSelTablasReplicar>([&](TfrmSelTablasReplicar* d) {
+        elegido = true;
+        d->reject();
+    });
+    m_ventana->AppPagerItems4Click();
+    QVERIFY(elegido);
+    m_ventana->AppPagerItems0Click();
 }
 
 int main(int argc, char** argv) {
