@@ -1980,8 +1980,7 @@ void TfrmMain::EstableceConsultas(qbx::ventana::ICatalogoPrograma* catalogo,
 
 void TfrmMain::CreaConsultas() {
     using qbx::ventana::TConsultas;
-    const auto agrega = [this](QMenu* menu, const char* nombre, const char* texto,
-                               void (TConsultas::*comando)()) {
+    const auto agrega = [this](QMenu* menu, const char* nombre, const char* texto, void (TConsultas::*comando)()) {
         QAction* accion = menu->addAction(QString::fromUtf8(texto));
         accion->setObjectName(QString::fromLatin1(nombre));
         if (comando)

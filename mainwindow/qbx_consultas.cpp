@@ -415,10 +415,9 @@ void TConsultas::DUXEL2Click() {
     espera.exec();
 
     if (!espera.Errores().isEmpty()) {
-        e.Man->AgregaHistorico(anio, nro, kAccionPresenta,
-                               texto("Presentación de manifiesto no se pudo realizar por errores."),
-                               espera.MensajesError().join(QLatin1Char('\n')), espera.fechaHoraTrn(),
-                               espera.nroTransaccion());
+        e.Man->AgregaHistorico(
+            anio, nro, kAccionPresenta, texto("Presentación de manifiesto no se pudo realizar por errores."),
+            espera.MensajesError().join(QLatin1Char('\n')), espera.fechaHoraTrn(), espera.nroTransaccion());
         e.Man->ActualizaEstatusMan(anio, nro, fila->Estatus, kVersionActual);
         muestraErrores(e.Owner, espera, true);
         return;

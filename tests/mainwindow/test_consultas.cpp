@@ -5,12 +5,12 @@
 // the catalog again in place while the declaration store goes on using it.
 
 #include "MathCtrl.h"
+#include "catalog_fixture.h"
 #include "dialogos_prueba.h"
 #include "dm_Globales.h"
 #include "dm_PluvexMan.h"
 #include "dm_Referencias.h"
 #include "escenario_simulado.h"
-#include "catalog_fixture.h"
 #include "frm_BuscaDecDuxel.h"
 #include "frm_BuscaManDuxel.h"
 #include "frm_Errores.h"
@@ -310,9 +310,9 @@ TItemListaMan* TestConsultas::guardaMan(bool registrado) {
     if (!fila)
         return nullptr;
     if (registrado &&
-        !m_man->GuardaRegPresMan(fila->AnioId, fila->NroId, QStringLiteral("2026-01-02 10:00:00"),
-                                 QStringLiteral("11"), QStringLiteral("MAN-REG-1"), QStringLiteral("REF"),
-                                 QStringLiteral("registrado"), QString(), QStringLiteral("R"), QStringLiteral("0")))
+        !m_man->GuardaRegPresMan(fila->AnioId, fila->NroId, QStringLiteral("2026-01-02 10:00:00"), QStringLiteral("11"),
+                                 QStringLiteral("MAN-REG-1"), QStringLiteral("REF"), QStringLiteral("registrado"),
+                                 QString(), QStringLiteral("R"), QStringLiteral("0")))
         return nullptr;
     auto item = std::make_unique<TItemListaMan>(*fila);
     item->Estatus = registrado ? 1 : 0; // as the list reads it
@@ -331,31 +331,36 @@ void TestConsultas::impresoPorTipo_data() {
     QTest::addColumn<bool>("regimen");
     QTest::addColumn<bool>("liquidacion");
     QTest::addColumn<QString>("contenedor");
-    QTest::newRow("declaracion") << 0 << true << "" << "viewPrDec"
+    QTest::newRow("declaracion") << 0 << true << ""
+                                 << "viewPrDec"
                                  << "empresa"
                                  << "" << true << false << "";
-    QTest::newRow("declaracion sin motor PDF: navegador")
-        << 0 << false << "" << "viewPrDec"
-        << "empresa"
-        << "" << true << false << "";
-    QTest::newRow("asociacion DVA") << 1 << true << "" << "viewPrDVal"
+    QTest::newRow("declaracion sin motor PDF: navegador") << 0 << false << ""
+                                                          << "viewPrDec"
+                                                          << "empresa"
+                                                          << "" << true << false << "";
+    QTest::newRow("asociacion DVA") << 1 << true << ""
+                                    << "viewPrDVal"
                                     << ""
                                     << "impo" << false << false << "";
-    QTest::newRow("asociacion DVA en el navegador: RTN de la empresa")
-        << 1 << false << "" << "viewPrDVal"
-        << ""
-        << "empresa" << false << false << "";
-    QTest::newRow("boletin de pago") << 2 << true << "" << "viewPrLiq"
+    QTest::newRow("asociacion DVA en el navegador: RTN de la empresa") << 1 << false << ""
+                                                                       << "viewPrDVal"
+                                                                       << ""
+                                                                       << "empresa" << false << false << "";
+    QTest::newRow("boletin de pago") << 2 << true << ""
+                                     << "viewPrLiq"
                                      << "impo"
                                      << "" << true << true << "";
-    QTest::newRow("levante completo") << 3 << true << "   " << "viewPrAsm"
+    QTest::newRow("levante completo") << 3 << true << "   "
+                                      << "viewPrAsm"
                                       << "impo"
                                       << "" << true << true << "";
-    QTest::newRow("levante por contenedores")
-        << 3 << false << " CONT-1,CONT-2 " << "viewPrAsmItem"
-        << "impo"
-        << "" << true << true << "CONT-1,CONT-2";
-    QTest::newRow("movilizacion de carga") << 4 << true << "" << "viewPrSolMovMer"
+    QTest::newRow("levante por contenedores") << 3 << false << " CONT-1,CONT-2 "
+                                              << "viewPrAsmItem"
+                                              << "impo"
+                                              << "" << true << true << "CONT-1,CONT-2";
+    QTest::newRow("movilizacion de carga") << 4 << true << ""
+                                           << "viewPrSolMovMer"
                                            << "impo"
                                            << "" << true << true << "";
 }
@@ -449,8 +454,8 @@ void TestConsultas::dtna_data() {
     QTest::addColumn<int>("medios");
     QTest::addColumn<QList<int>>("elecciones"); // then cancel; -1: cancel at once
     QTest::addColumn<bool>("claveFallaPrimero");
-    QTest::addColumn<int>("selectores");        // times the chooser showed
-    QTest::addColumn<int>("pedidosClave");      // password requests sent
+    QTest::addColumn<int>("selectores");            // times the chooser showed
+    QTest::addColumn<int>("pedidosClave");          // password requests sent
     QTest::addColumn<QList<QStringList>>("placas"); // per printout
     QTest::addColumn<QList<QStringList>>("contenedores");
     QTest::newRow("un medio: sin selector")
@@ -529,12 +534,12 @@ void TestConsultas::buscaDeclaracion_data() {
     QTest::addColumn<QStringList>("cajas");
     const QString existe = QStringLiteral("Información|Número de registro ya existe localmente");
     QTest::newRow("consulta") << kIdRegistro << false << false << false << 3 << "" << true << QStringList{};
-    QTest::newRow("conserva el registro") << kIdRegistro << false << true << true << 3 << kIdRegistro << true
-                                          << QStringList{};
+    QTest::newRow("conserva el registro")
+        << kIdRegistro << false << true << true << 3 << kIdRegistro << true << QStringList{};
     QTest::newRow("no conserva: nueva y sin liquidacion")
         << kIdRegistro << false << true << false << 1 << "" << false << QStringList{};
-    QTest::newRow("registro ya guardado") << kIdRegistro << true << true << true << 1 << "" << false
-                                          << QStringList{existe};
+    QTest::newRow("registro ya guardado")
+        << kIdRegistro << true << true << true << 1 << "" << false << QStringList{existe};
     QTest::newRow("registro ya guardado, tecleado con blancos")
         << "  " + kIdRegistro + "  " << true << true << true << 1 << "" << false << QStringList{existe};
     QTest::newRow("tecleado con blancos, nuevo: sin blancos")
@@ -612,8 +617,7 @@ void TestConsultas::buscaDeclaracionSinDatos() {
         d->btnAceptar->click();
     });
     QStringList errores;
-    auto relojErrores =
-        qbxtest::alAbrirse<TfrmErrores>([&](TfrmErrores* d) { errores = qbxtest::filasDeLista(d); });
+    auto relojErrores = qbxtest::alAbrirse<TfrmErrores>([&](TfrmErrores* d) { errores = qbxtest::filasDeLista(d); });
     consultas().BuscarenDUXEL1Click();
     QVERIFY(m_fabrica.abiertos.isEmpty());
     if (conErrores) {
@@ -665,7 +669,7 @@ void TestConsultas::buscaManifiesto() {
 
 void TestConsultas::presentaManifiesto_data() {
     QTest::addColumn<QString>("caso");
-    QTest::addColumn<int>("pedidos");   // presentation requests sent
+    QTest::addColumn<int>("pedidos");       // presentation requests sent
     QTest::addColumn<QString>("historico"); // the history row's text, empty: none
     QTest::addColumn<int>("estatus");
     QTest::newRow("presentado") << "exito" << 1 << "Presentación de manifiesto realizada con éxito." << 2;
@@ -709,10 +713,11 @@ void TestConsultas::presentaManifiesto() {
     consultas().DUXEL2Click();
 
     QCOMPARE(m_servicio->Peticiones(QStringLiteral("PresentaManifiesto")).size(), pedidos);
-    QCOMPARE(m_base->consulta(QStringLiteral("SELECT COUNT(*) FROM DATMANH WHERE ANIOID = %1 AND NROID = %2 AND "
-                                             "ACCION = 'PRESENTA MANIFIESTO'")
-                                  .arg(anio)
-                                  .arg(nro))
+    QCOMPARE(m_base
+                 ->consulta(QStringLiteral("SELECT COUNT(*) FROM DATMANH WHERE ANIOID = %1 AND NROID = %2 AND "
+                                           "ACCION = 'PRESENTA MANIFIESTO'")
+                                .arg(anio)
+                                .arg(nro))
                  .toInt(),
              historico.isEmpty() ? 0 : 1);
     if (!historico.isEmpty())

@@ -3,11 +3,11 @@
 // seam, the single-instance message and closing with its automatic-backup notice.
 #include "captura_dialogo.h"
 #include "catalog_fixture.h"
+#include "dialogos_prueba.h"
 #include "dm_Globales.h"
 #include "dm_PluvexDat.h"
 #include "dm_PluvexMan.h"
 #include "escenario_simulado.h"
-#include "dialogos_prueba.h"
 #include "frm_Main.h"
 #include "frm_SelTablasReplicar.h"
 #include "qbx_arranque.h"
@@ -25,6 +25,7 @@
 #include <QtTest/QtTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QStackedWidget>
