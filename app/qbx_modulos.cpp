@@ -64,7 +64,7 @@ public:
     }
 };
 
-// The module is created again after every code-table download, so it outlives no settings.
+// The module keeps them for its whole life, re-creations in place included.
 TAjustesReferenciasGlobales& ajustesReferencias() {
     static TAjustesReferenciasGlobales ajustes;
     return ajustes;
@@ -212,6 +212,12 @@ std::unique_ptr<QObject> CreaModuloReferencias() {
         dmGlobales->setLastError(modulo->ErrorCreacion());
     dmReferencias = modulo.get();
     return modulo;
+}
+
+// ---- customs queries ----
+
+IAjustesReferencias& AjustesReferencias() {
+    return ajustesReferencias();
 }
 
 } // namespace qbx::app

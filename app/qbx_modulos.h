@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class IAjustesReferencias;
 class IAlmacenClientes;
 class TdmPluvexDat;
 class TdmPluvexDec;
@@ -29,6 +30,10 @@ std::unique_ptr<QObject> CreaModuloPluvexMan();
 
 // The broker's client table, on the document database module; null while that module does not exist.
 IAlmacenClientes* AlmacenClientes();
+
+// ---- customs queries ----
+// The settings the catalog module reads; they live as long as the program.
+IAjustesReferencias& AjustesReferencias();
 
 } // namespace qbx::app
 

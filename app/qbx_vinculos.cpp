@@ -8,6 +8,7 @@
 #include "frm_ReplicaTablas.h"
 #include "qbx_almacenclientes.h"
 #include "qbx_busquedaarancel_servicio.h"
+#include "qbx_consultas.h"
 #include "qbx_dialogos.h"
 #include "qbx_editoreshistorico.h"
 #include "qbx_enlacesservicio.h"
@@ -234,6 +235,22 @@ qbx::vistarapida::TVistaRapidaMedio& vistaRapidaMedio() {
     return vista;
 }
 
+// ---- customs queries ----
+// The catalog module made again in place after a code download: the stores hold references to it.
+// A failure shows its "ERROR" box through the module's own signal.
+class TCatalogoPrograma : public qbx::ventana::ICatalogoPrograma {
+public:
+    void RecreaCatalogo() override {
+        if (dmReferencias)
+            dmReferencias->Recrea();
+    }
+    IAjustesReferencias& AjustesCatalogo() override { return AjustesReferencias(); }
+};
+TCatalogoPrograma& catalogoPrograma() {
+    static TCatalogoPrograma catalogo;
+    return catalogo;
+}
+
 qbx::aranceles::IServicioArancel* g_servicioArancel = nullptr;
 IReplicaTablas* g_replicaTablas = nullptr;
 
@@ -292,6 +309,8 @@ const Enlace kEnlaces[] = {
     {"IListaManifiestos (TdmPluvexMan: estatus de la lista de manifiestos, con la ventana)", nullptr,
      [] { return dmPluvexMan && dmPluvexMan->ListaManifiestos() != nullptr; }},
     {"IAjustesReferencias (TdmReferencias, al crearlo)", nullptr, [] { return dmReferencias != nullptr; }},
+    {"ICatalogoPrograma (ventana principal: catalogo re-creado en su sitio tras la descarga de codigos)", nullptr,
+     [] { return g_ventana && g_ventana->CatalogoPrograma() != nullptr; }},
     {"IPluvexDatEntorno (TdmPluvexDat, al crearlo)", nullptr, [] { return dmPluvexDat != nullptr; }},
     {"IAlmacenClientes (busqueda de clientes, con TdmPluvexDat)", nullptr, [] { return AlmacenClientes() != nullptr; }},
 };
@@ -334,6 +353,7 @@ void EnlazaVentana() {
     if (!g_ventana)
         return;
     g_ventana->EstableceModulos({dmPluvexDat, dmPluvexDec, dmPluvexMan, dmReferencias});
+    g_ventana->EstableceConsultas(&catalogoPrograma(), &servicioArancel());
     if (dmPluvexMan)
         dmPluvexMan->setListaManifiestos(g_ventana->ListaManifiestos());
 }

@@ -65,6 +65,19 @@ void TdmReferencias::DataModuleCreate() {
     }
 }
 
+void TdmReferencias::Recrea() {
+    QBX_TRACE(kClase, "Recrea");
+    DataModuleDestroy();
+    // The destruction leaves these two as they are (a module that ends needs them no more); the
+    // tariff positions would otherwise be loaded twice.
+    for (TListaCodigos* lista : {&m_listaCuotasArancel, &m_luPartidas}) {
+        LimpiaObjetosLista(*lista);
+        lista->clear();
+    }
+    m_errorCreacion.clear();
+    DataModuleCreate();
+}
+
 void TdmReferencias::DataModuleDestroy() {
     QBX_TRACE(kClase, "DataModuleDestroy");
     cierraTodas();

@@ -112,6 +112,12 @@ public:
     // The failure that stopped the creation, for the "ERROR" box the program shows once the
     // module exists (nobody can listen to MensajeError before); empty when it went well.
     QString ErrorCreacion() const { return m_errorCreacion; }
+    // The module made again where it stands, as after its creation: every connection closed, every
+    // cached list and kept answer dropped, the catalog opened again with its upgrade and the
+    // tariff positions reloaded. Whoever holds the module keeps a valid reference throughout, so a
+    // code download need not free it. A failure is reported as at the creation (ErrorCreacion,
+    // MensajeError).
+    void Recrea();
 
     // ---- database and transactions ----
     // Opens the file named by `RefDatabase`. Throws qbx::Error with the engine's text when it

@@ -14,6 +14,7 @@
 #include "qbx_busquedas.h"
 #include "qbx_comandosarchivo.h"
 #include "qbx_comandoslista.h"
+#include "qbx_consultas.h"
 #include "qbx_datetime.h"
 #include "qbx_dialogos.h"
 #include "qbx_edicioncampos.h"
@@ -242,6 +243,7 @@ void TfrmMain::FormCreate() {
     CreaControles();
     ConectaArchivos();
     CreaBusquedaLocal();
+    CreaConsultas();
     ConectaAsociacion();
     setWindowTitle(QStringLiteral("QBX - VELTRANO"));
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -1168,7 +1170,7 @@ void TfrmMain::AppPagerItems2Click() {
 
 void TfrmMain::AppPagerItems4Click() {
     scSplitView->setVisible(false);
-    FEditores->DescargaCodigos(this);
+    btnActRefDecClick();
 }
 
 void TfrmMain::AppPagerItems5Click() {
@@ -2168,4 +2170,132 @@ void TfrmMain::Importaciones1Click() {
 
 void TfrmMain::Exportaciones1Click() {
     EjecutaAsociacion([](qbx::ventana::TComandosAsociacion& c) { c.Exportaciones1Click(); });
+}
+
+// ---- customs queries ---------------------------------------------------------------------------
+
+namespace {
+
+// What the customs queries ask of the window.
+class TVentanaConsultas : public qbx::ventana::IVentanaConsultas {
+public:
+    explicit TVentanaConsultas(TfrmMain& ventana) : v(ventana) {}
+    bool IndicadorActivo() const override { return v.IndicadorActivo(); }
+    qbx::ventana::TPaginaHerramientas PaginaHerramientas() const override {
+        const QWidget* pagina = v.MainToolBarPager->currentWidget();
+        if (pagina == v.tbpDeclaraciones)
+            return qbx::ventana::TPaginaHerramientas::Declaraciones;
+        if (pagina == v.tbpManifiestos)
+            return qbx::ventana::TPaginaHerramientas::Manifiestos;
+        return qbx::ventana::TPaginaHerramientas::Otra;
+    }
+    qbx::disponibilidad::TPaginaDec PaginaDeclaraciones() const override { return v.PaginaDec(); }
+
+private:
+    TfrmMain& v;
+};
+
+} // namespace
+
+void TfrmMain::EstableceConsultas(qbx::ventana::ICatalogoPrograma* catalogo,
+                                  qbx::aranceles::IServicioArancel* arancel) {
+    FCatalogoPrograma = catalogo;
+    FServicioArancel = arancel;
+}
+
+void TfrmMain::CreaConsultas() {
+    using qbx::ventana::TConsultas;
+    const auto agrega = [this](QMenu* menu, const char* nombre, const char* texto, void (TConsultas::*comando)()) {
+        QAction* accion = menu->addAction(QString::fromUtf8(texto));
+        accion->setObjectName(QString::fromLatin1(nombre));
+        if (comando)
+            connect(accion, &QAction::triggered, this, [this, comando] { EjecutaConsulta(comando); });
+        return accion;
+    };
+    BuscarenDUXEL1 = agrega(popConsDUXEL, "BuscarenDUXEL1", "DUXEL", &TConsultas::BuscarenDUXEL1Click);
+    ConsultarNomenclador1 =
+        agrega(popConsDUXEL, "ConsultarNomenclador1", "Nomenclador", &TConsultas::ConsultarNomenclador1Click);
+    Clientes1 = agrega(popConsDUXEL, "Clientes1", "Clientes", &TConsultas::Clientes1Click);
+    connect(popConsDUXEL, &QMenu::aboutToShow, this, [this] { popConsDUXELPopup(); });
+
+    // The manifest presentation beside the local one.
+    DUXEL2 = popupPresentar->findChild<QAction*>(QStringLiteral("DUXEL2"));
+    if (!DUXEL2)
+        DUXEL2 = agrega(popupPresentar, "DUXEL2", "DUXEL", nullptr);
+    connect(DUXEL2, &QAction::triggered, this, [this] { EjecutaConsulta(&TConsultas::DUXEL2Click); });
+
+    // Opened by no control of the window.
+    popReplicar = new QMenu(this);
+    popReplicar->setObjectName(QStringLiteral("popReplicar"));
+    agrega(popReplicar, "ReplicarDUXEL1", "Replicar DUXEL", &TConsultas::ReplicarDUXEL1Click);
+    agrega(popReplicar, "ReplicardeQORVA1", "Replicar de QORVA", &TConsultas::ReplicardeQORVA1Click);
+    agrega(popReplicar, "MantenimientoManual1", "Mantenimiento Manual", &TConsultas::MantenimientoManual1Click);
+    // The catalog menus, opened by no control either; their entries do nothing.
+    for (const char* menuNombre : {"popConsMan", "AdvPopupMenu4", "popConsDec"}) {
+        auto* menu = new QMenu(this);
+        menu->setObjectName(QString::fromLatin1(menuNombre));
+        for (const char* texto : {"Agentes", "Aduanas", "Tipos de Manifiesto", "Paises", "Puertos de Embarque",
+                                  "Compañias Aereas", "Embalajes", "Estados de Mercancia", "Unidades de Medida",
+                                  "Dimensiones de Contenedores", "Tipo de Carga de Contenedores",
+                                  "Tipos de Unidades Transportadoras", "Datos Complentarios", "Exportadores"})
+            menu->addAction(QString::fromUtf8(texto));
+    }
+
+    // The official printouts of the print menu, wherever that menu put them.
+    const std::pair<const char*, void (TConsultas::*)()> impresos[] = {
+        {"DeclaracinDUXEL1", &TConsultas::DeclaracinDUXEL1Click},
+        {"AsociacnDEVAS1", &TConsultas::AsociacnDEVAS1Click},
+        {"BoletndepagoDUXEL1", &TConsultas::BoletndepagoDUXEL1Click},
+        {"AutorizacinLevante1", &TConsultas::AutorizacinLevante1Click},
+        {"SolicituddeMovilizacindeCarga1", &TConsultas::SolicituddeMovilizacindeCarga1Click},
+        {"DTNADUXEL1", &TConsultas::DTNADUXEL1Click}};
+    for (const auto& [nombre, comando] : impresos) {
+        if (QAction* accion = findChild<QAction*>(QString::fromLatin1(nombre)))
+            connect(accion, &QAction::triggered, this, [this, comando = comando] { EjecutaConsulta(comando); });
+    }
+}
+
+qbx::ventana::TEntornoConsultas TfrmMain::EntornoConsultas(qbx::ventana::IVentanaConsultas& ventana,
+                                                           qbx::ventana::IDialogosConsultas& dialogos) {
+    qbx::ventana::TEntornoConsultas entorno;
+    entorno.Owner = this;
+    entorno.Globales = &g;
+    entorno.Dat = FModulos.Dat;
+    entorno.Dec = FModulos.Dec;
+    entorno.Man = FModulos.Man;
+    entorno.Refs = FModulos.Refs;
+    entorno.Listas = FListas.get();
+    entorno.Editores = FEditores;
+    entorno.Ventana = &ventana;
+    entorno.Dialogos = &dialogos;
+    entorno.Catalogo = FCatalogoPrograma;
+    entorno.Replica = FReplica;
+    entorno.Arancel = FServicioArancel;
+    if (!FAlmacenClientes && FModulos.Dat)
+        FAlmacenClientes = std::make_unique<TAlmacenClientesDat>(*FModulos.Dat);
+    entorno.Clientes = FAlmacenClientes.get();
+    return entorno;
+}
+
+void TfrmMain::EjecutaConsulta(void (qbx::ventana::TConsultas::*comando)()) {
+    if (!FListas || !FModulos.Dec)
+        return;
+    TVentanaConsultas ventana(*this);
+    qbx::ventana::TDialogosConsultas dialogos;
+    qbx::ventana::TConsultas consultas(EntornoConsultas(ventana, dialogos));
+    (consultas.*comando)();
+}
+
+void TfrmMain::btnActRefDecClick() {
+    EjecutaConsulta(&qbx::ventana::TConsultas::btnActRefDecClick);
+}
+
+void TfrmMain::popConsDUXELPopup() {
+    TVentanaConsultas ventana(*this);
+    qbx::ventana::TEntornoConsultas entorno;
+    entorno.Ventana = &ventana;
+    const qbx::ventana::TEstadoBuscar estado = qbx::ventana::TConsultas(entorno).popConsDUXELPopup();
+    BuscarenDUXEL1->setEnabled(estado.BuscarenDUXEL);
+    if (QAction* crear = findChild<QAction*>(QStringLiteral("CrearDUAZive1")))
+        crear->setEnabled(estado.CrearDUAZive);
 }

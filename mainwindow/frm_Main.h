@@ -67,6 +67,17 @@ class TComandosLista;
 struct TEntornoComandosLista;
 class TComandosAsociacion;
 } // namespace qbx::ventana
+// ---- customs queries ----
+namespace qbx::ventana {
+class ICatalogoPrograma;
+class IDialogosConsultas;
+class IVentanaConsultas;
+class TConsultas;
+struct TEntornoConsultas;
+} // namespace qbx::ventana
+namespace qbx::aranceles {
+class IServicioArancel;
+}
 
 // The data modules, handed over once the start-up has created them.
 using TListaDocumentos = qbx::ventana::TListaDocumentos;
@@ -321,6 +332,20 @@ public:
     QAction* MenuItem2 = nullptr;
     QAction* CrearDUAZive1 = nullptr;
 
+    // ---- customs queries ----
+    // The catalog module as the program holds it (made again in place after a code download) and
+    // the data service's tariff search; none: the code download and the tariff search do nothing.
+    void EstableceConsultas(qbx::ventana::ICatalogoPrograma* catalogo, qbx::aranceles::IServicioArancel* arancel);
+    qbx::ventana::ICatalogoPrograma* CatalogoPrograma() const { return FCatalogoPrograma; }
+    // Runs one customs-query command on what the window holds.
+    void EjecutaConsulta(void (qbx::ventana::TConsultas::*comando)());
+    void btnActRefDecClick();
+    QAction* BuscarenDUXEL1 = nullptr;
+    QAction* ConsultarNomenclador1 = nullptr;
+    QAction* Clientes1 = nullptr;
+    QAction* DUXEL2 = nullptr;
+    QMenu* popReplicar = nullptr;
+
 signals:
     // The first load or a refresh has ended (indicator off).
     void cargaTerminada();
@@ -428,4 +453,14 @@ private:
     void ConectaAsociacion();
     void EjecutaAsociacion(const std::function<void(qbx::ventana::TComandosAsociacion&)>& comando);
     void EjecutaAsociacionDoc(void (qbx::ventana::TComandosAsociacion::*comando)());
+
+    // ---- customs queries ----
+    // The "Buscar" menu's customs entries, the manifest presentation, the print entries found by
+    // name, the reference-table menus.
+    void CreaConsultas();
+    void popConsDUXELPopup();
+    qbx::ventana::TEntornoConsultas EntornoConsultas(qbx::ventana::IVentanaConsultas& ventana,
+                                                     qbx::ventana::IDialogosConsultas& dialogos);
+    qbx::ventana::ICatalogoPrograma* FCatalogoPrograma = nullptr;
+    qbx::aranceles::IServicioArancel* FServicioArancel = nullptr;
 };

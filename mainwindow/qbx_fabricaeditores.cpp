@@ -3,6 +3,7 @@
 #include "dm_Globales.h"
 #include "frm_Main.h"
 #include "frm_Opciones.h"
+#include "qbx_mensajes.h"
 #include "qbx_opciones.h"
 #include "qbx_respaldo.h"
 #include "qbx_sesionservicio.h"
@@ -17,7 +18,6 @@ void TFabricaEditores::AbreOpciones(QWidget* owner, QObject* sender, bool autoRe
 }
 void TFabricaEditores::AbreAcercaDe(QWidget*) {}
 void TFabricaEditores::BuscaActualizacion(QWidget*, bool) {}
-void TFabricaEditores::DescargaCodigos(QWidget*) {}
 
 void TFabricaEditores::MuestraDeclaracion(QWidget*, const TDatDec&, int, int, int) {}
 void TFabricaEditores::MuestraFAUCA(QWidget*, const TDatDec&, int, int, int) {}
@@ -103,5 +103,13 @@ bool TFabricaEditores::AbreLiquidacionRegistro(QWidget*, const TDatDecResp&, con
 }
 void TFabricaEditores::AbrePlgImportaciones(QWidget*, const QString&, const QString&) {}
 void TFabricaEditores::AbrePlgExportaciones(QWidget*) {}
+
+// ---- customs queries ----
+
+void TFabricaEditores::AbreDeclaracionDuxel(QWidget*, const TDatDec&, int, const QString&) {}
+
+bool TFabricaEditores::ConfirmaPresentarManifiesto(QWidget* owner, const TDatMan&, int, int, const QString& AMensaje) {
+    return qbx::Confirma(AMensaje, qbx::kTituloConfirmar.toString(), owner);
+}
 
 } // namespace qbx::ventana

@@ -1,6 +1,6 @@
 #pragma once
 // What the main window opens: the document editors, the history's "Ver Datos" editors, and the
-// maintenance dialogs (options, about box, update check, code download). The program hands one
+// maintenance dialogs (options, about box, update check). The program hands one
 // factory to the window; a test hands its own.
 
 #include "Comunes.h"
@@ -32,8 +32,6 @@ public:
     virtual void AbreAcercaDe(QWidget* owner) = 0;
     // Looks for a newer version of the program; in the background it tells nothing when there is none.
     virtual void BuscaActualizacion(QWidget* owner, bool enSegundoPlano) = 0;
-    // The code-table download of the side menu's "Descargar códigos".
-    virtual void DescargaCodigos(QWidget* owner) = 0;
 
     // ---- the list commands: duplicate, delete, open ----
     // Each editor opens modally under AOwner on its own copy of the record, in mode AModo (1 a new
@@ -113,6 +111,18 @@ public:
     // the maker-account user and password.
     virtual void AbrePlgImportaciones(QWidget* owner, const QString& AUsuario, const QString& AClave) = 0;
     virtual void AbrePlgExportaciones(QWidget* owner) = 0;
+
+    // ---- customs queries ----
+    // A declaration fetched from the customs system, in the declaration editor in mode AModo.
+    // AIdRegistro: the registration id it keeps (empty: none); with one, the editor can save it as
+    // a registered declaration and shows its liquidation. Printing, history and the liquidation
+    // printout are off either way.
+    virtual void AbreDeclaracionDuxel(QWidget* owner, const TDatDec& ADatDec, int AModo,
+                                      const QString& AIdRegistro) = 0;
+    // The read-only summary of a manifest (key AAnioId/ANroId) with the question AMensaje; true
+    // when the clerk confirms.
+    virtual bool ConfirmaPresentarManifiesto(QWidget* owner, const TDatMan& ADatMan, int AAnioId, int ANroId,
+                                             const QString& AMensaje) = 0;
 };
 
 // The factory of this build: it carries no document editor, so each opens nothing and a snapshot
@@ -122,7 +132,6 @@ public:
     void AbreOpciones(QWidget* owner, QObject* sender, bool autoRespaldo) override;
     void AbreAcercaDe(QWidget* owner) override;
     void BuscaActualizacion(QWidget* owner, bool enSegundoPlano) override;
-    void DescargaCodigos(QWidget* owner) override;
 
     // Document files: no editor opens, nothing is saved, and every choice is cancelled.
     TManifiestoGuardado AbreManifiestoImportado(QWidget* owner, const TDatMan& ADatMan, const QString& ACodigoMan,
@@ -138,6 +147,13 @@ public:
     // The options dialog on the main window's modules (owner: the main window). Without the
     // window's modules nothing opens and the result is empty.
     TResultadoOpciones AbreOpcionesResultado(QWidget* owner, QObject* sender, bool autoRespaldo) override;
+
+    // ---- customs queries ----
+    // No editor opens.
+    void AbreDeclaracionDuxel(QWidget* owner, const TDatDec& ADatDec, int AModo, const QString& AIdRegistro) override;
+    // No summary shows: the question alone, in a Yes/No box, so that nothing goes out unconfirmed.
+    bool ConfirmaPresentarManifiesto(QWidget* owner, const TDatMan& ADatMan, int AAnioId, int ANroId,
+                                     const QString& AMensaje) override;
 
     void MuestraDeclaracion(QWidget* AOwner, const TDatDec& ADatDec, int AModo, int AAnioId, int ANroId) override;
     void MuestraFAUCA(QWidget* AOwner, const TDatDec& ADatDec, int AModo, int AAnioId, int ANroId) override;

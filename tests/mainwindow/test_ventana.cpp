@@ -10,6 +10,7 @@
 #include "escenario_simulado.h"
 #include "frm_Main.h"
 #include "frm_Opciones.h"
+#include "frm_SelTablasReplicar.h"
 #include "qbx_arranque.h"
 #include "qbx_fabricaeditores.h"
 #include "qbx_flujos.h"
@@ -50,7 +51,6 @@ public:
         abiertos << QStringLiteral("opciones%1%2").arg(sender ? " desde menu" : "", autoRespaldo ? " respaldo" : "");
     }
     void AbreAcercaDe(QWidget*) override { abiertos << QStringLiteral("acerca de"); }
-    void DescargaCodigos(QWidget*) override { abiertos << QStringLiteral("descarga codigos"); }
     void AbreManifiesto(QWidget*, const TDatMan&, int modo, int anio, int nro, const QString&) override {
         abiertos << QStringLiteral("manifiesto %1 %2/%3").arg(modo).arg(anio).arg(nro);
     }
@@ -113,6 +113,7 @@ private slots:
     void comandosLista();
     void exportaManifiestoDesdeLaVentana();
     void menusAsociacion();
+    void consultasDeLaVentana();
 
 private:
     // A window of the test's own on the program's modules, not shown.
@@ -304,7 +305,8 @@ void TestVentana::menuLateral() {
     clic(5);
     clic(6);
     clic(7);
-    QCOMPARE(m_fabrica.abiertos, (QStringList{"descarga codigos", "opciones desde menu", "acerca de"}));
+    // Without a catalog handed over the code download does nothing.
+    QCOMPARE(m_fabrica.abiertos, (QStringList{"opciones desde menu", "acerca de"}));
     QVERIFY(ventana->AppPager->item(3)->isHidden());
 
     m_cajas->clear();
@@ -582,6 +584,35 @@ void TestVentana::menusAsociacion() {
     }
     QVERIFY(m_ventana->popConsDUXEL->actions().contains(m_ventana->CrearDUAZive1));
     QCOMPARE(m_ventana->CrearDUAZive1->text(), QStringLiteral("Crear DUA ZIVE"));
+}
+
+// The customs queries as the program's window offers them: the "Buscar" entries by page, and the
+// side menu's code download reaching the table chooser.
+void TestVentana::consultasDeLaVentana() {
+    QVERIFY(m_ventana->CatalogoPrograma());
+    const auto estado = [this] {
+        emit m_ventana->popConsDUXEL->aboutToShow();
+        return m_ventana->BuscarenDUXEL1->isEnabled();
+    };
+    m_ventana->AppPagerItems0Click();
+    m_ventana->PagerDeclaraciones->setCurrentWidget(m_ventana->PageDatDec);
+    QVERIFY(estado());
+    m_ventana->PagerDeclaraciones->setCurrentWidget(m_ventana->PageDecVal);
+    QVERIFY(!estado());
+    m_ventana->AppPagerItems2Click();
+    QVERIFY(!estado());
+    m_ventana->AppPagerItems1Click();
+    QVERIFY(estado());
+    QVERIFY(m_ventana->popupPresentar->findChild<QAction*>(QStringLiteral("DUXEL2")));
+
+    bool elegido = false;
+    auto reloj = qbxtest::alAbrirse<TfrmSelTablasReplicar>([&](TfrmSelTablasReplicar* d) {
+        elegido = true;
+        d->reject();
+    });
+    m_ventana->AppPagerItems4Click();
+    QVERIFY(elegido);
+    m_ventana->AppPagerItems0Click();
 }
 
 int main(int argc, char** argv) {
