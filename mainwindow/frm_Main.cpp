@@ -15,6 +15,7 @@
 #include "qbx_comandosarchivo.h"
 #include "qbx_comandoslista.h"
 #include "qbx_consultas.h"
+#include "qbx_correccionesman.h"
 #include "qbx_datetime.h"
 #include "qbx_dialogos.h"
 #include "qbx_edicioncampos.h"
@@ -513,6 +514,7 @@ void TfrmMain::CreaControles() {
     connect(PagerDeclaraciones, &QTabWidget::currentChanged, this, [this] { PagerDeclaracionesChange(); });
     ConectaComandosLista();
     CreaAsociacion();
+    CreaComandosMan();
 }
 
 // ---- shows ----------------------------------------------------------------------------------------
@@ -2298,4 +2300,145 @@ void TfrmMain::popConsDUXELPopup() {
     BuscarenDUXEL1->setEnabled(estado.BuscarenDUXEL);
     if (QAction* crear = findChild<QAction*>(QStringLiteral("CrearDUAZive1")))
         crear->setEnabled(estado.CrearDUAZive);
+}
+
+// ---- manifest commands -----------------------------------------------------------------------------
+
+namespace {
+
+// What the manifest commands ask of the window.
+class TVentanaComandosMan : public qbx::ventana::IVentanaComandosMan {
+public:
+    explicit TVentanaComandosMan(TfrmMain& ventana) : v(ventana) {}
+    bool IndicadorActivo() const override { return v.IndicadorActivo(); }
+    void MuestraMenu(const QString& nombre) override {
+        if (QMenu* menu = v.findChild<QMenu*>(nombre))
+            menu->popup(QCursor::pos());
+    }
+    bool EntradaHabilitada(const QString& nombre) const override {
+        const QAction* entrada = v.findChild<QAction*>(nombre);
+        return entrada && entrada->isEnabled();
+    }
+    void MuestraNotasMan(const QString& texto) override { v.memoMan->setPlainText(texto); }
+    void CargaVistaRapidaMan(TItemListaMan* ItemMan, bool Force) override { v.CargaVistaRapidaMan(ItemMan, Force); }
+
+private:
+    TfrmMain& v;
+};
+
+} // namespace
+
+void TfrmMain::CreaComandosMan() {
+    const auto accion = [](QMenu* menu, const char* nombre, const QString& texto) {
+        QAction* a = menu->addAction(texto);
+        a->setObjectName(QString::fromLatin1(nombre));
+        return a;
+    };
+    popActualizarMan = new QMenu(this);
+    popActualizarMan->setObjectName(QStringLiteral("popActualizarMan"));
+    MenuItem41 = accion(popActualizarMan, "MenuItem41", QStringLiteral("Actualizar"));
+    MenuItem46 = accion(popActualizarMan, "MenuItem46", QStringLiteral("Carga de Imágenes de Documentos"));
+    connect(MenuItem41, &QAction::triggered, this, [this] { btnRegManClick(MenuItem41); });
+
+    popRectificaMan = new QMenu(this);
+    popRectificaMan->setObjectName(QStringLiteral("popRectificaMan"));
+    mnItmModificaDatosTitulo =
+        accion(popRectificaMan, "mnItmModificaDatosTitulo", QStringLiteral("Modificar Datos Generales"));
+    mnItmModificatitulo = accion(popRectificaMan, "mnItmModificatitulo", QStringLiteral("Modificar Titulo"));
+    popRectificaMan->addSeparator();
+    mnItmAgregarTitulo = accion(popRectificaMan, "mnItmAgregarTitulo", QStringLiteral("Agregar Titulo"));
+    mnItmEliminarTitulo = accion(popRectificaMan, "mnItmEliminarTitulo", QStringLiteral("Eliminar Titulo"));
+    connect(mnItmModificaDatosTitulo, &QAction::triggered, this, [this] { mnItmModificaDatosTituloClick(); });
+    connect(mnItmModificatitulo, &QAction::triggered, this, [this] { mnItmModificatituloClick(mnItmModificatitulo); });
+    connect(mnItmEliminarTitulo, &QAction::triggered, this, [this] { mnItmModificatituloClick(mnItmEliminarTitulo); });
+    connect(mnItmAgregarTitulo, &QAction::triggered, this, [this] { mnItmAgregarTituloClick(); });
+
+    popModulosMan = new QMenu(this);
+    popModulosMan->setObjectName(QStringLiteral("popModulosMan"));
+    ImportarArchivoManifiestodeArchivoExcel1 = accion(popModulosMan, "ImportarArchivoManifiestodeArchivoExcel1",
+                                                      QStringLiteral("Importar Archivo Manifiesto de Archivo Excel"));
+    connect(ImportarArchivoManifiestodeArchivoExcel1, &QAction::triggered, this,
+            [this] { ImportarArchivoManifiestodeArchivoExcel1Click(); });
+    // The manifests tab's "Modulos" opens its own menu where the mouse is.
+    btnModulosMan->setMenu(nullptr);
+    btnModulosMan->setPopupMode(QToolButton::DelayedPopup);
+
+    const std::pair<const char*, std::function<void()>> botones[] = {
+        {"btnNewMan", [this] { btnNewManClick(); }},
+        {"btnModMan", [this] { btnModManClick(); }},
+        {"btnRegMan", [this] { btnRegManClick(Boton(QStringLiteral("btnRegMan"))); }},
+        {"btnCorMan", [this] { btnCorManClick(); }},
+        {"btnPreMan", [this] { btnPreManClick(); }},
+        {"btnModManDEI", [this] { btnModManDEIClick(); }},
+        {"btnModulosMan", [this] { btnModulosManClick(); }},
+    };
+    for (const auto& [nombre, comando] : botones) {
+        if (QToolButton* boton = Boton(QString::fromLatin1(nombre)))
+            connect(boton, &QToolButton::clicked, this, comando);
+    }
+}
+
+void TfrmMain::EjecutaComandoMan(const std::function<void(const qbx::ventana::TEntornoComandosMan&)>& comando,
+                                 bool conDocumentos) {
+    if (conDocumentos && (!FListas || !FModulos.Man))
+        return;
+    TVentanaComandosMan ventana(*this);
+    qbx::ventana::TEntornoComandosMan entorno;
+    entorno.Owner = this;
+    entorno.Globales = &g;
+    entorno.Dat = FModulos.Dat;
+    entorno.Man = FModulos.Man;
+    entorno.Refs = FModulos.Refs;
+    entorno.Listas = FListas.get();
+    entorno.Editores = FEditores;
+    entorno.Ventana = &ventana;
+    entorno.LoginName = qbx::platform::GetLoginName();
+    comando(entorno);
+}
+
+void TfrmMain::btnNewManClick() {
+    EjecutaComandoMan([](const auto& e) { qbx::ventana::TComandosMan(e).btnNewManClick(); });
+}
+
+void TfrmMain::btnModManClick() {
+    EjecutaComandoMan([](const auto& e) { qbx::ventana::TComandosMan(e).btnModManClick(); });
+}
+
+void TfrmMain::btnRegManClick(QObject* Sender) {
+    EjecutaComandoMan([Sender](const auto& e) { qbx::ventana::TComandosMan(e).btnRegManClick(Sender); });
+}
+
+void TfrmMain::btnCorManClick() {
+    EjecutaComandoMan([](const auto& e) { qbx::ventana::TComandosMan(e).btnCorManClick(); });
+}
+
+void TfrmMain::btnPreManClick() {
+    EjecutaComandoMan([](const auto& e) { qbx::ventana::TComandosMan(e).btnPreManClick(); });
+}
+
+void TfrmMain::btnModManDEIClick() {
+    EjecutaComandoMan([](const auto& e) { qbx::ventana::TComandosMan(e).btnModManDEIClick(); });
+}
+
+// The modules menu and the Excel window need no document: they open before the lists are handed
+// over too.
+void TfrmMain::btnModulosManClick() {
+    EjecutaComandoMan([](const auto& e) { qbx::ventana::TComandosMan(e).btnModulosManClick(); }, false);
+}
+
+void TfrmMain::ImportarArchivoManifiestodeArchivoExcel1Click() {
+    EjecutaComandoMan(
+        [](const auto& e) { qbx::ventana::TComandosMan(e).ImportarArchivoManifiestodeArchivoExcel1Click(); }, false);
+}
+
+void TfrmMain::mnItmModificaDatosTituloClick() {
+    EjecutaComandoMan([](const auto& e) { qbx::ventana::TCorreccionesMan(e).mnItmModificaDatosTituloClick(); });
+}
+
+void TfrmMain::mnItmModificatituloClick(QObject* Sender) {
+    EjecutaComandoMan([Sender](const auto& e) { qbx::ventana::TCorreccionesMan(e).mnItmModificatituloClick(Sender); });
+}
+
+void TfrmMain::mnItmAgregarTituloClick() {
+    EjecutaComandoMan([](const auto& e) { qbx::ventana::TCorreccionesMan(e).mnItmAgregarTituloClick(); });
 }

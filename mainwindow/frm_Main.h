@@ -7,6 +7,7 @@
 #include "dm_Globales_vinculos.h"
 #include "dm_PluvexMan.h"
 #include "qbx_cargadatos.h"
+#include "qbx_comandosman.h"
 #include "qbx_disponibilidad.h"
 #include "qbx_enlacesservicio.h"
 #include "qbx_lectortransitos.h"
@@ -346,6 +347,33 @@ public:
     QAction* DUXEL2 = nullptr;
     QMenu* popReplicar = nullptr;
 
+    // ---- manifest commands ----
+    // The manifests tab's buttons and menus; each runs one command of TComandosMan or
+    // TCorreccionesMan. The two "Buscar" buttons are bound by the local search.
+    void btnNewManClick();
+    void btnModManClick();
+    // Sender: btnRegMan, or the "Actualizar" entry of its menu.
+    void btnRegManClick(QObject* Sender);
+    void btnCorManClick();
+    void btnPreManClick();
+    void btnModManDEIClick();
+    void btnModulosManClick();
+    void ImportarArchivoManifiestodeArchivoExcel1Click();
+    void mnItmModificaDatosTituloClick();
+    // Sender: mnItmModificatitulo or mnItmEliminarTitulo.
+    void mnItmModificatituloClick(QObject* Sender);
+    void mnItmAgregarTituloClick();
+    QMenu* popActualizarMan = nullptr;
+    QAction* MenuItem41 = nullptr; // "Actualizar"
+    QAction* MenuItem46 = nullptr; // "Carga de Imágenes de Documentos"
+    QMenu* popRectificaMan = nullptr;
+    QAction* mnItmModificaDatosTitulo = nullptr;
+    QAction* mnItmModificatitulo = nullptr;
+    QAction* mnItmAgregarTitulo = nullptr;
+    QAction* mnItmEliminarTitulo = nullptr;
+    QMenu* popModulosMan = nullptr;
+    QAction* ImportarArchivoManifiestodeArchivoExcel1 = nullptr;
+
 signals:
     // The first load or a refresh has ended (indicator off).
     void cargaTerminada();
@@ -463,4 +491,11 @@ private:
                                                      qbx::ventana::IDialogosConsultas& dialogos);
     qbx::ventana::ICatalogoPrograma* FCatalogoPrograma = nullptr;
     qbx::aranceles::IServicioArancel* FServicioArancel = nullptr;
+
+    // ---- manifest commands ----
+    void CreaComandosMan();
+    // Runs one command over the window's lists and modules; conDocumentos: nothing before they are
+    // handed over.
+    void EjecutaComandoMan(const std::function<void(const qbx::ventana::TEntornoComandosMan&)>& comando,
+                           bool conDocumentos = true);
 };

@@ -112,4 +112,28 @@ bool TFabricaEditores::ConfirmaPresentarManifiesto(QWidget* owner, const TDatMan
     return qbx::Confirma(AMensaje, qbx::kTituloConfirmar.toString(), owner);
 }
 
+// ---- manifest commands ----
+
+IFabricaEditores::TManifiestoEditado TFabricaEditores::NuevoManifiesto(QWidget*, const QString&) {
+    return {};
+}
+IFabricaEditores::TManifiestoEditado TFabricaEditores::EditaManifiesto(QWidget*, const TDatMan&, int, int, int,
+                                                                       const QString&, bool) {
+    return {};
+}
+bool TFabricaEditores::ConfirmaManifiesto(QWidget*, const TDatMan&, const QString&, const QString&) {
+    return false;
+}
+std::optional<IFabricaEditores::TTituloEditado>
+TFabricaEditores::EditaTitulo(QWidget*, int, int, const TTitulo*, const TDefDatMan&, const TOpcionesTitulo&) {
+    return std::nullopt;
+}
+int TFabricaEditores::EligeTituloManifiesto(QWidget*, const QList<TTitulo>&, const QString&) {
+    return -1;
+}
+bool TFabricaEditores::ConfirmaTitulo(QWidget*, const TTitulo&) {
+    return false;
+}
+void TFabricaEditores::AbreManifiestoExcel(QWidget*) {}
+
 } // namespace qbx::ventana

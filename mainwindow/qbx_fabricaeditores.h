@@ -123,6 +123,54 @@ public:
     // when the clerk confirms.
     virtual bool ConfirmaPresentarManifiesto(QWidget* owner, const TDatMan& ADatMan, int AAnioId, int ANroId,
                                              const QString& AMensaje) = 0;
+
+    // ---- manifest commands ----
+    // What the manifest editor hands back when it closes: whether it saved at least once, its list
+    // row (the one it added or rewrote; none otherwise), the time of its last save and the manifest
+    // as it left it.
+    struct TManifiestoEditado {
+        bool Guardado = false;
+        TItemListaMan* ItemMan = nullptr;
+        TDateTime FModifica = 0;
+        std::optional<TDatMan> DatMan;
+    };
+    // The editor on a new, empty manifest of type ACodigoMan.
+    virtual TManifiestoEditado NuevoManifiesto(QWidget* AOwner, const QString& ACodigoMan) = 0;
+    // The editor on its own copy of ADatMan, stored under AAnioId/ANroId, in mode AModo: 2 modify,
+    // 3 consultation (with AOperaciones on its "Operaciones" page), 4 the pending header correction
+    // edited again, 5 a new header correction (4 and 5 lock the office, the user, the
+    // deconsolidation fields and the transit id).
+    virtual TManifiestoEditado EditaManifiesto(QWidget* AOwner, const TDatMan& ADatMan, int AModo, int AAnioId,
+                                               int ANroId, const QString& ACodigoMan, bool AOperaciones) = 0;
+    // The read-only summary before a request to the customs system: AMensaje its question (empty:
+    // the dialog's own), ARegistrado the registered id shown in parentheses after the external
+    // reference (empty: nothing). True when the clerk confirms.
+    virtual bool ConfirmaManifiesto(QWidget* AOwner, const TDatMan& ADatMan, const QString& AMensaje,
+                                    const QString& ARegistrado) = 0;
+    // How the title editor opens: its mode on an existing title (6: a request on it), the manifest type's transport
+    // mode and import/export class, the reason of a request (shown with its text), the prefix and title number locked,
+    // and for a new title the shipment date set to a moment it may not pass.
+    struct TOpcionesTitulo {
+        int Modo = 6;
+        QString TipoMan, TipoImpExp;
+        bool MuestraMotivo = false;
+        QString Motivo;
+        bool BloqueaNumero = false;
+        std::optional<TDateTime> FechaEmbarqueMaxima;
+    };
+    struct TTituloEditado {
+        TTitulo Titulo;
+        QString Motivo; // the reason as typed
+    };
+    // The title editor on ATitulo (none: a new title of the manifest); none when cancelled.
+    virtual std::optional<TTituloEditado> EditaTitulo(QWidget* AOwner, int AAnioId, int ANroId, const TTitulo* ATitulo,
+                                                      const TDefDatMan& ADefMan, const TOpcionesTitulo& AOpciones) = 0;
+    // "Seleccione Titulo": the index of the title chosen; -1 when none was or it was cancelled.
+    virtual int EligeTituloManifiesto(QWidget* AOwner, const QList<TTitulo>& ATitulos, const QString& ATipoMan) = 0;
+    // "Confirmar Titulo" before a title deletion request; true when the clerk confirms.
+    virtual bool ConfirmaTitulo(QWidget* AOwner, const TTitulo& ATitulo) = 0;
+    // The manifest Excel import and export window, modal; the caller uses nothing of it.
+    virtual void AbreManifiestoExcel(QWidget* AOwner) = 0;
 };
 
 // The factory of this build: it carries no document editor, so each opens nothing and a snapshot
@@ -188,6 +236,20 @@ public:
                                  const QString& AFechaTrans, const QString& ANroTrans) override;
     void AbrePlgImportaciones(QWidget* owner, const QString& AUsuario, const QString& AClave) override;
     void AbrePlgExportaciones(QWidget* owner) override;
+
+    // ---- manifest commands ----
+    // No editor opens and nothing is saved. Without a summary to show nothing is confirmed: no
+    // request leaves for the customs system unseen.
+    TManifiestoEditado NuevoManifiesto(QWidget* AOwner, const QString& ACodigoMan) override;
+    TManifiestoEditado EditaManifiesto(QWidget* AOwner, const TDatMan& ADatMan, int AModo, int AAnioId, int ANroId,
+                                       const QString& ACodigoMan, bool AOperaciones) override;
+    bool ConfirmaManifiesto(QWidget* AOwner, const TDatMan& ADatMan, const QString& AMensaje,
+                            const QString& ARegistrado) override;
+    std::optional<TTituloEditado> EditaTitulo(QWidget* AOwner, int AAnioId, int ANroId, const TTitulo* ATitulo,
+                                              const TDefDatMan& ADefMan, const TOpcionesTitulo& AOpciones) override;
+    int EligeTituloManifiesto(QWidget* AOwner, const QList<TTitulo>& ATitulos, const QString& ATipoMan) override;
+    bool ConfirmaTitulo(QWidget* AOwner, const TTitulo& ATitulo) override;
+    void AbreManifiestoExcel(QWidget* AOwner) override;
 };
 
 } // namespace qbx::ventana

@@ -28,6 +28,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QStackedWidget>
@@ -114,6 +115,7 @@ private slots:
     void exportaManifiestoDesdeLaVentana();
     void menusAsociacion();
     void consultasDeLaVentana();
+    void menusDeManifiestos();
 
 private:
     // A window of the test's own on the program's modules, not shown.
@@ -613,6 +615,32 @@ void TestVentana::consultasDeLaVentana() {
     m_ventana->AppPagerItems4Click();
     QVERIFY(elegido);
     m_ventana->AppPagerItems0Click();
+}
+
+// The manifests tab's menus hold their entries, "Modulos" opens its own menu, and "Registrar" asks
+// the factory's summary first (the stand-in's is not confirmed, so nothing is sent).
+void TestVentana::menusDeManifiestos() {
+    QVERIFY(m_ventana->Listas()->ManifiestoSeleccionado());
+    const auto textos = [](const QMenu* menu) {
+        QStringList t;
+        for (const QAction* a : menu->actions())
+            t << a->text();
+        return t;
+    };
+    QCOMPARE(textos(m_ventana->popRectificaMan),
+             QStringList({"Modificar Datos Generales", "Modificar Titulo", "", "Agregar Titulo", "Eliminar Titulo"}));
+    QCOMPARE(textos(m_ventana->popActualizarMan),
+             QStringList({"Actualizar", QStringLiteral("Carga de Imágenes de Documentos")}));
+    QToolButton* modulos = m_ventana->Boton(QStringLiteral("btnModulosMan"));
+    QVERIFY(!modulos->menu());
+    modulos->click();
+    QTRY_VERIFY(m_ventana->popModulosMan->isVisible());
+    m_ventana->popModulosMan->hide();
+    m_cajas->clear();
+    m_fabrica.abiertos.clear();
+    m_ventana->Boton(QStringLiteral("btnRegMan"))->click();
+    QVERIFY(m_cajas->shown().isEmpty());
+    QVERIFY(m_fabrica.abiertos.isEmpty());
 }
 
 int main(int argc, char** argv) {
