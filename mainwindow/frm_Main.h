@@ -65,6 +65,7 @@ class IServiciosVentana;
 class IVentanaComandosLista;
 class TComandosLista;
 struct TEntornoComandosLista;
+class TComandosDec;
 } // namespace qbx::ventana
 
 // The data modules, handed over once the start-up has created them.
@@ -277,6 +278,20 @@ public:
     TfrmBuscaManifiesto* FfrmBuscaManifiesto = nullptr;
     TfrmBuscaDeclaracion* FfrmBuscaDeclaracion = nullptr;
 
+    // ---- declaration commands ----
+    // "Nueva", "Editar", "Registrar"/"Validar" and "Canal" (the sender is the pressed button), "Eventos".
+    void btnNewDecClick(QObject* Sender);
+    void btnModDecClick(QObject* Sender);
+    void btnValDecClick(QObject* Sender);
+    void btnEventosClick();
+    // Stores the declarations of a file that the clerk checks.
+    void ConfirmarDeclaraciones(const QList<TDatDec>& ADatDecs);
+    // A click on a document list, a header click on the value-declaration list, an importer picked
+    // in a side list (lista: the document list beside it).
+    void lvDecValorClick(qbx::mainwindow::TipoLista lista);
+    void lvDecValorColumnClick(int column);
+    void lvImportadoresDecSelectItem(qbx::mainwindow::TipoLista lista, const QString& ACaption);
+
 signals:
     // The first load or a refresh has ended (indicator off).
     void cargaTerminada();
@@ -375,4 +390,11 @@ private:
     void EjecutaBusquedaLocal(const std::function<bool(QString&)>& carga);
     IReplicaTablas* FReplica = nullptr;
     std::unique_ptr<IAlmacenClientes> FAlmacenClientes;
+
+    // ---- declaration commands ----
+    class TVentanaDec;
+    // Binds the tab's buttons and the clicks on the lists; the side lists once their models exist.
+    void ConectaComandosDec();
+    void ConectaListasDec();
+    void EjecutaComandosDec(const std::function<void(qbx::ventana::TComandosDec&)>& comando);
 };
