@@ -7,6 +7,7 @@
 #include "dm_PluvexDat.h"
 #include "dm_PluvexMan.h"
 #include "escenario_simulado.h"
+#include "frm_ConfirmaDecs.h"
 #include "frm_Main.h"
 #include "qbx_arranque.h"
 #include "qbx_fabricaeditores.h"
@@ -108,6 +109,7 @@ private slots:
     void presentacionLocalSinRegistro();
     void comandosLista();
     void exportaManifiestoDesdeLaVentana();
+    void confirmaDeclaracionesDesdeLaVentana();
 
 private:
     // A window of the test's own on the program's modules, not shown.
@@ -548,6 +550,32 @@ void TestVentana::exportaManifiestoDesdeLaVentana() {
     const std::optional<qbx::TDatManLeido> leido = qbx::LeeManFromStream(&f);
     QVERIFY(leido);
     QCOMPARE(leido->Observacion, QStringLiteral("NOTAS DE LA VENTANA"));
+    m_cajas->clear();
+}
+
+// The declarations of a file that the clerk checks are stored, listed and selected in the window,
+// and a click on the empty list lets go of them.
+void TestVentana::confirmaDeclaracionesDesdeLaVentana() {
+    m_ventana->AppPagerItems0Click();
+    m_ventana->PagerDeclaraciones->setCurrentWidget(m_ventana->PageDatDec);
+    TDatDec dec;
+    dec.Caratula.emplace();
+    dec.Caratula->Setregimen(QStringLiteral("4000"));
+    dec.Caratula->SetnroPreimpreso(QStringLiteral("PRE-VENTANA"));
+    QTimer acepta;
+    QObject::connect(&acepta, &QTimer::timeout, [] {
+        if (auto* d = qobject_cast<TfrmConfirmaDecs*>(QApplication::activeModalWidget()))
+            d->accept();
+    });
+    acepta.start(10);
+    m_cajas->clear();
+    m_ventana->ConfirmarDeclaraciones({dec});
+    acepta.stop();
+    QCOMPARE(m_cajas->shown().size(), 1);
+    QCOMPARE(m_cajas->shown().at(0).texto, QStringLiteral("Archivo procesado con éxito."));
+    const TItemListaDec* fila = m_ventana->Listas()->DeclaracionSeleccionada();
+    QVERIFY(fila);
+    QCOMPARE(fila->nroPreimpreso, QStringLiteral("PRE-VENTANA"));
     m_cajas->clear();
 }
 
