@@ -97,9 +97,7 @@ struct VentanaBanco : IVentanaListas, IVentanaComandosDec {
     qbx::disponibilidad::TPaginaDec PaginaDeclaraciones() const override {
         return qbx::disponibilidad::TPaginaDec::DatDec;
     }
-    qbx::disponibilidad::TCaraRegDec CaraRegDec() const override {
-        return qbx::disponibilidad::TCaraRegDec::Registrar;
-    }
+    qbx::disponibilidad::TCaraRegDec CaraRegDec() const override { return qbx::disponibilidad::TCaraRegDec::Registrar; }
     QString LastRTNSelected() const override { return {}; }
     void SetLastRTNSelected(const QString&) override {}
     void MuestraNotasDec(const QString&) override {}
@@ -169,6 +167,8 @@ int main(int argc, char** argv) {
 
     TDatDec modelo = qbxsample::datDecCompleta(items, 1, 1, 3);
     modelo.Estatus = 4;
+    // The declarant is the user whose password is held: no prompt.
+    modelo.Caratula->idDeclarante = g.UserId;
     for (int i = 0; i < cantidad; ++i) {
         TDatDec d = modelo;
         const std::optional<TItemListaDec> fila = bd.dec->GuardaDeclaracion(d, QStringLiteral("0"), 0, 0);
@@ -208,9 +208,11 @@ int main(int argc, char** argv) {
     const int registradas = int(listas.ObtieneDeclaracionesSeleccionadas(1).size());
 
     // The same declaration alone through the worker, as often.
-    const std::optional<TDatDec> una = bd.dec->LeeDeclaracion(listas.DeclaracionSeleccionada()->AnioId,
-                                                             listas.DeclaracionSeleccionada()->NroId, true,
-                                                             QStringLiteral("0"), false);
+    const std::optional<TDatDec> una =
+        bd.dec->LeeDeclaracion(listas.DeclaracionSeleccionada()->AnioId, listas.DeclaracionSeleccionada()->NroId, true,
+                               QStringLiteral("0"), false);
+    // As inside the batch: the password in memory, no prompt.
+    g.SiemprePedirClave = false;
     int fallos = 0;
     reloj.restart();
     for (int i = 0; i < cantidad; ++i) {

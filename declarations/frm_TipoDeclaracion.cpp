@@ -64,15 +64,15 @@ TfrmTipoDeclaracion::TfrmTipoDeclaracion(int ATipo, TdmReferencias& ARefs, QWidg
                              QStringLiteral("Campo origen Importe seguros(42.12)"), true, 42);
     chkProrratearO = casilla(opcDua, "chkProrratearO", QStringLiteral("Prorratear Otros Gastos"),
                              QStringLiteral("Campo origen Importe carga, descarga (42.11)"), true, 64);
-    chkConcatenar = casilla(opcDua, "chkConcatenar",
-                            QStringLiteral("Concatenar designación y características a descripción del ítem."), {},
-                            false, 86);
+    chkConcatenar =
+        casilla(opcDua, "chkConcatenar",
+                QStringLiteral("Concatenar designación y características a descripción del ítem."), {}, false, 86);
     chkGenDocDVA = casilla(opcDua, "chkGenDocDVA",
                            QStringLiteral("Generar documento adjunto (002)DECLARACIÓN DEL VALOR."), {}, false, 108);
     chkGenDocDVA->hide();
-    chkTratados = casilla(opcDua, "chkTratados",
-                          QStringLiteral("Verificar tratados del arancel (Puede tardar varios minutos)."), {}, false,
-                          130);
+    chkTratados =
+        casilla(opcDua, "chkTratados", QStringLiteral("Verificar tratados del arancel (Puede tardar varios minutos)."),
+                {}, false, 130);
     chkTratados->hide();
     opcDua->hide();
 

@@ -2002,8 +2002,8 @@ private:
 
 void TfrmMain::ConectaComandosDec() {
     const std::pair<const char*, void (TfrmMain::*)(QObject*)> botones[] = {{"btnNewDec", &TfrmMain::btnNewDecClick},
-                                                                          {"btnModDec", &TfrmMain::btnModDecClick},
-                                                                          {"btnSolCanal", &TfrmMain::btnValDecClick}};
+                                                                            {"btnModDec", &TfrmMain::btnModDecClick},
+                                                                            {"btnSolCanal", &TfrmMain::btnValDecClick}};
     for (const auto& [nombre, comando] : botones) {
         if (QToolButton* boton = Boton(QString::fromLatin1(nombre)))
             connect(boton, &QToolButton::clicked, this, [this, boton, comando = comando] { (this->*comando)(boton); });
@@ -2025,8 +2025,7 @@ void TfrmMain::ConectaComandosDec() {
                                                        {lvManifiestos, TipoLista::Manifiestos},
                                                        {lvTransitos, TipoLista::Transitos}};
     for (const auto& [vista, lista] : listas)
-        vista->viewport()->installEventFilter(
-            new TClicLista(vista, [this, lista = lista] { lvDecValorClick(lista); }));
+        vista->viewport()->installEventFilter(new TClicLista(vista, [this, lista = lista] { lvDecValorClick(lista); }));
     connect(lvDecValor->header(), &QHeaderView::sectionClicked, this,
             [this](int column) { lvDecValorColumnClick(column); });
 }
@@ -2042,7 +2041,8 @@ void TfrmMain::ConectaListasDec() {
                 [this, lista = lista](const QItemSelection& seleccionados) {
                     if (seleccionados.isEmpty())
                         return;
-                    lvImportadoresDecSelectItem(lista, seleccionados.indexes().constFirst().siblingAtColumn(0).data().toString());
+                    lvImportadoresDecSelectItem(
+                        lista, seleccionados.indexes().constFirst().siblingAtColumn(0).data().toString());
                 });
     }
 }
@@ -2094,5 +2094,6 @@ void TfrmMain::lvDecValorColumnClick(int column) {
 }
 
 void TfrmMain::lvImportadoresDecSelectItem(qbx::mainwindow::TipoLista lista, const QString& ACaption) {
-    EjecutaComandosDec([lista, &ACaption](qbx::ventana::TComandosDec& c) { c.lvImportadoresDecSelectItem(lista, ACaption); });
+    EjecutaComandosDec(
+        [lista, &ACaption](qbx::ventana::TComandosDec& c) { c.lvImportadoresDecSelectItem(lista, ACaption); });
 }

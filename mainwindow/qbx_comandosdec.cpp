@@ -309,8 +309,7 @@ void TComandosDec::EnviaUna(TOperacion op, const TItemListaDec& filaSel) {
                 QStringLiteral("La declaración fue registrada en el sistema DUXEL con el número %1, pero no se "
                                "pudo guardar el registro en la base de datos local.")
                     .arg(resp.idDeclaracionRegistrada);
-            e.Dec->AgregaHistorico(anio, nro, accion, aviso, QString(), espera.fechaHoraTrn(),
-                                   espera.nroTransaccion());
+            e.Dec->AgregaHistorico(anio, nro, accion, aviso, QString(), espera.fechaHoraTrn(), espera.nroTransaccion());
             qbx::MuestraAdvertencia(aviso, QStringLiteral("Advertencia"), e.Owner);
         }
         const TItemListaDec* actual = e.Listas->DeclaracionSeleccionada();
@@ -362,10 +361,10 @@ void TComandosDec::EnviaLote(TOperacion op) {
         TfrmConfirmaDecs dlg(e.Owner, *e.Refs, *e.Dec);
         dlg.SetCheckboxes(false);
         dlg.chkValidar->hide();
-        dlg.setWindowTitle(op == TOperacion::Registro ? QStringLiteral("¿Está seguro(a) de registrar las declaraciones?")
-                           : op == TOperacion::Validacion
-                               ? QStringLiteral("¿Está seguro(a) de validar las declaraciones?")
-                               : QStringLiteral("¿Está seguro(a) de solicitar canal a las declaraciones?"));
+        dlg.setWindowTitle(
+            op == TOperacion::Registro     ? QStringLiteral("¿Está seguro(a) de registrar las declaraciones?")
+            : op == TOperacion::Validacion ? QStringLiteral("¿Está seguro(a) de validar las declaraciones?")
+                                           : QStringLiteral("¿Está seguro(a) de solicitar canal a las declaraciones?"));
         dlg.LlenaForma(filas);
         if (dlg.exec() != QDialog::Accepted)
             return;
@@ -573,8 +572,8 @@ void TComandosDec::ConfirmarDeclaraciones(const QList<TDatDec>& ADatDecs) {
                     }
                     guardadas << std::make_pair(fila->AnioId, fila->NroId);
                     e.Dec->AgregaHistorico(fila->AnioId, fila->NroId, QStringLiteral("NUEVA DECLARACION"),
-                                           QStringLiteral("Se agrego la declaración con éxito."), QString(),
-                                           QString(), QString());
+                                           QStringLiteral("Se agrego la declaración con éxito."), QString(), QString(),
+                                           QString());
                     const bool masiva = guardadas.size() != ADatDecs.size();
                     e.Listas->AgregaItemDeclaracion(std::make_unique<TItemListaDec>(*fila), dec, true, masiva);
                 }

@@ -72,8 +72,7 @@ void TestTipoDeclaracion::direcciones_data() {
         << QStringList{"4000", "5100"};
     QTest::newRow("declaración, exportación")
         << 0 << "E" << QStringList{"1000 - EXPORTACION DEFINITIVA"} << QStringList{"1000"};
-    QTest::newRow("declaración, ZIVE") << 0 << "Z" << QStringList{"6021 - INGRESO A ZONA LIBRE"}
-                                       << QStringList{"6021"};
+    QTest::newRow("declaración, ZIVE") << 0 << "Z" << QStringList{"6021 - INGRESO A ZONA LIBRE"} << QStringList{"6021"};
     QTest::newRow("manifiesto, importación")
         << 1 << "I" << QStringList{"IMA - IMPORTACION MARITIMA", "ITE - IMPORTACION TERRESTRE"}
         << QStringList{"IMA", "ITE"};
@@ -147,8 +146,8 @@ void TestTipoDeclaracion::alturas() {
     dlg.opcDua->setVisible(opciones);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    const int esperado = dlg.AdvOfficeRadioGroup1->height() + dlg.pnlBotones->height() +
-                         (opciones ? dlg.opcDua->height() : 0) + 10;
+    const int esperado =
+        dlg.AdvOfficeRadioGroup1->height() + dlg.pnlBotones->height() + (opciones ? dlg.opcDua->height() : 0) + 10;
     QCOMPARE(dlg.height(), esperado);
     for (QCheckBox* c :
          {dlg.chkProrratearF, dlg.chkProrratearS, dlg.chkProrratearO, dlg.chkConcatenar, dlg.chkGenDocDVA})

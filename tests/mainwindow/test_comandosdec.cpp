@@ -51,7 +51,6 @@ using qbx::ventana::IFabricaEditores;
 using qbxtest::EscenarioSimulado;
 using qbxtest::Respuesta;
 
-
 namespace {
 
 const QString kCero = QStringLiteral("0");
@@ -136,11 +135,12 @@ public:
         FReloj.start();
     }
 
-    QStringList vistos;             // class names of the dialogs, in order
-    QList<bool> pedirClave;         // SiemprePedirClave while each wait window was up
-    QList<int> cancelar;            // the wait windows (from 0) to cancel
-    bool aceptaLista = true;        // TfrmConfirmaDecs ends with OK
-    std::function<void(QDialog*)> alVer; // runs on each dialog before it is closed
+    QStringList vistos;                                       // class names of the dialogs, in order
+    QList<bool> pedirClave;                                   // SiemprePedirClave while each wait window was up
+    QList<int> cancelar;                                      // the wait windows (from 0) to cancel
+    QString operacion = QStringLiteral("ProcesaDeclaracion"); // what a cancelled window sends
+    bool aceptaLista = true;                                  // TfrmConfirmaDecs ends with OK
+    std::function<void(QDialog*)> alVer;                      // runs on each dialog before it is closed
 
 private:
     void Mira() {
@@ -148,12 +148,12 @@ private:
         if (auto* espera = qobject_cast<TfrmProcesaWS*>(w)) {
             if (FEspera != espera) {
                 FEspera = espera;
-                FEnviadas = FE.Registro().size();
+                FEnviadas = FE.Peticiones(operacion).size();
                 pedirClave << qbxtest::globalesDePrueba().SiemprePedirClave;
             }
             const int n = int(pedirClave.size()) - 1;
-            // The answer comes late; the request itself is on its way when the log grows.
-            if (cancelar.contains(n) && FE.Registro().size() > FEnviadas + 1)
+            // The answer comes late: cancelled once the operation itself has reached the service.
+            if (cancelar.contains(n) && FE.Peticiones(operacion).size() > FEnviadas)
                 espera->btnCancelarClick();
             return;
         }
@@ -183,7 +183,7 @@ class FabricaGuion : public qbx::ventana::TFabricaEditores {
 public:
     QStringList abiertos; // "editor|argument"
     QList<bool> confirmaciones;
-    QStringList preguntas; // the operation indicator of each confirmation
+    QStringList preguntas;     // the operation indicator of each confirmation
     QStringList liquidaciones; // "rtn|id|time|number"
     std::optional<TTipoElegido> tipo;
     TDeclaracionEditada editada;
@@ -347,10 +347,11 @@ struct Banco {
         }
     }
     int estatusGuardado(const TItemListaDec* f) {
-        return base.consulta(QStringLiteral("SELECT ESTATUS FROM DATDEC WHERE ANIOID = %1 AND NROID = %2 AND "
-                                            "IDSOLICITUD = '0'")
-                                 .arg(f->AnioId)
-                                 .arg(f->NroId))
+        return base
+            .consulta(QStringLiteral("SELECT ESTATUS FROM DATDEC WHERE ANIOID = %1 AND NROID = %2 AND "
+                                     "IDSOLICITUD = '0'")
+                          .arg(f->AnioId)
+                          .arg(f->NroId))
             .toInt();
     }
     int estatusFila(int anio, int nro) {
@@ -465,8 +466,8 @@ void TestComandosDec::registroUno_data() {
         << 4 << QStringList{}
         << QStringList{"ERROR|No se obtuvo respuesta de servidor DUXEL(Es posible que la declaración se encuentre "
                        "registrada, verifique en el sistema DUXEL)"};
-    QTest::newRow("cancelada") << int(Resp::Cancelada) << true << QStringList{kRegistro + "|Proceso Cancelado.|0"}
-                               << 4 << QStringList{} << QStringList{};
+    QTest::newRow("cancelada") << int(Resp::Cancelada) << true << QStringList{kRegistro + "|Proceso Cancelado.|0"} << 4
+                               << QStringList{} << QStringList{};
     QTest::newRow("no confirmada") << int(Resp::Aceptada) << false << QStringList{} << 4 << QStringList{}
                                    << QStringList{};
 }
@@ -507,8 +508,7 @@ void TestComandosDec::registroUno() {
     QCOMPARE(informar, dialogos.contains("TfrmErrores"));
     QCOMPARE(qbxtest::cajasDe(*cajas), avisos);
     if (Resp(respuesta) == Resp::Aceptada && confirma) {
-        QCOMPARE(b->fabrica.liquidaciones,
-                 QStringList{"08019000000001|26HN0101I000123|2026-03-04T10:20:30|4321"});
+        QCOMPARE(b->fabrica.liquidaciones, QStringList{"08019000000001|26HN0101I000123|2026-03-04T10:20:30|4321"});
         QCOMPARE(b->base.dec->ObtieneRegistro(anio, nro, kCero), QStringLiteral("26HN0101I000123"));
         // The row comes back first, with the registration.
         const TFila* f = b->modelo(TipoLista::Declaraciones).Busca(anio, nro);
@@ -569,9 +569,9 @@ void TestComandosDec::canal() {
     QStringList etiquetas;
     vigia.alVer = [&](QDialog* d) {
         if (auto* c = qobject_cast<TfrmSolCanal*>(d))
-            etiquetas = QStringList{c->lblDescCanal->text(),    c->lblDescAforador->text(),
-                                    c->lblDescNroTrans->text(), c->lblDescDeclaracion->text(),
-                                    c->lblTexto->text(),        QString::number(c->NroId - nro)};
+            etiquetas =
+                QStringList{c->lblDescCanal->text(),       c->lblDescAforador->text(), c->lblDescNroTrans->text(),
+                            c->lblDescDeclaracion->text(), c->lblTexto->text(),        QString::number(c->NroId - nro)};
     };
     b->comandos().btnValDecClick(b->boton("btnSolCanal"));
 
@@ -596,7 +596,7 @@ void TestComandosDec::canal() {
 // the batch and again after it.
 void TestComandosDec::lote_data() {
     QTest::addColumn<QList<int>>("respuestas"); // per row sent
-    QTest::addColumn<bool>("ilegible");          // the first row of status 4 has no stored declaration
+    QTest::addColumn<bool>("ilegible");         // the first row of status 4 has no stored declaration
     QTest::addColumn<QList<int>>("cancelar");
     QTest::addColumn<int>("enviadas");
     QTest::addColumn<QList<int>>("estatus"); // listed status of the two rows, list order
@@ -605,16 +605,16 @@ void TestComandosDec::lote_data() {
     QTest::addColumn<bool>("registrar");     // "Registrar" enabled afterwards
     QTest::newRow("ambas aceptadas") << QList<int>{int(Resp::Aceptada)} << false << QList<int>{} << 2
                                      << QList<int>{1, 1} << false << true << false;
-    QTest::newRow("ambas aceptadas, con otra") << QList<int>{int(Resp::Aceptada)} << false << QList<int>{} << 2
-                                               << QList<int>{1, 1} << true << false << false;
+    QTest::newRow("ambas aceptadas, con otra")
+        << QList<int>{int(Resp::Aceptada)} << false << QList<int>{} << 2 << QList<int>{1, 1} << true << false << false;
     QTest::newRow("errores en la primera") << QList<int>{int(Resp::Errores), int(Resp::Aceptada)} << false
                                            << QList<int>{} << 2 << QList<int>{4, 1} << true << false << false;
     QTest::newRow("cancelada la primera") << QList<int>{int(Resp::Cancelada)} << false << QList<int>{0} << 1
                                           << QList<int>{4, 4} << true << false << false;
     QTest::newRow("cancelada, solo las dos") << QList<int>{int(Resp::Cancelada)} << false << QList<int>{0} << 1
                                              << QList<int>{4, 4} << false << false << true;
-    QTest::newRow("fila ilegible") << QList<int>{int(Resp::Aceptada)} << true << QList<int>{} << 1
-                                   << QList<int>{4, 1} << true << false << false;
+    QTest::newRow("fila ilegible") << QList<int>{int(Resp::Aceptada)} << true << QList<int>{} << 1 << QList<int>{4, 1}
+                                   << true << false << false;
     QTest::newRow("sin respuesta") << QList<int>{int(Resp::SinRespuesta)} << false << QList<int>{} << 2
                                    << QList<int>{4, 4} << true << false << false;
 }
@@ -842,8 +842,9 @@ void TestComandosDec::confirmarDeclaraciones() {
     QCOMPARE(decs, copia); // the caller's list is left as it was
     QCOMPARE(b->base.consulta(QStringLiteral("SELECT COUNT(*) FROM DATDEC WHERE IDSOLICITUD = '0'")).toInt(),
              guardadas);
-    QCOMPARE(b->base.consulta(QStringLiteral("SELECT COUNT(*) FROM DATDECH WHERE ACCION = 'NUEVA DECLARACION' AND "
-                                             "DESCRICPION = 'Se agrego la declaración con éxito.'"))
+    QCOMPARE(b->base
+                 .consulta(QStringLiteral("SELECT COUNT(*) FROM DATDECH WHERE ACCION = 'NUEVA DECLARACION' AND "
+                                          "DESCRICPION = 'Se agrego la declaración con éxito.'"))
                  .toInt(),
              guardadas);
     QCOMPARE(int(b->modelo(TipoLista::Declaraciones).CantidadFilas()), guardadas);
@@ -860,8 +861,7 @@ void TestComandosDec::nuevoDocumento_data() {
     QTest::addColumn<int>("pagina");
     QTest::addColumn<QString>("codigo"); // "-": the chooser is cancelled
     QTest::addColumn<QStringList>("abiertos");
-    QTest::newRow("valor con importador") << int(TPaginaDec::DecVal) << ""
-                                          << QStringList{"DecValor|0801"};
+    QTest::newRow("valor con importador") << int(TPaginaDec::DecVal) << "" << QStringList{"DecValor|0801"};
     QTest::newRow("FAUCA") << int(TPaginaDec::DatDec) << "1100" << QStringList{"Tipo|0", "FAUCA|"};
     QTest::newRow("declaracion") << int(TPaginaDec::DatDec) << "4000"
                                  << QStringList{"Tipo|0", "Declaracion|4000 E 0801"};
