@@ -197,7 +197,8 @@ TSinVentanaNotificaciones& sinVentanaNotificaciones() {
     return receptor;
 }
 qbx::ventana::TFabricaEditores& fabricaEditores() {
-    static qbx::ventana::TFabricaEditores fabrica;
+    // ---- declaration commands: the type chooser reads the catalog module in use ----
+    static qbx::ventana::TFabricaEditores fabrica([] { return dmReferencias; });
     return fabrica;
 }
 // The session in use at each call: it is made again for a new global module.

@@ -13,6 +13,7 @@
 #include "qbx_asociacion.h"
 #include "qbx_busquedas.h"
 #include "qbx_comandosarchivo.h"
+#include "qbx_comandosdec.h"
 #include "qbx_comandoslista.h"
 #include "qbx_consultas.h"
 #include "qbx_correccionesman.h"
@@ -515,6 +516,7 @@ void TfrmMain::CreaControles() {
     ConectaComandosLista();
     CreaAsociacion();
     CreaComandosMan();
+    ConectaComandosDec();
 }
 
 // ---- shows ----------------------------------------------------------------------------------------
@@ -824,6 +826,7 @@ void TfrmMain::ConectaListas() {
         connect(vista->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 [this, lista = lista](const QItemSelection& seleccionados) { SeleccionCambia(lista, seleccionados); });
     }
+    ConectaListasDec();
 }
 
 QList<qbx::mainwindow::TFila*> TfrmMain::FilasSeleccionadas(qbx::mainwindow::TipoLista lista) const {
@@ -1438,14 +1441,14 @@ void TfrmMain::lvManifiestosDblClick(QObject* Sender) {
 namespace {
 
 // The window as the file commands see it. Several declarations read from a file are handed to the
-// batch confirmation, which this window does not offer yet: they are not stored.
+// checklist that stores those the clerk keeps.
 class TVentanaArchivos : public qbx::ventana::IVentanaArchivos, public qbx::ventana::IConfirmaDeclaraciones {
 public:
     explicit TVentanaArchivos(TfrmMain& v) : w(v) {}
     bool IndicadorActivo() const override { return w.IndicadorActivo(); }
     QString TextoMemoMan() const override { return w.memoMan->toPlainText(); }
     void MuestraMemoMan(const QString& texto) override { w.memoMan->setPlainText(texto); }
-    void ConfirmarDeclaraciones(const QList<TDatDec>&) override {}
+    void ConfirmarDeclaraciones(const QList<TDatDec>& ADatDecs) override { w.ConfirmarDeclaraciones(ADatDecs); }
 
 private:
     TfrmMain& w;
@@ -2441,4 +2444,154 @@ void TfrmMain::mnItmModificatituloClick(QObject* Sender) {
 
 void TfrmMain::mnItmAgregarTituloClick() {
     EjecutaComandoMan([](const auto& e) { qbx::ventana::TCorreccionesMan(e).mnItmAgregarTituloClick(); });
+}
+
+// ---- declaration commands ----------------------------------------------------------------------
+
+// What the declaration commands ask of the window.
+class TfrmMain::TVentanaDec : public qbx::ventana::IVentanaComandosDec {
+public:
+    explicit TVentanaDec(TfrmMain& ventana) : v(ventana) {}
+    bool IndicadorActivo() const override { return v.IndicadorActivo(); }
+    qbx::disponibilidad::TPaginaDec PaginaDeclaraciones() const override { return v.PaginaDec(); }
+    qbx::disponibilidad::TCaraRegDec CaraRegDec() const override {
+        return qbx::disponibilidad::CaraActual(v.Boton(QStringLiteral("btnRegDec")));
+    }
+    QString LastRTNSelected() const override { return v.FLastRTNSelected; }
+    void SetLastRTNSelected(const QString& ARtn) override { v.FLastRTNSelected = ARtn; }
+    void MuestraNotasDec(const QString& texto) override { v.memoDec->setPlainText(texto); }
+    void LimpiaNotas(qbx::mainwindow::TipoLista lista) override {
+        using qbx::mainwindow::TipoLista;
+        (lista == TipoLista::Manifiestos ? v.memoMan : lista == TipoLista::Transitos ? v.memoDTI : v.memoDec)->clear();
+    }
+    void SueltaFila(qbx::mainwindow::TipoLista lista) override {
+        using qbx::mainwindow::TipoLista;
+        (lista == TipoLista::Declaraciones ? v.FItemDec
+         : lista == TipoLista::DecValor    ? v.FItemDecVal
+         : lista == TipoLista::Manifiestos ? v.FItemMan
+                                           : v.FItemDti) = {};
+    }
+    void LimpiaVistaRapida() override { v.LimpiaVistaRapida(); }
+    void AplicaComandos(const qbx::disponibilidad::TEstadoComandos& estado) override { v.AplicaComandos(estado); }
+
+private:
+    TfrmMain& v;
+};
+
+namespace {
+
+// A release of the mouse on a list's viewport is a click on that list, on a row or not.
+class TClicLista : public QObject {
+public:
+    TClicLista(QObject* parent, std::function<void()> alClic) : QObject(parent), FAlClic(std::move(alClic)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease)
+            FAlClic();
+        return false;
+    }
+
+private:
+    std::function<void()> FAlClic;
+};
+
+} // namespace
+
+void TfrmMain::ConectaComandosDec() {
+    const std::pair<const char*, void (TfrmMain::*)(QObject*)> botones[] = {{"btnNewDec", &TfrmMain::btnNewDecClick},
+                                                                            {"btnModDec", &TfrmMain::btnModDecClick},
+                                                                            {"btnSolCanal", &TfrmMain::btnValDecClick}};
+    for (const auto& [nombre, comando] : botones) {
+        if (QToolButton* boton = Boton(QString::fromLatin1(nombre)))
+            connect(boton, &QToolButton::clicked, this, [this, boton, comando = comando] { (this->*comando)(boton); });
+    }
+    // "Registrar" and "Validar" run the command; the "Asociar" face opens its own menu.
+    if (QToolButton* boton = Boton(QStringLiteral("btnRegDec"))) {
+        connect(boton, &QToolButton::clicked, this, [this, boton] {
+            using qbx::disponibilidad::TAccionRegDec;
+            if (qbx::disponibilidad::DatosCara(qbx::disponibilidad::CaraActual(boton)).Accion ==
+                TAccionRegDec::RegistraValida)
+                btnValDecClick(boton);
+        });
+    }
+    if (QToolButton* boton = Boton(QStringLiteral("btnEventos")))
+        connect(boton, &QToolButton::clicked, this, [this] { btnEventosClick(); });
+    using qbx::mainwindow::TipoLista;
+    const std::pair<QTreeView*, TipoLista> listas[] = {{lvDecValor, TipoLista::DecValor},
+                                                       {lvDeclaraciones, TipoLista::Declaraciones},
+                                                       {lvManifiestos, TipoLista::Manifiestos},
+                                                       {lvTransitos, TipoLista::Transitos}};
+    for (const auto& [vista, lista] : listas)
+        vista->viewport()->installEventFilter(new TClicLista(vista, [this, lista = lista] { lvDecValorClick(lista); }));
+    connect(lvDecValor->header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { lvDecValorColumnClick(column); });
+}
+
+void TfrmMain::ConectaListasDec() {
+    using qbx::mainwindow::TipoLista;
+    const std::pair<QTreeView*, TipoLista> laterales[] = {{lvImportadoresDec, TipoLista::Declaraciones},
+                                                          {lvImportadoresDecVal, TipoLista::DecValor}};
+    for (const auto& [lateral, lista] : laterales) {
+        if (!lateral->selectionModel())
+            continue;
+        connect(lateral->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this, lista = lista](const QItemSelection& seleccionados) {
+                    if (seleccionados.isEmpty())
+                        return;
+                    lvImportadoresDecSelectItem(
+                        lista, seleccionados.indexes().constFirst().siblingAtColumn(0).data().toString());
+                });
+    }
+}
+
+void TfrmMain::EjecutaComandosDec(const std::function<void(qbx::ventana::TComandosDec&)>& comando) {
+    if (!FListas || !FModulos.Dec)
+        return;
+    TVentanaDec ventana(*this);
+    qbx::ventana::TEntornoComandosDec entorno;
+    entorno.Owner = this;
+    entorno.Globales = &g;
+    entorno.Dec = FModulos.Dec;
+    entorno.Refs = FModulos.Refs;
+    entorno.Listas = FListas.get();
+    entorno.Editores = FEditores;
+    entorno.Ventana = &ventana;
+    qbx::ventana::TComandosDec comandos(entorno);
+    comando(comandos);
+}
+
+void TfrmMain::btnNewDecClick(QObject* Sender) {
+    EjecutaComandosDec([Sender](qbx::ventana::TComandosDec& c) { c.btnNewDecClick(Sender); });
+}
+
+void TfrmMain::btnModDecClick(QObject* Sender) {
+    EjecutaComandosDec([Sender](qbx::ventana::TComandosDec& c) { c.btnModDecClick(Sender); });
+}
+
+void TfrmMain::btnValDecClick(QObject* Sender) {
+    EjecutaComandosDec([Sender](qbx::ventana::TComandosDec& c) { c.btnValDecClick(Sender); });
+}
+
+void TfrmMain::btnEventosClick() {
+    EjecutaComandosDec([](qbx::ventana::TComandosDec& c) { c.btnEventosClick(); });
+}
+
+void TfrmMain::ConfirmarDeclaraciones(const QList<TDatDec>& ADatDecs) {
+    EjecutaComandosDec([&ADatDecs](qbx::ventana::TComandosDec& c) { c.ConfirmarDeclaraciones(ADatDecs); });
+}
+
+void TfrmMain::lvDecValorClick(qbx::mainwindow::TipoLista lista) {
+    if (FBloqueada)
+        return;
+    EjecutaComandosDec([lista](qbx::ventana::TComandosDec& c) { c.lvDecValorClick(lista); });
+}
+
+void TfrmMain::lvDecValorColumnClick(int column) {
+    EjecutaComandosDec([column](qbx::ventana::TComandosDec& c) { c.lvDecValorColumnClick(column); });
+}
+
+void TfrmMain::lvImportadoresDecSelectItem(qbx::mainwindow::TipoLista lista, const QString& ACaption) {
+    EjecutaComandosDec(
+        [lista, &ACaption](qbx::ventana::TComandosDec& c) { c.lvImportadoresDecSelectItem(lista, ACaption); });
 }

@@ -67,6 +67,7 @@ class IVentanaComandosLista;
 class TComandosLista;
 struct TEntornoComandosLista;
 class TComandosAsociacion;
+class TComandosDec;
 } // namespace qbx::ventana
 // ---- customs queries ----
 namespace qbx::ventana {
@@ -374,6 +375,20 @@ public:
     QMenu* popModulosMan = nullptr;
     QAction* ImportarArchivoManifiestodeArchivoExcel1 = nullptr;
 
+    // ---- declaration commands ----
+    // "Nueva", "Editar", "Registrar"/"Validar" and "Canal" (the sender is the pressed button), "Eventos".
+    void btnNewDecClick(QObject* Sender);
+    void btnModDecClick(QObject* Sender);
+    void btnValDecClick(QObject* Sender);
+    void btnEventosClick();
+    // Stores the declarations of a file that the clerk checks.
+    void ConfirmarDeclaraciones(const QList<TDatDec>& ADatDecs);
+    // A click on a document list, a header click on the value-declaration list, an importer picked
+    // in a side list (lista: the document list beside it).
+    void lvDecValorClick(qbx::mainwindow::TipoLista lista);
+    void lvDecValorColumnClick(int column);
+    void lvImportadoresDecSelectItem(qbx::mainwindow::TipoLista lista, const QString& ACaption);
+
 signals:
     // The first load or a refresh has ended (indicator off).
     void cargaTerminada();
@@ -498,4 +513,11 @@ private:
     // handed over.
     void EjecutaComandoMan(const std::function<void(const qbx::ventana::TEntornoComandosMan&)>& comando,
                            bool conDocumentos = true);
+
+    // ---- declaration commands ----
+    class TVentanaDec;
+    // Binds the tab's buttons and the clicks on the lists; the side lists once their models exist.
+    void ConectaComandosDec();
+    void ConectaListasDec();
+    void EjecutaComandosDec(const std::function<void(qbx::ventana::TComandosDec&)>& comando);
 };

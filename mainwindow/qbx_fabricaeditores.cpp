@@ -11,7 +11,13 @@
 
 #include <QtWidgets/QCheckBox>
 
+#include "frm_TipoDeclaracion.h"
+#include "qbx_mensajes.h"
+
 namespace qbx::ventana {
+
+TFabricaEditores::TFabricaEditores(std::function<TdmReferencias*()> referencias)
+    : FReferencias(std::move(referencias)) {}
 
 void TFabricaEditores::AbreOpciones(QWidget* owner, QObject* sender, bool autoRespaldo) {
     AbreOpcionesResultado(owner, sender, autoRespaldo);
@@ -51,11 +57,20 @@ IFabricaEditores::TManifiestoGuardado TFabricaEditores::AbreManifiestoImportado(
                                                                                 const std::optional<TRegistroMan>&) {
     return {};
 }
-std::optional<QString> TFabricaEditores::EligeTipoDeclaracion(QWidget*) {
-    return std::nullopt;
+std::optional<QString> TFabricaEditores::EligeTipoDeclaracion(QWidget* owner) {
+    const std::optional<TTipoElegido> elegido = EligeTipo(owner, 0);
+    if (!elegido)
+        return std::nullopt;
+    return elegido->Codigo;
 }
-std::optional<IFabricaEditores::TTipoElegido> TFabricaEditores::EligeTipo(QWidget*, int) {
-    return std::nullopt;
+std::optional<IFabricaEditores::TTipoElegido> TFabricaEditores::EligeTipo(QWidget* owner, int ATipo) {
+    TdmReferencias* refs = FReferencias ? FReferencias() : nullptr;
+    if (!refs)
+        return std::nullopt;
+    TfrmTipoDeclaracion dlg(ATipo, *refs, owner);
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return TTipoElegido{dlg.ObtieneCodigoSeleccionado(), dlg.FTipo()};
 }
 std::optional<TDatMan> TFabricaEditores::EligeTitulos(QWidget*, const TDatMan&, const TDefDatMan&, const QString&,
                                                       bool) {
@@ -135,5 +150,45 @@ bool TFabricaEditores::ConfirmaTitulo(QWidget*, const TTitulo&) {
     return false;
 }
 void TFabricaEditores::AbreManifiestoExcel(QWidget*) {}
+
+// ---- declaration commands ----
+
+IFabricaEditores::TDeclaracionEditada TFabricaEditores::NuevaDeclaracion(QWidget*, const QString&, const QString&,
+                                                                         const QString&) {
+    return {};
+}
+IFabricaEditores::TDeclaracionEditada TFabricaEditores::NuevaFAUCA(QWidget*) {
+    return {};
+}
+IFabricaEditores::TDeclaracionEditada TFabricaEditores::ModificaDeclaracion(QWidget*, const TDatDec&, int, int) {
+    return {};
+}
+IFabricaEditores::TDeclaracionEditada TFabricaEditores::ModificaFAUCA(QWidget*, const TDatDec&, int, int) {
+    return {};
+}
+IFabricaEditores::TDecValEditada TFabricaEditores::NuevaDecValor(QWidget*, const QString&) {
+    return {};
+}
+IFabricaEditores::TDecValEditada TFabricaEditores::ModificaDecValor(QWidget*, const TDecVal&) {
+    return {};
+}
+
+bool TFabricaEditores::ConfirmaEnvioDeclaracion(QWidget* owner, const TDatDec& ADatDec) {
+    const QString indicador = ADatDec.Operacion ? ADatDec.Operacion->indicador : QString();
+    QString pregunta = QStringLiteral("¿Esta seguro de Liquidar esta Declaración?");
+    if (indicador == QLatin1String("V") || indicador == QLatin1String("MV") || indicador == QLatin1String("DV") ||
+        indicador == QLatin1String("SV"))
+        pregunta = QStringLiteral("¿Está seguro(a) de validar remotamente?");
+    else if (indicador == QLatin1String("R"))
+        pregunta = QStringLiteral("¿Está seguro(a) de registrar esta declaración?");
+    else if (indicador == QLatin1String("S"))
+        pregunta = QStringLiteral("¿Está seguro(a) de solicitar canal para esta declaración?");
+    else if (indicador == QLatin1String("I"))
+        pregunta = QStringLiteral("¿Está seguro(a) de asociar imagenes de la declaración?");
+    return qbx::Confirma(pregunta, QStringLiteral("Confirmar declaración"), owner);
+}
+
+void TFabricaEditores::MuestraLiquidacionDec(QWidget*, const QString&, int, int, const TDatDecResp&, const QString&,
+                                             const QString&) {}
 
 } // namespace qbx::ventana

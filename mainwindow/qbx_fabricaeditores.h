@@ -8,14 +8,18 @@
 
 #include <QtCore/QString>
 
+#include <functional>
 #include <optional>
 
 class QObject;
+class TdmReferencias;
 class QString;
 class QWidget;
 struct TDatDecResp;
+struct TDatDecResp;
 struct TDecVal;
 struct TItemListaDec;
+struct TItemListaDecVal;
 
 namespace qbx::ventana {
 
@@ -171,12 +175,51 @@ public:
     virtual bool ConfirmaTitulo(QWidget* AOwner, const TTitulo& ATitulo) = 0;
     // The manifest Excel import and export window, modal; the caller uses nothing of it.
     virtual void AbreManifiestoExcel(QWidget* AOwner) = 0;
+
+    // ---- declaration commands ----
+    // What a declaration or FAUCA editor leaves after its modal run: Guardada when it saved at
+    // least once, its list row (Item, the one it added or rewrote), the document as it stands
+    // (DatDec) and the time of its last save (FModifica, 0 when unknown).
+    struct TDeclaracionEditada {
+        bool Guardada = false;
+        TItemListaDec* Item = nullptr;
+        std::optional<TDatDec> DatDec;
+        TDateTime FModifica = 0;
+    };
+    struct TDecValEditada {
+        bool Guardada = false;
+        TItemListaDecVal* Item = nullptr;
+        std::optional<TDecVal> DecVal;
+        TDateTime FModifica = 0;
+    };
+    // A new declaration of regime ARegimen and direction ATipoImpExp, its importer/exporter tax id
+    // prefilled with ARTNExpImp when not empty.
+    virtual TDeclaracionEditada NuevaDeclaracion(QWidget* owner, const QString& ARegimen, const QString& ATipoImpExp,
+                                                 const QString& ARTNExpImp) = 0;
+    virtual TDeclaracionEditada NuevaFAUCA(QWidget* owner) = 0;
+    // The stored declaration (version "0" of AAnioId/ANroId) opened for modification (mode 2).
+    virtual TDeclaracionEditada ModificaDeclaracion(QWidget* owner, const TDatDec& ADatDec, int AAnioId,
+                                                    int ANroId) = 0;
+    virtual TDeclaracionEditada ModificaFAUCA(QWidget* owner, const TDatDec& ADatDec, int AAnioId, int ANroId) = 0;
+    // A new value declaration; with ARTN both its agency and importer tax ids hold it.
+    virtual TDecValEditada NuevaDecValor(QWidget* owner, const QString& ARTN) = 0;
+    virtual TDecValEditada ModificaDecValor(QWidget* owner, const TDecVal& ADecVal) = 0;
+    // The summary of a declaration about to be sent, with the question its operation indicator
+    // chooses; true when the clerk confirms.
+    virtual bool ConfirmaEnvioDeclaracion(QWidget* owner, const TDatDec& ADatDec) = 0;
+    // The liquidation of an accepted registration, with the transaction's time and number.
+    virtual void MuestraLiquidacionDec(QWidget* owner, const QString& ARucExpImp, int ANroId, int AAnioId,
+                                       const TDatDecResp& ARespuesta, const QString& AFechaTrans,
+                                       const QString& ANroTrans) = 0;
 };
 
 // The factory of this build: it carries no document editor, so each opens nothing and a snapshot
 // of the history shows nothing; of the maintenance dialogs it opens the options.
 class TFabricaEditores : public IFabricaEditores {
 public:
+    // The catalog module in use when a chooser opens; without one every choice is cancelled.
+    explicit TFabricaEditores(std::function<TdmReferencias*()> referencias = {});
+
     void AbreOpciones(QWidget* owner, QObject* sender, bool autoRespaldo) override;
     void AbreAcercaDe(QWidget* owner) override;
     void BuscaActualizacion(QWidget* owner, bool enSegundoPlano) override;
@@ -250,6 +293,24 @@ public:
     int EligeTituloManifiesto(QWidget* AOwner, const QList<TTitulo>& ATitulos, const QString& ATipoMan) override;
     bool ConfirmaTitulo(QWidget* AOwner, const TTitulo& ATitulo) override;
     void AbreManifiestoExcel(QWidget* AOwner) override;
+
+    // ---- declaration commands ----
+    // No editor opens and nothing is saved; the liquidation shows nothing. Without the summary
+    // dialog the send is confirmed with a plain Yes/No holding the same question.
+    TDeclaracionEditada NuevaDeclaracion(QWidget* owner, const QString& ARegimen, const QString& ATipoImpExp,
+                                         const QString& ARTNExpImp) override;
+    TDeclaracionEditada NuevaFAUCA(QWidget* owner) override;
+    TDeclaracionEditada ModificaDeclaracion(QWidget* owner, const TDatDec& ADatDec, int AAnioId, int ANroId) override;
+    TDeclaracionEditada ModificaFAUCA(QWidget* owner, const TDatDec& ADatDec, int AAnioId, int ANroId) override;
+    TDecValEditada NuevaDecValor(QWidget* owner, const QString& ARTN) override;
+    TDecValEditada ModificaDecValor(QWidget* owner, const TDecVal& ADecVal) override;
+    bool ConfirmaEnvioDeclaracion(QWidget* owner, const TDatDec& ADatDec) override;
+    void MuestraLiquidacionDec(QWidget* owner, const QString& ARucExpImp, int ANroId, int AAnioId,
+                               const TDatDecResp& ARespuesta, const QString& AFechaTrans,
+                               const QString& ANroTrans) override;
+
+private:
+    std::function<TdmReferencias*()> FReferencias;
 };
 
 } // namespace qbx::ventana

@@ -8,6 +8,7 @@
 #include "dm_PluvexDat.h"
 #include "dm_PluvexMan.h"
 #include "escenario_simulado.h"
+#include "frm_ConfirmaDecs.h"
 #include "frm_Main.h"
 #include "frm_Opciones.h"
 #include "frm_SelTablasReplicar.h"
@@ -116,6 +117,7 @@ private slots:
     void menusAsociacion();
     void consultasDeLaVentana();
     void menusDeManifiestos();
+    void confirmaDeclaracionesDesdeLaVentana();
 
 private:
     // A window of the test's own on the program's modules, not shown.
@@ -641,6 +643,32 @@ void TestVentana::menusDeManifiestos() {
     m_ventana->Boton(QStringLiteral("btnRegMan"))->click();
     QVERIFY(m_cajas->shown().isEmpty());
     QVERIFY(m_fabrica.abiertos.isEmpty());
+}
+
+// The declarations of a file that the clerk checks are stored, listed and selected in the window,
+// and a click on the empty list lets go of them.
+void TestVentana::confirmaDeclaracionesDesdeLaVentana() {
+    m_ventana->AppPagerItems0Click();
+    m_ventana->PagerDeclaraciones->setCurrentWidget(m_ventana->PageDatDec);
+    TDatDec dec;
+    dec.Caratula.emplace();
+    dec.Caratula->Setregimen(QStringLiteral("4000"));
+    dec.Caratula->SetnroPreimpreso(QStringLiteral("PRE-VENTANA"));
+    QTimer acepta;
+    QObject::connect(&acepta, &QTimer::timeout, [] {
+        if (auto* d = qobject_cast<TfrmConfirmaDecs*>(QApplication::activeModalWidget()))
+            d->accept();
+    });
+    acepta.start(10);
+    m_cajas->clear();
+    m_ventana->ConfirmarDeclaraciones({dec});
+    acepta.stop();
+    QCOMPARE(m_cajas->shown().size(), 1);
+    QCOMPARE(m_cajas->shown().at(0).texto, QStringLiteral("Archivo procesado con éxito."));
+    const TItemListaDec* fila = m_ventana->Listas()->DeclaracionSeleccionada();
+    QVERIFY(fila);
+    QCOMPARE(fila->nroPreimpreso, QStringLiteral("PRE-VENTANA"));
+    m_cajas->clear();
 }
 
 int main(int argc, char** argv) {
