@@ -67,6 +67,11 @@ class TComandosLista;
 struct TEntornoComandosLista;
 } // namespace qbx::ventana
 
+// ---- print menus ----
+namespace qbx::ventana {
+class TMenusImpresion;
+} // namespace qbx::ventana
+
 // The data modules, handed over once the start-up has created them.
 using TListaDocumentos = qbx::ventana::TListaDocumentos;
 
@@ -277,6 +282,16 @@ public:
     TfrmBuscaManifiesto* FfrmBuscaManifiesto = nullptr;
     TfrmBuscaDeclaracion* FfrmBuscaDeclaracion = nullptr;
 
+    // ---- print menus ----
+    // The "Imprimir" buttons open their menus at the mouse position, unless a load runs; each
+    // menu sets its items' availability as it opens.
+    void btnImprDecClick();
+    void btnImprManClick();
+    void popmenuImprimirDecPopup();
+    void popmenuImprimirManPopup();
+    QMenu* popmenuImprimirDec = nullptr;
+    QMenu* popmenuImprimirMan = nullptr;
+
 signals:
     // The first load or a refresh has ended (indicator off).
     void cargaTerminada();
@@ -375,4 +390,9 @@ private:
     void EjecutaBusquedaLocal(const std::function<bool(QString&)>& carga);
     IReplicaTablas* FReplica = nullptr;
     std::unique_ptr<IAlmacenClientes> FAlmacenClientes;
+
+    // ---- print menus ----
+    void CreaMenusImpresion();
+    // Runs one print item (a callable given the menus) on the window's lists and modules.
+    template <typename F> void EjecutaMenuImpresion(F&& comando);
 };

@@ -53,4 +53,8 @@ std::optional<TDatMan> TFabricaEditores::ImportaManifiestoExcel(QWidget*, const 
     return std::nullopt;
 }
 
+// ---- print menus ----
+
+void TFabricaEditores::AbreReporteImportaciones(QWidget*, const QString&) {}
+
 } // namespace qbx::ventana

@@ -87,6 +87,10 @@ public:
     // The manifest Excel import window opened on a workbook: the manifest built from its grid when
     // it ends with OK; none otherwise.
     virtual std::optional<TDatMan> ImportaManifiestoExcel(QWidget* owner, const QString& AFileName) = 0;
+
+    // ---- print menus ----
+    // The imports report, its importer field set to AImportador (empty: none chosen).
+    virtual void AbreReporteImportaciones(QWidget* owner, const QString& AImportador) = 0;
 };
 
 // The factory of this build: it carries no document editor and no maintenance dialog, so each
@@ -132,6 +136,10 @@ public:
                                      const QString& AMensaje) override;
     bool ConfirmaEliminarDecValor(QWidget* AOwner, const TDecVal& ADecVal, const QString& ACaption,
                                   const QString& AMensaje) override;
+
+    // ---- print menus ----
+    // This build has no imports report: nothing opens.
+    void AbreReporteImportaciones(QWidget* owner, const QString& AImportador) override;
 };
 
 } // namespace qbx::ventana
