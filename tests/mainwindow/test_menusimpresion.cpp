@@ -11,6 +11,7 @@
 #include "qbx_consultaestructurada.h"
 #include "qbx_error.h"
 #include "qbx_fabricaeditores.h"
+#include "qbx_informe_vista.h"
 #include "qbx_listas.h"
 #include "qbx_mensajes.h"
 #include "qbx_menusimpresion.h"
@@ -19,8 +20,10 @@
 #include "qbx_rec_decval.h"
 #include "qbx_rec_manifiesto.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QItemSelectionModel>
 #include <QtGui/QAction>
+#include <QtPdf/QPdfDocument>
 #include <QtTest/QtTest>
 #include <QtWidgets/QTreeView>
 
@@ -290,6 +293,7 @@ private slots:
     void reporteImportaciones();
     void errorEnCajaError_data();
     void errorEnCajaError();
+    void reportesDelPrograma();
 };
 
 void TestMenusImpresion::initTestCase() {
@@ -650,6 +654,37 @@ void TestMenusImpresion::errorEnCajaError() {
     QCOMPARE(cajas[0].titulo, QStringLiteral("ERROR"));
     QCOMPARE(cajas[0].icono, QMessageBox::Critical);
     QCOMPARE(cajas[0].texto, QStringLiteral("El reporte no se pudo preparar."));
+}
+
+// The program's own printing previews the stored document in the report the item names: the
+// declaration sheet, and the manifest with its titles one after another or one per page.
+void TestMenusImpresion::reportesDelPrograma() {
+    Menus m;
+    const TItemListaDec* dec = m.guardaDec(declaracion(1));
+    const TItemListaMan* man = m.guardaMan(qbxtest::datManCompleto(3, 1, 1));
+    QVERIFY(dec && man);
+    qbx::ventana::TImpresionPrograma impresion(&m.raiz, qbxtest::globalesDePrueba(), *m.base.dat, *m.base.dec,
+                                               m.man.get(), qbxtest::catalogoDePrueba());
+    const auto paginas = [](const QByteArray& pdf) {
+        QBuffer buffer;
+        buffer.setData(pdf);
+        buffer.open(QIODevice::ReadOnly);
+        QPdfDocument documento;
+        documento.load(&buffer);
+        return documento.pageCount();
+    };
+    qbx::MessageScript mensajes;
+    qbx::informes::GuionImpresion guion;
+    impresion.MuestraReporte(TReporteLocal::Declaracion, dec->AnioId, dec->NroId);
+    QCOMPARE(guion.vistasMostradas(), 1);
+    impresion.MuestraReporte(TReporteLocal::ManifiestoContinuo, man->AnioId, man->NroId);
+    QCOMPARE(guion.vistasMostradas(), 2);
+    const int continuo = paginas(guion.ultimoPdfMostrado());
+    impresion.MuestraReporte(TReporteLocal::ManifiestoTituloPorPagina, man->AnioId, man->NroId);
+    QCOMPARE(guion.vistasMostradas(), 3);
+    const int porTitulo = paginas(guion.ultimoPdfMostrado());
+    QVERIFY2(porTitulo >= 3 && continuo < porTitulo, qPrintable(QStringLiteral("%1 %2").arg(continuo).arg(porTitulo)));
+    QVERIFY2(mensajes.shown().isEmpty(), qPrintable(mensajes.shown().value(0).texto));
 }
 
 QTEST_MAIN(TestMenusImpresion)
