@@ -2050,7 +2050,8 @@ void TfrmMain::CreaMenusImpresion() {
     conectaSender(item(dua, QStringLiteral("&Interno"), QStringLiteral("Interno")), &TMenusImpresion::InternoClick);
     QMenu* plantillaDua = submenu(dua, QStringLiteral("&Plantilla"));
     conecta(item(plantillaDua, QStringLiteral("&DUA"), QStringLiteral("DUA2")), &TMenusImpresion::DUA2Click);
-    conecta(item(plantillaDua, QStringLiteral("&Adicional"), QStringLiteral("Lineas1")), &TMenusImpresion::Lineas1Click);
+    conecta(item(plantillaDua, QStringLiteral("&Adicional"), QStringLiteral("Lineas1")),
+            &TMenusImpresion::Lineas1Click);
     conecta(item(plantillaDua, QStringLiteral("A&dicional(Datos)"), QStringLiteral("AdicionalDatos1")),
             &TMenusImpresion::AdicionalDatos1Click);
     QMenu* zonaLibre = submenu(ajustar, QStringLiteral("D&UA Zona Libre"));
