@@ -24,6 +24,7 @@
 #include "qbx_fechamarcable.h"
 #include "qbx_logger.h"
 #include "qbx_mensajes.h"
+#include "qbx_menusimpresion.h"
 #include "qbx_modelolista.h"
 #include "qbx_notificaciones.h"
 #include "qbx_paginasweb.h"
@@ -517,6 +518,7 @@ void TfrmMain::CreaControles() {
     CreaAsociacion();
     CreaComandosMan();
     ConectaComandosDec();
+    CreaMenusImpresion();
 }
 
 // ---- shows ----------------------------------------------------------------------------------------
@@ -2594,4 +2596,171 @@ void TfrmMain::lvDecValorColumnClick(int column) {
 void TfrmMain::lvImportadoresDecSelectItem(qbx::mainwindow::TipoLista lista, const QString& ACaption) {
     EjecutaComandosDec(
         [lista, &ACaption](qbx::ventana::TComandosDec& c) { c.lvImportadoresDecSelectItem(lista, ACaption); });
+}
+
+// ---- print menus ---------------------------------------------------------------------------------
+
+namespace {
+
+// What the print menus ask of the window.
+class TVentanaMenusImpresion : public qbx::ventana::IVentanaMenusImpresion {
+public:
+    explicit TVentanaMenusImpresion(TfrmMain& ventana) : v(ventana) {}
+    bool IndicadorActivo() const override { return v.IndicadorActivo(); }
+    qbx::disponibilidad::TPaginaDec PaginaDeclaraciones() const override { return v.PaginaDec(); }
+    void MuestraMenu(qbx::ventana::TMenuImpresion menu) override {
+        (menu == qbx::ventana::TMenuImpresion::Manifiestos ? v.popmenuImprimirMan : v.popmenuImprimirDec)
+            ->popup(QCursor::pos());
+    }
+
+private:
+    TfrmMain& v;
+};
+
+QMenu* submenu(QMenu* padre, const QString& texto, const QString& nombre = {}) {
+    QMenu* menu = padre->addMenu(texto);
+    menu->menuAction()->setObjectName(nombre);
+    return menu;
+}
+
+QAction* item(QMenu* menu, const QString& texto, const QString& nombre) {
+    QAction* accion = menu->addAction(texto);
+    accion->setObjectName(nombre);
+    return accion;
+}
+
+} // namespace
+
+template <typename F> void TfrmMain::EjecutaMenuImpresion(F&& comando) {
+    if (!FListas || !FModulos.Dat || !FModulos.Dec || !FModulos.Refs)
+        return;
+    TVentanaMenusImpresion ventana(*this);
+    qbx::ventana::TImpresionPrograma impresion(this, g, *FModulos.Dat, *FModulos.Dec, FModulos.Man, *FModulos.Refs);
+    qbx::ventana::TEntornoMenusImpresion entorno;
+    entorno.Owner = this;
+    entorno.Globales = &g;
+    entorno.Dec = FModulos.Dec;
+    entorno.Listas = FListas.get();
+    entorno.Editores = FEditores;
+    entorno.Impresion = &impresion;
+    entorno.Ventana = &ventana;
+    qbx::ventana::TMenusImpresion menus(entorno);
+    comando(menus);
+}
+
+void TfrmMain::CreaMenusImpresion() {
+    using qbx::ventana::TMenusImpresion;
+    using Comando = void (TMenusImpresion::*)();
+    using ComandoSender = void (TMenusImpresion::*)(QObject*);
+    const auto conecta = [this](QAction* accion, Comando comando) {
+        connect(accion, &QAction::triggered, this,
+                [this, comando] { EjecutaMenuImpresion([comando](TMenusImpresion& menus) { (menus.*comando)(); }); });
+    };
+    const auto conectaSender = [this](QAction* accion, ComandoSender comando) {
+        connect(accion, &QAction::triggered, this, [this, accion, comando] {
+            EjecutaMenuImpresion([accion, comando](TMenusImpresion& menus) { (menus.*comando)(accion); });
+        });
+    };
+
+    // Items whose actions other command families bind are created here, by name, without a handler.
+    popmenuImprimirDec = new QMenu(this);
+    popmenuImprimirDec->setObjectName(QStringLiteral("popmenuImprimirDec"));
+    QMenu* m = popmenuImprimirDec;
+    conectaSender(item(m, QStringLiteral("DUCA-D"), QStringLiteral("itemImprimeDeclaracion")),
+                  &TMenusImpresion::itemImprimeDeclaracionClick);
+    item(m, QStringLiteral("Declaración - DUXEL"), QStringLiteral("DeclaracinDUXEL1"));
+    item(m, QStringLiteral("Asociacón DEVAS"), QStringLiteral("AsociacnDEVAS1"));
+    item(m, QStringLiteral("Boletín de pago"), QStringLiteral("BoletndepagoDUXEL1"));
+    item(m, QStringLiteral("Autorización levante de mercancías"), QStringLiteral("AutorizacinLevante1"));
+    conecta(item(m, QStringLiteral("Declaración resumida para inspección sanitaria"),
+                 QStringLiteral("Resumidaparainspeccinsanitaria1")),
+            &TMenusImpresion::Resumidaparainspeccinsanitaria1Click);
+    conectaSender(item(m, QStringLiteral("Declaración resumida para entrega de documentos"),
+                       QStringLiteral("Declaracinresumidaparaentregadedocumentos1")),
+                  &TMenusImpresion::itemImprimeDeclaracionClick);
+    item(m, QStringLiteral("Solicitud de movilización de carga para inspección fisica"),
+         QStringLiteral("SolicituddeMovilizacindeCarga1"));
+    item(m, QStringLiteral("DTNA"), QStringLiteral("DTNADUXEL1"));
+    m->addSeparator();
+    conecta(item(m, QStringLiteral("DUCA-D - QORVA"), QStringLiteral("DUCADQORVA1")),
+            &TMenusImpresion::DUCADQORVA1Click);
+    conecta(item(m, QStringLiteral("Declaración - QORVA"), QStringLiteral("DeclaracionLocal1")),
+            &TMenusImpresion::DeclaracionLocal1Click);
+    conecta(item(m, QStringLiteral("Imprimir Dec. Valor(Resumida)"), QStringLiteral("ImprimirDecValorResumida1")),
+            &TMenusImpresion::ImprimirDecValorResumida1Click);
+    conecta(item(m, QStringLiteral("Boletín de pago - Local"), QStringLiteral("itemImprimeBoletin")),
+            &TMenusImpresion::itemImprimeBoletinClick);
+    m->addSeparator();
+    conecta(item(m, QStringLiteral("&Listado de declaraciones"), QStringLiteral("ListadodeOperaciones1")),
+            &TMenusImpresion::ListadodeOperaciones1Click);
+    conecta(item(m, QStringLiteral("Reporte de Importaciones"), QStringLiteral("ReportedeImportaciones1")),
+            &TMenusImpresion::ReportedeImportaciones1Click);
+    m->addSeparator();
+    QMenu* ajustar = submenu(m, QStringLiteral("&Ajustar impresión"));
+    QMenu* dua = submenu(ajustar, QStringLiteral("&DUA"));
+    conectaSender(item(dua, QStringLiteral("&Interno"), QStringLiteral("Interno")), &TMenusImpresion::InternoClick);
+    QMenu* plantillaDua = submenu(dua, QStringLiteral("&Plantilla"));
+    conecta(item(plantillaDua, QStringLiteral("&DUA"), QStringLiteral("DUA2")), &TMenusImpresion::DUA2Click);
+    conecta(item(plantillaDua, QStringLiteral("&Adicional"), QStringLiteral("Lineas1")),
+            &TMenusImpresion::Lineas1Click);
+    conecta(item(plantillaDua, QStringLiteral("A&dicional(Datos)"), QStringLiteral("AdicionalDatos1")),
+            &TMenusImpresion::AdicionalDatos1Click);
+    QMenu* zonaLibre = submenu(ajustar, QStringLiteral("D&UA Zona Libre"));
+    conectaSender(item(zonaLibre, QStringLiteral("&Interno"), QStringLiteral("Basico3")),
+                  &TMenusImpresion::InternoClick);
+    conecta(item(zonaLibre, QStringLiteral("&Plantilla"), QStringLiteral("Avanzado3")),
+            &TMenusImpresion::Avanzado3Click);
+    QMenu* dva = submenu(ajustar, QStringLiteral("D&VA"));
+    conecta(item(dva, QStringLiteral("&Interno"), QStringLiteral("Basico2")), &TMenusImpresion::Basico2Click);
+    QMenu* plantillaDva = submenu(dva, QStringLiteral("&Plantilla"));
+    conecta(item(plantillaDva, QStringLiteral("&Caratula"), QStringLiteral("Caratula1")),
+            &TMenusImpresion::Caratula1Click);
+    conecta(item(plantillaDva, QStringLiteral("&Lineas"), QStringLiteral("Lineas2")), &TMenusImpresion::Lineas2Click);
+    item(ajustar, QStringLiteral("&FAUCA"), QStringLiteral("FAUCA1"));
+    conecta(item(ajustar, QStringLiteral("&Listado de declaraciones"), QStringLiteral("Listadodedeclaraciones1")),
+            &TMenusImpresion::Listadodedeclaraciones1Click);
+    m->addSeparator();
+    conecta(item(m, QStringLiteral("Leer Codigo de Barra"), QStringLiteral("LeerCodigodeBarra1")),
+            &TMenusImpresion::LeerCodigodeBarra1Click);
+    connect(popmenuImprimirDec, &QMenu::aboutToShow, this, [this] { popmenuImprimirDecPopup(); });
+
+    popmenuImprimirMan = new QMenu(this);
+    popmenuImprimirMan->setObjectName(QStringLiteral("popmenuImprimirMan"));
+    QMenu* manifiesto = submenu(popmenuImprimirMan, QStringLiteral("Manifiesto"), QStringLiteral("MenuItem1"));
+    conecta(item(manifiesto, QStringLiteral("Continuo"), QStringLiteral("Normal1")), &TMenusImpresion::Normal1Click);
+    conecta(item(manifiesto, QStringLiteral("Título por página"), QStringLiteral("Untituloporpagina1")),
+            &TMenusImpresion::Untituloporpagina1Click);
+    item(popmenuImprimirMan, QStringLiteral("Listado de manifiestos"), QStringLiteral("MenuItem42"));
+    QMenu* ajustarMan = submenu(popmenuImprimirMan, QStringLiteral("Ajustar impresión"));
+    conecta(item(ajustarMan, QStringLiteral("Listado de manifiestos"), QStringLiteral("Listadodemanifiestos1")),
+            &TMenusImpresion::Listadodemanifiestos1Click);
+    connect(popmenuImprimirMan, &QMenu::aboutToShow, this, [this] { popmenuImprimirManPopup(); });
+
+    if (QToolButton* boton = Boton(QStringLiteral("btnImprDec")))
+        connect(boton, &QToolButton::clicked, this, [this] { btnImprDecClick(); });
+    if (QToolButton* boton = Boton(QStringLiteral("btnImprMan")))
+        connect(boton, &QToolButton::clicked, this, [this] { btnImprManClick(); });
+}
+
+void TfrmMain::btnImprDecClick() {
+    // The button opens its menu without the document modules too (the locked window disables it).
+    TVentanaMenusImpresion ventana(*this);
+    qbx::ventana::TEntornoMenusImpresion entorno;
+    entorno.Ventana = &ventana;
+    qbx::ventana::TMenusImpresion(entorno).btnImprDecClick();
+}
+
+void TfrmMain::btnImprManClick() {
+    TVentanaMenusImpresion ventana(*this);
+    qbx::ventana::TEntornoMenusImpresion entorno;
+    entorno.Ventana = &ventana;
+    qbx::ventana::TMenusImpresion(entorno).btnImprManClick();
+}
+
+void TfrmMain::popmenuImprimirDecPopup() {
+    EjecutaMenuImpresion([](qbx::ventana::TMenusImpresion& menus) { menus.popmenuImprimirDecPopup(); });
+}
+
+void TfrmMain::popmenuImprimirManPopup() {
+    EjecutaMenuImpresion([](qbx::ventana::TMenusImpresion& menus) { menus.popmenuImprimirManPopup(); });
 }

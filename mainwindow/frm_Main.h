@@ -69,6 +69,11 @@ struct TEntornoComandosLista;
 class TComandosAsociacion;
 class TComandosDec;
 } // namespace qbx::ventana
+
+// ---- print menus ----
+namespace qbx::ventana {
+class TMenusImpresion;
+} // namespace qbx::ventana
 // ---- customs queries ----
 namespace qbx::ventana {
 class ICatalogoPrograma;
@@ -389,6 +394,16 @@ public:
     void lvDecValorColumnClick(int column);
     void lvImportadoresDecSelectItem(qbx::mainwindow::TipoLista lista, const QString& ACaption);
 
+    // ---- print menus ----
+    // The "Imprimir" buttons open their menus at the mouse position, unless a load runs; each
+    // menu sets its items' availability as it opens.
+    void btnImprDecClick();
+    void btnImprManClick();
+    void popmenuImprimirDecPopup();
+    void popmenuImprimirManPopup();
+    QMenu* popmenuImprimirDec = nullptr;
+    QMenu* popmenuImprimirMan = nullptr;
+
 signals:
     // The first load or a refresh has ended (indicator off).
     void cargaTerminada();
@@ -520,4 +535,9 @@ private:
     void ConectaComandosDec();
     void ConectaListasDec();
     void EjecutaComandosDec(const std::function<void(qbx::ventana::TComandosDec&)>& comando);
+
+    // ---- print menus ----
+    void CreaMenusImpresion();
+    // Runs one print item (a callable given the menus) on the window's lists and modules.
+    template <typename F> void EjecutaMenuImpresion(F&& comando);
 };

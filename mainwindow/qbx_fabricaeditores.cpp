@@ -191,4 +191,8 @@ bool TFabricaEditores::ConfirmaEnvioDeclaracion(QWidget* owner, const TDatDec& A
 void TFabricaEditores::MuestraLiquidacionDec(QWidget*, const QString&, int, int, const TDatDecResp&, const QString&,
                                              const QString&) {}
 
+// ---- print menus ----
+
+void TFabricaEditores::AbreReporteImportaciones(QWidget*, const QString&) {}
+
 } // namespace qbx::ventana

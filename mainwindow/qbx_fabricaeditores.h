@@ -211,6 +211,10 @@ public:
     virtual void MuestraLiquidacionDec(QWidget* owner, const QString& ARucExpImp, int ANroId, int AAnioId,
                                        const TDatDecResp& ARespuesta, const QString& AFechaTrans,
                                        const QString& ANroTrans) = 0;
+
+    // ---- print menus ----
+    // The imports report, its importer field set to AImportador (empty: none chosen).
+    virtual void AbreReporteImportaciones(QWidget* owner, const QString& AImportador) = 0;
 };
 
 // The factory of this build: it carries no document editor, so each opens nothing and a snapshot
@@ -311,6 +315,10 @@ public:
 
 private:
     std::function<TdmReferencias*()> FReferencias;
+
+    // ---- print menus ----
+    // This build has no imports report: nothing opens.
+    void AbreReporteImportaciones(QWidget* owner, const QString& AImportador) override;
 };
 
 } // namespace qbx::ventana

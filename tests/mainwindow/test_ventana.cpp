@@ -30,6 +30,7 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QStackedWidget>
@@ -39,6 +40,7 @@
 
 #include <QtCore/QSemaphore>
 
+#include <functional>
 #include <memory>
 
 using namespace qbx::ventana;
@@ -118,6 +120,7 @@ private slots:
     void consultasDeLaVentana();
     void menusDeManifiestos();
     void confirmaDeclaracionesDesdeLaVentana();
+    void menusImpresion();
 
 private:
     // A window of the test's own on the program's modules, not shown.
@@ -669,6 +672,73 @@ void TestVentana::confirmaDeclaracionesDesdeLaVentana() {
     QVERIFY(fila);
     QCOMPARE(fila->nroPreimpreso, QStringLiteral("PRE-VENTANA"));
     m_cajas->clear();
+}
+
+// Both print menus hold every item, in order, under its name and caption ("-" a submenu's items,
+// separators left out); the manifest menu's "Manifiesto" follows the selection as it opens.
+void TestVentana::menusImpresion() {
+    const auto arbol = [](QMenu* menu) {
+        QStringList lineas;
+        std::function<void(QMenu*, const QString&)> recorre = [&](QMenu* m, const QString& sangria) {
+            for (QAction* a : m->actions()) {
+                if (a->isSeparator())
+                    continue;
+                lineas << sangria + a->text() + u'|' + a->objectName();
+                if (a->menu())
+                    recorre(a->menu(), sangria + u'-');
+            }
+        };
+        recorre(menu, {});
+        return lineas;
+    };
+    auto ventana = ventanaPropia(nullptr);
+    QCOMPARE(ventana->findChild<QMenu*>(QStringLiteral("popmenuImprimirDec")), ventana->popmenuImprimirDec);
+    QCOMPARE(arbol(ventana->popmenuImprimirDec),
+             QStringList({"DUCA-D|itemImprimeDeclaracion",
+                          "Declaración - DUXEL|DeclaracinDUXEL1",
+                          "Asociacón DEVAS|AsociacnDEVAS1",
+                          "Boletín de pago|BoletndepagoDUXEL1",
+                          "Autorización levante de mercancías|AutorizacinLevante1",
+                          "Declaración resumida para inspección sanitaria|Resumidaparainspeccinsanitaria1",
+                          "Declaración resumida para entrega de documentos|Declaracinresumidaparaentregadedocumentos1",
+                          "Solicitud de movilización de carga para inspección fisica|SolicituddeMovilizacindeCarga1",
+                          "DTNA|DTNADUXEL1",
+                          "DUCA-D - QORVA|DUCADQORVA1",
+                          "Declaración - QORVA|DeclaracionLocal1",
+                          "Imprimir Dec. Valor(Resumida)|ImprimirDecValorResumida1",
+                          "Boletín de pago - Local|itemImprimeBoletin",
+                          "&Listado de declaraciones|ListadodeOperaciones1",
+                          "Reporte de Importaciones|ReportedeImportaciones1",
+                          "&Ajustar impresión|",
+                          "-&DUA|",
+                          "--&Interno|Interno",
+                          "--&Plantilla|",
+                          "---&DUA|DUA2",
+                          "---&Adicional|Lineas1",
+                          "---A&dicional(Datos)|AdicionalDatos1",
+                          "-D&UA Zona Libre|",
+                          "--&Interno|Basico3",
+                          "--&Plantilla|Avanzado3",
+                          "-D&VA|",
+                          "--&Interno|Basico2",
+                          "--&Plantilla|",
+                          "---&Caratula|Caratula1",
+                          "---&Lineas|Lineas2",
+                          "-&FAUCA|FAUCA1",
+                          "-&Listado de declaraciones|Listadodedeclaraciones1",
+                          "Leer Codigo de Barra|LeerCodigodeBarra1"}));
+    QCOMPARE(arbol(ventana->popmenuImprimirMan),
+             QStringList({"Manifiesto|MenuItem1", "-Continuo|Normal1", "-Título por página|Untituloporpagina1",
+                          "Listado de manifiestos|MenuItem42", "Ajustar impresión|",
+                          "-Listado de manifiestos|Listadodemanifiestos1"}));
+    // Other command families find their items by name.
+    for (const char* nombre : {"DeclaracinDUXEL1", "DTNADUXEL1", "FAUCA1", "MenuItem42"})
+        QVERIFY2(ventana->findChild<QAction*>(QString::fromLatin1(nombre)), nombre);
+
+    QAction* manifiesto = ventana->findChild<QAction*>(QStringLiteral("MenuItem1"));
+    QVERIFY(!ventana->Listas()->ManifiestoSeleccionado());
+    emit ventana->popmenuImprimirMan->aboutToShow();
+    QVERIFY(!manifiesto->isEnabled());
 }
 
 int main(int argc, char** argv) {
