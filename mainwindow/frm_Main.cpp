@@ -9,6 +9,7 @@
 #include "frm_BuscaDeclaracion.h"
 #include "frm_BuscaManifiesto.h"
 #include "frm_Intro.h"
+#include "frm_WebUpdate.h"
 #include "qbx_almacenclientes_dat.h"
 #include "qbx_busquedas.h"
 #include "qbx_comandosarchivo.h"
@@ -1943,4 +1944,11 @@ void TfrmMain::BuscarLocalmente1Click() {
         k.factura = dialogo.NroFactura();
         ejecuta(BuscaDecValPorCriterios(entorno, k));
     }
+}
+
+// ---- program update ----
+
+void TfrmMain::CheckNewFileVersion(bool enSegundoPlano) {
+    qbx::ventana::CheckNewFileVersion(this, g, qbx::ventana::ConfigActualizacion(g), enSegundoPlano,
+                                      [this] { ReiniciaPrograma(); });
 }

@@ -1,10 +1,13 @@
 #include "qbx_fabricaeditores.h"
 
+#include "dm_Globales.h"
+#include "frm_About.h"
+#include "frm_Main.h"
+#include "frm_WebUpdate.h"
+
 namespace qbx::ventana {
 
 void TFabricaEditores::AbreOpciones(QWidget*, QObject*, bool) {}
-void TFabricaEditores::AbreAcercaDe(QWidget*) {}
-void TFabricaEditores::BuscaActualizacion(QWidget*, bool) {}
 void TFabricaEditores::DescargaCodigos(QWidget*) {}
 
 void TFabricaEditores::MuestraDeclaracion(QWidget*, const TDatDec&, int, int, int) {}
@@ -51,6 +54,35 @@ std::optional<TDatMan> TFabricaEditores::EligeTitulos(QWidget*, const TDatMan&, 
 }
 std::optional<TDatMan> TFabricaEditores::ImportaManifiestoExcel(QWidget*, const QString&) {
     return std::nullopt;
+}
+
+// ---- about box and program update ----
+
+namespace {
+
+// The main window that owns `owner` (or is it): the one that restarts the program.
+TfrmMain* ventanaPrincipal(QWidget* owner) {
+    for (QWidget* w = owner; w; w = w->parentWidget())
+        if (auto* v = qobject_cast<TfrmMain*>(w))
+            return v;
+    return nullptr;
+}
+
+} // namespace
+
+void TFabricaEditores::AbreAcercaDe(QWidget* owner) {
+    if (!dmGlobales)
+        return;
+    TfrmAbout acerca(owner, *dmGlobales, ConfigActualizacion(*dmGlobales));
+    acerca.exec();
+    if (acerca.ActualizacionInstalada())
+        if (TfrmMain* v = ventanaPrincipal(owner))
+            v->ReiniciaPrograma();
+}
+
+void TFabricaEditores::BuscaActualizacion(QWidget* owner, bool enSegundoPlano) {
+    if (TfrmMain* v = ventanaPrincipal(owner))
+        v->CheckNewFileVersion(enSegundoPlano);
 }
 
 } // namespace qbx::ventana

@@ -99,7 +99,8 @@ std::optional<TControlActualizacion> LeeControlActualizacion(const QByteArray& t
     }
 
     bool ok = false;
-    const int cuenta = ini.value(QStringLiteral("files")).value(QStringLiteral("count"), QStringLiteral("0")).toInt(&ok);
+    const int cuenta =
+        ini.value(QStringLiteral("files")).value(QStringLiteral("count"), QStringLiteral("0")).toInt(&ok);
     if (!ok || cuenta < 0 || cuenta > 1000)
         return falla(QStringLiteral("número de archivos"));
     for (int i = 1; i <= cuenta; ++i) {
@@ -190,9 +191,8 @@ bool VerificaFirmaEd25519(const QByteArray& datos, const QByteArray& firma, cons
 int RevisaVersion(const TControlActualizacion& control, const TProgramaInstalado& programa) {
     if (control.Incondicional)
         return kIncondicional;
-    const QString local = control.LocalVersion.isEmpty()
-                              ? programa.Ejecutable
-                              : ConviertePrefijo(control.LocalVersion, programa.Ejecutable);
+    const QString local = control.LocalVersion.isEmpty() ? programa.Ejecutable
+                                                         : ConviertePrefijo(control.LocalVersion, programa.Ejecutable);
     const bool esPrograma =
         !local.isEmpty() && QFileInfo(local).absoluteFilePath() == QFileInfo(programa.Ejecutable).absoluteFilePath();
     if (!control.NuevoTamano.isEmpty()) {
@@ -451,8 +451,8 @@ bool TActualizador::Actualiza(IFuenteArchivos& fuente, const TProgresoDescarga& 
     };
     for (qsizetype i = 0; i < archivos.size(); ++i) {
         TPreparado& p = archivos[i];
-        QFile::Permissions permisos = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                      QFileDevice::ReadOther;
+        QFile::Permissions permisos =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
         if (p.Ejecutable)
             permisos |= QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
         QDir().mkpath(QFileInfo(p.Destino).absolutePath());

@@ -123,8 +123,8 @@ private:
 };
 
 struct TConfigActualizacion {
-    QString SitioWeb;       // base address of the maker's web site
-    QString ClavePublica;   // base64 of the raw Ed25519 public key; empty: no update
+    QString SitioWeb;     // base address of the maker's web site
+    QString ClavePublica; // base64 of the raw Ed25519 public key; empty: no update
     bool PermiteHttp = false;
     int TimeOutMs = 30000;
     TProgramaInstalado Programa;

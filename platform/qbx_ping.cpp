@@ -51,7 +51,8 @@ TRespuestaPing Ping(const QString& host, int tamano, int timeOutMs, unsigned via
     addrinfo* lista = nullptr;
     const int resuelto = ::getaddrinfo(host.toUtf8().constData(), nullptr, &pista, &lista);
     if (resuelto != 0 || !lista) {
-        r.Error = QStringLiteral("No se encontró el servidor %1 (%2)").arg(host, QString::fromLocal8Bit(gai_strerror(resuelto)));
+        r.Error = QStringLiteral("No se encontró el servidor %1 (%2)")
+                      .arg(host, QString::fromLocal8Bit(gai_strerror(resuelto)));
         return r;
     }
     sockaddr_in destino{};

@@ -15,15 +15,15 @@ enum TViaPing : unsigned {
 
 struct TRespuestaPing {
     bool Ok = false;
-    QString Error;        // why it failed
-    int Bytes = 0;        // ICMP bytes received (header and data)
-    QString Direccion;    // the replying address
-    QString Host;         // the host name asked for
+    QString Error;     // why it failed
+    int Bytes = 0;     // ICMP bytes received (header and data)
+    QString Direccion; // the replying address
+    QString Host;      // the host name asked for
     int Secuencia = 0;
     int Ttl = 0;
     int TiempoMs = 0;
-    QString Mensaje;      // "Echo Reply"
-    unsigned Via = 0;     // the socket kind used
+    QString Mensaje;  // "Echo Reply"
+    unsigned Via = 0; // the socket kind used
 };
 
 // Resolves `host` (IPv4) and sends one echo of `tamano` data bytes, waiting up to `timeOutMs`.

@@ -181,13 +181,20 @@ void TestActualizador::firmaYClave() {
 void TestActualizador::prefijos_data() {
     QTest::addColumn<QString>("destino");
     QTest::addColumn<QString>("ruta");
-    QTest::newRow("programa") << "<<APPEXE>>" << "/opt/qbx/DuxelClt";
-    QTest::newRow("carpeta") << "<<APPPATH>>lib/a.so" << "/opt/qbx/lib/a.so";
-    QTest::newRow("carpeta con barra") << "<<APPPATH>>\\a.txt" << "/opt/qbx/a.txt";
-    QTest::newRow("relativo") << "LEEME.txt" << "/opt/qbx/LEEME.txt";
-    QTest::newRow("sube") << "<<APPPATH>>../etc/passwd" << "";
-    QTest::newRow("absoluto") << "/usr/bin/x" << "";
-    QTest::newRow("la carpeta misma") << "<<APPPATH>>" << "";
+    QTest::newRow("programa") << "<<APPEXE>>"
+                              << "/opt/qbx/DuxelClt";
+    QTest::newRow("carpeta") << "<<APPPATH>>lib/a.so"
+                             << "/opt/qbx/lib/a.so";
+    QTest::newRow("carpeta con barra") << "<<APPPATH>>\\a.txt"
+                                       << "/opt/qbx/a.txt";
+    QTest::newRow("relativo") << "LEEME.txt"
+                              << "/opt/qbx/LEEME.txt";
+    QTest::newRow("sube") << "<<APPPATH>>../etc/passwd"
+                          << "";
+    QTest::newRow("absoluto") << "/usr/bin/x"
+                              << "";
+    QTest::newRow("la carpeta misma") << "<<APPPATH>>"
+                                      << "";
 }
 
 void TestActualizador::prefijos() {
@@ -207,15 +214,17 @@ void TestActualizador::actualizaReemplazaTodo() {
     TFuenteWeb fuente(QUrl(sitio.base() + QLatin1String(qbxtest::SitioActualizacion::kCarpeta)), 10000, true);
     std::atomic<bool> cancelado{false};
     qint64 ultimo = -1;
-    QVERIFY2(a.Actualiza(fuente, [&](qint64 r, qint64) { ultimo = r; }, cancelado, &error), qPrintable(error));
+    QVERIFY2(a.Actualiza(
+                 fuente, [&](qint64 r, qint64) { ultimo = r; }, cancelado, &error),
+             qPrintable(error));
     QCOMPARE(lee(programa.exe()), QByteArray("programa nuevo"));
     QCOMPARE(lee(programa.datos()), QByteArray("ayuda nueva"));
     QCOMPARE(lee(programa.carpeta.filePath(QStringLiteral("extra.txt"))), QByteArray("nuevo archivo"));
     QVERIFY(QFileInfo(programa.exe()).isExecutable());
     QVERIFY(ultimo > 0);
     // Nothing staged is left behind, and nothing landed in the working folder.
-    QCOMPARE(programa.restos(), (QStringList{QStringLiteral("DuxelClt"), QStringLiteral("datos"),
-                                             QStringLiteral("extra.txt")}));
+    QCOMPARE(programa.restos(),
+             (QStringList{QStringLiteral("DuxelClt"), QStringLiteral("datos"), QStringLiteral("extra.txt")}));
     QVERIFY(!QFileInfo::exists(QDir::current().filePath(QStringLiteral("DuxelClt"))));
 }
 
@@ -224,11 +233,16 @@ void TestActualizador::actualizaReemplazaTodo() {
 void TestActualizador::archivoQueNoCoincide_data() {
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QString>("error");
-    QTest::newRow("tamaño distinto") << "tamano" << "tamaño publicado";
-    QTest::newRow("sha distinto") << "sha" << "SHA-256";
-    QTest::newRow("archivo ausente") << "ausente" << "No se pudo descargar extra.txt";
-    QTest::newRow("cancelado") << "cancelado" << "cancelada";
-    QTest::newRow("fuera de la carpeta") << "fuera" << "fuera de la carpeta";
+    QTest::newRow("tamaño distinto") << "tamano"
+                                     << "tamaño publicado";
+    QTest::newRow("sha distinto") << "sha"
+                                  << "SHA-256";
+    QTest::newRow("archivo ausente") << "ausente"
+                                     << "No se pudo descargar extra.txt";
+    QTest::newRow("cancelado") << "cancelado"
+                               << "cancelada";
+    QTest::newRow("fuera de la carpeta") << "fuera"
+                                         << "fuera de la carpeta";
 }
 
 void TestActualizador::archivoQueNoCoincide() {

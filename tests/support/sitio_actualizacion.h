@@ -53,9 +53,9 @@ struct ArchivoSitio {
     QString origen;  // name in the update folder
     QString destino; // target as the list gives it
     QByteArray contenido;
-    qint64 tamanoPublicado = -1;  // -1: the real size
-    QByteArray shaPublicado;      // empty: the real digest
-    bool servido = true;          // false: the site answers 404 for it
+    qint64 tamanoPublicado = -1; // -1: the real size
+    QByteArray shaPublicado;     // empty: the real digest
+    bool servido = true;         // false: the site answers 404 for it
 };
 
 class SitioActualizacion {
