@@ -123,6 +123,8 @@ private slots:
     void respuestaSoloConLaCasilla();
     void actualizaDesdeElAcercaDe_data();
     void actualizaDesdeElAcercaDe();
+    void revisionAutomatica_data();
+    void revisionAutomatica();
     void revisionManualSinActualizacion_data();
     void revisionManualSinActualizacion();
     void actualizacionQueFalla_data();
@@ -270,6 +272,49 @@ void TestActualizacion::actualizaDesdeElAcercaDe() {
         QVERIFY(e.intacto());
     }
     QVERIFY(cajas->shown().isEmpty());
+}
+
+// The main window's check: silent without a newer version (and never touching LastError, which the
+// first load of the lists uses meanwhile); with one, the change list and on "Si" the update and the
+// restart.
+void TestActualizacion::revisionAutomatica_data() {
+    QTest::addColumn<bool>("enSegundoPlano");
+    QTest::addColumn<bool>("hayVersion");
+    QTest::newRow("fondo, version nueva") << true << true;
+    QTest::newRow("fondo, sin version nueva") << true << false;
+    QTest::newRow("fondo, sin clave") << true << false;
+    QTest::newRow("al momento, version nueva") << false << true;
+}
+
+void TestActualizacion::revisionAutomatica() {
+    QFETCH(bool, enSegundoPlano);
+    QFETCH(bool, hayVersion);
+    Escenario e;
+    if (!hayVersion)
+        e.sitio.encabezado = QStringLiteral("newversion=1.0.0.0\n");
+    e.sitio.publica();
+    qbx::platform::TConfigActualizacion c = e.config();
+    if (QByteArray(QTest::currentDataTag()).endsWith("sin clave"))
+        c.ClavePublica.clear();
+    g->setLastError(QStringLiteral("error de la carga"));
+    QWidget ventanaPrincipal;
+    int reinicios = 0;
+    int avisos = 0;
+    alAbrirse<TfrmNuevaVersion>([&](TfrmNuevaVersion* aviso) {
+        ++avisos;
+        aviso->chkLeido->setChecked(true);
+        aviso->btnSi->click();
+    });
+    qbx::ventana::CheckNewFileVersion(&ventanaPrincipal, *g, c, enSegundoPlano, [&] { ++reinicios; });
+    if (hayVersion)
+        QTRY_COMPARE_WITH_TIMEOUT(reinicios, 1, 30000);
+    else
+        QTest::qWait(2500);
+    QCOMPARE(avisos, hayVersion ? 1 : 0);
+    QCOMPARE(reinicios, hayVersion ? 1 : 0);
+    QCOMPARE(lee(e.exe()), hayVersion ? QByteArray("programa nuevo") : QByteArray("programa viejo"));
+    QVERIFY(cajas->shown().isEmpty());
+    QCOMPARE(g->LastError(), QStringLiteral("error de la carga"));
 }
 
 void TestActualizacion::revisionManualSinActualizacion_data() {
