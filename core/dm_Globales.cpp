@@ -148,6 +148,9 @@ void TdmGlobales::LeeConfiguracionInstalacion() {
             }
             CuentaFirmaB2T = registro.readString(QStringLiteral("CuentaFirmaB2T")).trimmed();
             CodigoFirmaB2T = registro.readString(QStringLiteral("CodigoFirmaB2T")).trimmed();
+            ClaveActualizacion = registro.readString(QStringLiteral("ClaveActualizacion")).trimmed();
+            SoporteRemoto = {registro.readString(QStringLiteral("SoporteRemoto1")).trimmed(),
+                             registro.readString(QStringLiteral("SoporteRemoto2")).trimmed()};
         } catch (const PlatformError& e) {
             logError("TdmGlobales", "LeeConfiguracionInstalacion", e.message());
         }

@@ -250,6 +250,12 @@ public:
     // default: no firm names its answers so.
     QString CuentaFirmaB2T;
     QString CodigoFirmaB2T;
+    // The public half of the key that signs the program's update control file (installation setting
+    // "ClaveActualizacion", base64 of the raw Ed25519 key; none by default, and without it the
+    // program is never updated), and the two file names of the remote-support tool in the program's
+    // folder, tried in order ("SoporteRemoto1", "SoporteRemoto2"; none by default).
+    QString ClaveActualizacion;
+    QStringList SoporteRemoto;
     QString ClaveTablasReferencia;
     QList<QStringList> EtiquetasDocs; // code, caption, value kind, allowed values (";")
     QStringList DeclarantesDecValor;  // kept sorted

@@ -9,6 +9,7 @@
 #include "frm_BuscaDeclaracion.h"
 #include "frm_BuscaManifiesto.h"
 #include "frm_Intro.h"
+#include "frm_WebUpdate.h"
 #include "qbx_almacenclientes_dat.h"
 #include "qbx_asociacion.h"
 #include "qbx_busquedas.h"
@@ -2763,4 +2764,11 @@ void TfrmMain::popmenuImprimirDecPopup() {
 
 void TfrmMain::popmenuImprimirManPopup() {
     EjecutaMenuImpresion([](qbx::ventana::TMenusImpresion& menus) { menus.popmenuImprimirManPopup(); });
+}
+
+// ---- program update ----
+
+void TfrmMain::CheckNewFileVersion(bool enSegundoPlano) {
+    qbx::ventana::CheckNewFileVersion(this, g, qbx::ventana::ConfigActualizacion(g), enSegundoPlano,
+                                      [this] { ReiniciaPrograma(); });
 }

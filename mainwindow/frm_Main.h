@@ -145,6 +145,11 @@ public:
     void btnExpManClick(QObject* Sender);
     void btnImpManClick(QObject* Sender);
 
+    // ---- program update ----
+    // Looks for a newer version; in the background it says nothing when there is none. An update
+    // put in place restarts the program.
+    void CheckNewFileVersion(bool enSegundoPlano);
+
     // ---- state ----
     bool IndicadorActivo() const { return FIndicadorActivo; }
     // The declarations page showing (DUCA, value declarations or none).

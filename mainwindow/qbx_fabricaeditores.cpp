@@ -14,6 +14,11 @@
 #include "frm_TipoDeclaracion.h"
 #include "qbx_mensajes.h"
 
+#include "dm_Globales.h"
+#include "frm_About.h"
+#include "frm_Main.h"
+#include "frm_WebUpdate.h"
+
 namespace qbx::ventana {
 
 TFabricaEditores::TFabricaEditores(std::function<TdmReferencias*()> referencias)
@@ -22,8 +27,6 @@ TFabricaEditores::TFabricaEditores(std::function<TdmReferencias*()> referencias)
 void TFabricaEditores::AbreOpciones(QWidget* owner, QObject* sender, bool autoRespaldo) {
     AbreOpcionesResultado(owner, sender, autoRespaldo);
 }
-void TFabricaEditores::AbreAcercaDe(QWidget*) {}
-void TFabricaEditores::BuscaActualizacion(QWidget*, bool) {}
 
 void TFabricaEditores::MuestraDeclaracion(QWidget*, const TDatDec&, int, int, int) {}
 void TFabricaEditores::MuestraFAUCA(QWidget*, const TDatDec&, int, int, int) {}
@@ -194,5 +197,34 @@ void TFabricaEditores::MuestraLiquidacionDec(QWidget*, const QString&, int, int,
 // ---- print menus ----
 
 void TFabricaEditores::AbreReporteImportaciones(QWidget*, const QString&) {}
+
+// ---- about box and program update ----
+
+namespace {
+
+// The main window that owns `owner` (or is it): the one that restarts the program.
+TfrmMain* ventanaPrincipal(QWidget* owner) {
+    for (QWidget* w = owner; w; w = w->parentWidget())
+        if (auto* v = qobject_cast<TfrmMain*>(w))
+            return v;
+    return nullptr;
+}
+
+} // namespace
+
+void TFabricaEditores::AbreAcercaDe(QWidget* owner) {
+    if (!dmGlobales)
+        return;
+    TfrmAbout acerca(owner, *dmGlobales, ConfigActualizacion(*dmGlobales));
+    acerca.exec();
+    if (acerca.ActualizacionInstalada())
+        if (TfrmMain* v = ventanaPrincipal(owner))
+            v->ReiniciaPrograma();
+}
+
+void TFabricaEditores::BuscaActualizacion(QWidget* owner, bool enSegundoPlano) {
+    if (TfrmMain* v = ventanaPrincipal(owner))
+        v->CheckNewFileVersion(enSegundoPlano);
+}
 
 } // namespace qbx::ventana

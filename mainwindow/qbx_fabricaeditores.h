@@ -225,7 +225,10 @@ public:
     explicit TFabricaEditores(std::function<TdmReferencias*()> referencias = {});
 
     void AbreOpciones(QWidget* owner, QObject* sender, bool autoRespaldo) override;
+    // ---- about box and program update ----
+    // The about box; an update installed from it restarts the program through the main window.
     void AbreAcercaDe(QWidget* owner) override;
+    // The main window's update check (`owner` or its ancestor is the main window; else nothing).
     void BuscaActualizacion(QWidget* owner, bool enSegundoPlano) override;
 
     // Document files: no editor opens, nothing is saved, and every choice is cancelled.
