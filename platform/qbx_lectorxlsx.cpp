@@ -6,7 +6,11 @@
 #include <QtCore/QHash>
 #include <QtCore/QXmlStreamReader>
 
+#include <freexl.h>
+
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace qbx::xlsx {
 
@@ -263,6 +267,86 @@ std::optional<THoja> LeeHoja(const QByteArray& Libro, int Indice, QString* Error
     return hoja;
 }
 
+namespace {
+
+struct CierraXls {
+    void operator()(const void* h) const { freexl_close(h); }
+};
+
+std::optional<THoja> leeXls(const QString& Archivo, int Indice, QString* Error) {
+    const void* h = nullptr;
+    if (freexl_open(QFile::encodeName(Archivo).constData(), &h) != FREEXL_OK) {
+        if (h)
+            freexl_close(h);
+        falla(Error, QStringLiteral("El archivo no es un libro de Excel."));
+        return std::nullopt;
+    }
+    const std::unique_ptr<const void, CierraXls> libro(h);
+    unsigned int hojas = 0;
+    if (freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &hojas) != FREEXL_OK || Indice < 0 ||
+        unsigned(Indice) >= hojas || freexl_select_active_worksheet(h, static_cast<unsigned short>(Indice)) != FREEXL_OK) {
+        falla(Error, QStringLiteral("El libro no tiene la hoja %1.").arg(Indice + 1));
+        return std::nullopt;
+    }
+    THoja hoja;
+    const char* nombre = nullptr;
+    if (freexl_get_worksheet_name(h, static_cast<unsigned short>(Indice), &nombre) == FREEXL_OK && nombre)
+        hoja.Nombre = QString::fromUtf8(nombre);
+    unsigned int filas = 0;
+    unsigned short columnas = 0;
+    if (freexl_worksheet_dimensions(h, &filas, &columnas) != FREEXL_OK) {
+        falla(Error, QStringLiteral("No se pudo leer la hoja %1 del libro.").arg(Indice + 1));
+        return std::nullopt;
+    }
+    if (qint64(filas) * columnas > kMaxCeldas) {
+        falla(Error, QStringLiteral("La hoja es demasiado grande."));
+        return std::nullopt;
+    }
+    // Trailing empty rows and columns are left out, as in a workbook of the newer format.
+    std::vector<TCelda> celdas;
+    int maxFila = 0, maxColumna = 0;
+    for (unsigned int f = 0; f < filas; ++f) {
+        for (unsigned short c = 0; c < columnas; ++c) {
+            FreeXL_CellValue v;
+            if (freexl_get_cell_value(h, f, c, &v) != FREEXL_OK) {
+                falla(Error, QStringLiteral("La hoja tiene una celda no válida."));
+                return std::nullopt;
+            }
+            QString texto;
+            switch (v.type) {
+            case FREEXL_CELL_INT:
+                texto = QString::number(v.value.int_value);
+                break;
+            case FREEXL_CELL_DOUBLE:
+                texto = QString::number(v.value.double_value, 'g', 15);
+                break;
+            case FREEXL_CELL_TEXT:
+            case FREEXL_CELL_SST_TEXT:
+            case FREEXL_CELL_DATE:
+            case FREEXL_CELL_DATETIME:
+            case FREEXL_CELL_TIME:
+                texto = v.value.text_value ? QString::fromUtf8(v.value.text_value) : QString();
+                break;
+            default:
+                break;
+            }
+            if (texto.isEmpty())
+                continue;
+            maxFila = std::max(maxFila, int(f) + 1);
+            maxColumna = std::max(maxColumna, int(c) + 1);
+            celdas.push_back({int(f) + 1, int(c) + 1, std::move(texto)});
+        }
+    }
+    hoja.Filas.resize(maxFila);
+    for (QStringList& filaTexto : hoja.Filas)
+        filaTexto.resize(maxColumna);
+    for (TCelda& celda : celdas)
+        hoja.Filas[celda.fila - 1][celda.columna - 1] = std::move(celda.texto);
+    return hoja;
+}
+
+} // namespace
+
 std::optional<THoja> LeeHojaArchivo(const QString& Archivo, int Indice, QString* Error) {
     QFile f(Archivo);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -272,6 +356,11 @@ std::optional<THoja> LeeHojaArchivo(const QString& Archivo, int Indice, QString*
     if (f.size() > kMaxBytesEntrada) {
         falla(Error, QStringLiteral("El archivo es demasiado grande."));
         return std::nullopt;
+    }
+    // The older binary format (a compound document) goes to its own reader.
+    if (f.peek(8) == QByteArray::fromHex("d0cf11e0a1b11ae1")) {
+        f.close();
+        return leeXls(Archivo, Indice, Error);
     }
     return LeeHoja(f.readAll(), Indice, Error);
 }

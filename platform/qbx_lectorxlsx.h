@@ -1,5 +1,5 @@
 #pragma once
-// The program's reader of Excel workbooks (.xlsx): the cell texts of one sheet, as the clerk sees
+// The program's reader of Excel workbooks (.xlsx, and .xls files): the cell texts of one sheet, as the clerk sees
 // them in the file's own grid. Numbers come as the file stores them; formulas as their stored
 // result. Damaged or hostile files are refused with a reason, never read past the limits below.
 
@@ -28,7 +28,7 @@ inline constexpr qint64 kMaxCeldas = 1'000'000;
 // the reason in Error when the bytes are not a workbook, the sheet does not exist, or the sheet
 // is larger than the limits.
 std::optional<THoja> LeeHoja(const QByteArray& Libro, int Indice = 0, QString* Error = nullptr);
-// The same, reading the file first.
+// The same, reading the file first; a workbook of the older binary format (.xls) is read too.
 std::optional<THoja> LeeHojaArchivo(const QString& Archivo, int Indice = 0, QString* Error = nullptr);
 
 } // namespace qbx::xlsx

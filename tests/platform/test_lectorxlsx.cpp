@@ -17,6 +17,7 @@ private slots:
     void leeLoQueEscribeLaBiblioteca_data();
     void leeLoQueEscribeLaBiblioteca();
     void textoEnriquecidoYFonetico();
+    void leeElFormatoAntiguo();
     void rechazaLibrosDanados_data();
     void rechazaLibrosDanados();
 };
@@ -111,6 +112,36 @@ void TestLectorXlsx::textoEnriquecidoYFonetico() {
     QCOMPARE(h->Filas.size(), 2);
     QCOMPARE(h->Filas[1],
              (QStringList{QStringLiteral("Prorrateo de flete"), QStringLiteral("en línea"), QStringLiteral("2")}));
+}
+
+// A workbook of the older binary format (tests/platform/data/hace_libro_xls.py writes it): the same
+// rectangle of texts, sheet by sheet.
+void TestLectorXlsx::leeElFormatoAntiguo() {
+    const QString ruta = QStringLiteral(QBX_TEST_DATA "/libro.xls");
+    QString error;
+    const auto primera = qbx::xlsx::LeeHojaArchivo(ruta, 0, &error);
+    QVERIFY2(primera, qPrintable(error));
+    QCOMPARE(primera->Nombre, QStringLiteral("Primera"));
+    QCOMPARE(primera->Filas.size(), 4);
+    QCOMPARE(primera->columnas(), 3);
+    QCOMPARE(primera->Filas[0], (QStringList{QStringLiteral("CANTIDAD"), QString(), QStringLiteral("12.5")}));
+    QCOMPARE(primera->Filas[3][1], QStringLiteral("Designación"));
+    const auto segunda = qbx::xlsx::LeeHojaArchivo(ruta, 1, &error);
+    QVERIFY2(segunda, qPrintable(error));
+    QCOMPARE(segunda->Filas, (QList<QStringList>{{QString(), QString()}, {QString(), QStringLiteral("otra")}}));
+    QVERIFY(!qbx::xlsx::LeeHojaArchivo(ruta, 2, &error));
+    QCOMPARE(error, QStringLiteral("El libro no tiene la hoja 3."));
+
+    // A compound document cut short is refused, not read.
+    QTemporaryDir dir;
+    QFile entero(ruta);
+    QVERIFY(entero.open(QIODevice::ReadOnly));
+    QFile cortado(dir.filePath(QStringLiteral("cortado.xls")));
+    QVERIFY(cortado.open(QIODevice::WriteOnly));
+    cortado.write(entero.read(1500));
+    cortado.close();
+    QVERIFY(!qbx::xlsx::LeeHojaArchivo(cortado.fileName(), 0, &error));
+    QVERIFY(!error.isEmpty());
 }
 
 void TestLectorXlsx::rechazaLibrosDanados_data() {
