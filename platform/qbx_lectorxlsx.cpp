@@ -283,8 +283,8 @@ std::optional<THoja> leeXls(const QString& Archivo, int Indice, QString* Error) 
     }
     const std::unique_ptr<const void, CierraXls> libro(h);
     unsigned int hojas = 0;
-    if (freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &hojas) != FREEXL_OK || Indice < 0 ||
-        unsigned(Indice) >= hojas || freexl_select_active_worksheet(h, static_cast<unsigned short>(Indice)) != FREEXL_OK) {
+    if (freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &hojas) != FREEXL_OK || Indice < 0 || unsigned(Indice) >= hojas ||
+        freexl_select_active_worksheet(h, static_cast<unsigned short>(Indice)) != FREEXL_OK) {
         falla(Error, QStringLiteral("El libro no tiene la hoja %1.").arg(Indice + 1));
         return std::nullopt;
     }
