@@ -219,37 +219,6 @@ bool Hoja::escribe(lxw_workbook* libro, lxw_worksheet* hoja) {
     return true;
 }
 
-// Writes the workbook into a temporary folder, then replaces the target in one step, so a failure
-// never leaves a partly written file.
-bool guardaLibro(const QString& destino, const std::function<bool(lxw_workbook*, lxw_worksheet*)>& llena) {
-    QTemporaryDir temporal;
-    if (!temporal.isValid())
-        return false;
-    const QString archivo = temporal.filePath(QStringLiteral("libro.xlsx"));
-    lxw_workbook* libro = workbook_new(QFile::encodeName(archivo).constData());
-    if (!libro)
-        return false;
-    lxw_worksheet* hoja = workbook_add_worksheet(libro, nullptr);
-    bool ok = hoja != nullptr;
-    if (ok) {
-        worksheet_set_landscape(hoja);
-        worksheet_set_paper(hoja, 1);
-        ok = llena(libro, hoja);
-    }
-    // Closing also frees the workbook; it must happen even when the sheet failed.
-    ok = workbook_close(libro) == LXW_NO_ERROR && ok;
-    if (!ok)
-        return false;
-    QFile escrito(archivo);
-    if (!escrito.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile salida(destino);
-    if (!salida.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = escrito.readAll();
-    return salida.write(bytes) == bytes.size() && salida.flush() && salida.commit();
-}
-
 QString hoy() {
     return FormateaFecha(false, fromQDate(QDate::currentDate()));
 }
@@ -421,7 +390,7 @@ void llenaClasificacion(Hoja& h, const TDatDec& dec, const TDatDecResp& resp, do
 } // namespace
 
 bool CreaTraduccionFactura(const TDecVal& ADecVal, const QString& AFileName, TdmReferencias* Referencias) {
-    return guardaLibro(AFileName, [&](lxw_workbook* libro, lxw_worksheet* hoja) {
+    return GuardaLibroExcel(AFileName, [&](lxw_workbook* libro, lxw_worksheet* hoja) {
         Hoja h;
         h.texto(fil(2), col('B'), QStringLiteral("FECHA:") + hoy());
         h.texto(fil(3), col('B'), QStringLiteral("TRADUCCION DE FACTURA"));
@@ -458,7 +427,7 @@ bool CreaTraduccionFactura(const TDecVal& ADecVal, const QString& AFileName, Tdm
 
 bool CreaHojaClasificacion(const TDatDec& ADatDec, const TDatDecResp& ADatDecResp, const TDecVal& /*ADecVal*/,
                            const QString& AFileName, double ACotDivisa, TdmReferencias* Referencias) {
-    return guardaLibro(AFileName, [&](lxw_workbook* libro, lxw_worksheet* hoja) {
+    return GuardaLibroExcel(AFileName, [&](lxw_workbook* libro, lxw_worksheet* hoja) {
         worksheet_set_margins(hoja, 0.25, 0.25, 0.75, 0.75);
         lxw_header_footer_options margen{};
         margen.margin = 0.3;
@@ -471,6 +440,35 @@ bool CreaHojaClasificacion(const TDatDec& ADatDec, const TDatDecResp& ADatDecRes
         llenaClasificacion(h, ADatDec, ADatDecResp, ACotDivisa, Referencias);
         return h.escribe(libro, hoja);
     });
+}
+
+bool GuardaLibroExcel(const QString& destino, const std::function<bool(lxw_workbook*, lxw_worksheet*)>& llena) {
+    QTemporaryDir temporal;
+    if (!temporal.isValid())
+        return false;
+    const QString archivo = temporal.filePath(QStringLiteral("libro.xlsx"));
+    lxw_workbook* libro = workbook_new(QFile::encodeName(archivo).constData());
+    if (!libro)
+        return false;
+    lxw_worksheet* hoja = workbook_add_worksheet(libro, nullptr);
+    bool ok = hoja != nullptr;
+    if (ok) {
+        worksheet_set_landscape(hoja);
+        worksheet_set_paper(hoja, 1);
+        ok = llena(libro, hoja);
+    }
+    // Closing also frees the workbook; it must happen even when the sheet failed.
+    ok = workbook_close(libro) == LXW_NO_ERROR && ok;
+    if (!ok)
+        return false;
+    QFile escrito(archivo);
+    if (!escrito.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile salida(destino);
+    if (!salida.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = escrito.readAll();
+    return salida.write(bytes) == bytes.size() && salida.flush() && salida.commit();
 }
 
 } // namespace qbx

@@ -7,6 +7,11 @@
 
 #include <QtCore/QString>
 
+#include <functional>
+
+struct lxw_workbook;
+struct lxw_worksheet;
+
 class TdmReferencias;
 
 namespace qbx {
@@ -15,5 +20,10 @@ namespace qbx {
 bool CreaTraduccionFactura(const TDecVal& ADecVal, const QString& AFileName, TdmReferencias* Referencias);
 bool CreaHojaClasificacion(const TDatDec& ADatDec, const TDatDecResp& ADatDecResp, const TDecVal& ADecVal,
                            const QString& AFileName, double ACotDivisa, TdmReferencias* Referencias);
+
+// Writes a workbook of one sheet (landscape, letter paper) filled by Llena into a temporary folder,
+// then replaces Destino in one step, so a failure never leaves a partly written file. False when
+// Llena or any step fails.
+bool GuardaLibroExcel(const QString& Destino, const std::function<bool(lxw_workbook*, lxw_worksheet*)>& Llena);
 
 } // namespace qbx

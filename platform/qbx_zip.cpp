@@ -1,5 +1,7 @@
 #include "qbx_zip.h"
 
+#include <QtCore/QString>
+
 #include <zip.h>
 
 #include <memory>
@@ -101,6 +103,51 @@ std::optional<QByteArray> UnzipEntradas(const QByteArray& Archivo, qint64 MaxByt
             return std::nullopt;
     }
     return contenido;
+}
+
+TZipLectura::TZipLectura(const QByteArray& Archivo) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* fuente = zip_source_buffer_create(Archivo.constData(), zip_uint64_t(Archivo.size()), 0, &error);
+    zip_error_fini(&error);
+    if (fuente)
+        FZip = abreZip(fuente, ZIP_RDONLY).release();
+}
+
+TZipLectura::~TZipLectura() {
+    if (FZip)
+        zip_discard(FZip);
+}
+
+TEntradaZip TZipLectura::entrada(const QString& Nombre, qint64 MaxBytes) const {
+    TEntradaZip resultado;
+    if (!FZip)
+        return resultado;
+    const zip_int64_t indice = zip_name_locate(FZip, Nombre.toUtf8().constData(), 0);
+    if (indice < 0) {
+        resultado.estado = TEntradaZip::Falta;
+        return resultado;
+    }
+    zip_file_t* f = zip_fopen_index(FZip, zip_uint64_t(indice), 0);
+    if (!f)
+        return resultado;
+    char bloque[16384];
+    zip_int64_t leidos;
+    while ((leidos = zip_fread(f, bloque, sizeof bloque)) > 0) {
+        if (qint64(resultado.datos.size()) + qint64(leidos) > MaxBytes) {
+            zip_fclose(f);
+            resultado.datos.clear();
+            return resultado;
+        }
+        resultado.datos.append(bloque, qsizetype(leidos));
+    }
+    zip_fclose(f);
+    if (leidos < 0) {
+        resultado.datos.clear();
+        return resultado;
+    }
+    resultado.estado = TEntradaZip::Leida;
+    return resultado;
 }
 
 } // namespace qbx

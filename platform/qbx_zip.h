@@ -4,7 +4,11 @@
 
 #include <QtCore/QByteArray>
 
+#include <QtCore/QString>
+
 #include <optional>
+
+struct zip;
 
 namespace qbx {
 
@@ -16,5 +20,25 @@ QByteArray ZipUnaEntrada(const char* Nombre, const QByteArray& Datos);
 // the other, as one block of bytes. None when the archive cannot be read, or when it unpacks to
 // more than MaxBytes (a damaged or hostile archive would otherwise exhaust memory).
 std::optional<QByteArray> UnzipEntradas(const QByteArray& Archivo, qint64 MaxBytes, qint64 MaxEntradas = -1);
+
+// One entry of an archive, looked up by name. Missing: the archive has no such entry. Error: the
+// archive or the entry cannot be read, or the entry unpacks to more than MaxBytes.
+struct TEntradaZip {
+    enum Estado { Leida, Falta, Error } estado = Error;
+    QByteArray datos;
+};
+// The archive held in Archivo, opened once for several look-ups; Archivo must outlive it.
+class TZipLectura {
+public:
+    explicit TZipLectura(const QByteArray& Archivo);
+    ~TZipLectura();
+    TZipLectura(const TZipLectura&) = delete;
+    TZipLectura& operator=(const TZipLectura&) = delete;
+    bool abierto() const { return FZip != nullptr; }
+    TEntradaZip entrada(const QString& Nombre, qint64 MaxBytes) const;
+
+private:
+    ::zip* FZip = nullptr;
+};
 
 } // namespace qbx
