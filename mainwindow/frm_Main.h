@@ -305,6 +305,10 @@ public:
     // What the options dialog and the restore's reload work on.
     const TModulosVentana& Modulos() const { return FModulos; }
     TdmGlobales& Globales() const { return g; }
+    // The client table and the table download the client searches of the window's dialogs use;
+    // none before the modules are handed over.
+    IAlmacenClientes* AlmacenClientes() const { return FAlmacenClientes.get(); }
+    IReplicaTablas* ReplicaTablas() const { return FReplica; }
 
     // ---- rectification and association ----
     // The commands of the rectification and association menus, the free-zone declaration, the

@@ -1,8 +1,15 @@
 #include "qbx_fabricaeditores.h"
 
 #include "dm_Globales.h"
+#include "frm_About.h"
+#include "frm_ImpExcelDecVal.h"
 #include "frm_Main.h"
+#include "frm_MainPlgTolmeraExp.h"
+#include "frm_MainPlgTolmeraImp.h"
 #include "frm_Opciones.h"
+#include "frm_ReporteDUASItemsDVA.h"
+#include "frm_TipoDeclaracion.h"
+#include "frm_WebUpdate.h"
 #include "qbx_mensajes.h"
 #include "qbx_opciones.h"
 #include "qbx_respaldo.h"
@@ -10,14 +17,7 @@
 #include "qbx_systemhelpers.h"
 
 #include <QtWidgets/QCheckBox>
-
-#include "frm_TipoDeclaracion.h"
-#include "qbx_mensajes.h"
-
-#include "dm_Globales.h"
-#include "frm_About.h"
-#include "frm_Main.h"
-#include "frm_WebUpdate.h"
+#include <QtWidgets/QLineEdit>
 
 namespace qbx::ventana {
 
@@ -119,8 +119,20 @@ bool TFabricaEditores::AbreLiquidacionRegistro(QWidget*, const TDatDecResp&, con
                                                const QString&) {
     return false;
 }
-void TFabricaEditores::AbrePlgImportaciones(QWidget*, const QString&, const QString&) {}
-void TFabricaEditores::AbrePlgExportaciones(QWidget*) {}
+void TFabricaEditores::AbrePlgImportaciones(QWidget* owner, const QString& AUsuario, const QString& AClave) {
+    auto* ventana = qobject_cast<TfrmMain*>(owner);
+    if (!ventana)
+        return;
+    qbx::archivos::TfrmMainPlgTolmeraImp plg(
+        owner, ventana->Globales(), [ventana](const QList<TDatDec>& decs) { ventana->ConfirmarDeclaraciones(decs); });
+    plg.edUsuarioQORVA->setText(AUsuario);
+    plg.edClaveQORVA->setText(AClave);
+    plg.exec();
+}
+void TFabricaEditores::AbrePlgExportaciones(QWidget* owner) {
+    qbx::archivos::TfrmMainPlgTolmeraExp plg(owner);
+    plg.exec();
+}
 
 // ---- customs queries ----
 
@@ -196,7 +208,23 @@ void TFabricaEditores::MuestraLiquidacionDec(QWidget*, const QString&, int, int,
 
 // ---- print menus ----
 
-void TFabricaEditores::AbreReporteImportaciones(QWidget*, const QString&) {}
+void TFabricaEditores::AbreReporteImportaciones(QWidget* owner, const QString& AImportador) {
+    auto* ventana = qobject_cast<TfrmMain*>(owner);
+    if (!ventana || !ventana->Modulos().Dat)
+        return;
+    qbx::archivos::TEntornoReporteImportaciones entorno;
+    entorno.Dat = ventana->Modulos().Dat;
+    entorno.Refs = ventana->Modulos().Refs;
+    entorno.Clientes = ventana->AlmacenClientes();
+    entorno.Replica = ventana->ReplicaTablas();
+    entorno.Previsualiza = [](QWidget* padre, const QString& archivo) {
+        TfrmImpExcelDecVal vista(padre, archivo);
+        vista.exec();
+    };
+    qbx::archivos::TfrmReporteImportaciones reporte(owner, entorno);
+    reporte.edImportador->setText(AImportador);
+    reporte.exec();
+}
 
 // ---- about box and program update ----
 

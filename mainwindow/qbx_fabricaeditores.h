@@ -279,7 +279,8 @@ public:
                                   const QString& AMensaje) override;
 
     // ---- rectification and association ----
-    // Nothing opens and the liquidation reports cancel.
+    // Nothing opens and the liquidation reports cancel; the client firms' windows open on the main
+    // window's modules (owner: the main window).
     void AbreRectificaciones(QWidget* owner, int AEstatus, int ATipo, int ANroId, int AAnioId) override;
     void AbreAsociarDEVAS(QWidget* owner, int ANroId, int AAnioId, const TDatDec& ADatDec) override;
     bool AbreLiquidacionRegistro(QWidget* owner, const TDatDecResp& ARespuesta, const TDatDec& ADatDec,
@@ -316,12 +317,13 @@ public:
                                const TDatDecResp& ARespuesta, const QString& AFechaTrans,
                                const QString& ANroTrans) override;
 
+    // ---- print menus ----
+    // The imports report on the main window's modules (owner: the main window; nothing opens
+    // without them).
+    void AbreReporteImportaciones(QWidget* owner, const QString& AImportador) override;
+
 private:
     std::function<TdmReferencias*()> FReferencias;
-
-    // ---- print menus ----
-    // This build has no imports report: nothing opens.
-    void AbreReporteImportaciones(QWidget* owner, const QString& AImportador) override;
 };
 
 } // namespace qbx::ventana
