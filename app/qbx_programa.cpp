@@ -36,14 +36,21 @@ void cierraModales(QWidget* ventana) {
 }
 
 void cierraPorSenal(QWidget* ventana) {
-    cierraModales(ventana);
-    if (!ventana->close())
-        return;
-    QCoreApplication::quit();
-    // Code that was waiting on a closed dialog may open another before control is back in the
-    // main loop (the next error of a start-up that fails): close those too.
+    // Code that was waiting on a closed dialog may open another before control is back in the main
+    // loop (the next step of the first show, the next error of a start-up that fails): keep closing
+    // them. A signal that comes during the first show (a dialog of it open) ends only the loops
+    // running then, before the main loop has begun: keep asking the main loop to end as well.
+    auto cerrada = std::make_shared<bool>(false);
+    const auto intenta = [ventana, cerrada] {
+        cierraModales(ventana);
+        if (!*cerrada && !ventana->close())
+            return;
+        *cerrada = true;
+        QCoreApplication::quit();
+    };
+    intenta();
     auto* vigia = new QTimer(ventana);
-    QObject::connect(vigia, &QTimer::timeout, ventana, [ventana] { cierraModales(ventana); });
+    QObject::connect(vigia, &QTimer::timeout, ventana, intenta);
     vigia->start(100);
 }
 

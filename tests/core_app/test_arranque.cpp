@@ -250,9 +250,27 @@ void TestArranque::programaCompletoSinPantalla() {
     opciones.instancia = this->opciones();
     opciones.pasoEsperaMs = 0;
     bool mostrada = false;
+    // A new installation's first show asks for the options and shows the about box, and the close
+    // may offer the automatic backup: the clerk closes each as it comes.
+    QTimer dialogos;
+    QObject::connect(&dialogos, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    dialogos.start(20);
     opciones.alMostrarVentanaPrincipal = [&mostrada](QWidget* ventana) {
-        mostrada = ventana->isVisible() && qobject_cast<TfrmMain*>(ventana);
-        ventana->close();
+        // The window has been shown (its first show may have ended already).
+        mostrada = qobject_cast<TfrmMain*>(ventana) && ventana->windowHandle();
+        auto* reloj = new QTimer(ventana);
+        QObject::connect(reloj, &QTimer::timeout, ventana, [ventana] {
+            if (QApplication::activeModalWidget())
+                return;
+            if (ventana->isVisible())
+                ventana->close();
+            else
+                QCoreApplication::quit(); // the window closed before the main loop had begun
+        });
+        reloj->start(20);
     };
 
     QCOMPARE(app::EjecutaPrograma(*qApp, opciones), 0);

@@ -7,6 +7,7 @@
 #include "dialogos_prueba.h"
 #include "dm_Globales.h"
 #include "dm_PluvexDat.h"
+#include "frm_About.h"
 #include "frm_BuscaDecValor.h"
 #include "frm_BuscaDeclaracion.h"
 #include "frm_BuscaManifiesto.h"
@@ -84,8 +85,9 @@ void TestBusquedaVentana::initTestCase() {
     m_ventana = qobject_cast<TfrmMain*>(m_arranque->Objeto(QStringLiteral("frmMain")));
     QVERIFY(m_ventana);
     QSignalSpy terminada(m_ventana, &TfrmMain::cargaTerminada);
-    // Without user ids the first show opens the options; the clerk closes them.
+    // Without user ids the first show opens the options, then the about box; the clerk closes them.
     const auto opciones = qbxtest::alAbrirse<TfrmOpciones>([](TfrmOpciones*) {});
+    const auto acerca = qbxtest::alAbrirse<TfrmAbout>([](TfrmAbout*) {});
     m_ventana->show();
     QTRY_COMPARE_WITH_TIMEOUT(terminada.count(), 1, 30000);
     QVERIFY(dmPluvexDat->IsDBConnected());

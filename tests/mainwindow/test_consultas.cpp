@@ -210,6 +210,7 @@ private:
 };
 
 void TestConsultas::initTestCase() {
+    qbxtest::usaCarpetaMaquinaPrivada();
     m_archivoCatalogo = m_cat.createCatalog(QStringLiteral("ref.fdb"), {});
     m_refs = m_cat.open(m_archivoCatalogo);
     QVERIFY(m_refs->Conectada());

@@ -3,6 +3,7 @@
 #include "catalog_fixture.h"
 #include "dialogos_prueba.h"
 #include "dm_Globales.h"
+#include "frm_About.h"
 #include "frm_Main.h"
 #include "frm_Opciones.h"
 #include "qbx_arranque.h"
@@ -39,8 +40,9 @@ void TestSinBase::bloqueada() {
     auto* ventana = qobject_cast<TfrmMain*>(arranque.Objeto(QStringLiteral("frmMain")));
     QVERIFY(ventana);
     QSignalSpy terminada(ventana, &TfrmMain::cargaTerminada);
-    // Without user ids the first show opens the options; the clerk closes them.
+    // Without user ids the first show opens the options, then the about box; the clerk closes them.
     const auto opciones = qbxtest::alAbrirse<TfrmOpciones>([](TfrmOpciones*) {});
+    const auto acerca = qbxtest::alAbrirse<TfrmAbout>([](TfrmAbout*) {});
     ventana->show();
     QTRY_COMPARE_WITH_TIMEOUT(terminada.count(), 1, 30000);
 

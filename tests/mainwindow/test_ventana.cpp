@@ -8,6 +8,7 @@
 #include "dm_PluvexDat.h"
 #include "dm_PluvexMan.h"
 #include "escenario_simulado.h"
+#include "frm_About.h"
 #include "frm_ConfirmaDecs.h"
 #include "frm_Main.h"
 #include "frm_Opciones.h"
@@ -28,8 +29,6 @@
 #include <QtTest/QtTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
-#include <QtWidgets/QMenu>
-#include <QtWidgets/QMenu>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QProgressBar>
@@ -53,6 +52,11 @@ public:
     QStringList abiertos;
     void AbreOpciones(QWidget*, QObject* sender, bool autoRespaldo) override {
         abiertos << QStringLiteral("opciones%1%2").arg(sender ? " desde menu" : "", autoRespaldo ? " respaldo" : "");
+    }
+    // The side menu's "Opciones" reads the dialog's answer back; it is recorded the same way.
+    TResultadoOpciones AbreOpcionesResultado(QWidget* owner, QObject* sender, bool autoRespaldo) override {
+        AbreOpciones(owner, sender, autoRespaldo);
+        return {};
     }
     void AbreAcercaDe(QWidget*) override { abiertos << QStringLiteral("acerca de"); }
     void AbreManifiesto(QWidget*, const TDatMan&, int modo, int anio, int nro, const QString&) override {
@@ -164,8 +168,9 @@ void TestVentana::primeraCargaHastaLaVentana() {
     QCOMPARE(dmGlobales->UserId, 0);
     QVERIFY(!dmPluvexDat->IsDBConnected());
     QSignalSpy terminada(m_ventana, &TfrmMain::cargaTerminada);
-    // Without user ids the first show opens the options; the clerk closes them.
+    // Without user ids the first show opens the options, then the about box; the clerk closes them.
     const auto opciones = qbxtest::alAbrirse<TfrmOpciones>([](TfrmOpciones*) {});
+    const auto acerca = qbxtest::alAbrirse<TfrmAbout>([](TfrmAbout*) {});
     m_ventana->show();
     QVERIFY(m_ventana->IndicadorActivo());
     QTRY_COMPARE_WITH_TIMEOUT(terminada.count(), 1, 30000);
