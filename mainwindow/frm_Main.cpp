@@ -1924,9 +1924,7 @@ void TfrmMain::BuscarLocalmente1Click() {
         return;
     if (PagerDeclaraciones->currentWidget() == PageDatDec) {
         if (!FfrmBuscaDeclaracion) {
-            if (!FAlmacenClientes)
-                FAlmacenClientes = std::make_unique<TAlmacenClientesDat>(*FModulos.Dat);
-            FfrmBuscaDeclaracion = new TfrmBuscaDeclaracion(this, g, *FModulos.Refs, *FAlmacenClientes, FReplica);
+            FfrmBuscaDeclaracion = new TfrmBuscaDeclaracion(this, g, *FModulos.Refs, *AlmacenClientes(), FReplica);
             const QDate desde = hoy.addDays(-(g.RangoDias() + 30));
             FfrmBuscaDeclaracion->dpFAInicio->setDate(desde);
             FfrmBuscaDeclaracion->dpFAFin->setDate(hoy);
@@ -2082,9 +2080,7 @@ void TfrmMain::EjecutaAsociacion(const std::function<void(qbx::ventana::TComando
     entorno.Listas = FListas.get();
     entorno.Editores = FEditores;
     entorno.Ventana = &ventana;
-    if (!FAlmacenClientes && FModulos.Dat)
-        FAlmacenClientes = std::make_unique<TAlmacenClientesDat>(*FModulos.Dat);
-    entorno.Clientes = FAlmacenClientes.get();
+    entorno.Clientes = AlmacenClientes();
     entorno.Replica = FReplica;
     qbx::ventana::TComandosAsociacion comandos(entorno);
     comando(comandos);
@@ -2279,9 +2275,7 @@ qbx::ventana::TEntornoConsultas TfrmMain::EntornoConsultas(qbx::ventana::IVentan
     entorno.Catalogo = FCatalogoPrograma;
     entorno.Replica = FReplica;
     entorno.Arancel = FServicioArancel;
-    if (!FAlmacenClientes && FModulos.Dat)
-        FAlmacenClientes = std::make_unique<TAlmacenClientesDat>(*FModulos.Dat);
-    entorno.Clientes = FAlmacenClientes.get();
+    entorno.Clientes = AlmacenClientes();
     return entorno;
 }
 
@@ -2771,4 +2765,10 @@ void TfrmMain::popmenuImprimirManPopup() {
 void TfrmMain::CheckNewFileVersion(bool enSegundoPlano) {
     qbx::ventana::CheckNewFileVersion(this, g, qbx::ventana::ConfigActualizacion(g), enSegundoPlano,
                                       [this] { ReiniciaPrograma(); });
+}
+
+IAlmacenClientes* TfrmMain::AlmacenClientes() {
+    if (!FAlmacenClientes && FModulos.Dat)
+        FAlmacenClientes = std::make_unique<TAlmacenClientesDat>(*FModulos.Dat);
+    return FAlmacenClientes.get();
 }

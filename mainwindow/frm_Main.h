@@ -306,8 +306,8 @@ public:
     const TModulosVentana& Modulos() const { return FModulos; }
     TdmGlobales& Globales() const { return g; }
     // The client table and the table download the client searches of the window's dialogs use;
-    // none before the modules are handed over.
-    IAlmacenClientes* AlmacenClientes() const { return FAlmacenClientes.get(); }
+    // none before the modules are handed over. The client table is made at its first use.
+    IAlmacenClientes* AlmacenClientes();
     IReplicaTablas* ReplicaTablas() const { return FReplica; }
 
     // ---- rectification and association ----
