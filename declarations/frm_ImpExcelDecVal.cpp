@@ -2,6 +2,7 @@
 
 #include "dm_Globales.h"
 #include "qbx_lectorxlsx.h"
+#include "qbx_tablahoja.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPalette>
@@ -72,12 +73,6 @@ bool TfrmImpExcelDecVal::CargaLibro(const QString& AFileName) {
     const std::optional<qbx::xlsx::THoja> hoja = qbx::xlsx::LeeHojaArchivo(AFileName);
     if (!hoja)
         return false;
-    GridItems->clear();
-    GridItems->setRowCount(int(hoja->Filas.size()));
-    GridItems->setColumnCount(hoja->columnas());
-    for (int f = 0; f < hoja->Filas.size(); ++f)
-        for (int c = 0; c < hoja->columnas(); ++c)
-            if (!hoja->Filas[f][c].isEmpty())
-                GridItems->setItem(f, c, new QTableWidgetItem(hoja->Filas[f][c]));
+    qbx::archivos::LlenaTablaHoja(GridItems, *hoja);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "qbx_informe_vista.h"
 #include "qbx_mensajes.h"
 #include "qbx_numbers.h"
+#include "qbx_tablahoja.h"
 
 #include <QtCore/QLocale>
 #include <QtWidgets/QHBoxLayout>
@@ -212,13 +213,7 @@ void TfrmMainPlgTolmeraExp::btnAbrirExcelClick() {
         return;
     }
     FHoja = std::move(*hoja);
-    gridExcel->clear();
-    gridExcel->setRowCount(int(FHoja.Filas.size()));
-    gridExcel->setColumnCount(FHoja.columnas());
-    for (int f = 0; f < FHoja.Filas.size(); ++f)
-        for (int c = 0; c < FHoja.columnas(); ++c)
-            if (!FHoja.Filas[f][c].isEmpty())
-                gridExcel->setItem(f, c, new QTableWidgetItem(FHoja.Filas[f][c]));
+    LlenaTablaHoja(gridExcel, FHoja);
 }
 
 void TfrmMainPlgTolmeraExp::btnGenerarClick() {

@@ -7,6 +7,7 @@
 #include "qbx_informe_vista.h"
 #include "qbx_mensajes.h"
 #include "qbx_registry.h"
+#include "qbx_tablahoja.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>
@@ -74,16 +75,6 @@ public:
 
 void agregaErrores(QStringList& errores, const QString& cabecera, const QStringList& lineas) {
     errores << cabecera << lineas << kCierre;
-}
-
-void llenaGrid(QTableWidget* grid, const qbx::xlsx::THoja& hoja) {
-    grid->clear();
-    grid->setRowCount(int(hoja.Filas.size()));
-    grid->setColumnCount(hoja.columnas());
-    for (int f = 0; f < hoja.Filas.size(); ++f)
-        for (int c = 0; c < hoja.columnas(); ++c)
-            if (!hoja.Filas[f][c].isEmpty())
-                grid->setItem(f, c, new QTableWidgetItem(hoja.Filas[f][c]));
 }
 
 } // namespace
@@ -341,7 +332,7 @@ void TfrmMainPlgTolmeraImp::btnAbrirExcelClick() {
         return;
     }
     FHoja = std::move(*hoja);
-    llenaGrid(gridExcel, FHoja);
+    LlenaTablaHoja(gridExcel, FHoja);
 }
 
 void TfrmMainPlgTolmeraImp::btnProcesarClick() {
