@@ -1,6 +1,7 @@
 #include "dm_Globales.h"
 
 #include "frm_Intro.h"
+#include "qbx_direcciones.h"
 #include "qbx_logger.h"
 #include "qbx_registry.h"
 #include "qbx_secret.h"
@@ -11,35 +12,12 @@
 #include <QtCore/QEventLoop>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
-#include <QtCore/QUrl>
 
 using namespace qbx::platform;
 
 TdmGlobales* dmGlobales = nullptr;
 
 namespace {
-
-// The path of the maker's data service under each server's base address.
-constexpr QLatin1StringView kRutaServicio{"/QORVA/xdata/QBX"};
-
-QString direccionServicio(QString base) {
-    base = base.trimmed();
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    return base.isEmpty() ? QString() : base + kRutaServicio;
-}
-
-// The second server, when the installation names none: the primary's first host label followed
-// by "2", in the same domain ("https://api.example.com" gives "https://api2.example.com").
-QString servidorAlterno(const QString& primario) {
-    QUrl url(primario.trimmed());
-    const QString host = url.host();
-    if (host.isEmpty())
-        return {};
-    const qsizetype punto = host.indexOf(QLatin1Char('.'));
-    url.setHost(punto < 0 ? host + QLatin1Char('2') : host.left(punto) + QLatin1Char('2') + host.mid(punto));
-    return url.toString();
-}
 
 QList<QStringList> etiquetasDocumentos() {
     return {
@@ -155,9 +133,9 @@ void TdmGlobales::LeeConfiguracionInstalacion() {
             logError("TdmGlobales", "LeeConfiguracionInstalacion", e.message());
         }
     }
-    if (alterno.trimmed().isEmpty())
-        alterno = servidorAlterno(primario);
-    setServidoresQORVA({direccionServicio(primario), direccionServicio(alterno)});
+    using namespace qbx::direcciones;
+    setServidoresQORVA({DireccionServicio(primario),
+                        alterno.trimmed().isEmpty() ? ServidorAlterno(primario) : DireccionServicio(alterno)});
 }
 
 void TdmGlobales::DataModuleDestroy() {

@@ -3,6 +3,7 @@
 
 #include "dm_Globales.h"
 
+#include "qbx_direcciones.h"
 #include "qbx_logger.h"
 #include "qbx_mensajes.h"
 #include "qbx_processes.h"
@@ -524,10 +525,12 @@ QStringList TdmGlobales::ObtieneURLsNavegador() const {
         }
     }
     if (urls.isEmpty()) {
-        if (!ServidorDuxel.isEmpty())
-            urls << QStringLiteral("http://") + ServidorDuxel + QStringLiteral(":8082/duxel/Index.do");
-        if (!PortalDuxel.isEmpty())
-            urls << QStringLiteral("http://") + PortalDuxel + QLatin1Char('/');
+        for (const QString& pagina :
+             {qbx::direcciones::PaginaAduana(ServidorDuxel, 8082, QStringLiteral("/duxel/Index.do")),
+              qbx::direcciones::PaginaAduana(PortalDuxel, 0, QStringLiteral("/"))}) {
+            if (!pagina.isEmpty())
+                urls << pagina;
+        }
     }
     return urls;
 }

@@ -217,7 +217,9 @@ void escribeObjeto(Escritor& e, const TObjetoInforme& o) {
     }
     if (o.fuente)
         escribeFuente(e, "fuente", *o.fuente);
-    if (o.tipo == TipoObjeto::Linea || o.tipo == TipoObjeto::Marco) {
+    // Lines and frames always state their width; any other object only when a template gave it
+    // one, so that what was read writes back the same.
+    if (o.tipo == TipoObjeto::Linea || o.tipo == TipoObjeto::Marco || o.grosor != 1) {
         e.clave("grosor");
         e.numero(o.grosor);
     }

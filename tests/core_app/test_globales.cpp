@@ -292,6 +292,8 @@ private slots:
     void servidoresDelServicioSonDeLaInstalacion();
     void servidorAlternoSinAjuste_data();
     void servidorAlternoSinAjuste();
+    void servidoresPorNombreODireccion_data();
+    void servidoresPorNombreODireccion();
     void registroDetallado_data();
     void registroDetallado();
 
@@ -622,6 +624,8 @@ void TestGlobales::servidorAlternoSinAjuste_data() {
                                  << "https://localhost2/QORVA/xdata/QBX";
     QTest::newRow("sin primario") << ""
                                   << "";
+    QTest::newRow("nombre de host") << "api.qorva.example"
+                                    << "https://api2.qorva.example/QORVA/xdata/QBX";
 }
 
 void TestGlobales::servidorAlternoSinAjuste() {
@@ -633,6 +637,35 @@ void TestGlobales::servidorAlternoSinAjuste() {
     }));
     TdmGlobales g;
     QCOMPARE(g.ServidoresQORVA().value(1), alterno);
+}
+
+// The installation may name a server by its host alone or by a whole address; a host alone once
+// gave an address without a scheme, on which every request failed.
+void TestGlobales::servidoresPorNombreODireccion_data() {
+    QTest::addColumn<QString>("ajuste");
+    QTest::addColumn<QString>("direccion");
+    QTest::newRow("nombre de host") << "api.qorva.example"
+                                    << "https://api.qorva.example/QORVA/xdata/QBX";
+    QTest::newRow("host y puerto") << "api.qorva.example:8443"
+                                   << "https://api.qorva.example:8443/QORVA/xdata/QBX";
+    QTest::newRow("dirección http") << "http://127.0.0.1:8080"
+                                    << "http://127.0.0.1:8080/QORVA/xdata/QBX";
+    QTest::newRow("dirección con la ruta") << "https://api.qorva.example/QORVA/xdata/QBX/"
+                                           << "https://api.qorva.example/QORVA/xdata/QBX";
+    QTest::newRow("espacios") << "  api.qorva.example/  "
+                              << "https://api.qorva.example/QORVA/xdata/QBX";
+}
+
+void TestGlobales::servidoresPorNombreODireccion() {
+    QFETCH(QString, ajuste);
+    QFETCH(QString, direccion);
+    QVERIFY(guardaMaquina([&](Registry& r) {
+        r.writeString(QStringLiteral("ServidorQORVA"), ajuste);
+        r.writeString(QStringLiteral("ServidorQORVA2"), ajuste);
+    }));
+    TdmGlobales g;
+    QCOMPARE(g.ServidoresQORVA(), (QStringList{direccion, direccion}));
+    QCOMPARE(g.ServerUri(), direccion);
 }
 
 void TestGlobales::registroDetallado_data() {

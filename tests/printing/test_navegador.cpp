@@ -409,6 +409,37 @@ private slots:
         borraMaquina(QStringLiteral("URLs"));
     }
 
+    // The customs hosts may be set by name or as whole addresses; a whole address once came out as
+    // "http://https://...".
+    void urlsNavegadorPorNombreODireccion_data() {
+        QTest::addColumn<QString>("servidor");
+        QTest::addColumn<QString>("portal");
+        QTest::addColumn<QStringList>("esperadas");
+        QTest::newRow("nombres de host") << QStringLiteral("sistema.aduana.example")
+                                         << QStringLiteral("portal.aduana.example")
+                                         << QStringList{
+                                                QStringLiteral("http://sistema.aduana.example:8082/duxel/Index.do"),
+                                                QStringLiteral("http://portal.aduana.example/")};
+        QTest::newRow("host con su puerto")
+            << QStringLiteral("sistema.aduana.example:9000") << QStringLiteral("portal.aduana.example:8000")
+            << QStringList{QStringLiteral("http://sistema.aduana.example:9000/duxel/Index.do"),
+                           QStringLiteral("http://portal.aduana.example:8000/")};
+        QTest::newRow("direcciones completas")
+            << QStringLiteral("https://sistema.aduana.example/duxel/Index.do")
+            << QStringLiteral("https://portal.aduana.example/")
+            << QStringList{QStringLiteral("https://sistema.aduana.example/duxel/Index.do"),
+                           QStringLiteral("https://portal.aduana.example/")};
+    }
+    void urlsNavegadorPorNombreODireccion() {
+        QFETCH(QString, servidor);
+        QFETCH(QString, portal);
+        QFETCH(QStringList, esperadas);
+        borraMaquina(QStringLiteral("URLs"));
+        g->ServidorDuxel = servidor;
+        g->PortalDuxel = portal;
+        QCOMPARE(g->ObtieneURLsNavegador(), esperadas);
+    }
+
     void urlsNavegadorSinHostsConfigurados() {
         borraMaquina(QStringLiteral("URLs"));
         g->ServidorDuxel.clear();
