@@ -932,10 +932,12 @@ void TestRemoto::sentenciaSinFin() {
         auto conexion = definicion.CreateConnection();
         conexion->inicia();
         qbx::localdb::PeticionSql p;
-        p.sql = QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 100) DO BEGIN "
-                               "INSERT INTO PROVEEDORES (NUMERO, NOMBRE) VALUES (I, 'x'); I = I + 1; END END");
+        p.sql = QStringLiteral("INSERT INTO PROVEEDORES (NUMERO, NOMBRE) VALUES (:NUMERO, 'x')");
         p.sentencia = qbx::localdb::analizaSentencia(p.sql);
-        conexion->ejecuta(p);
+        for (int i = 0; i < 100; ++i) {
+            p.valores.insert(QStringLiteral("NUMERO"), i);
+            conexion->ejecuta(p);
+        }
         conexion->confirma();
     }
     const QString sinFin = QStringLiteral("SELECT COUNT(*) FROM PROVEEDORES A, PROVEEDORES B, PROVEEDORES C, "

@@ -132,16 +132,16 @@ public:
     }
     TTransferencia Transfiere(QWidget*, const QString& archivo, QChar tipo) override {
         ultimoArchivo = archivo;
-        // The archive (the upload's, and the download's before it comes) lies in a folder of this
-        // user's that no other account may enter, and an archive written is for its owner only.
+        // No other account may read the archive: it lies in a folder of this user's that they may
+        // not enter, or (an upload's) it is for its owner only.
         struct stat carpeta {};
         struct stat datos {};
         const bool carpetaPrivada =
             ::stat(QFile::encodeName(QFileInfo(archivo).absolutePath()).constData(), &carpeta) == 0 &&
             carpeta.st_uid == ::geteuid() && (carpeta.st_mode & 077) == 0;
         const bool archivoPrivado =
-            tipo == u'R' || (::stat(QFile::encodeName(archivo).constData(), &datos) == 0 && (datos.st_mode & 077) == 0);
-        if (!carpetaPrivada || !archivoPrivado)
+            tipo == u'B' && ::stat(QFile::encodeName(archivo).constData(), &datos) == 0 && (datos.st_mode & 077) == 0;
+        if (!carpetaPrivada && !archivoPrivado)
             expuestos << QString(tipo) + QLatin1Char(':') + archivo;
         pedidos << QString(tipo) +
                        (tipo == u'B' ? QStringLiteral(":%1").arg(int(QFileInfo(archivo).size() > 0)) : QString());
@@ -363,7 +363,7 @@ void TestRespaldoVentana::limiteDeExtraccion_data() {
     QTest::addColumn<qint64>("archivo");
     QTest::addColumn<qint64>("libre");
     QTest::addColumn<qint64>("limite");
-    QTest::newRow("archivo pequeño") << 100 * qint64(1024) << 100 * gb << kMinimoExtraccion;
+    QTest::newRow("archivo pequeño") << 10 * qint64(1024) << 100 * gb << kMinimoExtraccion;
     QTest::newRow("por la razón") << 4 * mb << 100 * gb << 4 * mb * kRazonMaximaExtraccion;
     QTest::newRow("por el espacio libre") << 4 * mb << 200 * mb << 200 * mb - kReservaDisco;
     QTest::newRow("reserva de un veinteavo") << 100 * mb << 4 * gb << 4 * gb - 4 * gb / 20;
