@@ -1345,6 +1345,9 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     if (FromUpdate)
         return;
     g.SaveMainFormLayOut();
+    // Not even the backup date is asked: the session manager will not wait for the data service.
+    if (FCierreSinUsuario)
+        return;
     qbx::ventana::TEntradaRespaldoCierre entrada;
     entrada.FromUpdate = FromUpdate;
     entrada.UserId = g.UserId;
