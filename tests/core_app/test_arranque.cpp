@@ -16,7 +16,9 @@
 #include "qbx_modulos.h"
 #include "qbx_programa.h"
 #include "qbx_registry.h"
+#include "qbx_serviciosventana.h"
 #include "qbx_singleinstance.h"
+#include "qbx_vinculos.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -309,6 +311,8 @@ void TestArranque::senalConRespaldoPendiente() {
     });
     dialogos.start(20);
     bool senalEnviada = false;
+    bool pendiente = false;
+    qsizetype preguntasAntes = -1;
     bool vencido = false;
     QTimer limite;
     limite.setSingleShot(true);
@@ -329,6 +333,9 @@ void TestArranque::senalConRespaldoPendiente() {
             dmGlobales->setServidoresQORVA({escenario.Base()});
             dmGlobales->setServerUri(escenario.Base());
             QVERIFY(dmPluvexMan->GuardaManifiesto(TDatMan{}, QStringLiteral("0"), 0, 0));
+            // The backup is due indeed: an ordinary close now would offer it.
+            pendiente = dmPluvexDat->ExistenDatos() && app::ServiciosVentana()->ObtieneFechaRespaldo() == 0.0;
+            preguntasAntes = escenario.Peticiones(QStringLiteral("RecuperaFechaRespaldo")).size();
             dialogos.stop(); // from here on only the program closes dialogs
             senalEnviada = true;
             limite.start(5000);
@@ -340,10 +347,11 @@ void TestArranque::senalConRespaldoPendiente() {
     QCOMPARE(app::EjecutaPrograma(*qApp, opciones), 0);
 
     QVERIFY(senalEnviada);
+    QVERIFY2(pendiente, "the backup was not due before the signal");
     QVERIFY2(!vencido, "the program did not end within 5 s of SIGTERM");
     for (const MensajeMostrado& caja : m_guion->shown())
         QVERIFY2(caja.titulo != QStringLiteral("Respaldo de datos"), qPrintable(caja.texto));
-    QVERIFY(escenario.Peticiones(QStringLiteral("RecuperaFechaRespaldo")).isEmpty());
+    QCOMPARE(escenario.Peticiones(QStringLiteral("RecuperaFechaRespaldo")).size(), preguntasAntes);
     QVERIFY(!dmGlobales);
 }
 
