@@ -126,7 +126,25 @@ QList<Caso> casos() {
              e.Guion("ConsultaTablaReferencia", {Respuesta::Valor(QStringLiteral("<nada/>")), xml({{"FOB", "F"}})});
          },
          {"rsAduanas/HN", "rsIncoterms/HN"},
-         {"ERROR|" + kInvalida, "Error al Replicar Tablas|" + kInvalida}},
+         {"ERROR|" + kInvalida}},
+        {"el mismo fallo en la tabla siguiente: una caja y se detiene",
+         {"BUR", "INC", "POR"},
+         {},
+         [](EscenarioSimulado& e) {
+             e.Guion("ConsultaTablaReferencia", {Respuesta::Valor(QStringLiteral("<nada/>"))});
+         },
+         {"rsAduanas/HN", "rsIncoterms/HN"},
+         {"ERROR|" + kInvalida}},
+        {"fallos distintos: una caja por cada uno, y sigue",
+         {"BUR", "INC", "POR"},
+         {},
+         [](EscenarioSimulado& e) {
+             e.Guion("ConsultaTablaReferencia",
+                     {Respuesta::Valor(QStringLiteral("<nada/>")), Respuesta::Valor(QStringLiteral("ORA-1 APP-12262")),
+                      xml({{"HNTEL", "Tela"}})});
+         },
+         {"rsAduanas/HN", "rsIncoterms/HN", "rsPuertos/HN"},
+         {"ERROR|" + kInvalida, "ERROR|ERROR: Clave errónea, verifique usuario y contraseña DUXEL."}},
         {"arancel sin posiciones ni mensajes: la tabla siguiente se descarga",
          {"KESP", "INC"},
          {},
