@@ -34,4 +34,21 @@ DiscoLleno::~DiscoLleno() {
     std::signal(SIGXFSZ, senal_);
 }
 
+bool LimitaMemoria(long long bytes) {
+    QFile estado(QStringLiteral("/proc/self/status"));
+    if (!estado.open(QIODevice::ReadOnly))
+        return false;
+    long long enUso = -1;
+    for (const QByteArray& linea : estado.readAll().split('\n')) {
+        if (linea.startsWith("VmData:"))
+            enUso = linea.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    if (enUso < 0)
+        return false;
+    rlimit limite{};
+    getrlimit(RLIMIT_DATA, &limite);
+    limite.rlim_cur = rlim_t(enUso + bytes);
+    return setrlimit(RLIMIT_DATA, &limite) == 0;
+}
+
 } // namespace qbxtest

@@ -22,4 +22,9 @@ private:
     void (*senal_)(int);
 };
 
+// Sets this process's data limit (heap and other private writable memory) to what it uses now plus
+// `bytes`: an allocation past it fails as it would with no memory left. For a child process that
+// runs one case alone; false when the limit could not be set.
+bool LimitaMemoria(long long bytes);
+
 } // namespace qbxtest
