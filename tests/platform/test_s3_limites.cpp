@@ -2,8 +2,8 @@
 // its file and stops at the size the storage declared (one that declares none is not written),
 // and a trickled upload or download ends at the client's wait counted from its start.
 
-#include "qbx_s3cliente.h"
 #include "par_hostil.h"
+#include "qbx_s3cliente.h"
 
 #include <QtCore/QTemporaryFile>
 #include <QtTest/QTest>
@@ -56,8 +56,8 @@ void TestS3Limites::descargaSeDetieneEnElTamanoDeclarado_data() {
     ParHostil::Guion sinFin;
     sinFin.largoDeclarado = -1;
     sinFin.relleno = 128 * kMB;
-    QTest::newRow("no declared size, no end") << sinFin << "El almacenamiento no declaró el tamaño de la descarga."
-                                              << qint64(0);
+    QTest::newRow("no declared size, no end")
+        << sinFin << "El almacenamiento no declaró el tamaño de la descarga." << qint64(0);
 }
 
 void TestS3Limites::descargaSeDetieneEnElTamanoDeclarado() {

@@ -4,9 +4,9 @@
 // the client's time-out counted from the start, and an error page reaches the box and the log only
 // as a short head with its status, as does an answer cut short.
 
+#include "par_hostil.h"
 #include "qbx_clienteservicio.h"
 #include "qbx_error.h"
-#include "par_hostil.h"
 #include "testsupport.h"
 
 #include <QtCore/QCoreApplication>
