@@ -69,4 +69,21 @@ int enMemoriaLimitada(long long bytes, const std::function<int()>& trabajo) {
     return WIFSIGNALED(estado) ? 128 + WTERMSIG(estado) : -1;
 }
 
+bool LimitaMemoria(long long bytes) {
+    QFile estado(QStringLiteral("/proc/self/status"));
+    if (!estado.open(QIODevice::ReadOnly))
+        return false;
+    long long enUso = -1;
+    for (const QByteArray& linea : estado.readAll().split('\n')) {
+        if (linea.startsWith("VmData:"))
+            enUso = linea.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    if (enUso < 0)
+        return false;
+    rlimit limite{};
+    getrlimit(RLIMIT_DATA, &limite);
+    limite.rlim_cur = rlim_t(enUso + bytes);
+    return setrlimit(RLIMIT_DATA, &limite) == 0;
+}
+
 } // namespace qbxtest

@@ -30,4 +30,9 @@ private:
 // reader that over-allocates fails there, without touching the test's own process.
 int enMemoriaLimitada(long long bytes, const std::function<int()>& trabajo);
 
+// Sets this process's data limit (heap and other private writable memory) to what it uses now plus
+// `bytes`: an allocation past it fails as it would with no memory left. For a child process that
+// runs one case alone; false when the limit could not be set.
+bool LimitaMemoria(long long bytes);
+
 } // namespace qbxtest
