@@ -277,6 +277,7 @@ public:
     QString CurrDecPreimpreso;
     int AsignaUnidadEstad = 0;
     int NumeroItemsEnPoliza = 0;
+    std::unique_ptr<TTareaLimpiaClave> LimpiaClave;
     QTimer* Timer1 = nullptr;
 
     // Main window layout (per user).
