@@ -14,7 +14,9 @@ class TdmGlobales;
 class TdmPluvexDat;
 class TdmPluvexDec;
 class TdmPluvexMan;
-class TfrmMain;
+namespace qbx::ventana {
+class IVentanaMantenimiento;
+}
 
 namespace qbx::servicio {
 class TSesionServicioQORVA;
@@ -46,7 +48,8 @@ public:
 // The program's modules; the stores and the window may be missing (nothing to upgrade or reload).
 class TBaseRespaldoPrograma : public IBaseRespaldo {
 public:
-    TBaseRespaldoPrograma(TdmGlobales& g, TdmPluvexDat& dat, TdmPluvexDec* dec, TdmPluvexMan* man, TfrmMain* ventana)
+    TBaseRespaldoPrograma(TdmGlobales& g, TdmPluvexDat& dat, TdmPluvexDec* dec, TdmPluvexMan* man,
+                          qbx::ventana::IVentanaMantenimiento* ventana)
         : FGlobales(g), FDat(dat), FDec(dec), FMan(man), FVentana(ventana) {}
     void GuardaReportes() override;
     bool RealizaBackUp(const QString& archivoTrabajo) override;
@@ -63,7 +66,7 @@ private:
     TdmPluvexDat& FDat;
     TdmPluvexDec* FDec;
     TdmPluvexMan* FMan;
-    TfrmMain* FVentana;
+    qbx::ventana::IVentanaMantenimiento* FVentana;
 };
 
 // A backup unpacks to no more than kRazonMaximaExtraccion times its archive's size (the database
