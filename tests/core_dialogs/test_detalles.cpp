@@ -9,6 +9,7 @@
 #include "frm_Ventaja.h"
 #include "qbx_combocodigos.h"
 #include "qbx_dialogos.h"
+#include "qbx_estilos.h"
 
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
@@ -111,8 +112,14 @@ void TestDetalles::datoCompVerifica() {
     teclea(dialogo.cbValorDato, valor.toLower());
     QCOMPARE(dialogo.cbValorDato->currentText(), valor.toUpper());
     QCOMPARE(dialogo.lblValido->isVisible(), aviso);
-    QCOMPARE(dialogo.cbValorDato->lineEdit()->palette().color(QPalette::Text),
-             aviso ? QColor(Qt::red) : QColor(Qt::black));
+    // A wrong value shows in the warning red, a right one in the style's own text colour; both read
+    // on the field's background.
+    const QPalette estilo = QGuiApplication::palette();
+    const QColor texto = dialogo.cbValorDato->lineEdit()->palette().color(QPalette::Text);
+    QCOMPARE(texto, aviso ? qbx::estilos::ColorAviso(estilo.color(QPalette::Base)) : estilo.color(QPalette::Text));
+    if (aviso)
+        QVERIFY(texto.red() > texto.green() && texto.red() > texto.blue());
+    QVERIFY(qbx::estilos::Contraste(texto, estilo.color(QPalette::Base)) >= qbx::estilos::kContrasteMinimo);
     QCOMPARE(dialogo.btnAceptar->isEnabled(), aceptar);
     if (aceptar) {
         const TInfoComp info = dialogo.ObtieneTInfoComp();
