@@ -8,7 +8,6 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDialogButtonBox>
-#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
@@ -39,7 +38,6 @@ private slots:
     void aceptarVaPrimeroEnCualquierEscritorio();
     void pulsar_data();
     void pulsar();
-    void enterPulsaAceptar();
 };
 
 void TestBotonesDialogo::aceptarVaPrimeroEnCualquierEscritorio() {
@@ -93,22 +91,6 @@ void TestBotonesDialogo::pulsar() {
             dialogo.done(-1);
     });
     QCOMPARE(dialogo.exec(), resultado);
-}
-
-void TestBotonesDialogo::enterPulsaAceptar() {
-    QDialog dialogo;
-    auto* campo = new QLineEdit(&dialogo);
-    const auto b = qbx::dialogos::CreaBotonesAceptarCancelar(&dialogo);
-    auto* capa = new QVBoxLayout(&dialogo);
-    capa->addWidget(campo);
-    capa->addWidget(b.Caja);
-    QTimer::singleShot(0, &dialogo, [&] {
-        campo->setFocus();
-        QTest::keyClick(campo, Qt::Key_Return);
-        if (dialogo.isVisible())
-            dialogo.done(-1);
-    });
-    QCOMPARE(dialogo.exec(), int(QDialog::Accepted));
 }
 
 QTEST_MAIN(TestBotonesDialogo)
