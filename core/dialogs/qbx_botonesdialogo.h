@@ -4,9 +4,10 @@
 // Aceptar is the dialog's default button and, unless the dialog checks its data first, accepts
 // it; Cancelar rejects it. The buttons are named btnAceptar and btnCancelar.
 
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QPushButton>
+
 class QDialog;
-class QDialogButtonBox;
-class QPushButton;
 
 namespace qbx::dialogos {
 
