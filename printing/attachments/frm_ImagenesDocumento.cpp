@@ -5,6 +5,7 @@
 #include "frm_Navegador.h"
 #include "frm_PDFViewer2.h"
 #include "qbx_botonesdialogo.h"
+#include "qbx_carpetasdialogo.h"
 #include "qbx_combocodigos.h"
 #include "qbx_dialogos.h"
 #include "qbx_error.h"
@@ -296,9 +297,11 @@ void TfrmImagenesDocumento::btnAgregarClick() {
     dialogo.setDefaultSuffix(QStringLiteral("pdf"));
     dialogo.setNameFilters({QStringLiteral("Todos (*.pdf *.jpg *.jpeg)"), QStringLiteral("Archivos PDF (*.pdf)"),
                             QStringLiteral("Archivos JPEG (*.jpg *.jpeg)")});
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+    qbx::platform::startDialogIn(dialogo, dialogo.defaultSuffix());
+    const QString archivo = qbx::platform::runFileDialog(dialogo, dialogo.defaultSuffix());
+    if (archivo.isEmpty())
         return;
-    AgregaArchivo(dialogo.selectedFiles().first());
+    AgregaArchivo(archivo);
 }
 
 void TfrmImagenesDocumento::AgregaArchivo(const QString& Archivo) {
