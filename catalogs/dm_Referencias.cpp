@@ -7,6 +7,7 @@
 #include "qbx_firebird.h"
 #include "qbx_logger.h"
 #include "qbx_machinefolder.h"
+#include "qbx_transaccioncatalogo.h"
 #include "qbx_trim.h"
 
 #include <QtCore/QDir>
@@ -444,7 +445,7 @@ void TdmReferencias::ActualizaBaseDatos() {
 
 // Step 1: the tax column of TAX, the tables RDV and PA01, and the precision of the rates.
 bool TdmReferencias::ActualizaTablasImpuestos() {
-    const bool propia = BeginTransaction();
+    CatalogTransaction t(*this);
     bool reconstruir = false;
     try {
         QSqlDatabase db = conexionActual();
@@ -465,15 +466,14 @@ bool TdmReferencias::ActualizaTablasImpuestos() {
             if (!q.exec(QStringLiteral("ALTER TABLE NTAX ALTER NTAXVAL TYPE NUMERIC(18, 6)")))
                 reconstruir = true;
         }
-        if (propia && !EndTransaction())
+        if (!t.Confirma())
             return false;
     } catch (const std::exception& e) {
-        if (propia)
-            BackoutTransaction();
+        t.Revierte();
         qbx::platform::logError(kClase, "ActualizaBaseDatos", QString::fromUtf8(e.what()));
         return false;
     }
-    if (reconstruir && propia)
+    if (reconstruir && t.EsPropia())
         ReconstruyeNtaxval();
     return true;
 }
@@ -483,19 +483,19 @@ bool TdmReferencias::ActualizaTablasImpuestos() {
 // piece left over by an interrupted run is removed first.
 void TdmReferencias::ReconstruyeNtaxval() {
     auto paso = [this](const QStringList& sentencias) {
-        if (!BeginTransaction())
+        CatalogTransaction t(*this);
+        if (!t.EsPropia())
             return false;
-        CatalogQuery q = CreateQuery();
-        for (const QString& sql : sentencias) {
-            if (!q.exec(sql)) {
-                qbx::platform::logError(kClase, "ReconstruyeNtaxval", q.lastError().text());
-                q = CatalogQuery();
-                BackoutTransaction();
-                return false;
+        {
+            CatalogQuery q = CreateQuery();
+            for (const QString& sql : sentencias) {
+                if (!q.exec(sql)) {
+                    qbx::platform::logError(kClase, "ReconstruyeNtaxval", q.lastError().text());
+                    return false;
+                }
             }
         }
-        q = CatalogQuery();
-        return EndTransaction();
+        return t.Confirma();
     };
     try {
         QSqlDatabase db = conexionActual();
@@ -529,7 +529,7 @@ void TdmReferencias::ReconstruyeNtaxval() {
 // Step 2: the company index must be unique per tax id and class.
 bool TdmReferencias::ActualizaIndiceSociedades() {
     const QString crea = QStringLiteral("CREATE UNIQUE INDEX SOC_UQ ON SOC(NSOCIMM, ISOCEXPORG)");
-    const bool propia = BeginTransaction();
+    CatalogTransaction t(*this);
     try {
         QSqlDatabase db = conexionActual();
         const QStringList columnas = ColumnasIndice(db, QStringLiteral("SOC_UQ"));
@@ -541,12 +541,9 @@ bool TdmReferencias::ActualizaIndiceSociedades() {
             ejecuta(q, crea);
         }
         q = CatalogQuery();
-        if (propia)
-            return EndTransaction();
-        return true;
+        return t.Confirma();
     } catch (const std::exception& e) {
-        if (propia)
-            BackoutTransaction();
+        t.Revierte();
         qbx::platform::logError(kClase, "ActualizaBaseDatos", QString::fromUtf8(e.what()));
         return false;
     }
@@ -554,7 +551,7 @@ bool TdmReferencias::ActualizaIndiceSociedades() {
 
 bool TdmReferencias::ExistenDatos() {
     QBX_TRACE(kClase, "ExistenDatos");
-    const bool propia = BeginTransaction();
+    CatalogReadTransaction t(*this);
     bool hay = true;
     try {
         for (const char* tabla : {"KESP", "BUR", "STA"}) {
@@ -568,8 +565,6 @@ bool TdmReferencias::ExistenDatos() {
     } catch (...) {
         hay = false;
     }
-    if (propia)
-        EndTransaction();
     return hay;
 }
 
@@ -583,7 +578,8 @@ void TdmReferencias::ActualizaMTT(const TItemMedioTransporte& AMedio) {
     const QString marca = qbx::trimBlanks(AMedio.marcaTransporte);
     if (placa.size() < 6 || motor.isEmpty() || chasis.isEmpty() || marca.isEmpty())
         return;
-    if (!BeginTransaction())
+    CatalogTransaction t(*this);
+    if (!t.EsPropia())
         return;
     try {
         CatalogQuery borra =
@@ -601,10 +597,10 @@ void TdmReferencias::ActualizaMTT(const TItemMedioTransporte& AMedio) {
         inserta.addBindValue(AMedio.nroEjesTransporte);
         if (!inserta.exec())
             throw qbx::Error(inserta.lastError().text());
-        if (!EndTransaction())
+        if (!t.Confirma())
             throw qbx::Error(QStringLiteral("No se pudo confirmar la transacción"));
     } catch (const std::exception& e) {
-        BackoutTransaction();
+        t.Revierte();
         qbx::platform::logError(kClase, "ActualizaMTT", QString::fromUtf8(e.what()));
     }
 }

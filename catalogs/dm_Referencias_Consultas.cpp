@@ -7,6 +7,7 @@
 
 #include "Referencias_Divisas.h"
 #include "qbx_logger.h"
+#include "qbx_transaccioncatalogo.h"
 #include "qbx_trim.h"
 
 #include <QtSql/QSqlRecord>
@@ -304,8 +305,8 @@ QString TdmReferencias::BuscaDescPosArancel2(const QString& Value) {
     if (BuscaDescPosArancel(Value) == kNoDefinido)
         return kNoDefinido;
     QString texto;
-    const bool propia = BeginTransaction();
     {
+        CatalogReadTransaction t(*this);
         CatalogQuery q = CreateQuery(QStringLiteral("SELECT KESPLIB FROM KESP WHERE KESPNCE = :VALOR"));
         for (int largo : {4, 6, 7, 9, 10, 12, 13, 16}) {
             q.bindValue(0, Value.left(largo));
@@ -315,8 +316,6 @@ QString TdmReferencias::BuscaDescPosArancel2(const QString& Value) {
                 texto += q.value(0).toString() + QStringLiteral("\r\n");
         }
     }
-    if (propia)
-        EndTransaction();
     return texto;
 }
 
@@ -400,8 +399,8 @@ QString TdmReferencias::ObtieneRutaTransito(const QString& AduanaInicio, const Q
 void TdmReferencias::BuscaDatosTransportista(const QString& CodTrans, QString& Nombre, QString& Direccion) {
     Nombre.clear();
     Direccion.clear();
-    const bool propia = BeginTransaction();
     {
+        CatalogReadTransaction t(*this);
         CatalogQuery q =
             CreateQuery(QStringLiteral("SELECT CSTTNAMETR,CSTTADDRES FROM STT WHERE CSTTIDTRAN = :CSTTIDTRAN"));
         q.addBindValue(CodTrans);
@@ -410,8 +409,6 @@ void TdmReferencias::BuscaDatosTransportista(const QString& CodTrans, QString& N
             Direccion = q.value(1).toString().left(100);
         }
     }
-    if (propia)
-        EndTransaction();
 }
 
 void TdmReferencias::BuscaDatosMedioTransporte(const QString& Matricula, QString& Motor, QString& Chasis,
@@ -423,8 +420,8 @@ void TdmReferencias::BuscaDatosMedioTransporte(const QString& Matricula, QString
     NroEjes = 0;
     if (qbx::trimBlanks(Matricula).size() <= 5)
         return;
-    const bool propia = BeginTransaction();
     {
+        CatalogReadTransaction t(*this);
         CatalogQuery q = CreateQuery(
             QStringLiteral("SELECT CMTTNMO,CMTTNCH,CMTTMRC,CMTTPAY,NMTTEJS FROM MTT WHERE CMTTPLC = :CMTTPLC"));
         q.addBindValue(Matricula);
@@ -436,8 +433,6 @@ void TdmReferencias::BuscaDatosMedioTransporte(const QString& Matricula, QString
             NroEjes = q.value(4).toInt();
         }
     }
-    if (propia)
-        EndTransaction();
 }
 
 int TdmReferencias::BuscaLenDatoSup(const QString& Value) {

@@ -7,6 +7,7 @@
 #include "Referencias_Divisas.h"
 #include "qbx_combocodigos.h"
 #include "qbx_logger.h"
+#include "qbx_transaccioncatalogo.h"
 #include "qbx_trim.h"
 
 #include <QtSql/QSqlError>
@@ -31,8 +32,8 @@ private:
 // Runs a list statement into Lista. A failure shows its text once; entries read before it stay.
 void TdmReferencias::LlenaListaCodigos(const QString& sql, const QVariantList& valores, TListaCodigos& Lista,
                                        bool AConcat) {
-    const bool propia = BeginTransaction();
     {
+        CatalogReadTransaction t(*this);
         CatalogQuery q = CreateQuery(sql);
         for (const QVariant& v : valores)
             q.addBindValue(v);
@@ -53,13 +54,11 @@ void TdmReferencias::LlenaListaCodigos(const QString& sql, const QVariantList& v
                 reportaError(q.lastError().text());
         }
     }
-    if (propia)
-        EndTransaction();
 }
 
 void TdmReferencias::LlenaListaTexto(const QString& sql, const QVariantList& valores, QStringList& Lista) {
-    const bool propia = BeginTransaction();
     {
+        CatalogReadTransaction t(*this);
         CatalogQuery q = CreateQuery(sql);
         for (const QVariant& v : valores)
             q.addBindValue(v);
@@ -77,8 +76,6 @@ void TdmReferencias::LlenaListaTexto(const QString& sql, const QVariantList& val
                 reportaError(q.lastError().text());
         }
     }
-    if (propia)
-        EndTransaction();
 }
 
 const TListaCodigos& TdmReferencias::ListaCacheada(TListaCodigos& lista, const char* sql, bool conDescripcion) {
@@ -218,16 +215,14 @@ const TListaCodigos& TdmReferencias::ListaDepositosTransitos() {
 // The type-ahead source of tariff edits, read once when the module is created; a failure
 // leaves the codes read so far and shows nothing.
 void TdmReferencias::CargaLUPartidas() {
-    const bool propia = BeginTransaction();
     {
+        CatalogReadTransaction t(*this);
         CatalogQuery q =
             CreateQuery(QStringLiteral("SELECT KESPNCE FROM KESP WHERE CHAR_LENGTH(KESPNCE) >= 16 ORDER BY KESPNCE"));
         if (q.exec())
             while (q.next())
                 m_luPartidas.append({qbx::trimBlanks(q.value(0).toString()), std::nullopt});
     }
-    if (propia)
-        EndTransaction();
 }
 
 // ---- fillers ----

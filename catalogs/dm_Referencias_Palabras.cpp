@@ -6,6 +6,7 @@
 #include "qbx_error.h"
 #include "qbx_logger.h"
 #include "qbx_palabras.h"
+#include "qbx_transaccioncatalogo.h"
 
 #include <QtSql/QSqlError>
 
@@ -56,22 +57,16 @@ void TdmReferencias::GeneraReferenciasTextuales(const QString& Tabla, const QStr
 
 void TdmReferencias::GeneraIndicesBusqueda() {
     QBX_TRACE("TdmReferencias", "GeneraIndicesBusqueda");
-    const bool propia = BeginTransaction();
+    CatalogTransaction t(*this);
     QList<QPair<int, QString>> sociedades;
     {
         CatalogQuery q = CreateQuery(QStringLiteral("SELECT NROID,LSOCNOM FROM SOC ORDER BY NROID"));
-        if (!q.exec()) {
-            const QString error = q.lastError().text();
-            q = CatalogQuery();
-            if (propia)
-                EndTransaction();
-            throw qbx::Error(error);
-        }
+        if (!q.exec())
+            throw qbx::Error(q.lastError().text());
         while (q.next())
             sociedades.append({q.value(0).toInt(), q.value(1).toString()});
     }
     for (const auto& [nroId, nombre] : sociedades)
         GeneraReferenciasTextuales(QStringLiteral("SOC"), nombre, nroId);
-    if (propia)
-        EndTransaction();
+    t.Confirma();
 }

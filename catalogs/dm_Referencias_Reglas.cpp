@@ -6,6 +6,7 @@
 
 #include "qbx_combocodigos.h"
 #include "qbx_logger.h"
+#include "qbx_transaccioncatalogo.h"
 
 #include <QtSql/QSqlError>
 #include <QtWidgets/QAbstractSpinBox>
@@ -266,8 +267,8 @@ TDefDatDec TdmReferencias::GetDefDatDec(const QString& Regimen, const QString& A
         return def;
     }
     QString error;
-    const bool propia = BeginTransaction();
     {
+        CatalogReadTransaction t(*this);
         CatalogQuery q = CreateQuery(QStringLiteral("SELECT CJENREF,CJENPRES FROM JEN WHERE CJEN = :CJEN"));
         q.addBindValue(Regimen);
         if (!q.exec()) {
@@ -282,8 +283,6 @@ TDefDatDec TdmReferencias::GetDefDatDec(const QString& Regimen, const QString& A
             }
         }
     }
-    if (propia)
-        EndTransaction();
     if (!error.isEmpty()) {
         // Part of a rule set is a wrong rule set: the editor works with the defaults and the
         // user learns that the catalog could not be read.
@@ -298,8 +297,8 @@ TDefDatMan TdmReferencias::GetDefDatMan(const QString& TipoMan) {
     QBX_TRACE("TdmReferencias", "GetDefDatMan");
     TDefDatMan def = reglasManPorOmision();
     QString error;
-    const bool propia = BeginTransaction();
     {
+        CatalogReadTransaction t(*this);
         CatalogQuery q = CreateQuery(QStringLiteral("SELECT CJANREF,CJANPRES FROM JAN WHERE CJAN = :CJAN"));
         q.addBindValue(TipoMan);
         if (!q.exec()) {
@@ -314,8 +313,6 @@ TDefDatMan TdmReferencias::GetDefDatMan(const QString& TipoMan) {
             }
         }
     }
-    if (propia)
-        EndTransaction();
     if (!error.isEmpty()) {
         def = reglasManPorOmision();
         reportaError(error);

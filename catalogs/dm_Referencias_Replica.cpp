@@ -9,6 +9,7 @@
 #include "Referencias_TablaRef.h"
 #include "qbx_error.h"
 #include "qbx_logger.h"
+#include "qbx_transaccioncatalogo.h"
 #include "qbx_trim.h"
 
 #include <QtCore/QMetaObject>
@@ -350,7 +351,7 @@ QString TdmReferencias::ObtieneNombreListadodeTabla(const QString& ATabla) {
 // Widens a description column shorter than 200 characters, so that the answer's texts fit.
 // A failure is logged and the load goes on.
 void TdmReferencias::VerificaTabla(const QString& tabla, const QString& columna) {
-    const bool propia = BeginTransaction();
+    CatalogTransaction t(*this);
     try {
         QSqlDatabase db = conexionActual();
         const int largo = qbx::referencias::LongitudVarchar(qbx::referencias::TipoColumna(db, tabla, columna));
@@ -361,11 +362,10 @@ void TdmReferencias::VerificaTabla(const QString& tabla, const QString& columna)
             if (!q.exec(sql))
                 throw qbx::Error(q.lastError().text());
         }
-        if (propia && !EndTransaction())
+        if (!t.Confirma())
             throw qbx::Error(QStringLiteral("No se pudo confirmar la transacción"));
     } catch (const std::exception& e) {
-        if (propia)
-            BackoutTransaction();
+        t.Revierte();
         qbx::platform::logError(kClase, "VerificaTabla", QString::fromUtf8(e.what()));
     }
 }
@@ -385,7 +385,7 @@ QString TdmReferencias::ProcesaXMLTablaRef(const QString& ATabla, const QString&
     if (!regla->columnaDescripcion.isEmpty())
         VerificaTabla(regla->tabla, regla->columnaDescripcion);
 
-    const bool propia = BeginTransaction();
+    CatalogTransaction t(*this);
     try {
         CatalogQuery inserta = CreateQuery(regla->inserta);
         CatalogQuery selecciona = CreateQuery(regla->selecciona);
@@ -429,12 +429,11 @@ QString TdmReferencias::ProcesaXMLTablaRef(const QString& ATabla, const QString&
         inserta = CatalogQuery();
         selecciona = CatalogQuery();
         actualiza = CatalogQuery();
-        if (propia && !EndTransaction())
+        if (!t.Confirma())
             throw qbx::Error(QStringLiteral("No se pudo confirmar la transacción"));
         return {};
     } catch (const std::exception& e) {
-        if (propia)
-            BackoutTransaction();
+        t.Revierte();
         ANumRegistros = 0;
         const QString texto = QString::fromUtf8(e.what());
         qbx::platform::logError(kClase, "ProcesaXMLTablaRef", texto);
@@ -445,7 +444,7 @@ QString TdmReferencias::ProcesaXMLTablaRef(const QString& ATabla, const QString&
 int TdmReferencias::ActualizaArancel(const TRetNomencResp& ARetNomencResp) {
     QBX_TRACE(kClase, "ActualizaArancel");
     int cuenta = 0;
-    const bool propia = BeginTransaction();
+    CatalogTransaction t(*this);
     try {
         CatalogQuery buscaSeq = CreateQuery(QStringLiteral("SELECT KESPSEQ FROM KESP WHERE KESPNCE = :KESPNCE"));
         CatalogQuery borraTasas = CreateQuery(QStringLiteral("DELETE FROM NTAX WHERE NTAXSEQ = :NTAXSEQ"));
@@ -489,13 +488,11 @@ int TdmReferencias::ActualizaArancel(const TRetNomencResp& ARetNomencResp) {
             }
         }
     } catch (const std::exception& e) {
-        if (propia)
-            BackoutTransaction();
+        t.Revierte();
         qbx::platform::logError(kClase, "ActualizaArancel", QString::fromUtf8(e.what()));
         return cuenta;
     }
-    if (propia)
-        EndTransaction();
+    t.Confirma();
     return cuenta;
 }
 

@@ -1,6 +1,7 @@
 #include "frm_TipoDeclaracion.h"
 
 #include "dm_Referencias.h"
+#include "qbx_botonesdialogo.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -79,17 +80,11 @@ TfrmTipoDeclaracion::TfrmTipoDeclaracion(int ATipo, TdmReferencias& ARefs, QWidg
     pnlBotones = new QFrame(this);
     pnlBotones->setObjectName(QStringLiteral("pnlBotones"));
     pnlBotones->setFixedHeight(kAltoBotones);
-    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), pnlBotones);
-    btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
-    btnAceptar->setDefault(true);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), pnlBotones);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    const qbx::dialogos::TBotonesDialogo aceptarCancelar = qbx::dialogos::CreaBotonesAceptarCancelar(this);
+    btnAceptar = aceptarCancelar.Aceptar;
+    btnCancelar = aceptarCancelar.Cancelar;
     auto* filaBotones = new QHBoxLayout(pnlBotones);
-    filaBotones->addStretch();
-    filaBotones->addWidget(btnAceptar);
-    filaBotones->addWidget(btnCancelar);
-    connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    filaBotones->addWidget(aceptarCancelar.Caja);
 
     auto* columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 0, 0, 0);

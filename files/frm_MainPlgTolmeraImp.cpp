@@ -2,6 +2,7 @@
 
 #include "dm_Globales.h"
 #include "frm_Errores.h"
+#include "qbx_botonesdialogo.h"
 #include "qbx_clienteservicio.h"
 #include "qbx_error.h"
 #include "qbx_informe_vista.h"
@@ -482,20 +483,9 @@ TfrmConfirma::TfrmConfirma(QWidget* AOwner, const QList<TDuaZolInLocal>& ASolici
         for (int c = 0; c < valores.size(); ++c)
             Grid->setItem(i, c, new QTableWidgetItem(valores[c]));
     }
-    auto* aceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    aceptar->setObjectName(QStringLiteral("btnAceptar"));
-    aceptar->setDefault(true);
-    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    cancelar->setObjectName(QStringLiteral("btnCancelar"));
-    connect(aceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(aceptar);
-    botones->addWidget(cancelar);
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(Grid);
-    raiz->addLayout(botones);
+    raiz->addWidget(qbx::dialogos::CreaBotonesAceptarCancelar(this).Caja);
 }
 
 } // namespace qbx::archivos

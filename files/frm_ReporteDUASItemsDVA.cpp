@@ -4,6 +4,7 @@
 #include "dm_PluvexDat.h"
 #include "frm_BuscaImpoExpo.h"
 #include "qbx_almacenclientes.h"
+#include "qbx_botonesdialogo.h"
 #include "qbx_dates.h"
 #include "qbx_error.h"
 #include "qbx_hojasexcel.h"
@@ -234,26 +235,20 @@ TfrmReporteImportaciones::TfrmReporteImportaciones(QWidget* AOwner, const TEntor
     gd->addWidget(btnBuscarImportador, 0, 2);
     gd->addWidget(lbNombreImportador, 1, 0, 1, 3);
 
-    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
-    btnAceptar->setDefault(true);
+    const qbx::dialogos::TBotonesDialogo aceptarCancelar =
+        qbx::dialogos::CreaBotonesAceptarCancelar(this, qbx::dialogos::AlAceptar::LoDecideDialogo);
+    btnAceptar = aceptarCancelar.Aceptar;
+    btnCancelar = aceptarCancelar.Cancelar;
     btnAceptar->setEnabled(false);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btnAceptar);
-    botones->addWidget(btnCancelar);
 
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(fechas);
     raiz->addWidget(declarante);
-    raiz->addLayout(botones);
+    raiz->addWidget(aceptarCancelar.Caja);
 
     connect(edImportador, &QLineEdit::textChanged, this, [this] { edImportadorChange(); });
     connect(btnBuscarImportador, &QToolButton::clicked, this, [this] { btnBuscarImportadorClick(); });
     connect(btnAceptar, &QPushButton::clicked, this, [this] { btnAceptarClick(); });
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool TfrmReporteImportaciones::eventFilter(QObject* objeto, QEvent* evento) {

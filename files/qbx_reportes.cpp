@@ -82,7 +82,8 @@ struct Lector {
 
 // One row replaced in its own transaction; a failure rolls back and keeps the old row.
 void guardaFila(TdmPluvexDat& dat, const QString& nombre, const QString& archivo, const QByteArray& datos) {
-    if (!dat.BeginTransaction())
+    TdmPluvexDat::Transaccion t(dat);
+    if (!t.EsPropia())
         return;
     try {
         auto borra = dat.CreateQuery(QStringLiteral("DELETE FROM REPORTES WHERE REPNAME = :REPNAME"));
@@ -94,12 +95,9 @@ void guardaFila(TdmPluvexDat& dat, const QString& nombre, const QString& archivo
         inserta->ParamByName(QStringLiteral("REPFILE")).setAsString(archivo);
         inserta->ParamByName(QStringLiteral("REPDATA")).setAsBlob(datos);
         inserta->ExecSQL();
-        dat.EndTransaction();
+        t.Confirma();
     } catch (const std::exception&) {
-        try {
-            dat.BackoutTransaction();
-        } catch (const std::exception&) {
-        }
+        // The guard rolls back; the old row stays.
     }
 }
 

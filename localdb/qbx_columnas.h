@@ -16,6 +16,7 @@
 #include <cmath>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <variant>
 
 namespace qbx::localdb::mapa {
@@ -71,6 +72,21 @@ template <class R> QString creacion(const Tabla<R>& t) {
         partes << QStringLiteral("CONSTRAINT PK_%1 PRIMARY KEY (%2)")
                       .arg(QLatin1StringView(t.nombre), QLatin1StringView(t.clavePrimaria));
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1StringView(t.nombre), partes.join(QStringLiteral(", ")));
+}
+
+// The columns of the primary key, in its order.
+template <class R> QStringList columnasClave(const Tabla<R>& t) {
+    return t.clavePrimaria ? QString::fromLatin1(t.clavePrimaria).split(QStringLiteral(", ")) : QStringList();
+}
+
+// The column that holds member m; none when no column of the list does.
+template <class R> const char* columnaDe(const Tabla<R>& t, const std::type_identity_t<Miembro<R>>& m) {
+    if (std::holds_alternative<std::monostate>(m))
+        return nullptr;
+    for (const Columna<R>& c : t.columnas)
+        if (c.miembro == m)
+            return c.nombre;
+    return nullptr;
 }
 
 // The columns an insert writes, in list order, but those named in sin.

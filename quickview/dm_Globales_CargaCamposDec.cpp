@@ -7,6 +7,7 @@
 #include "IDuxelWS.h"
 #include "dm_PluvexDat.h"
 #include "dm_PluvexDec.h"
+#include "dm_PluvexDec_Columnas.h"
 #include "dm_Referencias.h"
 #include "qbx_dates.h"
 #include "qbx_error.h"
@@ -113,6 +114,15 @@ template <class R, class D, class T = R> struct TFila {
 
 // A loader without field rules.
 struct TSinReglas {};
+
+// The rows, each edited one writing the column that holds its member in the store's table tabla.
+template <class R, class D>
+std::vector<TFila<R, D>> escribeEn(const qbx::localdb::mapa::Tabla<R>& tabla, std::vector<TFila<R, D>> filas) {
+    for (TFila<R, D>& f : filas)
+        if (f.Edita != Edicion::Ninguna)
+            f.Columna = qbx::localdb::mapa::columnaDe(tabla, f.Campo);
+    return filas;
+}
 
 QString deUtf8(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -467,35 +477,35 @@ TDestinoRegistro destinoItem(const TItemDec& i) {
 
 using FM = TFila<TItemMedioTransporte, TDefItemMedioTransporte>;
 
+// The rows of a transport means; each edited one writes the column of its member in the store's table.
 const std::vector<FM>& filasMedio() {
     using M = TItemMedioTransporte;
     using P = TDefItemMedioTransporte;
-    static const std::vector<FM> filas{
-        FM::Lee("Código del transportista", &M::transportista).SalvoP(&P::transportista),
-        FM::Calcula("Nombre del transportista",
-                    [](const M&, const TEntornoCampos&) -> std::optional<QString> { return QString(); })
-            .SalvoP(&P::transportista),
-        FM::Texto("País del conductor", &M::paisConductor, 2, true, "PAISCONDUCTOR").SalvoP(&P::paisConductor),
-        FM::Texto("Nombre del conductor", &M::nombreConductor, 35, false, "NOMBRECONDUCTOR")
-            .SalvoP(&P::nombreConductor),
-        FM::Texto("Documento del conductor", &M::docConductor, 35, false, "DOCCONDUCTOR").SalvoP(&P::docConductor),
-        FM::Texto("Licencia del conductor", &M::licenciaConductor, 25, false, "LICCONDUCTOR")
-            .SalvoP(&P::licenciaConductor),
-        FM::Texto("Nro. de contenedor", &M::nroContenedor, 13, false, "NROCONTENEDOR").SalvoP(&P::nroContenedor),
-        FM::Texto("Nro. marchamo", &M::nroPrecinto, 20, false, "NROMARCHAMO").SalvoP(&P::nroPrecinto),
-        FM::Importe("Cantidad de bultos", &M::cantidadBultos, "CANTBULTOS").SalvoP(&P::cantidadBultos),
-        FM::Importe("Peso de los bultos", &M::pesoBultos, "PESOBULTOS").SalvoP(&P::pesoBultos),
-        FM::Texto("Matrícula del transporte", &M::matriculaTransporte, 17, false, "MATRICULATRANS")
-            .SalvoP(&P::matriculaTransporte),
-        FM::Entero("Nro. de ejes transporte", &M::nroEjesTransporte, "NROEJESTRANS").SalvoP(&P::nroEjesTransporte),
-        FM::Importe("Peso del transporte(Kg)", &M::pesoTransporteKg, "PESOTRANS").SalvoP(&P::pesoTransporteKg),
-        FM::Texto("Marca del transporte", &M::marcaTransporte, 35, false, "MARCATRANS").SalvoP(&P::marcaTransporte),
-        FM::Texto("Motor del transporte", &M::motorTransporte, 35, false, "MOTORTRANS").SalvoP(&P::motorTransporte),
-        FM::Texto("Chasis del transporte", &M::chasisTransporte, 35, false, "CHASISTRANS").SalvoP(&P::chasisTransporte),
-        FM::Texto("Matrícula remolque", &M::matriculaRemolque, 17, false, "MATRICULAREM").SalvoP(&P::matriculaRemolque),
-        FM::Entero("Nro. de ejes remolque", &M::nroEjesRemolque, "NROEJESREM").SalvoP(&P::nroEjesRemolque),
-        FM::Importe("Peso del remolque(Kg)", &M::pesoRemolqueKg, "PESOREM").SalvoP(&P::pesoRemolqueKg),
-    };
+    static const std::vector<FM> filas = escribeEn(
+        qbx::localdb::dec::tablas::kMedios,
+        std::vector<FM>{
+            FM::Lee("Código del transportista", &M::transportista).SalvoP(&P::transportista),
+            FM::Calcula("Nombre del transportista",
+                        [](const M&, const TEntornoCampos&) -> std::optional<QString> { return QString(); })
+                .SalvoP(&P::transportista),
+            FM::Texto("País del conductor", &M::paisConductor, 2, true).SalvoP(&P::paisConductor),
+            FM::Texto("Nombre del conductor", &M::nombreConductor, 35).SalvoP(&P::nombreConductor),
+            FM::Texto("Documento del conductor", &M::docConductor, 35).SalvoP(&P::docConductor),
+            FM::Texto("Licencia del conductor", &M::licenciaConductor, 25).SalvoP(&P::licenciaConductor),
+            FM::Texto("Nro. de contenedor", &M::nroContenedor, 13).SalvoP(&P::nroContenedor),
+            FM::Texto("Nro. marchamo", &M::nroPrecinto, 20).SalvoP(&P::nroPrecinto),
+            FM::Importe("Cantidad de bultos", &M::cantidadBultos).SalvoP(&P::cantidadBultos),
+            FM::Importe("Peso de los bultos", &M::pesoBultos).SalvoP(&P::pesoBultos),
+            FM::Texto("Matrícula del transporte", &M::matriculaTransporte, 17).SalvoP(&P::matriculaTransporte),
+            FM::Entero("Nro. de ejes transporte", &M::nroEjesTransporte).SalvoP(&P::nroEjesTransporte),
+            FM::Importe("Peso del transporte(Kg)", &M::pesoTransporteKg).SalvoP(&P::pesoTransporteKg),
+            FM::Texto("Marca del transporte", &M::marcaTransporte, 35).SalvoP(&P::marcaTransporte),
+            FM::Texto("Motor del transporte", &M::motorTransporte, 35).SalvoP(&P::motorTransporte),
+            FM::Texto("Chasis del transporte", &M::chasisTransporte, 35).SalvoP(&P::chasisTransporte),
+            FM::Texto("Matrícula remolque", &M::matriculaRemolque, 17).SalvoP(&P::matriculaRemolque),
+            FM::Entero("Nro. de ejes remolque", &M::nroEjesRemolque).SalvoP(&P::nroEjesRemolque),
+            FM::Importe("Peso del remolque(Kg)", &M::pesoRemolqueKg).SalvoP(&P::pesoRemolqueKg),
+        });
     return filas;
 }
 
@@ -712,7 +722,7 @@ void CargaCamposItemDecFAUCA(TListaCampos& ListView, TItemDec& ItemDec, const TE
 
 void CargaCamposMedioTransporte(TListaCampos& ListView, TItemMedioTransporte& MedioTransporte,
                                 const TDefDatDec& DefDatDec, const TEntornoCampos& e) {
-    const TDestinoRegistro destino{QStringLiteral("DATDECMT"),
+    const TDestinoRegistro destino{QLatin1String(qbx::localdb::dec::tablas::kMedios.nombre),
                                    {clave(MedioTransporte.AnioId), clave(MedioTransporte.NroId),
                                     MedioTransporte.IdSolicitud, clave(MedioTransporte.MedioId)}};
     carga(ListView, MedioTransporte, filasMedio(), destino, e, reglasDe(DefDatDec.MediosTransporte));

@@ -1,5 +1,6 @@
 #include "qbx_listacampos.h"
 
+#include "dm_PluvexDec_Columnas.h"
 #include "qbx_dates.h"
 #include "qbx_numbers.h"
 
@@ -20,6 +21,20 @@ struct TTablaDestino {
     QStringList Clave;
     QStringList Columnas;
 };
+
+// The store's table of transport means: its key, and for editing every other column but the carrier,
+// which is chosen in the editor.
+TTablaDestino destinoMedios() {
+    const auto& tabla = qbx::localdb::dec::tablas::kMedios;
+    TTablaDestino d{qbx::localdb::mapa::columnasClave(tabla), {}};
+    const qbx::localdb::mapa::Miembro<TItemMedioTransporte> transportista = &TItemMedioTransporte::transportista;
+    for (const auto& c : tabla.columnas) {
+        const QString nombre = QLatin1String(c.nombre);
+        if (!d.Clave.contains(nombre) && c.miembro != transportista)
+            d.Columnas << nombre;
+    }
+    return d;
+}
 
 // Every table an in-place edit may write, its key, and the columns the field lists offer for editing.
 // A declaration's complementary datum is keyed by its request too, like every other part of a
@@ -58,11 +73,7 @@ const QHash<QString, TTablaDestino>& tablas() {
         {QStringLiteral("DATDECD"),
          {{"ANIOID", "NROID", "IDSOLICITUD", "NROLINEA", "DOCID"}, {"REFERENCIA", "REFERENCIAN"}}},
         {QStringLiteral("DATDECI"), {{"ANIOID", "NROID", "IDSOLICITUD", "NROLINEA", "INFID"}, {"VALOR"}}},
-        {QStringLiteral("DATDECMT"),
-         {{"ANIOID", "NROID", "IDSOLICITUD", "MEDIOID"},
-          {"PAISCONDUCTOR", "NOMBRECONDUCTOR", "DOCCONDUCTOR", "LICCONDUCTOR", "NROCONTENEDOR", "NROMARCHAMO",
-           "CANTBULTOS", "PESOBULTOS", "MATRICULATRANS", "NROEJESTRANS", "PESOTRANS", "MARCATRANS", "MOTORTRANS",
-           "CHASISTRANS", "MATRICULAREM", "NROEJESREM", "PESOREM"}}},
+        {QLatin1String(qbx::localdb::dec::tablas::kMedios.nombre), destinoMedios()},
         {QStringLiteral("DATDECP"), {{"ANIOID", "NROID", "IDSOLICITUD", "NROLINEA"}, {"IMPORTE"}}},
         {QStringLiteral("DATDTI"),
          {{"ANIOID", "NROID"},

@@ -2,6 +2,7 @@
 
 #include "MathCtrl.h"
 #include "dm_Globales.h"
+#include "qbx_botonesdialogo.h"
 #include "qbx_dialogos.h"
 
 #include <QtCore/QEvent>
@@ -47,20 +48,14 @@ TfrmBuscaDecDuxel::TfrmBuscaDecDuxel(QWidget* AOwner) : QDialog(AOwner) {
     agrega(QStringLiteral("Número de registro"), edDeclaracion);
     formulario->addRow(QString(), chkboxGrabarDatos);
 
-    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    btnAceptar->setDefault(true);
+    const qbx::dialogos::TBotonesDialogo aceptarCancelar = qbx::dialogos::CreaBotonesAceptarCancelar(this);
+    btnAceptar = aceptarCancelar.Aceptar;
+    btnCancelar = aceptarCancelar.Cancelar;
     btnAceptar->setEnabled(false);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     btnCancelar->setAutoDefault(false);
-    connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btnAceptar);
-    botones->addWidget(btnCancelar);
     auto* capa = new QVBoxLayout(this);
     capa->addLayout(formulario);
-    capa->addLayout(botones);
+    capa->addWidget(aceptarCancelar.Caja);
     qbx::dialogos::AplicaAspecto(this, true);
     qbx::dialogos::EnterPasaAlSiguiente(this);
 

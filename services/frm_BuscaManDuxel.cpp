@@ -2,6 +2,7 @@
 
 #include "dm_Globales.h"
 #include "dm_PluvexMan.h"
+#include "qbx_botonesdialogo.h"
 #include "qbx_dialogos.h"
 
 #include <QtCore/QRegularExpression>
@@ -47,20 +48,14 @@ TfrmBuscaManDuxel::TfrmBuscaManDuxel(QWidget* AOwner, TdmPluvexMan& AMan) : QDia
     formulario->addRow(QString(), chkboxGrabarDatos);
     formulario->addRow(QString(), lblYaExiste);
 
-    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    btnAceptar->setDefault(true);
+    const qbx::dialogos::TBotonesDialogo aceptarCancelar = qbx::dialogos::CreaBotonesAceptarCancelar(this);
+    btnAceptar = aceptarCancelar.Aceptar;
+    btnCancelar = aceptarCancelar.Cancelar;
     btnAceptar->setEnabled(false);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     btnCancelar->setAutoDefault(false);
-    connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btnAceptar);
-    botones->addWidget(btnCancelar);
     auto* capa = new QVBoxLayout(this);
     capa->addLayout(formulario);
-    capa->addLayout(botones);
+    capa->addWidget(aceptarCancelar.Caja);
     qbx::dialogos::AplicaAspecto(this, true);
 
     if (dmGlobales)

@@ -5,6 +5,7 @@
 #include "dm_Referencias.h"
 #include "frm_BuscaImpoExpo.h"
 #include "qbx_almacenclientes.h"
+#include "qbx_botonesdialogo.h"
 #include "qbx_combocodigos.h"
 #include "qbx_dialogos.h"
 
@@ -100,21 +101,15 @@ TfrmCreaDuaZive::TfrmCreaDuaZive(QWidget* AOwner, TdmReferencias& ARef, IAlmacen
     rejilla->addWidget(edManifiesto, fila++, 1);
     rejilla->setColumnStretch(2, 1);
 
-    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    btnAceptar->setDefault(true);
+    const qbx::dialogos::TBotonesDialogo aceptarCancelar = qbx::dialogos::CreaBotonesAceptarCancelar(this);
+    btnAceptar = aceptarCancelar.Aceptar;
+    btnCancelar = aceptarCancelar.Cancelar;
     btnAceptar->setEnabled(false);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     btnCancelar->setAutoDefault(false);
-    connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btnAceptar);
-    botones->addWidget(btnCancelar);
     auto* capa = new QVBoxLayout(this);
     capa->addLayout(rejilla);
     capa->addStretch();
-    capa->addLayout(botones);
+    capa->addWidget(aceptarCancelar.Caja);
     qbx::dialogos::AplicaAspecto(this, false);
     resize(717, 191);
 

@@ -6,6 +6,7 @@
 #include "qbx_dialogos.h"
 #include "qbx_error.h"
 #include "qbx_mensajes.h"
+#include "qbx_transaccioncatalogo.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QEvent>
@@ -48,20 +49,16 @@ bool EsReciente(const QDate& Fecha, const QDate& Hoy) {
 }
 
 void BorraNotificaciones(TdmReferencias& Ref, const QDate& Hasta) {
-    const bool propia = Ref.BeginTransaction();
-    try {
+    CatalogTransaction t(Ref);
+    {
         // The stored dates carry a time of day: every one before the next day's start is on or
         // before the chosen day.
         CatalogQuery q = Ref.CreateQuery(QStringLiteral("DELETE FROM MNT WHERE DMNTINS < ?"));
         q.addBindValue(QDateTime(Hasta.addDays(1), QTime(0, 0)));
         if (!q.exec())
             throw qbx::Error(q.lastError().text());
-    } catch (...) {
-        if (propia)
-            Ref.BackoutTransaction();
-        throw;
     }
-    if (propia && !Ref.EndTransaction())
+    if (!t.Confirma())
         throw qbx::Error(QStringLiteral("No se pudieron eliminar las notificaciones."));
 }
 
@@ -168,8 +165,8 @@ void TfrmNotificaciones::LlenaListas() {
     }
     FLastFecha = QDate();
     QString error;
-    const bool propia = FRef.BeginTransaction();
     try {
+        CatalogReadTransaction t(FRef);
         CatalogQuery q =
             FRef.CreateQuery(QStringLiteral("SELECT DMNTINS, CMNTSUBJECT, CMNTTXT FROM MNT ORDER BY DMNTINS DESC"));
         if (!q.exec())
@@ -190,8 +187,6 @@ void TfrmNotificaciones::LlenaListas() {
     }
     for (QTreeWidget* lista : {lvNotificaciones, lvNotificaciones2})
         lista->setUpdatesEnabled(true);
-    if (propia)
-        FRef.EndTransaction();
     Panel3->setText(QStringLiteral("Notificaciones Recientes(%1)").arg(lvNotificaciones->topLevelItemCount()));
     Panel4->setText(QStringLiteral("Notificaciones Antiguas(%1)").arg(lvNotificaciones2->topLevelItemCount()));
     lvNotificaciones->setFocus();

@@ -1,5 +1,6 @@
 #include "frm_RegistrarDec.h"
 
+#include "qbx_botonesdialogo.h"
 #include "qbx_dialogos.h"
 
 #include <QtCore/QDate>
@@ -40,20 +41,14 @@ TfrmRegistrarDec::TfrmRegistrarDec(QWidget* AOwner) : QDialog(AOwner) {
     agrega(QStringLiteral("Fecha de Registro:"), dpFechaRegistro);
     agrega(QStringLiteral("Id. de liquidación:"), edIdLiqudiacion);
 
-    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    btnAceptar->setDefault(true);
+    const qbx::dialogos::TBotonesDialogo aceptarCancelar = qbx::dialogos::CreaBotonesAceptarCancelar(this);
+    btnAceptar = aceptarCancelar.Aceptar;
+    btnCancelar = aceptarCancelar.Cancelar;
     btnAceptar->setEnabled(false);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     btnCancelar->setAutoDefault(false);
-    connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btnAceptar);
-    botones->addWidget(btnCancelar);
     auto* capa = new QVBoxLayout(this);
     capa->addLayout(formulario);
-    capa->addLayout(botones);
+    capa->addWidget(aceptarCancelar.Caja);
     qbx::dialogos::AplicaAspecto(this, true);
 
     connect(edDeclaracion, &QLineEdit::textChanged, this, &TfrmRegistrarDec::edDeclaracionChange);

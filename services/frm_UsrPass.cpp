@@ -3,6 +3,7 @@
 #include "IDuxelWS.h"
 #include "dm_Globales.h"
 #include "qbx_almacenclientes.h"
+#include "qbx_botonesdialogo.h"
 #include "qbx_clienteservicio.h"
 #include "qbx_enlacesservicio.h"
 #include "qbx_error.h"
@@ -162,10 +163,11 @@ TfrmUsrPass::TfrmUsrPass(QWidget* AOwner, IAlmacenClientes* AClientes) : QDialog
     QPalette blanco = panel4->palette();
     blanco.setColor(QPalette::Window, Qt::white);
     panel4->setPalette(blanco);
-    btnAceptar = new QPushButton(QStringLiteral("Aceptar"));
-    btnAceptar->setDefault(true);
+    const qbx::dialogos::TBotonesDialogo aceptarCancelar =
+        qbx::dialogos::CreaBotonesAceptarCancelar(this, qbx::dialogos::AlAceptar::LoDecideDialogo);
+    btnAceptar = aceptarCancelar.Aceptar;
+    btnCancelar = aceptarCancelar.Cancelar;
     btnAceptar->setEnabled(false);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"));
     scActivityIndicator1 = new QProgressBar;
     scActivityIndicator1->setRange(0, 0);
     scActivityIndicator1->setTextVisible(false);
@@ -173,9 +175,7 @@ TfrmUsrPass::TfrmUsrPass(QWidget* AOwner, IAlmacenClientes* AClientes) : QDialog
     scActivityIndicator1->hide();
     auto* capa4 = new QHBoxLayout(panel4);
     capa4->addWidget(scActivityIndicator1);
-    capa4->addStretch();
-    capa4->addWidget(btnAceptar);
-    capa4->addWidget(btnCancelar);
+    capa4->addWidget(aceptarCancelar.Caja);
 
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(0, 0, 0, 0);
@@ -188,7 +188,6 @@ TfrmUsrPass::TfrmUsrPass(QWidget* AOwner, IAlmacenClientes* AClientes) : QDialog
     for (QLineEdit* e : {edUserIdQorvix, edClaveQorvix, edUserIdDuxel, edClaveDuxel})
         connect(e, &QLineEdit::textChanged, this, &TfrmUsrPass::edClaveDuxelChange);
     connect(btnAceptar, &QPushButton::clicked, this, &TfrmUsrPass::btnAceptarClick);
-    connect(btnCancelar, &QPushButton::clicked, this, &TfrmUsrPass::reject);
     FormCreate();
 }
 

@@ -13,6 +13,7 @@
 #include "qbx_logger.h"
 #include "qbx_mensajes.h"
 #include "qbx_respaldonube.h"
+#include "qbx_transaccioncatalogo.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -451,16 +452,14 @@ private:
 // belongs to the UI thread.
 QStringList codigosPaises(TdmReferencias& catalogo) {
     QStringList codigos;
-    const bool propia = catalogo.BeginTransaction();
     {
+        CatalogReadTransaction t(catalogo);
         CatalogQuery q = catalogo.CreateQuery(QStringLiteral("SELECT CPAY FROM PAY ORDER BY CPAY"));
         if (!q.exec())
             throw qbx::Error(q.lastError().text());
         while (q.next())
             codigos.append(q.value(0).toString().trimmed());
     }
-    if (propia)
-        catalogo.EndTransaction();
     return codigos;
 }
 

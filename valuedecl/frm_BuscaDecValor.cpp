@@ -2,6 +2,7 @@
 
 #include "dm_Globales.h"
 #include "dm_Referencias.h"
+#include "qbx_botonesdialogo.h"
 #include "qbx_controlesbusqueda.h"
 #include "qbx_dialogos.h"
 #include "qbx_fechamarcable.h"
@@ -72,13 +73,10 @@ TfrmBuscaDecValor::TfrmBuscaDecValor(QWidget* AOwner, TdmGlobales& Globales, Tdm
 
     auto* botones = new QHBoxLayout;
     botones->addStretch();
-    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
-    btnAceptar->setDefault(true);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    botones->addWidget(btnAceptar);
-    botones->addWidget(btnCancelar);
+    const qbx::dialogos::TBotonesDialogo aceptarCancelar = qbx::dialogos::CreaBotonesAceptarCancelar(this);
+    btnAceptar = aceptarCancelar.Aceptar;
+    btnCancelar = aceptarCancelar.Cancelar;
+    botones->addWidget(aceptarCancelar.Caja);
     raiz->addLayout(botones);
 
     qbx::dialogos::AplicaAspecto(this, true);
@@ -87,8 +85,6 @@ TfrmBuscaDecValor::TfrmBuscaDecValor(QWidget* AOwner, TdmGlobales& Globales, Tdm
     dpFAInicio->setDate(hoy.addDays(-7));
     dpFAFin->setDate(hoy);
 
-    connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(Reiniciar, &QLabel::linkActivated, this, [this] { ReiniciarClick(); });
     connect(dpFAInicio, &TFechaMarcable::clicked, this, &TfrmBuscaDecValor::ValidaAceptar);
     connect(dpFAFin, &TFechaMarcable::clicked, this, &TfrmBuscaDecValor::ValidaAceptar);

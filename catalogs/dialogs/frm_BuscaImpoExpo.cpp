@@ -8,6 +8,7 @@
 #include "qbx_error.h"
 #include "qbx_logger.h"
 #include "qbx_mensajes.h"
+#include "qbx_transaccioncatalogo.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QGuiApplication>
@@ -35,10 +36,10 @@ const QString kClaseIMEX = QStringLiteral("IMEX");
 // and ending only the one it began.
 QList<TFilaSociedad> consultaSociedades(TdmReferencias& Referencias, const QString& sql, const QVariantList& valores,
                                         int limite) {
-    const bool propia = !Referencias.ActiveTransaction() && Referencias.BeginTransaction();
     QList<TFilaSociedad> filas;
     QString error;
     {
+        CatalogReadTransaction t(Referencias);
         CatalogQuery q = Referencias.CreateQuery(sql);
         for (int i = 0; i < valores.size(); ++i)
             q.bindValue(i, valores.at(i));
@@ -52,8 +53,6 @@ QList<TFilaSociedad> consultaSociedades(TdmReferencias& Referencias, const QStri
             error = q.lastError().text();
         }
     }
-    if (propia)
-        Referencias.EndTransaction();
     if (!error.isEmpty()) {
         qbx::platform::logError("TfrmBuscaImpoExpo", "BuscaSociedades", error);
         throw qbx::Error(error);

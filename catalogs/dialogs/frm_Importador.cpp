@@ -2,6 +2,7 @@
 
 #include "dm_Referencias.h"
 #include "qbx_almacenclientes.h"
+#include "qbx_botonesdialogo.h"
 #include "qbx_combocodigos.h"
 #include "qbx_dialogos.h"
 #include "qbx_logger.h"
@@ -118,10 +119,11 @@ void TfrmImportador::construye() {
     edEmail = entrada(this, "edEmail", 50, false);
     edEmail->setValidator(new ValidadorMinusculas(edEmail));
 
-    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    btnAceptar->setDefault(true);
+    const qbx::dialogos::TBotonesDialogo aceptarCancelar =
+        qbx::dialogos::CreaBotonesAceptarCancelar(this, qbx::dialogos::AlAceptar::LoDecideDialogo);
+    btnAceptar = aceptarCancelar.Aceptar;
+    btnCancelar = aceptarCancelar.Cancelar;
     btnAceptar->setEnabled(false);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     btnCancelar->setAutoDefault(false);
 
     auto* encabezado = new QLabel(QStringLiteral(" General"), this);
@@ -159,15 +161,11 @@ void TfrmImportador::construye() {
     rejilla->setColumnStretch(1, 1);
     rejilla->setColumnStretch(2, 1);
 
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btnAceptar);
-    botones->addWidget(btnCancelar);
     auto* capa = new QVBoxLayout(this);
     capa->addWidget(encabezado);
     capa->addLayout(rejilla);
     capa->addStretch();
-    capa->addLayout(botones);
+    capa->addWidget(aceptarCancelar.Caja);
     resize(560, sizeHint().height());
 
     setTabOrder(edRTN, edClavePECH);
@@ -196,7 +194,6 @@ void TfrmImportador::construye() {
         nivelCambio();
     });
     connect(btnAceptar, &QPushButton::clicked, this, &TfrmImportador::btnAceptarClick);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmImportador::cargaCliente(const QString& ARTN) {

@@ -1,5 +1,6 @@
 #include "frm_SelTablasReplicar.h"
 
+#include "qbx_botonesdialogo.h"
 #include "qbx_dialogos.h"
 #include "qbx_tablasref.h"
 
@@ -31,21 +32,15 @@ TfrmSelTablasReplicar::TfrmSelTablasReplicar(QWidget* AOwner) : QDialog(AOwner) 
     capaGrupo->addWidget(cbTipoTablas);
     capaGrupo->addLayout(filaFiltro);
 
-    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    btnAceptar->setDefault(true);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    const qbx::dialogos::TBotonesDialogo aceptarCancelar = qbx::dialogos::CreaBotonesAceptarCancelar(this);
+    btnAceptar = aceptarCancelar.Aceptar;
+    btnCancelar = aceptarCancelar.Cancelar;
     btnCancelar->setAutoDefault(false);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btnAceptar);
-    botones->addWidget(btnCancelar);
     auto* capa = new QVBoxLayout(this);
     capa->addWidget(grupo);
-    capa->addLayout(botones);
+    capa->addWidget(aceptarCancelar.Caja);
     qbx::dialogos::AplicaAspecto(this, true);
 
-    connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(cbTipoTablas, &QComboBox::currentIndexChanged, this, &TfrmSelTablasReplicar::tipoCambio);
     connect(edFiltro, &QLineEdit::textChanged, this, &TfrmSelTablasReplicar::filtroCambio);
     cbTipoTablas->setCurrentIndex(0);

@@ -5,6 +5,7 @@
 #include "qbx_formatsettings.h"
 #include "qbx_logger.h"
 #include "qbx_numbers.h"
+#include "qbx_transaccioncatalogo.h"
 
 #include <QtCore/QRegularExpression>
 
@@ -14,29 +15,11 @@ namespace {
 
 constexpr int kLargoPosicion = 16;
 
-// Begins the catalog transaction only when none is active, and ends only the one it began, so a
-// search inside a caller's transaction leaves it open.
-class TransaccionLectura {
-public:
-    explicit TransaccionLectura(TdmReferencias& referencias)
-        : m_referencias(referencias), m_propia(referencias.BeginTransaction()) {}
-    ~TransaccionLectura() {
-        if (m_propia)
-            m_referencias.EndTransaction();
-    }
-    TransaccionLectura(const TransaccionLectura&) = delete;
-    TransaccionLectura& operator=(const TransaccionLectura&) = delete;
-
-private:
-    TdmReferencias& m_referencias;
-    const bool m_propia;
-};
-
 // Runs a search of tariff rows (code, description) with its values bound as parameters.
 TResultadoBusqueda LeeFilas(TdmReferencias& referencias, const QString& sql, const QStringList& valores) {
     TResultadoBusqueda resultado;
     resultado.Buscado = true;
-    TransaccionLectura transaccion(referencias);
+    CatalogReadTransaction transaccion(referencias);
     CatalogQuery q = referencias.CreateQuery(sql);
     for (int i = 0; i < valores.size(); ++i)
         q.bindValue(i, valores.at(i));
@@ -117,7 +100,7 @@ TResultadoBusqueda BuscaPorCodigo(TdmReferencias& AReferencias, const QString& A
 TResultadoImpuestos ImpuestosArancel(TdmReferencias& AReferencias, const QString& ACodigo) {
     QBX_TRACE("TfrmBusquedaArancel", "ImpuestosArancel");
     TResultadoImpuestos resultado;
-    TransaccionLectura transaccion(AReferencias);
+    CatalogReadTransaction transaccion(AReferencias);
     CatalogQuery q = AReferencias.CreateQuery(
         QStringLiteral("SELECT NTAXCOD,NTAXVAL,CTRIDESC FROM NTAX, TRI, KESP WHERE KESP.KESPNCE = :KESPNCE AND "
                        "KESP.KESPSEQ = NTAX.NTAXSEQ AND NTAX.NTAXCOD = TRI.CTRICOD ORDER BY NTAXCOD"));

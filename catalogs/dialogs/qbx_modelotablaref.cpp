@@ -2,6 +2,7 @@
 
 #include "dm_Referencias.h"
 #include "qbx_logger.h"
+#include "qbx_transaccioncatalogo.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
@@ -157,9 +158,9 @@ bool TModeloTablaRef::lee() {
             columnas << identificador(c);
         sql += QStringLiteral(" ORDER BY ") + columnas.join(QStringLiteral(", "));
     }
-    const bool propia = m_ref.BeginTransaction();
     bool ok = true;
     {
+        CatalogTransaction t(m_ref);
         CatalogQuery q = m_ref.CreateQuery(sql);
         if (filtrada)
             q.addBindValue(m_valorFiltro);
@@ -179,12 +180,9 @@ bool TModeloTablaRef::lee() {
                 ok = false;
             }
         }
-    }
-    if (propia) {
+        q = CatalogQuery();
         if (ok)
-            m_ref.EndTransaction();
-        else
-            m_ref.BackoutTransaction();
+            t.Confirma();
     }
     if (!ok) {
         m_filas.clear();
@@ -244,7 +242,8 @@ bool TModeloTablaRef::ejecutaEnTransaccion(const std::function<bool()>& trabajo)
     m_error.clear();
     // Only a transaction of our own may hold the post: one begun by somebody else would keep
     // the edit uncommitted for as long as they like.
-    if (!m_ref.BeginTransaction()) {
+    CatalogTransaction t(m_ref);
+    if (!t.EsPropia()) {
         m_error = QStringLiteral("No se pudo iniciar la transacción");
         return false;
     }
@@ -254,11 +253,11 @@ bool TModeloTablaRef::ejecutaEnTransaccion(const std::function<bool()>& trabajo)
     } catch (const std::exception& e) {
         m_error = QString::fromUtf8(e.what());
     }
-    if (ok && !m_ref.EndTransaction()) {
+    if (ok && !t.Confirma()) {
         m_error = QStringLiteral("No se pudo confirmar la transacción");
         ok = false;
     } else if (!ok) {
-        m_ref.BackoutTransaction();
+        t.Revierte();
     }
     if (!ok)
         qbx::platform::logError(kClase, "Aplica", m_error);

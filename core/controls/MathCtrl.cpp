@@ -37,9 +37,85 @@ void devuelveFoco(QLineEdit* edit, const QString& error) {
 
 } // namespace
 
+// ---- the shared body ----------------------------------------------------------------------------------
+
+template <class T> void TEditNumero<T>::setValue(T value) {
+    setText(Formatea(Clamp(value)));
+}
+
+template <class T> void TEditNumero<T>::setMinValue(T value) {
+    if (value == m_min)
+        return;
+    m_min = value;
+    aplicaLimites();
+}
+
+template <class T> void TEditNumero<T>::setMaxValue(T value) {
+    if (value == m_max)
+        return;
+    m_max = value;
+    aplicaLimites();
+}
+
+template <class T> void TEditNumero<T>::setDefaultValue(T value) {
+    if (value == m_default)
+        return;
+    if (Clamp(value) != value)
+        throw qbx::Error(kErrorDefault);
+    m_default = value;
+}
+
+template <class T> void TEditNumero<T>::ponTextoSilencioso(const QString& texto) {
+    const QSignalBlocker bloqueo(this);
+    setText(texto);
+}
+
+template <class T> void TEditNumero<T>::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        T valor{};
+        if (!LeeValor(valor)) {
+            QApplication::beep();
+            return;
+        }
+        setValue(event->key() == Qt::Key_Up ? valor + m_increment : valor - m_increment);
+        return;
+    }
+    const QString typed = event->text();
+    if (!typed.isEmpty() && !esControl(typed.at(0)) && !Admite(typed.at(0))) {
+        QApplication::beep();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+template <class T> void TEditNumero<T>::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    if (text().isEmpty())
+        return;
+    ponTextoSilencioso(sinMiles(text()));
+    selectAll();
+}
+
+template <class T> void TEditNumero<T>::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    if (text().isEmpty() || !saleDelCampo(event))
+        return;
+    T valor{};
+    QString error;
+    if (!LeeValor(valor, &error)) {
+        devuelveFoco(this, error);
+        return;
+    }
+    ponTextoSilencioso(Formatea(Clamp(valor)));
+}
+
+template class TEditNumero<int>;
+template class TEditNumero<double>;
+
 // ---- TIntEdit ----------------------------------------------------------------------------------------
 
-TIntEdit::TIntEdit(QWidget* parent) : QLineEdit(parent) {}
+TIntEdit::TIntEdit(QWidget* parent) : TEditNumero(QStringLiteral("##,###,###,##0"), parent) {}
 
 bool TIntEdit::LeeValor(int& valor, QString* error) const {
     if (text().isEmpty()) {
@@ -67,10 +143,6 @@ int TIntEdit::Value() const {
     return valor;
 }
 
-void TIntEdit::setValue(int value) {
-    setText(Formatea(Clamp(value)));
-}
-
 int TIntEdit::Clamp(int value) const {
     if (m_min == m_max)
         return value;
@@ -87,20 +159,11 @@ QString TIntEdit::Formatea(int value) const {
     return qbx::formatFloat(m_format, value);
 }
 
-void TIntEdit::setMinValue(int value) {
-    if (value == m_min)
-        return;
-    m_min = value;
-    aplicaLimites();
+bool TIntEdit::Admite(QChar c) const {
+    return (c.isDigit() && c.unicode() < 128) || c == u'+' || c == u'-';
 }
 
-void TIntEdit::setMaxValue(int value) {
-    if (value == m_max)
-        return;
-    m_max = value;
-    aplicaLimites();
-}
-
+// The clamped number is shown bare, without its display pattern.
 void TIntEdit::aplicaLimites() {
     int valor = 0;
     if (LeeValor(valor))
@@ -108,63 +171,9 @@ void TIntEdit::aplicaLimites() {
     m_default = Clamp(m_default);
 }
 
-void TIntEdit::setDefaultValue(int value) {
-    if (value == m_default)
-        return;
-    if (Clamp(value) != value)
-        throw qbx::Error(kErrorDefault);
-    m_default = value;
-}
-
-void TIntEdit::ponTextoSilencioso(const QString& texto) {
-    const QSignalBlocker bloqueo(this);
-    setText(texto);
-}
-
-void TIntEdit::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
-        int valor = 0;
-        if (!LeeValor(valor)) {
-            QApplication::beep();
-            return;
-        }
-        setValue(event->key() == Qt::Key_Up ? valor + m_increment : valor - m_increment);
-        return;
-    }
-    const QString typed = event->text();
-    if (!typed.isEmpty() && !esControl(typed.at(0))) {
-        const QChar c = typed.at(0);
-        if (!(c.isDigit() && c.unicode() < 128) && c != u'+' && c != u'-') {
-            QApplication::beep();
-            event->accept();
-            return;
-        }
-    }
-    QLineEdit::keyPressEvent(event);
-}
-
-void TIntEdit::focusInEvent(QFocusEvent* event) {
-    QLineEdit::focusInEvent(event);
-    ponTextoSilencioso(sinMiles(text()));
-    selectAll();
-}
-
-void TIntEdit::focusOutEvent(QFocusEvent* event) {
-    QLineEdit::focusOutEvent(event);
-    if (text().isEmpty() || !saleDelCampo(event))
-        return;
-    int valor = 0;
-    QString error;
-    if (!LeeValor(valor, &error)) {
-        devuelveFoco(this, error);
-        return;
-    }
-    ponTextoSilencioso(Formatea(Clamp(valor)));
-}
-
 // ---- TFloatEdit --------------------------------------------------------------------------------------
 
-TFloatEdit::TFloatEdit(QWidget* parent) : QLineEdit(parent) {}
+TFloatEdit::TFloatEdit(QWidget* parent) : TEditNumero(QStringLiteral("##,###,###,##0.00##"), parent) {}
 
 bool TFloatEdit::LeeValor(double& valor, QString* error) const {
     if (text().isEmpty()) {
@@ -192,10 +201,6 @@ double TFloatEdit::Value() const {
     return valor;
 }
 
-void TFloatEdit::setValue(double value) {
-    setText(Formatea(Clamp(value)));
-}
-
 double TFloatEdit::Clamp(double value) const {
     if (m_min == m_max)
         return value;
@@ -221,18 +226,9 @@ QString TFloatEdit::Formatea(double value) const {
     return qbx::formatFloat(m_format, value);
 }
 
-void TFloatEdit::setMinValue(double value) {
-    if (value == m_min)
-        return;
-    m_min = value;
-    aplicaLimites();
-}
-
-void TFloatEdit::setMaxValue(double value) {
-    if (value == m_max)
-        return;
-    m_max = value;
-    aplicaLimites();
+bool TFloatEdit::Admite(QChar c) const {
+    const QChar decimal = qbx::formatSettings().decimalSeparator;
+    return (c.isDigit() && c.unicode() < 128) || (c == decimal && !text().contains(decimal));
 }
 
 void TFloatEdit::setIncludeBounds(bool value) {
@@ -249,63 +245,4 @@ void TFloatEdit::aplicaLimites() {
     if (LeeValor(valor))
         setValue(valor);
     m_default = Clamp(m_default);
-}
-
-void TFloatEdit::setDefaultValue(double value) {
-    if (value == m_default)
-        return;
-    if (Clamp(value) != value)
-        throw qbx::Error(kErrorDefault);
-    m_default = value;
-}
-
-void TFloatEdit::ponTextoSilencioso(const QString& texto) {
-    const QSignalBlocker bloqueo(this);
-    setText(texto);
-}
-
-void TFloatEdit::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
-        double valor = 0;
-        if (!LeeValor(valor)) {
-            QApplication::beep();
-            return;
-        }
-        setValue(event->key() == Qt::Key_Up ? valor + m_increment : valor - m_increment);
-        return;
-    }
-    const QString typed = event->text();
-    if (!typed.isEmpty() && !esControl(typed.at(0))) {
-        const QChar c = typed.at(0);
-        const QChar decimal = qbx::formatSettings().decimalSeparator;
-        const bool digito = c.isDigit() && c.unicode() < 128;
-        const bool separador = c == decimal && !text().contains(decimal);
-        if (!digito && !separador) {
-            QApplication::beep();
-            event->accept();
-            return;
-        }
-    }
-    QLineEdit::keyPressEvent(event);
-}
-
-void TFloatEdit::focusInEvent(QFocusEvent* event) {
-    QLineEdit::focusInEvent(event);
-    if (text().isEmpty())
-        return;
-    ponTextoSilencioso(sinMiles(text()));
-    selectAll();
-}
-
-void TFloatEdit::focusOutEvent(QFocusEvent* event) {
-    QLineEdit::focusOutEvent(event);
-    if (text().isEmpty() || !saleDelCampo(event))
-        return;
-    double valor = 0;
-    QString error;
-    if (!LeeValor(valor, &error)) {
-        devuelveFoco(this, error);
-        return;
-    }
-    ponTextoSilencioso(Formatea(Clamp(valor)));
 }

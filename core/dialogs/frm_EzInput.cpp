@@ -1,6 +1,7 @@
 #include "frm_EzInput.h"
 
 #include "MathCtrl.h"
+#include "qbx_botonesdialogo.h"
 #include "qbx_combocodigos.h"
 #include "qbx_dialogos.h"
 
@@ -62,22 +63,16 @@ TfrmEzInputBase::TfrmEzInputBase(QWidget* AOwner, const QString& ACaption) : QDi
     lblValueName = new QLabel(QStringLiteral("Prefijo título transp."), this);
     lblValueName->setFixedWidth(150);
     qbx::dialogos::ColoreaEtiqueta(lblValueName);
-    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    btnAceptar->setDefault(true);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    const qbx::dialogos::TBotonesDialogo aceptarCancelar = qbx::dialogos::CreaBotonesAceptarCancelar(this);
+    btnAceptar = aceptarCancelar.Aceptar;
+    btnCancelar = aceptarCancelar.Cancelar;
     btnCancelar->setAutoDefault(false);
-    connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
     filaValor = new QHBoxLayout;
     filaValor->addWidget(lblValueName, 0, Qt::AlignTop);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btnAceptar);
-    botones->addWidget(btnCancelar);
     auto* capa = new QVBoxLayout(this);
     capa->addLayout(filaValor);
-    capa->addLayout(botones);
+    capa->addWidget(aceptarCancelar.Caja);
     qbx::dialogos::AplicaAspecto(this, true);
 }
 

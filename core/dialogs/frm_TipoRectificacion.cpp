@@ -1,5 +1,6 @@
 #include "frm_TipoRectificacion.h"
 
+#include "qbx_botonesdialogo.h"
 #include "qbx_dialogos.h"
 
 #include <QtWidgets/QComboBox>
@@ -16,19 +17,13 @@ TfrmTipoRectificacion::TfrmTipoRectificacion(QWidget* AOwner) : QDialog(AOwner) 
     auto* capaGrupo = new QVBoxLayout(grupo);
     capaGrupo->addWidget(cbTipos);
 
-    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    btnAceptar->setDefault(true);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    const qbx::dialogos::TBotonesDialogo aceptarCancelar = qbx::dialogos::CreaBotonesAceptarCancelar(this);
+    btnAceptar = aceptarCancelar.Aceptar;
+    btnCancelar = aceptarCancelar.Cancelar;
     btnCancelar->setAutoDefault(false);
-    connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btnAceptar);
-    botones->addWidget(btnCancelar);
     auto* capa = new QVBoxLayout(this);
     capa->addWidget(grupo);
-    capa->addLayout(botones);
+    capa->addWidget(aceptarCancelar.Caja);
     qbx::dialogos::AplicaAspecto(this, true);
 }
 

@@ -9,11 +9,6 @@ TdmPluvexDec::TdmPluvexDec(TdmPluvexDat& Dat, TdmReferencias& Refs)
 
 TdmPluvexDec::~TdmPluvexDec() = default;
 
-void qbx::localdb::dec::muestraError(const QString& texto) {
-    qbx::platform::logError(kClase, "ERROR", texto);
-    qbx::MuestraError(texto);
-}
-
 namespace qbx::localdb::dec::columnas {
 
 const QStringList& columnasCabecera() {

@@ -638,7 +638,7 @@ void TdmPluvexDecVal::ActualizaObsDecVal(const QString& Observaciones, int AnioI
 bool TdmPluvexDecVal::ActualizaAsociacion(const QString& AIdregistro, const QList<TProveedor>& AProvedores) {
     QBX_TRACE(kClase, "ActualizaAsociacion");
     const QDateTime ahora = QDateTime::currentDateTime();
-    return dec::propiaConAviso(m_dat, [&] {
+    return dec::propiaConAviso(kClase, m_dat, [&] {
         auto q = m_dat.CreateQuery(
             QStringLiteral("UPDATE DECVALP SET IDDECASOC = :IDDECASOC, FDECASOC = :FDECASOC  WHERE IDDVA = :IDDVA"));
         ponTexto(*q, "IDDECASOC", AIdregistro);
@@ -673,7 +673,7 @@ int TdmPluvexDecVal::ObtieneNroIdDecVal() {
 
 void TdmPluvexDecVal::ActualizaEstatusDEVA(int AAnioId, int ANroId, int AProvId, int AEstatus) {
     QBX_TRACE(kClase, "ActualizaEstatusDEVA");
-    dec::propiaConAviso(m_dat, [&] {
+    dec::propiaConAviso(kClase, m_dat, [&] {
         auto q = m_dat.CreateQuery(QStringLiteral(
             "UPDATE DECVALP SET ESTATUS = :ESTATUS WHERE ANIOID = :ANIOID AND NROID = :NROID AND NUMID = :NUMID"));
         ponEntero(*q, "ESTATUS", AEstatus);
@@ -687,7 +687,7 @@ bool TdmPluvexDecVal::GuardaRegistroDEVA(int AAnioId, int ANroId, int AProvId, c
     QBX_TRACE(kClase, "GuardaRegistroVal");
     if (AIdRegistro.isEmpty())
         return false;
-    return dec::propiaConAviso(m_dat, [&] {
+    return dec::propiaConAviso(kClase, m_dat, [&] {
         auto q = m_dat.CreateQuery(QStringLiteral(
             "UPDATE DECVALP SET IDDVA = :IDDVA, FREGISTRO = :FREGISTRO, ESTATUS = 2 WHERE ANIOID = :ANIOID AND "
             "NROID = :NROID AND NUMID = :NUMID"));
@@ -703,7 +703,7 @@ bool TdmPluvexDecVal::GuardaRegistroDEVA(int AAnioId, int ANroId, int AProvId, c
 
 bool TdmPluvexDecVal::ModificaDeclaracionValor(int AnioId, int NroId, TDecVal& DecVal) {
     QBX_TRACE(kClase, "ModificaDeclaracionValor");
-    return dec::unidaOPropiaConAviso(m_dat, [&] {
+    return dec::unidaOPropiaConAviso(kClase, m_dat, [&] {
         BorraDeclaracionValor(AnioId, NroId, false);
 
         QStringList asignaciones;
@@ -746,5 +746,5 @@ void TdmPluvexDecVal::BorraDeclaracionValor(int AnioId, int NroId, bool ConEncab
 
 bool TdmPluvexDecVal::EliminaDeclaracionValor(int AnioId, int NroId) {
     QBX_TRACE(kClase, "EliminaDeclaracionValor");
-    return dec::propiaConAviso(m_dat, [&] { BorraDeclaracionValor(AnioId, NroId, true); });
+    return dec::propiaConAviso(kClase, m_dat, [&] { BorraDeclaracionValor(AnioId, NroId, true); });
 }

@@ -26,7 +26,7 @@ std::optional<TItemListaDec> TdmPluvexDec::GuardaDeclaracion(TDatDec& DatDec, co
                                                              int NroId) {
     QBX_TRACE(kClase, "GuardaDeclaracion");
     std::optional<TItemListaDec> fila;
-    const bool guardada = unidaOPropiaConAviso(dat(), [&] {
+    const bool guardada = unidaOPropiaConAviso(kClase, dat(), [&] {
         const bool nueva = AnioId == 0;
         const int anio = nueva ? QDate::currentDate().year() : AnioId;
         // A copy of a declaration registered here is stored as an unregistered one.

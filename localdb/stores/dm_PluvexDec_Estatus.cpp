@@ -32,12 +32,12 @@ void TdmPluvexDec::actualizaEstatus(int AnioId, int NroId, int AEstatus, const Q
 
 void TdmPluvexDec::ActualizaEstatus(int AAnioId, int ANroId, int AEstatus, const QString& IdSolicitud) {
     QBX_TRACE(kClase, "ActualizaEstatus");
-    unidaOPropiaConAviso(dat(), [&] { actualizaEstatus(AAnioId, ANroId, AEstatus, IdSolicitud); });
+    unidaOPropiaConAviso(kClase, dat(), [&] { actualizaEstatus(AAnioId, ANroId, AEstatus, IdSolicitud); });
 }
 
 void TdmPluvexDec::ActualizaEstatusVal(int AAnioId, int ANroId, int AEstatus, const QString&) {
     QBX_TRACE(kClase, "ActualizaEstatusVal");
-    unidaOPropiaConAviso(dat(), [&] {
+    unidaOPropiaConAviso(kClase, dat(), [&] {
         auto q = dat().CreateQuery(QStringLiteral(
             "UPDATE DECVAL SET ESTATUS = :ESTATUS, FMODIFICA = :FMODIFICA WHERE ANIOID = :ANIOID AND NROID = :NROID"));
         q->ParamByName(QStringLiteral("ESTATUS")).setAsInteger(AEstatus);
@@ -53,7 +53,7 @@ bool TdmPluvexDec::GuardaRegistro(int AnioId, int NroId, const TDatDecResp* DatD
     if (!DatDecResp || DatDecResp->idDeclaracionRegistrada.isEmpty())
         return false;
     qCDebug(lcQbxTrace).noquote() << "GuardaRegistro" << DatDecResp->ToJSON();
-    return propiaConAviso(dat(), [&] {
+    return propiaConAviso(kClase, dat(), [&] {
         // Every version of the declaration carries the registration.
         auto q = dat().CreateQuery(QStringLiteral("UPDATE DATDEC SET IDREGISTRADA = :IDREGISTRADA, FREGISTRO = "
                                                   ":FREGISTRO WHERE ANIOID = :ANIOID AND NROID = :NROID"));
@@ -69,14 +69,14 @@ bool TdmPluvexDec::GuardaRegistro(int AnioId, int NroId, const TDatDecResp* DatD
 }
 
 QString TdmPluvexDec::ObtieneRegistro(int AnioId, int NroId, const QString& IdSolicitud) {
-    return leeProtegido(dat(), QString(), [&] {
+    return leeConAviso(kClase, dat(), QString(), [&] {
         auto q = filaVersion(dat(), QStringLiteral("IDREGISTRADA"), AnioId, NroId, IdSolicitud);
         return q->Eof() ? QString() : q->Fields(0).AsString();
     });
 }
 
 TDateTime TdmPluvexDec::ObtieneFRegistro(int AnioId, int NroId, const QString& IdSolicitud) {
-    return leeProtegido(dat(), TDateTime(0), [&] {
+    return leeConAviso(kClase, dat(), TDateTime(0), [&] {
         auto q = filaVersion(dat(), QStringLiteral("FREGISTRO"), AnioId, NroId, IdSolicitud);
         return q->Eof() ? TDateTime(0) : deFechaHora(q->Fields(0));
     });
@@ -109,7 +109,7 @@ bool TdmPluvexDec::GuardaCanalAsignado(int AnioId, int NroId, const QString& Can
     QBX_TRACE(kClase, "GuardaCanalAsignado");
     if (CanalAsignado.isEmpty())
         return false;
-    return propiaConAviso(dat(), [&] {
+    return propiaConAviso(kClase, dat(), [&] {
         auto q = dat().CreateQuery(
             QStringLiteral("UPDATE DATDEC SET CANALASIGNADO = :CANALASIGNADO, AFORADOR = :AFORADOR") + kVersion);
         q->ParamByName(QStringLiteral("CANALASIGNADO")).setAsString(CanalAsignado);
@@ -121,7 +121,7 @@ bool TdmPluvexDec::GuardaCanalAsignado(int AnioId, int NroId, const QString& Can
 }
 
 QString TdmPluvexDec::ObtieneCanalAsignado(int AnioId, int NroId, QString& Aforador, const QString& IdSolicitud) {
-    return leeProtegido(dat(), QString(), [&] {
+    return leeConAviso(kClase, dat(), QString(), [&] {
         auto q = filaVersion(dat(), QStringLiteral("CANALASIGNADO, AFORADOR"), AnioId, NroId, IdSolicitud);
         if (q->Eof())
             return QString();

@@ -72,7 +72,7 @@ void TdmPluvexDec::AgregaHistorico(int AAnioId, int ANroId, const QString& ATipo
                                    const QString& Errores, const QString& FechaHoraTrans, const QString& NroTrans,
                                    const QByteArray& DynArray) {
     QBX_TRACE(kClase, "AgregaHistorico");
-    unidaOPropiaConAviso(dat(), [&] {
+    unidaOPropiaConAviso(kClase, dat(), [&] {
         qint64 numero = 0;
         if (!NroTrans.isEmpty()) {
             bool ok = false;
@@ -102,7 +102,7 @@ void TdmPluvexDec::AgregaHistorico(int AAnioId, int ANroId, const QString& ATipo
 
 void TdmPluvexDec::GuardaEventosDec(int AnioId, int NroId, const TEvtDuaResp& EvtDua) {
     QBX_TRACE(kClase, "GuardaEventosDec");
-    propiaConAviso(dat(), [&] {
+    propiaConAviso(kClase, dat(), [&] {
         auto b = dat().CreateQuery(QStringLiteral("DELETE FROM DATDECE WHERE  ANIOID = :ANIOID AND NROID = :NROID"));
         anioNro(*b, AnioId, NroId);
         b->ExecSQL();
@@ -162,7 +162,7 @@ bool TdmPluvexDec::AplicaRectificacion(int AnioId, int NroId, TDatDec& DatDec, c
                                        const TDatDecResp* DatDecResp, const QString& Aceptada,
                                        const QString& IdSolicitud) {
     QBX_TRACE(kClase, "AplicaRectificacion");
-    return propiaConAviso(dat(), [&] {
+    return propiaConAviso(kClase, dat(), [&] {
         if (Aceptada != QLatin1String("S")) {
             marcaSolicitud(dat(), AnioId, NroId, Tipo, IdSolicitud, Aceptada);
             const QString texto = Aceptada == QLatin1String("N") ? QStringLiteral("Rectificación denegada.(")
@@ -268,7 +268,8 @@ bool TdmPluvexDec::AplicaAsocDocumentos(int AnioId, int NroId, TDatDec& DatDec, 
         item->SetDocumentos(delItem);
     }
 
-    return propiaConAviso(dat(), [&] { ModificaDeclaracion(AnioId, NroId, DatDec, kActual, opcionesRectificacion()); });
+    return propiaConAviso(kClase, dat(),
+                          [&] { ModificaDeclaracion(AnioId, NroId, DatDec, kActual, opcionesRectificacion()); });
 }
 
 // ---- lookups ----
@@ -276,7 +277,7 @@ bool TdmPluvexDec::AplicaAsocDocumentos(int AnioId, int NroId, TDatDec& DatDec, 
 QString TdmPluvexDec::ObtieneCorrecion(int AnioId, int NroId, int Tipo, const QString& IdSolicitud) {
     QBX_TRACE(kClase, "ObtieneCorrecion");
     QString motivo;
-    unidaOPropiaConAviso(dat(), [&] {
+    unidaOPropiaConAviso(kClase, dat(), [&] {
         auto q = dat().CreateQuery(QStringLiteral("SELECT * FROM DATDECM  WHERE ANIOID = :ANIOID AND NROID = :NROID "
                                                   "AND TIPO = :TIPO AND IDSOLICITUD = :IDSOLICITUD"));
         clave(*q, AnioId, NroId, IdSolicitud);

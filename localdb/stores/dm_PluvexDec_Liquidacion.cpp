@@ -168,7 +168,7 @@ void TdmPluvexDec::GuardaLiquidacion(int AnioId, int NroId, const std::optional<
         return;
     // Inside a caller's transaction the failure goes back to it, so that it rolls the whole
     // document back instead of committing half of it.
-    unidaOPropiaConAviso(dat(), [&] {
+    unidaOPropiaConAviso(kClase, dat(), [&] {
         Escritura e(dat());
         escribeLiquidacionM(e, AnioId, NroId, Liquidacion, IdSolicitud);
     });
@@ -203,7 +203,7 @@ bool TdmPluvexDec::GuardaLiquidacion(int AnioId, int NroId, const TDatDecResp* D
     Q_UNUSED(GenPagoTotal);
     if (!DatDecResp || !DatDecResp->Liquidacion)
         return false;
-    return unidaOPropiaConAviso(dat(), [&] {
+    return unidaOPropiaConAviso(kClase, dat(), [&] {
         Escritura e(dat());
         escribeLiquidacionRespuesta(e, AnioId, NroId, *DatDecResp, IdSolicitud, CambiaEstatus, LiqLocal);
     });
@@ -282,11 +282,11 @@ QList<TMensajeDec> TdmPluvexDec::LeeMensajesLiquidacion(int AnioId, int NroId, c
 }
 
 QString TdmPluvexDec::ObtieneIdLiquidacion(int AnioId, int NroId, const QString& IdSolicitud) {
-    return leeProtegido(dat(), QString(), [&] { return idLiquidacion(AnioId, NroId, IdSolicitud); });
+    return leeConAviso(kClase, dat(), QString(), [&] { return idLiquidacion(AnioId, NroId, IdSolicitud); });
 }
 
 double TdmPluvexDec::ObtieneValorLiquidacion(int AnioId, int NroId, const QString& IdSolicitud) {
-    return leeProtegido(dat(), 0.0, [&] {
+    return leeConAviso(kClase, dat(), 0.0, [&] {
         auto q = dat().CreateQuery(QStringLiteral("SELECT TOTALAPAGARLIQ, TOTALAGARANTIZARLIQ FROM DATDECLIQ") +
                                    kVersion + QStringLiteral(" AND NROLINEA = 0"));
         clave(*q, AnioId, NroId, IdSolicitud);

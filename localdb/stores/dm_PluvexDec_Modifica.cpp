@@ -74,7 +74,7 @@ bool TdmPluvexDec::ModificaDeclaracion(int AnioId, int NroId, const TDatDec& Dat
     QBX_TRACE(kClase, "ModificaDeclaracion");
     const bool todo = ASaveOptions.contains(TSaveOptions::COMPLETE) || ASaveOptions.contains(TSaveOptions::ALL);
     const auto con = [&](TSaveOptions o) { return todo || ASaveOptions.contains(o); };
-    return unidaOPropiaConAviso(dat(), [&] {
+    return unidaOPropiaConAviso(kClase, dat(), [&] {
         BorraDeclaracion(AnioId, NroId, IdSolicitud, ASaveOptions);
         actualizaCabecera(AnioId, NroId, DatDec, IdSolicitud);
         Escritura e(dat());
@@ -110,7 +110,7 @@ void TdmPluvexDec::modificaTextos(const char* metodo, const QString& sql, int An
                                   const QString& texto, const QString& paramTexto, const QString& otroNumero,
                                   const QString& paramOtro) {
     QBX_TRACE(kClase, metodo);
-    unidaOPropiaConAviso(dat(), [&] {
+    unidaOPropiaConAviso(kClase, dat(), [&] {
         auto q = dat().CreateQuery(sql + kVersion);
         q->ParamByName(paramNumero).setAsString(columnas::texto(numero));
         // Kept as single bytes in the program's 8-bit code page, as every workstation reads them.
@@ -163,10 +163,10 @@ void TdmPluvexDec::BorraDeclaracionFull(int AnioId, int NroId) {
 
 bool TdmPluvexDec::EliminaDeclaracion(int AnioId, int NroId) {
     QBX_TRACE(kClase, "EliminaDeclaracion");
-    return propiaConAviso(dat(), [&] { BorraDeclaracionFull(AnioId, NroId); });
+    return propiaConAviso(kClase, dat(), [&] { BorraDeclaracionFull(AnioId, NroId); });
 }
 
 bool TdmPluvexDec::EliminaPoliza(int AnioId, int NroId) {
     QBX_TRACE(kClase, "EliminaPoliza");
-    return propiaConAviso(dat(), [&] { borraDeclaracion(dat(), AnioId, NroId, "DATDEC_POLC"); });
+    return propiaConAviso(kClase, dat(), [&] { borraDeclaracion(dat(), AnioId, NroId, "DATDEC_POLC"); });
 }

@@ -589,25 +589,26 @@ bool TdmPluvexDecPoliza::CreaTPoliza(int AnioId, int NroId, TDatDec& DatDec, std
 
 std::optional<TPoliza> TdmPluvexDecPoliza::LeePoliza(int AnioId, int NroId, const QString& IdSolicitud) {
     QBX_TRACE("TdmPluvexDecPoliza", "LeePoliza");
-    return qbx::localdb::dec::leeProtegido(m_dat, std::optional<TPoliza>(), [&]() -> std::optional<TPoliza> {
-        auto q = m_dat.CreateQuery(QStringLiteral(
-            "SELECT POLIZA FROM DATDEC WHERE ANIOID = :ANIOID AND NROID = :NROID AND IDSOLICITUD = :IDSOLICITUD"));
-        qbx::localdb::dec::clave(*q, AnioId, NroId, IdSolicitud);
-        q->Open();
-        if (q->Eof())
-            return std::nullopt;
-        const TQBXField campo = q->FieldByName(QStringLiteral("POLIZA"));
-        const QByteArray datos = campo.IsNull() ? QByteArray() : campo.AsBytes();
-        q->Close();
-        if (datos.isEmpty())
-            return std::nullopt;
-        std::optional<TPoliza> poliza = qbx::LeePolizaFromStream(datos);
-        if (poliza) {
-            poliza->AnioId = AnioId;
-            poliza->NroId = NroId;
-        }
-        return poliza;
-    });
+    return qbx::localdb::dec::leeConAviso(
+        qbx::localdb::dec::kClase, m_dat, std::optional<TPoliza>(), [&]() -> std::optional<TPoliza> {
+            auto q = m_dat.CreateQuery(QStringLiteral(
+                "SELECT POLIZA FROM DATDEC WHERE ANIOID = :ANIOID AND NROID = :NROID AND IDSOLICITUD = :IDSOLICITUD"));
+            qbx::localdb::dec::clave(*q, AnioId, NroId, IdSolicitud);
+            q->Open();
+            if (q->Eof())
+                return std::nullopt;
+            const TQBXField campo = q->FieldByName(QStringLiteral("POLIZA"));
+            const QByteArray datos = campo.IsNull() ? QByteArray() : campo.AsBytes();
+            q->Close();
+            if (datos.isEmpty())
+                return std::nullopt;
+            std::optional<TPoliza> poliza = qbx::LeePolizaFromStream(datos);
+            if (poliza) {
+                poliza->AnioId = AnioId;
+                poliza->NroId = NroId;
+            }
+            return poliza;
+        });
 }
 
 std::optional<TPoliza> TdmPluvexDecPoliza::LeePoliza(const TDatDec& DatDec) {
@@ -631,7 +632,7 @@ bool TdmPluvexDecPoliza::ModificaPoliza(int AnioId, int NroId, const TPoliza* Po
             return false;
     }
     // Its failure is shown here even inside a caller's transaction, and answered false.
-    return qbx::localdb::dec::leeProtegido(m_dat, false, [&] {
+    return qbx::localdb::dec::leeConAviso(qbx::localdb::dec::kClase, m_dat, false, [&] {
         auto q = m_dat.CreateQuery(QStringLiteral("UPDATE DATDEC SET POLIZA = :POLIZA WHERE ANIOID = :ANIOID AND "
                                                   "NROID = :NROID AND IDSOLICITUD = :IDSOLICITUD"));
         if (Poliza)

@@ -5,6 +5,7 @@
 
 #include "dm_Referencias.h"
 #include "qbx_logger.h"
+#include "qbx_transaccioncatalogo.h"
 
 #include <QtCore/QDate>
 
@@ -82,7 +83,7 @@ void ejecutaCatalogo(CatalogQuery& q) {
 bool TdmPluvexDec::GuardaRectificacion(int AnioId, int NroId, int Tipo, const TDatDec& DatDec, const QString& Motivo,
                                        TSaveOptionsSet ASaveOptions) {
     QBX_TRACE(kClase, "GuardaRectificacion");
-    return propiaConAviso(dat(), [&] {
+    return propiaConAviso(kClase, dat(), [&] {
         auto q = dat().CreateQuery(QStringLiteral("SELECT * FROM DATDEC") + kFiltroVersion);
         clave(*q, AnioId, NroId, kPendienteRect);
         q->Open();
@@ -102,7 +103,7 @@ bool TdmPluvexDec::GuardaRectificacion(int AnioId, int NroId, int Tipo, const TD
 
 bool TdmPluvexDec::GuardaAsocDeclaracion(int AnioId, int NroId, const TDatDec& DatDec, const QString& Motivo) {
     QBX_TRACE(kClase, "GuardaAsocDeclaracion");
-    return propiaConAviso(dat(), [&] {
+    return propiaConAviso(kClase, dat(), [&] {
         // Table by table: the complete delete sets would also take the current document's
         // printable-form lines, which carry no version.
         borraVersionCompleta(dat(), AnioId, NroId, kPendienteAsoc);
@@ -132,7 +133,7 @@ bool TdmPluvexDec::GuardaSolicitudRectificacion(int AnioId, int NroId, int Tipo,
                                                 const QString& NroTrans, const QString& FechaTrans,
                                                 const QString& Texto) {
     QBX_TRACE(kClase, "GuardaSolicitudRectificacion");
-    return propiaConAviso(dat(), [&] {
+    return propiaConAviso(kClase, dat(), [&] {
         ActualizaMovimiento(AnioId, NroId, Tipo, IdSolicitud, NroTrans, FechaTrans, Texto, kPendienteRect,
                             QStringLiteral("R"));
         AgregaHistorico(AnioId, NroId, kAccionRect,
@@ -169,7 +170,7 @@ void TdmPluvexDec::ActualizaMovimiento(int AnioId, int NroId, int Tipo, const QS
 
 bool TdmPluvexDec::CancelaMovimiento(int AnioId, int NroId, int Tipo, const QString& IdSolicitud) {
     QBX_TRACE(kClase, "CancelaMovimiento");
-    return propiaConAviso(dat(), [&] {
+    return propiaConAviso(kClase, dat(), [&] {
         borraMovimiento(dat(), AnioId, NroId, Tipo, IdSolicitud);
         BorraLiquidacion(AnioId, NroId, IdSolicitud, true);
         if (IdSolicitud == kPendienteRect || IdSolicitud == kPendienteAsoc) {
@@ -215,7 +216,7 @@ std::optional<QStringList> TdmPluvexDec::ObtieneRectificaciones(int AnioId, int 
 void TdmPluvexDec::RectificaMediosTransporte(int AnioId, int NroId,
                                              const QList<TItemMedioTransporte>& MediosTransporte) {
     QBX_TRACE(kClase, "RectificaMediosTransporte");
-    propiaConAviso(dat(), [&] {
+    propiaConAviso(kClase, dat(), [&] {
         const QString actual = QStringLiteral("0");
         auto q = dat().CreateQuery(QStringLiteral("DELETE FROM DATDECMT") + kFiltroVersion);
         clave(*q, AnioId, NroId, actual);
@@ -230,7 +231,7 @@ void TdmPluvexDec::RectificaMediosTransporte(int AnioId, int NroId,
 
 void TdmPluvexDec::ActualizaModificacion(int AAnioId, int ANroId, const QString& IdSolicitud) {
     QBX_TRACE(kClase, "ActualizaModificacion");
-    unidaOPropiaConAviso(dat(), [&] {
+    unidaOPropiaConAviso(kClase, dat(), [&] {
         auto q = dat().CreateQuery(QStringLiteral("UPDATE DATDEC SET FMODIFICA = :FMODIFICA") + kFiltroVersion);
         q->ParamByName(QStringLiteral("FMODIFICA")).setAsDateTime(QDateTime::currentDateTime());
         clave(*q, AAnioId, ANroId, IdSolicitud);
@@ -241,7 +242,7 @@ void TdmPluvexDec::ActualizaModificacion(int AAnioId, int ANroId, const QString&
 bool TdmPluvexDec::ActualizaDocumentosDeclaracion(int AnioId, int NroId, const TDatDec& DatDec,
                                                   const QString& IdSolicitud) {
     QBX_TRACE(kClase, "ActualizaDocumentosDeclaracion");
-    return propiaConAviso(dat(), [&] {
+    return propiaConAviso(kClase, dat(), [&] {
         auto q = dat().CreateQuery(QStringLiteral("DELETE FROM DATDECD") + kFiltroVersion);
         clave(*q, AnioId, NroId, IdSolicitud);
         q->ExecSQL();
@@ -259,7 +260,7 @@ bool TdmPluvexDec::ActualizaDocumentosDeclaracion(int AnioId, int NroId, const T
 TDateTime TdmPluvexDec::BuscaNroRegistroEnNotificaciones(const QString& ASubject, const QString& ANroRegistro) {
     QBX_TRACE(kClase, "BuscaNroRegistroEnNotificaciones");
     TdmReferencias& catalogo = refs();
-    const bool propiaCat = catalogo.BeginTransaction();
+    CatalogReadTransaction tCat(catalogo);
     try {
         TDateTime fecha = 0;
         CatalogQuery q = catalogo.CreateQuery(QStringLiteral("SELECT * FROM MNT WHERE DMNTINS >= :DMNTINS"));
@@ -273,12 +274,9 @@ TDateTime TdmPluvexDec::BuscaNroRegistroEnNotificaciones(const QString& ASubject
                 break;
             }
         }
-        if (propiaCat)
-            catalogo.EndTransaction();
         return fecha;
     } catch (const std::exception& e) {
-        if (propiaCat)
-            catalogo.BackoutTransaction();
+        tCat.Revierte();
         muestraError(mensaje(e));
         return 0;
     }
@@ -287,7 +285,7 @@ TDateTime TdmPluvexDec::BuscaNroRegistroEnNotificaciones(const QString& ASubject
 bool TdmPluvexDec::AutoBuscaResoluciones() {
     QBX_TRACE(kClase, "AutoBuscaResoluciones");
     TdmReferencias& catalogo = refs();
-    const bool propiaCat = catalogo.BeginTransaction();
+    CatalogTransaction tCat(catalogo);
     Transaccion t(dat(), Inicio::Propia);
     try {
         auto q = dat().CreateQuery(
@@ -311,13 +309,11 @@ bool TdmPluvexDec::AutoBuscaResoluciones() {
             q->Next();
         }
         q->Close();
-        if (propiaCat)
-            catalogo.EndTransaction();
+        tCat.Confirma();
         t.Confirma();
         return true;
     } catch (const std::exception& e) {
-        if (propiaCat)
-            catalogo.BackoutTransaction();
+        tCat.Revierte();
         t.Revierte();
         muestraError(mensaje(e));
         return false;

@@ -1,30 +1,26 @@
 #pragma once
 // What the source files of TdmPluvexDec share: the statements of one save, the child rows of one
-// version read in bulk, and small conversions between records and columns.
+// version read in bulk, and small conversions between records and columns (with what both stores
+// share, qbx_almacen_p.h).
 
 #include "dm_PluvexDec.h"
 
-#include "QBXQuery.h"
-#include "dm_PluvexDat.h"
-#include "qbx_columnas.h"
-#include "qbx_datetime.h"
-#include "qbx_error.h"
-#include "qbx_transaccion.h"
+#include "dm_PluvexDec_Columnas.h"
+#include "qbx_almacen_p.h"
 
 #include <QtCore/QDateTime>
-#include <QtCore/QHash>
 #include <QtCore/QMap>
-
-#include <exception>
-#include <memory>
 
 namespace qbx::localdb::dec {
 
 inline constexpr const char* kClase = "TdmPluvexDec";
 
-inline QString mensaje(const std::exception& e) {
-    return QString::fromUtf8(e.what());
-}
+using almacen::ahora;
+using almacen::clave;
+using almacen::leeConAviso;
+using almacen::mensaje;
+using almacen::propiaConAviso;
+using almacen::unidaOPropiaConAviso;
 
 // A TDateTime as the wall-clock value the database keeps; day 0 is written as 30 December 1899.
 inline QDateTime aFechaHora(TDateTime valor) {
@@ -33,9 +29,6 @@ inline QDateTime aFechaHora(TDateTime valor) {
 }
 inline TDateTime deFechaHora(const TQBXField& campo) {
     return campo.IsNull() ? 0.0 : qbx::fromQDateTime(campo.AsDateTime());
-}
-inline TDateTime ahora() {
-    return qbx::fromQDateTime(QDateTime::currentDateTime());
 }
 
 // An absent amount is kept as -1.
@@ -50,61 +43,19 @@ inline std::optional<TDouble> deImporte(const TQBXField& campo) {
     return TDouble{v};
 }
 
-inline void clave(TQBXQuery& q, int AnioId, int NroId, const QString& IdSolicitud) {
-    q.ParamByName(QStringLiteral("ANIOID")).setAsInteger(AnioId);
-    q.ParamByName(QStringLiteral("NROID")).setAsInteger(NroId);
-    q.ParamByName(QStringLiteral("IDSOLICITUD")).setAsString(IdSolicitud);
+inline void muestraError(const QString& texto) {
+    almacen::muestraError(kClase, texto);
 }
-
-void muestraError(const QString& texto);
 
 using Transaccion = TdmPluvexDat::Transaccion;
 using Lectura = TdmPluvexDat::Lectura;
 using Inicio = TdmPluvexDat::Inicio;
 
-// A reader that joins the open transaction or owns one; a failure shows "ERROR" and gives the
-// empty value.
-template <class T, class F> T leeProtegido(TdmPluvexDat& dat, T vacio, F&& lectura) {
-    try {
-        return dat.EnLectura(std::forward<F>(lectura));
-    } catch (const std::exception& e) {
-        muestraError(mensaje(e));
-        return vacio;
-    }
-}
-
-// An operation that joins the caller's transaction or owns one: the owner rolls back and shows
-// "ERROR" (false); inside a caller's transaction the failure goes back to the caller, which rolls
-// the whole work back.
-template <class F> bool unidaOPropiaConAviso(TdmPluvexDat& dat, F&& trabajo) {
-    Transaccion t(dat);
-    try {
-        trabajo();
-        t.Confirma();
-        return true;
-    } catch (const std::exception& e) {
-        const QString texto = mensaje(e);
-        if (!t.EsPropia())
-            throw qbx::Error(texto);
-        t.Revierte();
-        muestraError(texto);
-        return false;
-    }
-}
-
-// A top-level operation: its own transaction, rolled back with an "ERROR" box on a failure.
-template <class F> bool propiaConAviso(TdmPluvexDat& dat, F&& trabajo) {
-    return intentaEnTransaccion(dat, Inicio::Propia, std::forward<F>(trabajo), muestraError);
-}
-
 } // namespace qbx::localdb::dec
 
 namespace qbx::localdb::dec::columnas {
 
-// An empty text is written as an empty text, never as NULL.
-inline QString texto(const QString& valor) {
-    return valor.isNull() ? QStringLiteral("") : valor;
-}
+using almacen::texto;
 
 // The DATDEC columns that the insert of a version and the rewrite of its header both write, and
 // their values from the record.
@@ -122,14 +73,13 @@ struct FilaLiquidacion {
     QString externalAppLiqId;
 };
 
-// The child tables of a declaration version (dm_PluvexDec_Columnas.cpp).
+// The child tables of a declaration version (dm_PluvexDec_Columnas.cpp; kMedios in its header).
 namespace tablas {
 extern const mapa::Tabla<TItemDec> kItems;              // DATDECL
 extern const mapa::Tabla<TLineaBultoDec> kBultos;       // DATDECB
 extern const mapa::Tabla<TDocumento> kDocumentos;       // DATDECD
 extern const mapa::Tabla<TInfoComp> kInfoComp;          // DATDECI
 extern const mapa::Tabla<TVentaja> kVentajas;           // DATDECV
-extern const mapa::Tabla<TItemMedioTransporte> kMedios; // DATDECMT
 extern const mapa::Tabla<FilaLiquidacion> kLiquidacion; // DATDECLIQ
 extern const mapa::Tabla<TItemTribDec> kTributos;       // DATDECT
 extern const mapa::Tabla<TMensajeDec> kMensajes;        // DATDECLIQMSJS
@@ -140,41 +90,20 @@ extern const mapa::Tabla<TPagoDec> kPagos;              // DATDECP
 
 namespace mapa = qbx::localdb::mapa;
 
-// The statements of one save: each is built once and then run for every row it writes, so the
-// number of statements does not grow with the number of items.
-struct TdmPluvexDec::Escritura {
-    explicit Escritura(TdmPluvexDat& modulo) : dat(modulo) {}
-    TQBXQuery& q(const QString& sql) {
-        auto& slot = sentencias[sql];
-        if (!slot)
-            slot = dat.CreateQuery(sql);
-        return *slot;
-    }
-    // The insert of a child table, without the columns named in sin; made and bound once.
-    template <class R>
-    const qbx::localdb::mapa::Parametros<R>& inserta(const qbx::localdb::mapa::Tabla<R>& t,
-                                                     std::initializer_list<const char*> sin = {}) {
-        const QPair<const void*, const void*> clave(&t, sin.size() ? *sin.begin() : nullptr);
-        auto& slot = inserciones[clave];
-        if (!slot)
-            slot =
-                std::make_shared<qbx::localdb::mapa::Parametros<R>>(t, q(qbx::localdb::mapa::insercion(t, sin)), sin);
-        return *static_cast<const qbx::localdb::mapa::Parametros<R>*>(slot.get());
-    }
+// The statements of one save, and the writing of one child row.
+struct TdmPluvexDec::Escritura : qbx::localdb::almacen::Sentencias {
+    using Sentencias::Sentencias;
     // Writes one row of a child table: the version's key, the record's columns, then what aparte
     // binds of the rest (the numbers the writer gives the row).
     template <class R, class F>
-    void escribe(const qbx::localdb::mapa::Tabla<R>& t, int AnioId, int NroId, const QString& IdSolicitud, const R& r,
-                 F&& aparte, std::initializer_list<const char*> sin = {}) {
+    void escribe(const mapa::Tabla<R>& t, int AnioId, int NroId, const QString& IdSolicitud, const R& r, F&& aparte,
+                 std::initializer_list<const char*> sin = {}) {
         const auto& parametros = inserta(t, sin);
-        qbx::localdb::dec::clave(parametros.q(), AnioId, NroId, IdSolicitud);
+        qbx::localdb::almacen::clave(parametros.q(), AnioId, NroId, IdSolicitud);
         parametros.liga(r);
         aparte(parametros);
         parametros.q().ExecSQL();
     }
-    TdmPluvexDat& dat;
-    QHash<QString, std::shared_ptr<TQBXQuery>> sentencias;
-    QHash<QPair<const void*, const void*>, std::shared_ptr<void>> inserciones;
 };
 
 // The child rows of one version, read with one query per table and kept by line number.

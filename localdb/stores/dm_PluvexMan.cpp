@@ -11,11 +11,6 @@
 
 using namespace qbx::localdb::man;
 
-void qbx::localdb::man::muestraError(const QString& texto) {
-    qbx::platform::logError(kClase, "ERROR", texto);
-    qbx::MuestraError(texto);
-}
-
 TdmPluvexMan::TdmPluvexMan(TdmPluvexDat& Dat, TdmReferencias& Refs) : m_dat(Dat), m_refs(Refs) {}
 
 TdmPluvexMan::~TdmPluvexMan() = default;
@@ -45,7 +40,7 @@ std::optional<TItemListaMan> TdmPluvexMan::GuardaManifiesto(const TDatMan& DatMa
                                                             int AnioId, int NroId) {
     QBX_TRACE(kClase, "GuardaManifiesto");
     std::optional<TItemListaMan> fila;
-    const bool guardado = unidaOPropiaConAviso(m_dat, [&] {
+    const bool guardado = unidaOPropiaConAviso(kClase, m_dat, [&] {
         int anio = AnioId;
         int numero = NroId;
         if (AnioId == 0) {
@@ -140,7 +135,7 @@ void TdmPluvexMan::escribeInfoComp(Escritura& e, int AnioId, int NroId, int TitI
 bool TdmPluvexMan::ModificaManifiesto(int AnioId, int NroId, const TDatMan& DatMan, bool Modificado, bool FullMod,
                                       const QString& IdSolicitud) {
     QBX_TRACE(kClase, "ModificaManifiesto");
-    return unidaOPropiaConAviso(m_dat,
+    return unidaOPropiaConAviso(kClase, m_dat,
                                 [&] { modificaManifiesto(AnioId, NroId, DatMan, Modificado, FullMod, IdSolicitud); });
 }
 
@@ -259,7 +254,7 @@ void TdmPluvexMan::ActualizaObsDatMan(const QString& Observaciones, int AnioId, 
 
 bool TdmPluvexMan::EliminaManifiesto(int AnioId, int NroId) {
     QBX_TRACE(kClase, "EliminaManifiesto");
-    return propiaConAviso(m_dat, [&] { borraManifiesto(AnioId, NroId, QString(), true); });
+    return propiaConAviso(kClase, m_dat, [&] { borraManifiesto(AnioId, NroId, QString(), true); });
 }
 
 void TdmPluvexMan::borraManifiesto(int AnioId, int NroId, const QString& IdSolicitud, bool todas) {
@@ -311,5 +306,5 @@ void TdmPluvexMan::borraTitulo(int AnioId, int NroId, int TitId, const QString& 
 
 bool TdmPluvexMan::ProcesaEliminaTituloPres(int AnioId, int NroId, int TitId) {
     QBX_TRACE(kClase, "ProcesaEliminaTituloPres");
-    return propiaConAviso(m_dat, [&] { borraTitulo(AnioId, NroId, TitId, kActual, true); });
+    return propiaConAviso(kClase, m_dat, [&] { borraTitulo(AnioId, NroId, TitId, kActual, true); });
 }

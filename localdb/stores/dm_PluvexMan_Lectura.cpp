@@ -146,7 +146,7 @@ std::optional<TDatMan> TdmPluvexMan::leeVersion(int AnioId, int NroId, bool Full
 std::optional<TDatMan> TdmPluvexMan::LeeManifiesto(int AnioId, int NroId, bool FullRead, const QString& IdSolicitud) {
     QBX_TRACE(kClase, "LeeManifiesto");
     std::optional<TDatMan> leido;
-    if (!unidaOPropiaConAviso(m_dat, [&] { leido = leeVersion(AnioId, NroId, FullRead, IdSolicitud); }))
+    if (!unidaOPropiaConAviso(kClase, m_dat, [&] { leido = leeVersion(AnioId, NroId, FullRead, IdSolicitud); }))
         return std::nullopt;
     return leido;
 }
@@ -154,7 +154,7 @@ std::optional<TDatMan> TdmPluvexMan::LeeManifiesto(int AnioId, int NroId, bool F
 std::optional<TDatMan> TdmPluvexMan::LeeManifiesto(const QString& IdRegistro) {
     QBX_TRACE(kClase, "LeeManifiesto");
     std::optional<TDatMan> leido;
-    if (!unidaOPropiaConAviso(m_dat, [&] {
+    if (!unidaOPropiaConAviso(kClase, m_dat, [&] {
             auto q = m_dat.CreateQuery(QStringLiteral(
                 "SELECT ANIOID, NROID, IDSOLICITUD FROM DATMANR WHERE TIPO = :TIPO AND IDMANIFIESTO = :IDMANIFIESTO"));
             q->ParamByName(QStringLiteral("TIPO")).setAsString(QStringLiteral("P"));

@@ -4,6 +4,7 @@
 
 #include "dm_Referencias.h"
 #include "qbx_logger.h"
+#include "qbx_transaccioncatalogo.h"
 
 #include <QtCore/QDate>
 #include <QtSql/QSqlError>
@@ -93,7 +94,7 @@ void TdmPluvexMan::ActualizaEstatusMan(int AAnioId, int ANroId, int AEstatus, co
 
 int TdmPluvexMan::ObtieneEstatus(int AAnioId, int ANroId) {
     QBX_TRACE(kClase, "ObtieneEstatus");
-    return leeConAviso(m_dat, 0, [&] {
+    return leeConAviso(kClase, m_dat, 0, [&] {
         // The manifest's own row first: the copies of its requests carry no status.
         auto q =
             m_dat.CreateQuery(QStringLiteral("SELECT ESTATUS FROM DATMAN WHERE ANIOID = :ANIOID AND NROID = :NROID "
@@ -136,7 +137,7 @@ bool TdmPluvexMan::GuardaRegPresMan(int AnioId, int NroId, const QString& AFecha
     QBX_TRACE(kClase, "GuardaRegPresMan");
     Q_UNUSED(AVersion) // the callers' version of the answer is not kept
     const bool registro = ATipo == QLatin1String("R");
-    return propiaConAviso(m_dat, [&] {
+    return propiaConAviso(kClase, m_dat, [&] {
         // The record is of something the customs system has already done: it is kept even when
         // the header cannot take the dates.
         try {
@@ -207,7 +208,7 @@ std::optional<TRegistroMan> TdmPluvexMan::leeRegPres(int AnioId, int NroId, cons
 
 std::optional<TRegistroMan> TdmPluvexMan::ObtieneRegPresMan(int AAnioId, int ANroId, const QString& Tipo) {
     QBX_TRACE(kClase, "ObtieneRegPresMan");
-    return leeConAviso(m_dat, std::optional<TRegistroMan>(), [&] { return leeRegPres(AAnioId, ANroId, Tipo); });
+    return leeConAviso(kClase, m_dat, std::optional<TRegistroMan>(), [&] { return leeRegPres(AAnioId, ANroId, Tipo); });
 }
 
 void TdmPluvexMan::EliminaRegPresMan(int AAnioId, int ANroId, const QString& Tipo) {
@@ -256,7 +257,7 @@ bool TdmPluvexMan::GuardaSolModifcacionCaratula(int AnioId, int NroId, const TDa
                                                 int Tipo) {
     QBX_TRACE(kClase, "GuardaSolModifcacionCaratula");
     Q_UNUSED(Tipo) // a header correction is always of type 3
-    return propiaConAviso(m_dat, [&] {
+    return propiaConAviso(kClase, m_dat, [&] {
         borraManifiesto(AnioId, NroId, kPendiente, false);
         Escritura e(m_dat);
         escribeManifiesto(e, DatMan, kPendiente, AnioId, NroId);
@@ -268,7 +269,7 @@ bool TdmPluvexMan::GuardaSolModifcacionCaratula(int AnioId, int NroId, const TDa
 bool TdmPluvexMan::GuardaSolTitulo(int AnioId, int NroId, int TitId, const TTitulo& Titulo, const QString& MotivoCorr,
                                    int Tipo) {
     QBX_TRACE(kClase, "GuardaSolTitulo");
-    return propiaConAviso(m_dat, [&] {
+    return propiaConAviso(kClase, m_dat, [&] {
         ejecuta(m_dat,
                 QStringLiteral("DELETE FROM DATMANM WHERE ANIOID = :ANIOID AND NROID = :NROID AND TIPO = :TIPO AND "
                                "IDSOLICITUD = :IDSOLICITUD"),
@@ -303,7 +304,7 @@ bool TdmPluvexMan::ActualizaMovimiento(int AnioId, int NroId, int TitId, int Tip
                                        const QString& IdSolicitud, const QString& NroTrans, const QString& FechaTrans,
                                        const QString& Texto) {
     QBX_TRACE(kClase, "ActualizaMovimiento");
-    return propiaConAviso(m_dat, [&] {
+    return propiaConAviso(kClase, m_dat, [&] {
         ejecuta(
             m_dat,
             QStringLiteral("UPDATE DATMANM SET IDMANIFIESTO = :IDMANIFIESTO, IDSOLICITUD = :NUEVA, NROTRANSACCION = "
@@ -344,7 +345,7 @@ bool TdmPluvexMan::ActualizaMovimiento(int AnioId, int NroId, int TitId, int Tip
 
 bool TdmPluvexMan::CancelaMovimiento(int AnioId, int NroId, int TitId, int Tipo) {
     QBX_TRACE(kClase, "CancelaMovimiento");
-    return propiaConAviso(m_dat, [&] {
+    return propiaConAviso(kClase, m_dat, [&] {
         // A manifest has one prepared request of a type, whose row carries title 0; TitId names the
         // title of its copy.
         ejecuta(m_dat,
@@ -384,7 +385,8 @@ bool TdmPluvexMan::CancelaMovimiento(int AnioId, int NroId, int TitId, int Tipo)
 bool TdmPluvexMan::AplicaResolucionMovimiento(int AnioId, int NroId, int TitId, int Tipo, const QString& IdSolicitud,
                                               const QString& Aceptada) {
     QBX_TRACE(kClase, "AplicaResolucionMovimiento");
-    return unidaOPropiaConAviso(m_dat, [&] { aplicaResolucion(AnioId, NroId, TitId, Tipo, IdSolicitud, Aceptada); });
+    return unidaOPropiaConAviso(kClase, m_dat,
+                                [&] { aplicaResolucion(AnioId, NroId, TitId, Tipo, IdSolicitud, Aceptada); });
 }
 
 void TdmPluvexMan::aplicaResolucion(int AnioId, int NroId, int TitId, int Tipo, const QString& IdSolicitud,
@@ -477,7 +479,7 @@ void TdmPluvexMan::aplicaResolucion(int AnioId, int NroId, int TitId, int Tipo, 
 ArrayOfTRespuestaAutoResMan TdmPluvexMan::AutoBuscaResoluciones() {
     QBX_TRACE(kClase, "AutoBuscaResoluciones");
     ArrayOfTRespuestaAutoResMan resultado;
-    const bool propiaCat = m_refs.BeginTransaction();
+    CatalogTransaction tCat(m_refs);
     Transaccion t(m_dat, Inicio::Propia);
     try {
         struct Enviada {
@@ -526,12 +528,10 @@ ArrayOfTRespuestaAutoResMan TdmPluvexMan::AutoBuscaResoluciones() {
                 break;
             }
         }
-        if (propiaCat)
-            m_refs.EndTransaction();
+        tCat.Confirma();
         t.Confirma();
     } catch (const std::exception& e) {
-        if (propiaCat)
-            m_refs.BackoutTransaction();
+        tCat.Revierte();
         t.Revierte();
         muestraError(mensaje(e));
     }
@@ -549,7 +549,7 @@ QString TdmPluvexMan::leeCorrecion(int AnioId, int NroId, int TitId, int Tipo, c
 
 QString TdmPluvexMan::ObtieneCorrecion(int AnioId, int NroId, int TitId, int Tipo, const QString& IdSolicitud) {
     QBX_TRACE(kClase, "ObtieneCorrecion");
-    return leeConAviso(m_dat, QString(), [&] { return leeCorrecion(AnioId, NroId, TitId, Tipo, IdSolicitud); });
+    return leeConAviso(kClase, m_dat, QString(), [&] { return leeCorrecion(AnioId, NroId, TitId, Tipo, IdSolicitud); });
 }
 
 QList<TItemCorr> TdmPluvexMan::leeCorreciones(int AnioId, int NroId) {
@@ -608,7 +608,7 @@ TCorrMan TdmPluvexMan::ObtieneCorrMan(int AnioId, int NroId, int Estatus) {
         corr.tipoCorreccion = Estatus == 6 ? QStringLiteral("RT") : QStringLiteral("NT");
         corr.motivo = motivo(Estatus);
         const QList<TTitulo> titulos =
-            leeConAviso(m_dat, QList<TTitulo>(), [&] { return LeeTitulos(AnioId, NroId, kPendiente); });
+            leeConAviso(kClase, m_dat, QList<TTitulo>(), [&] { return LeeTitulos(AnioId, NroId, kPendiente); });
         if (!titulos.isEmpty())
             corr.Titulo = titulos.first();
         break;
@@ -616,7 +616,7 @@ TCorrMan TdmPluvexMan::ObtieneCorrMan(int AnioId, int NroId, int Estatus) {
     case 8: {
         corr.tipoCorreccion = QStringLiteral("ET");
         corr.motivo = motivo(8);
-        corr.Titulo = leeConAviso(m_dat, std::optional<TTitulo>(), [&]() -> std::optional<TTitulo> {
+        corr.Titulo = leeConAviso(kClase, m_dat, std::optional<TTitulo>(), [&]() -> std::optional<TTitulo> {
             auto q = m_dat.CreateQuery(QStringLiteral(
                 "SELECT T.PREFIJO, T.NROTITULO FROM DATMANT T JOIN DATMANM M ON T.ANIOID = M.ANIOID AND "
                 "T.NROID = M.NROID AND T.IDSOLICITUD = M.IDSOLICITUD WHERE M.ANIOID = :ANIOID AND M.NROID = :NROID "
@@ -643,7 +643,7 @@ TCorrMan TdmPluvexMan::ObtieneCorrMan(int AnioId, int NroId, int Estatus) {
 
 bool TdmPluvexMan::ModificaTitulo(int AnioId, int NroId, int TitId, int Estatus, const TTitulo& Titulo) {
     QBX_TRACE(kClase, "ModificaTitulo");
-    return propiaConAviso(m_dat, [&] {
+    return propiaConAviso(kClase, m_dat, [&] {
         borraTitulo(AnioId, NroId, TitId, kActual, true);
         GuardaTitulo(AnioId, NroId, TitId, Titulo, Estatus, kPendiente);
         const auto historia = [&](const char* accion, const char* descripcion) {
@@ -663,7 +663,7 @@ bool TdmPluvexMan::AgregaNuevoTitulo(int AnioId, int NroId, int TitId, const TTi
     QBX_TRACE(kClase, "AgregaNuevoTitulo");
     Q_UNUSED(TitId)
     Q_UNUSED(Titulo)
-    return propiaConAviso(m_dat, [&] {
+    return propiaConAviso(kClase, m_dat, [&] {
         agregaHistorico(AnioId, NroId, QStringLiteral("ADICION DE TITULO"),
                         QStringLiteral("Título nuevo agregado exitosamente."), QString(), QString(), QString(), {});
     });
@@ -675,7 +675,7 @@ void TdmPluvexMan::AgregaHistorico(int AAnioId, int ANroId, const QString& ATipo
                                    const QString& Errores, const QString& FechaHoraTrans, const QString& NroTrans,
                                    const QByteArray& DynArray) {
     QBX_TRACE(kClase, "AgregaHistorico");
-    unidaOPropiaConAviso(m_dat, [&] {
+    unidaOPropiaConAviso(kClase, m_dat, [&] {
         agregaHistorico(AAnioId, ANroId, ATipoAccion, ADescripcion, Errores, FechaHoraTrans, NroTrans, DynArray);
     });
 }

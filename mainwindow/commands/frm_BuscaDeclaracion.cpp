@@ -3,6 +3,7 @@
 #include "dm_Globales.h"
 #include "dm_Referencias.h"
 #include "frm_BuscaImpoExpo.h"
+#include "qbx_botonesdialogo.h"
 #include "qbx_controlesbusqueda.h"
 #include "qbx_dialogos.h"
 #include "qbx_error.h"
@@ -141,16 +142,12 @@ TfrmBuscaDeclaracion::TfrmBuscaDeclaracion(QWidget* AOwner, TdmGlobales& Globale
     chkMisOperaciones->setObjectName(QStringLiteral("chkMisOperaciones"));
     Reiniciar = new QLabel(QStringLiteral("<a href=\"#\">Reiniciar fechas</a>"), this);
     Reiniciar->setObjectName(QStringLiteral("Reiniciar"));
-    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
-    btnAceptar->setDefault(true);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    const qbx::dialogos::TBotonesDialogo aceptarCancelar = qbx::dialogos::CreaBotonesAceptarCancelar(this);
+    btnAceptar = aceptarCancelar.Aceptar;
+    btnCancelar = aceptarCancelar.Cancelar;
     botones->addWidget(chkMisOperaciones);
     botones->addWidget(Reiniciar);
-    botones->addStretch();
-    botones->addWidget(btnAceptar);
-    botones->addWidget(btnCancelar);
+    botones->addWidget(aceptarCancelar.Caja);
     raiz->addLayout(botones);
 
     qbx::dialogos::AplicaAspecto(this, true);
@@ -161,8 +158,6 @@ TfrmBuscaDeclaracion::TfrmBuscaDeclaracion(QWidget* AOwner, TdmGlobales& Globale
     for (TFechaMarcable* f : {dpFAFin, dpFRFin})
         f->setDate(hoy);
 
-    connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(Reiniciar, &QLabel::linkActivated, this, [this] { ReiniciarClick(); });
     for (TFechaMarcable* f : {dpFAInicio, dpFAFin, dpFRInicio, dpFRFin})
         connect(f, &TFechaMarcable::clicked, this, [this, f] { dpFAInicioClick(f); });

@@ -1,6 +1,7 @@
 #include "frm_BuscaManifiesto.h"
 
 #include "dm_Globales.h"
+#include "qbx_botonesdialogo.h"
 #include "qbx_controlesbusqueda.h"
 #include "qbx_dialogos.h"
 #include "qbx_fechamarcable.h"
@@ -97,13 +98,11 @@ TfrmBuscaManifiesto::TfrmBuscaManifiesto(QWidget* AOwner, TdmGlobales& Globales)
     Reiniciar->setObjectName(QStringLiteral("Reiniciar"));
     botones->addWidget(Reiniciar);
     botones->addStretch();
-    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
-    btnAceptar->setDefault(true);
-    BitBtn1 = new QPushButton(QStringLiteral("Cancelar"), this);
+    const qbx::dialogos::TBotonesDialogo aceptarCancelar = qbx::dialogos::CreaBotonesAceptarCancelar(this);
+    btnAceptar = aceptarCancelar.Aceptar;
+    BitBtn1 = aceptarCancelar.Cancelar;
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    botones->addWidget(btnAceptar);
-    botones->addWidget(BitBtn1);
+    botones->addWidget(aceptarCancelar.Caja);
     raiz->addLayout(botones);
     qbx::dialogos::AplicaAspecto(this, true);
 
@@ -116,8 +115,6 @@ TfrmBuscaManifiesto::TfrmBuscaManifiesto(QWidget* AOwner, TdmGlobales& Globales)
     for (const auto& [radio, controles] : FCriterios)
         connect(radio, &QRadioButton::clicked, this, [this, r = radio] { RadioClick(r); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) { FocoCambia(ahora); });
-    connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
     connect(Reiniciar, &QLabel::linkActivated, this, [this] { ReiniciarClick(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "dm_PluvexDec.h"
 #include "dm_Referencias.h"
+#include "qbx_botonesdialogo.h"
 #include "qbx_texts.h"
 
 #include <QtWidgets/QCheckBox>
@@ -55,24 +56,18 @@ TfrmConfirmaDecs::TfrmConfirmaDecs(QWidget* AOwner, TdmReferencias& ARefs, TdmPl
     chkValidar->setObjectName(QStringLiteral("chkValidar"));
     chkValidar->setVisible(false);
 
-    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
-    btnAceptar->setDefault(true);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    const qbx::dialogos::TBotonesDialogo aceptarCancelar = qbx::dialogos::CreaBotonesAceptarCancelar(this);
+    btnAceptar = aceptarCancelar.Aceptar;
+    btnCancelar = aceptarCancelar.Cancelar;
 
     auto* botones = new QHBoxLayout;
     botones->addWidget(chkValidar);
-    botones->addStretch();
-    botones->addWidget(btnAceptar);
-    botones->addWidget(btnCancelar);
+    botones->addWidget(aceptarCancelar.Caja);
     auto* capa = new QVBoxLayout(this);
     capa->addWidget(lvDecs);
     capa->addLayout(botones);
     resize(800, 300);
 
-    connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(lvDecs, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int columna) {
         if (columna == 0 && !FLoadingData)
             ActualizaAceptar();

@@ -2,6 +2,7 @@
 
 #include "dm_Globales.h"
 #include "dm_Referencias.h"
+#include "qbx_botonesdialogo.h"
 #include "qbx_datetime.h"
 #include "qbx_numbers.h"
 #include "qbx_texts.h"
@@ -43,23 +44,14 @@ TfrmConfirmaMans::TfrmConfirmaMans(QWidget* AOwner, TdmReferencias& ARefs, const
     lvMans->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvMans->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
-    btnAceptar->setDefault(true);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    const qbx::dialogos::TBotonesDialogo aceptarCancelar = qbx::dialogos::CreaBotonesAceptarCancelar(this);
+    btnAceptar = aceptarCancelar.Aceptar;
+    btnCancelar = aceptarCancelar.Cancelar;
 
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btnAceptar);
-    botones->addWidget(btnCancelar);
     auto* capa = new QVBoxLayout(this);
     capa->addWidget(lvMans);
-    capa->addLayout(botones);
+    capa->addWidget(aceptarCancelar.Caja);
     resize(820, 300);
-
-    connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmConfirmaMans::LlenaForma(const QList<TItemListaMan*>& AItems) {

@@ -1,6 +1,7 @@
 #include "frm_SelectMedioTransDTNA.h"
 
 #include "IDuxelWS.h"
+#include "qbx_botonesdialogo.h"
 #include "qbx_consultas.h"
 
 #include <QtWidgets/QHBoxLayout>
@@ -19,19 +20,13 @@ TfrmSelectMedioTransDTNA::TfrmSelectMedioTransDTNA(QWidget* AOwner, const TDatDe
     for (const TItemMedioTransporte& medio : ADatDec.MediosTransporte)
         lbMedios->addItem(medio.matriculaTransporte.trimmed() + QStringLiteral(" - ") + medio.nroContenedor.trimmed());
     lbMedios->setCurrentRow(0);
-    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    btnAceptar->setDefault(true);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btnAceptar);
-    botones->addWidget(btnCancelar);
+    const qbx::dialogos::TBotonesDialogo aceptarCancelar = qbx::dialogos::CreaBotonesAceptarCancelar(this);
+    btnAceptar = aceptarCancelar.Aceptar;
+    btnCancelar = aceptarCancelar.Cancelar;
     auto* capa = new QVBoxLayout(this);
     capa->addWidget(etiqueta);
     capa->addWidget(lbMedios, 1);
-    capa->addLayout(botones);
-    connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    capa->addWidget(aceptarCancelar.Caja);
     connect(lbMedios, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
 }
 

@@ -1,6 +1,7 @@
 #include "frm_CambiarClave.h"
 
 #include "dm_Globales.h"
+#include "qbx_botonesdialogo.h"
 #include "qbx_clienteservicio.h"
 #include "qbx_mensajes.h"
 
@@ -71,16 +72,13 @@ TfrmCambiarClave::TfrmCambiarClave(TdmGlobales& g, int ACodUsuario, QWidget* AOw
     capa->addLayout(formulario);
     auto* botones = new QHBoxLayout;
     botones->addStretch();
-    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
-    btnAceptar->setDefault(true);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    botones->addWidget(btnAceptar);
-    botones->addWidget(btnCancelar);
+    const qbx::dialogos::TBotonesDialogo aceptarCancelar =
+        qbx::dialogos::CreaBotonesAceptarCancelar(this, qbx::dialogos::AlAceptar::LoDecideDialogo);
+    btnAceptar = aceptarCancelar.Aceptar;
+    btnCancelar = aceptarCancelar.Cancelar;
+    botones->addWidget(aceptarCancelar.Caja);
     capa->addLayout(botones);
     connect(btnAceptar, &QPushButton::clicked, this, &TfrmCambiarClave::btnAceptarClick);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     edClaveViejaChange();
 }
 

@@ -1,5 +1,6 @@
 #include "frm_AsocDecTit.h"
 
+#include "qbx_botonesdialogo.h"
 #include "qbx_combocodigos.h"
 
 #include <QtWidgets/QFormLayout>
@@ -47,28 +48,22 @@ TfrmAsocDecTit::TfrmAsocDecTit(QWidget* AOwner) : QDialog(AOwner) {
     edTitulo = new QLineEdit(this);
     edTitulo->setMaxLength(23);
     enMayusculas(edTitulo);
-    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    btnAceptar->setDefault(true);
+    const qbx::dialogos::TBotonesDialogo aceptarCancelar = qbx::dialogos::CreaBotonesAceptarCancelar(this);
+    btnAceptar = aceptarCancelar.Aceptar;
+    btnCancelar = aceptarCancelar.Cancelar;
     btnAceptar->setEnabled(false);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
 
     auto* forma = new QFormLayout;
     forma->addRow(QStringLiteral("ID Declaración"), edIdDeclaracion);
     forma->addRow(QStringLiteral("Modalidad de Carga "), cbModalidad);
     forma->addRow(QStringLiteral("ID Manifiesto "), edManifiesto);
     forma->addRow(QStringLiteral("Título de Transporte "), edTitulo);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btnAceptar);
-    botones->addWidget(btnCancelar);
     auto* capa = new QVBoxLayout(this);
     capa->addLayout(forma);
-    capa->addLayout(botones);
+    capa->addWidget(aceptarCancelar.Caja);
 
     connect(edManifiesto, &QLineEdit::textChanged, this, &TfrmAsocDecTit::ActualizaAceptar);
     connect(edTitulo, &QLineEdit::textChanged, this, &TfrmAsocDecTit::ActualizaAceptar);
-    connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmAsocDecTit::ActualizaAceptar() {

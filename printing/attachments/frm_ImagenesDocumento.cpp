@@ -4,6 +4,7 @@
 #include "dm_Referencias.h"
 #include "frm_Navegador.h"
 #include "frm_PDFViewer2.h"
+#include "qbx_botonesdialogo.h"
 #include "qbx_carpetasdialogo.h"
 #include "qbx_combocodigos.h"
 #include "qbx_dialogos.h"
@@ -169,24 +170,18 @@ TfrmImagenesDocumento::TfrmImagenesDocumento(QWidget* AOwner, TdmReferencias& AR
     sbImagenes->setWidget(FTira);
     sbImagenes->viewport()->installEventFilter(this);
 
-    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    btnAceptar->setDefault(true);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    const qbx::dialogos::TBotonesDialogo aceptarCancelar = qbx::dialogos::CreaBotonesAceptarCancelar(this);
+    btnAceptar = aceptarCancelar.Aceptar;
+    btnCancelar = aceptarCancelar.Cancelar;
     btnCancelar->setAutoDefault(false);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btnAceptar);
-    botones->addWidget(btnCancelar);
     auto* capa = new QVBoxLayout(this);
     capa->addWidget(panelHeader);
     capa->addWidget(panelDocumento);
     capa->addWidget(sbImagenes, 1);
-    capa->addLayout(botones);
+    capa->addWidget(aceptarCancelar.Caja);
     qbx::dialogos::AplicaAspecto(this, false);
     resize(420, 560);
 
-    connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnAgregar, &QPushButton::clicked, this, &TfrmImagenesDocumento::btnAgregarClick);
     connect(btnEliminar, &QPushButton::clicked, this, &TfrmImagenesDocumento::btnEliminarClick);
 

@@ -1,5 +1,6 @@
 #include "frm_PreCargaDocumentosImagenes.h"
 
+#include "qbx_botonesdialogo.h"
 #include "qbx_combocodigos.h"
 
 #include <QtWidgets/QComboBox>
@@ -26,9 +27,9 @@ TfrmPreCargaDocumentosImagenes::TfrmPreCargaDocumentosImagenes(QWidget* AOwner, 
     cbModalidaCarga = new TComboCodigos(this);
     cbModalidaCarga->setModelColumn(1);
     cbModalidaCarga->setAnchosColumnas(50, 300);
-    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    btnAceptar->setDefault(true);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    const qbx::dialogos::TBotonesDialogo aceptarCancelar = qbx::dialogos::CreaBotonesAceptarCancelar(this);
+    btnAceptar = aceptarCancelar.Aceptar;
+    btnCancelar = aceptarCancelar.Cancelar;
 
     auto* mismoLugar = new QHBoxLayout;
     mismoLugar->addWidget(edIDDeclaracion, 1);
@@ -40,13 +41,9 @@ TfrmPreCargaDocumentosImagenes::TfrmPreCargaDocumentosImagenes(QWidget* AOwner, 
     rejilla->addLayout(mismoLugar, 1, 1);
     rejilla->addWidget(lblModalidad, 2, 0);
     rejilla->addWidget(cbModalidaCarga, 2, 1);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btnAceptar);
-    botones->addWidget(btnCancelar);
     auto* capa = new QVBoxLayout(this);
     capa->addLayout(rejilla);
-    capa->addLayout(botones);
+    capa->addWidget(aceptarCancelar.Caja);
 
     if (!FIsManifiesto) {
         cbModalidaCarga->AgregaFila(QStringLiteral("N"),
@@ -71,8 +68,6 @@ TfrmPreCargaDocumentosImagenes::TfrmPreCargaDocumentosImagenes(QWidget* AOwner, 
                 &TfrmPreCargaDocumentosImagenes::cbModalidaCargaChange);
     }
     cbModalidaCarga->setCurrentIndex(0);
-    connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QString TfrmPreCargaDocumentosImagenes::Modalidad() const {

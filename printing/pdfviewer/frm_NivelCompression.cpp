@@ -1,4 +1,5 @@
 #include "frm_NivelCompression.h"
+#include "qbx_botonesdialogo.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
@@ -13,23 +14,15 @@ TfrmNivelCompression::TfrmNivelCompression(QWidget* AOwner) : QDialog(AOwner) {
     cbNivel->setObjectName(QStringLiteral("cbNivel"));
     for (int i = 1; i <= 9; ++i)
         cbNivel->addItem(QStringLiteral("%1%").arg(i * 10));
-    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
-    btnAceptar->setDefault(true);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    const qbx::dialogos::TBotonesDialogo aceptarCancelar = qbx::dialogos::CreaBotonesAceptarCancelar(this);
+    btnAceptar = aceptarCancelar.Aceptar;
+    btnCancelar = aceptarCancelar.Cancelar;
 
     auto* campos = new QFormLayout;
     campos->addRow(QStringLiteral("Nivel de compression"), cbNivel);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btnAceptar);
-    botones->addWidget(btnCancelar);
     auto* raiz = new QVBoxLayout(this);
     raiz->addLayout(campos);
-    raiz->addLayout(botones);
+    raiz->addWidget(aceptarCancelar.Caja);
 }
 
 void TfrmNivelCompression::SetNivelCompression(int ANivel) {

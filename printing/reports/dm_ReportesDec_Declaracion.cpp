@@ -4,6 +4,7 @@
 #include "dm_Globales.h"
 #include "dm_PluvexDat.h"
 #include "dm_PluvexDec.h"
+#include "dm_PluvexDec_Columnas.h"
 #include "dm_Referencias.h"
 #include "qbx_consultaestructurada.h"
 #include "qbx_logger.h"
@@ -559,6 +560,8 @@ void TdmReportesDec::CargaDatosDeclaracion(int AnioId, int NroId, const QString&
         TDataSetInforme* datos;
         bool tributos;
     };
+    namespace mapa = qbx::localdb::mapa;
+    const auto& medios = qbx::localdb::dec::tablas::kMedios;
     const QList<Paso> pasos = {
         {QStringLiteral("SELECT * FROM DATDEC") + kVersion, cdsDatDec.get(), false},
         {QStringLiteral("SELECT * FROM DATDECL") + kVersion + QStringLiteral(" ORDER BY NROITEM"), cdsDatDecL.get(),
@@ -579,7 +582,8 @@ void TdmReportesDec::CargaDatosDeclaracion(int AnioId, int NroId, const QString&
         {QStringLiteral("SELECT * FROM DATDECV") + kVersion +
              QStringLiteral(" AND NROLINEA <> 0 ORDER BY NROLINEA,VENID"),
          cdsVentajasItm.get(), false},
-        {QStringLiteral("SELECT * FROM DATDECMT") + kVersion + QStringLiteral(" ORDER BY MEDIOID"),
+        {QStringLiteral("SELECT * FROM %1").arg(QLatin1String(medios.nombre)) + kVersion +
+             QStringLiteral(" ORDER BY %1").arg(QLatin1String(mapa::columnaDe(medios, &TItemMedioTransporte::MedioId))),
          cdsMediosTrans.get(), false},
         {QStringLiteral("SELECT * FROM DATDECI") + kVersion +
              QStringLiteral(" AND NROLINEA <> 0 ORDER BY NROLINEA,INFID"),

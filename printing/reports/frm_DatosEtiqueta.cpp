@@ -3,6 +3,7 @@
 #include "MathCtrl.h"
 #include "dm_Globales.h"
 #include "dm_Referencias.h"
+#include "qbx_botonesdialogo.h"
 #include "qbx_combocodigos.h"
 #include "qbx_dates.h"
 #include "qbx_datetime.h"
@@ -156,21 +157,15 @@ TfrmDatosEtiqueta::TfrmDatosEtiqueta(QWidget* AOwner, TdmReferencias& ARefs) : Q
         rejilla->addWidget(control, 2, 1, 1, 2);
     rejilla->setColumnStretch(2, 1);
 
-    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    btnAceptar->setDefault(true);
+    const qbx::dialogos::TBotonesDialogo aceptarCancelar = qbx::dialogos::CreaBotonesAceptarCancelar(this);
+    btnAceptar = aceptarCancelar.Aceptar;
+    btnCancelar = aceptarCancelar.Cancelar;
     btnAceptar->setEnabled(false);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     btnCancelar->setAutoDefault(false);
-    connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btnAceptar);
-    botones->addWidget(btnCancelar);
     auto* capa = new QVBoxLayout(this);
     capa->addLayout(rejilla);
     capa->addStretch();
-    capa->addLayout(botones);
+    capa->addWidget(aceptarCancelar.Caja);
     qbx::dialogos::AplicaAspecto(this, false);
     resize(640, 170);
 

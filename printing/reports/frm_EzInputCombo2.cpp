@@ -1,5 +1,6 @@
 #include "frm_EzInputCombo2.h"
 
+#include "qbx_botonesdialogo.h"
 #include "qbx_combocodigos.h"
 
 #include <QtWidgets/QHBoxLayout>
@@ -15,23 +16,17 @@ TfrmEzInputCombo2::TfrmEzInputCombo2(QWidget* AOwner) : QDialog(AOwner) {
     cbCombo->setAnchosColumnas(60, 300);
     lblDescripcion = new QLabel(this);
     lblDescripcion->hide();
-    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    btnAceptar->setDefault(true);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    const qbx::dialogos::TBotonesDialogo aceptarCancelar = qbx::dialogos::CreaBotonesAceptarCancelar(this);
+    btnAceptar = aceptarCancelar.Aceptar;
+    btnCancelar = aceptarCancelar.Cancelar;
 
     auto* fila = new QHBoxLayout;
     fila->addWidget(lblValueName);
     fila->addWidget(cbCombo, 1);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btnAceptar);
-    botones->addWidget(btnCancelar);
     auto* capa = new QVBoxLayout(this);
     capa->addLayout(fila);
     capa->addWidget(lblDescripcion);
-    capa->addLayout(botones);
+    capa->addWidget(aceptarCancelar.Caja);
 }
 
 QString TfrmEzInputCombo2::Valor() const {

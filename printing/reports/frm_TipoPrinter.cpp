@@ -1,5 +1,6 @@
 #include "frm_TipoPrinter.h"
 
+#include "qbx_botonesdialogo.h"
 #include "qbx_logger.h"
 #include "qbx_plantillasreporte.h"
 #include "qbx_registry.h"
@@ -173,30 +174,22 @@ void TfrmTipoPrinter::construye() {
     archivo->addWidget(btnEditInterno);
     opcion->addLayout(archivo);
 
-    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
-    btnAceptar->setDefault(true);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    const qbx::dialogos::TBotonesDialogo aceptarCancelar = qbx::dialogos::CreaBotonesAceptarCancelar(this);
+    btnAceptar = aceptarCancelar.Aceptar;
+    btnCancelar = aceptarCancelar.Cancelar;
     btnCancelar->setAutoDefault(false);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(btnAceptar);
-    botones->addWidget(btnCancelar);
 
     auto* principal = new QVBoxLayout(this);
     principal->addWidget(gbTipoImpresora);
     principal->addWidget(gbOpcionReporte);
     principal->addStretch(1);
-    principal->addLayout(botones);
+    principal->addWidget(aceptarCancelar.Caja);
 
     connect(rbReporteLocal, &QRadioButton::toggled, this, &TfrmTipoPrinter::actualizaEstado);
     connect(rbReporteExterno, &QRadioButton::toggled, this, &TfrmTipoPrinter::actualizaEstado);
     connect(edArchivo, &QLineEdit::textChanged, this, &TfrmTipoPrinter::actualizaEstado);
     connect(btnBuscarAchivo, &QPushButton::clicked, this, &TfrmTipoPrinter::btnBuscarAchivoClick);
     connect(btnEditPlantilla, &QPushButton::clicked, this, &TfrmTipoPrinter::btnEditPlantillaClick);
-    connect(btnAceptar, &QPushButton::clicked, this, &TfrmTipoPrinter::accept);
-    connect(btnCancelar, &QPushButton::clicked, this, &TfrmTipoPrinter::reject);
 }
 
 void TfrmTipoPrinter::muestra(const TOpcionesImpresora& opciones) {

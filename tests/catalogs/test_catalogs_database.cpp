@@ -1,14 +1,17 @@
-// The catalog database: first start, opening, the one-transaction rule per thread, the
-// upgrade of older catalogs, the data test and the vehicle memory.
+// The catalog database: first start, opening, the one-transaction rule per thread and its
+// guard, the upgrade of older catalogs, the data test and the vehicle memory.
 
 #include "catalog_fixture.h"
 #include "qbx_combocodigos.h"
 #include "qbx_error.h"
 #include "qbx_machinefolder.h"
+#include "qbx_transaccioncatalogo.h"
 
 #include <QtCore/QThread>
 #include <QtTest/QtTest>
 #include <QtWidgets/QComboBox>
+
+#include <stdexcept>
 
 using namespace qbxtest;
 
@@ -23,6 +26,8 @@ private slots:
     void creationQuotesPathAndNeverOverwrites();
     void transactionRule();
     void nestedOperationLeavesRollbackToOwner();
+    void transactionGuard_data();
+    void transactionGuard();
     void closedCatalogAnswersAbsent();
     void readSession();
     void upgrade_data();
@@ -144,6 +149,76 @@ void TestCatalogDatabase::nestedOperationLeavesRollbackToOwner() {
     QCOMPARE(ref->BuscaDescPosArancel(pos.codigo), QStringLiteral("BOVINOS"));
     ref->BackoutTransaction();
     QCOMPARE(ref->BuscaDescPosArancel(pos.codigo), QStringLiteral("NO DEFINIDO"));
+}
+
+namespace {
+
+enum class Ending { Confirma, EarlyReturn, Exception };
+
+// One write under the guard G, left the way `ending` says; the result is what Confirma answered.
+template <class G> bool writeGuarded(TdmReferencias& ref, Ending ending, bool& owned) {
+    G guard(ref);
+    owned = guard.EsPropia();
+    {
+        CatalogQuery insert = ref.CreateQuery(QStringLiteral("INSERT INTO PAY (CPAY, LPAY) VALUES ('QQ', 'CUSCUS')"));
+        if (!insert.exec())
+            throw std::runtime_error(insert.lastError().text().toStdString());
+    }
+    switch (ending) {
+    case Ending::Confirma:
+        return guard.Confirma();
+    case Ending::EarlyReturn:
+        return false;
+    case Ending::Exception:
+        throw qbx::Error(QStringLiteral("falla a mitad"));
+    }
+    return false;
+}
+
+} // namespace
+
+void TestCatalogDatabase::transactionGuard_data() {
+    QTest::addColumn<bool>("callerHolds");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<Ending>("ending");
+    QTest::addColumn<bool>("kept");
+    // Owning, the write guard commits only on Confirma; the read guard commits whatever happened.
+    QTest::newRow("owns-confirma") << false << false << Ending::Confirma << true;
+    QTest::newRow("owns-early-return") << false << false << Ending::EarlyReturn << false;
+    QTest::newRow("owns-exception") << false << false << Ending::Exception << false;
+    QTest::newRow("read-owns-exception") << false << true << Ending::Exception << true;
+    // Joined, no guard ends the caller's transaction: the caller's rollback takes the write too.
+    QTest::newRow("joins-confirma") << true << false << Ending::Confirma << false;
+    QTest::newRow("joins-exception") << true << false << Ending::Exception << false;
+    QTest::newRow("read-joins-early-return") << true << true << Ending::EarlyReturn << false;
+}
+
+void TestCatalogDatabase::transactionGuard() {
+    QFETCH(bool, callerHolds);
+    QFETCH(bool, read);
+    QFETCH(Ending, ending);
+    QFETCH(bool, kept);
+    const QString file = m_fx->copyCatalog(m_catalog, QStringLiteral("guarda-%1.fdb").arg(QTest::currentDataTag()));
+    auto ref = m_fx->open(file);
+    if (callerHolds)
+        QVERIFY(ref->BeginTransaction());
+
+    bool owned = false;
+    bool confirmed = false;
+    bool thrown = false;
+    try {
+        confirmed = read ? writeGuarded<CatalogReadTransaction>(*ref, ending, owned)
+                         : writeGuarded<CatalogTransaction>(*ref, ending, owned);
+    } catch (const qbx::Error&) {
+        thrown = true;
+    }
+    QCOMPARE(thrown, ending == Ending::Exception);
+    QCOMPARE(owned, !callerHolds);
+    QCOMPARE(confirmed, ending == Ending::Confirma); // a joined guard has nothing to commit: true
+    QCOMPARE(ref->ActiveTransaction(), callerHolds);
+    if (callerHolds)
+        ref->BackoutTransaction();
+    QCOMPARE(ref->BuscaDescPais(QStringLiteral("QQ")), kept ? QStringLiteral("CUSCUS") : QStringLiteral("NO DEFINIDO"));
 }
 
 void TestCatalogDatabase::closedCatalogAnswersAbsent() {
