@@ -5,7 +5,6 @@
 #include "dm_PluvexDat.h"
 #include "frm_AgregarUserUrl.h"
 #include "frm_CambiarClave.h"
-#include "frm_Main.h"
 #include "frm_StylePreview.h"
 #include "qbx_estilos.h"
 #include "qbx_logger.h"
@@ -13,6 +12,7 @@
 #include "qbx_opciones.h"
 #include "qbx_respaldo.h"
 #include "qbx_systemhelpers.h"
+#include "qbx_ventanamantenimiento.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>

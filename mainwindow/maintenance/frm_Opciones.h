@@ -18,7 +18,7 @@ class QTabWidget;
 class QTimer;
 class TdmGlobales;
 class TdmPluvexDat;
-class TfrmMain;
+class IVentanaMantenimiento;
 
 namespace qbx::respaldo {
 class IBaseRespaldo;
@@ -32,7 +32,7 @@ struct TEntornoOpciones {
     TdmPluvexDat* Dat = nullptr;
     qbx::respaldo::IBaseRespaldo* Base = nullptr;
     qbx::respaldo::IServicioRespaldo* Servicio = nullptr;
-    TfrmMain* Ventana = nullptr; // its stylers follow a new style
+    IVentanaMantenimiento* Ventana = nullptr; // its stylers follow a new style
     bool EsAdministrador = false;
 };
 

@@ -5,7 +5,6 @@
 #include "dm_PluvexDec.h"
 #include "dm_PluvexMan.h"
 #include "frm_BackUp.h"
-#include "frm_Main.h"
 #include "frm_ProcesaWS.h"
 #include "qbx_flujos.h"
 #include "qbx_logger.h"
@@ -13,6 +12,7 @@
 #include "qbx_reportes.h"
 #include "qbx_sesionservicio.h"
 #include "qbx_systemhelpers.h"
+#include "qbx_ventanamantenimiento.h"
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>

@@ -13,7 +13,7 @@ class TdmGlobales;
 class TdmPluvexDat;
 class TdmPluvexDec;
 class TdmPluvexMan;
-class TfrmMain;
+class IVentanaMantenimiento;
 
 namespace qbx::servicio {
 class TSesionServicioQORVA;
@@ -45,7 +45,8 @@ public:
 // The program's modules; the stores and the window may be missing (nothing to upgrade or reload).
 class TBaseRespaldoPrograma : public IBaseRespaldo {
 public:
-    TBaseRespaldoPrograma(TdmGlobales& g, TdmPluvexDat& dat, TdmPluvexDec* dec, TdmPluvexMan* man, TfrmMain* ventana)
+    TBaseRespaldoPrograma(TdmGlobales& g, TdmPluvexDat& dat, TdmPluvexDec* dec, TdmPluvexMan* man,
+                          IVentanaMantenimiento* ventana)
         : FGlobales(g), FDat(dat), FDec(dec), FMan(man), FVentana(ventana) {}
     void GuardaReportes() override;
     bool RealizaBackUp(const QString& archivoTrabajo) override;
@@ -62,7 +63,7 @@ private:
     TdmPluvexDat& FDat;
     TdmPluvexDec* FDec;
     TdmPluvexMan* FMan;
-    TfrmMain* FVentana;
+    IVentanaMantenimiento* FVentana;
 };
 
 // Writes only the entry "backup.bck" of the archive into `destino` (names of other entries never
