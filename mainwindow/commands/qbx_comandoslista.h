@@ -38,8 +38,7 @@ public:
 
 // Everything the commands use; each must outlive the command that is running.
 struct TEntornoComandosLista {
-    // Owner of the dialogs and editors, and the root under which the tab's buttons are found by
-    // name when they are disabled.
+    // Owner of the dialogs and editors.
     QWidget* Owner = nullptr;
     TdmGlobales* Globales = nullptr;
     TdmPluvexDat* Dat = nullptr;

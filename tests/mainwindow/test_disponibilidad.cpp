@@ -151,7 +151,8 @@ private slots:
     void cambioDePagina_data();
     void cambioDePagina();
     void asociarYVuelta();
-    void aplicaPorNombre();
+    void aplicaPorTabla();
+    void nombresDeComandos();
 };
 
 void TestDisponibilidad::declaracionPorEstatus_data() {
@@ -639,13 +640,13 @@ void TestDisponibilidad::asociarYVuelta() {
     QVERIFY(reg->isEnabled());
 }
 
-// Buttons and menu items alike, found by name; names with nothing behind them are skipped;
+// Buttons and menu items alike, through the table; commands without a control are skipped;
 // commands the answer does not name keep their state.
-void TestDisponibilidad::aplicaPorNombre() {
+void TestDisponibilidad::aplicaPorTabla() {
     VentanaDePrueba v;
     v.boton("btnNewDec")->setEnabled(false); // locked window: the rules never turn it on
     TEstadoComandos e = DeshabilitaBotonesDeclaraciones();
-    e.Habilita(QStringLiteral("noExiste"));
+    e.Habilita(TComando::MenuItem1); // no control in this window: skipped
     AplicaEstado(v.tabla(), e);
     QCOMPARE(v.estados(kImpresion), QString(kImpresion.size(), u'D'));
     QCOMPARE(v.estados({"btnDelDec", "btnExpDec", "btnNewDec", "btnRecDec"}), QStringLiteral("DEDE"));
@@ -666,6 +667,20 @@ void TestDisponibilidad::aplicaPorNombre() {
     QCOMPARE(v.estados({"btnCorMan", "btnModManDEI"}), QStringLiteral("EE"));
 
     AplicaEstado(TTablaComandos(), e); // no window yet: nothing to do
+}
+
+// Each command names its own control: a name missing or given twice would leave a control out of
+// the table.
+void TestDisponibilidad::nombresDeComandos() {
+    QSet<QString> nombres;
+    for (int i = 0; i < kNumComandos; ++i) {
+        const QString nombre = NombreComando(static_cast<TComando>(i));
+        QVERIFY2(!nombre.isEmpty(), qPrintable(QString::number(i)));
+        QVERIFY2(!nombres.contains(nombre), qPrintable(nombre));
+        nombres.insert(nombre);
+    }
+    QCOMPARE(NombreComando(TComando::btnNewDec), QStringLiteral("btnNewDec"));
+    QCOMPARE(NombreComando(TComando::MenuItem1), QStringLiteral("MenuItem1"));
 }
 
 QTEST_MAIN(TestDisponibilidad)
