@@ -493,12 +493,13 @@ void TfrmMain::CreaPaginaTransitos() {
 void TfrmMain::CreaNotas(QWidget* parent) {
     pagerMemos = new QStackedWidget(parent);
     pagerMemos->setObjectName(QStringLiteral("pagerMemos"));
-    const auto creaPaginaMemo = [this](const QString& nombre, const QString& titulo, QLabel*& panel) {
+    const auto creaPaginaMemo = [this](const QString& nombre, const QString& titulo, const QString& nombrePanel,
+                                       QLabel*& panel) {
         auto* pagina = new QWidget(pagerMemos);
         auto* v = columnaSinMargen(pagina);
         v->setSpacing(0);
         panel = new QLabel(titulo, pagina);
-        panel->setObjectName(QStringLiteral("pnl") + nombre);
+        panel->setObjectName(nombrePanel);
         v->addWidget(panel);
         QPlainTextEdit* memo = creaMemo(nombre, pagina);
         v->addWidget(memo, 1);
@@ -506,9 +507,10 @@ void TfrmMain::CreaNotas(QWidget* parent) {
         return memo;
     };
     const QString notas = QStringLiteral("NOTAS(Doble click para modificar)");
-    memoDec = creaPaginaMemo(QStringLiteral("memoDec"), notas, pnlNotasDec);
-    memoMan = creaPaginaMemo(QStringLiteral("memoMan"), notas, pnlNotasMan);
-    memoDTI = creaPaginaMemo(QStringLiteral("memoDTI"), QStringLiteral("  Observaciones"), pnlNotasDTI);
+    memoDec = creaPaginaMemo(QStringLiteral("memoDec"), notas, QStringLiteral("pnlNotasDec"), pnlNotasDec);
+    memoMan = creaPaginaMemo(QStringLiteral("memoMan"), notas, QStringLiteral("pnlNotasMan"), pnlNotasMan);
+    memoDTI = creaPaginaMemo(QStringLiteral("memoDTI"), QStringLiteral("  Observaciones"),
+                             QStringLiteral("pnlNotasDTI"), pnlNotasDTI);
     pnlNotasDec->setToolTip(QStringLiteral("Doble click para modificar"));
     pnlNotasMan->setToolTip(QStringLiteral("Doble click para modificar"));
     for (QWidget* w : std::initializer_list<QWidget*>{memoDec->viewport(), memoMan->viewport(), memoDTI->viewport(),
