@@ -161,6 +161,9 @@ public:
     bool CerrandoApp() const { return FCerrandoApp; }
     // Closing for a restart after an update: the closing keeps no layout and offers no backup.
     bool FromUpdate() const { return FFromUpdate; }
+    // The next close comes from a termination signal (a logout, a shutdown, kill): nobody is there to
+    // answer a box, so it offers no backup and the backup stays due for the next ordinary close.
+    void CierreSinUsuario() { FCierreSinUsuario = true; }
     // Where each list's date window starts; a refresh widens it by a week.
     const qbx::ventana::TFechasListas& FechasListas() const { return FFechas; }
     // "Filtrar usuario local" of the declaration search, as the last accepted search left it.
@@ -413,6 +416,7 @@ private:
 
     bool FFirstShow = true;
     bool FCerrandoApp = false;
+    bool FCierreSinUsuario = false;
     bool FBloqueada = false;
     bool FIndicadorActivo = false;
     bool FDestruyendo = false;
