@@ -6,6 +6,7 @@
 // transit.
 
 #include "qbx_disponibilidad.h"
+#include "qbx_editores.h"
 #include "qbx_listas.h"
 
 #include <QtCore/QString>
@@ -18,8 +19,6 @@ class TdmPluvexMan;
 class TdmReferencias;
 
 namespace qbx::ventana {
-
-class IFabricaEditores;
 
 // The popups of the manifests tab.
 enum class TMenuMan {
@@ -57,7 +56,7 @@ struct TEntornoComandosMan {
     TdmPluvexMan* Man = nullptr;
     TdmReferencias* Refs = nullptr;
     qbx::mainwindow::TListasPrincipales* Listas = nullptr;
-    IFabricaEditores* Editores = nullptr;
+    TEditores Editores;
     IVentanaComandosMan* Ventana = nullptr;
     // The user's login name, put in upper case on a row the edit rewrites.
     QString LoginName;

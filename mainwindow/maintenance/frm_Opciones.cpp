@@ -7,13 +7,13 @@
 #include "frm_CambiarClave.h"
 #include "frm_StylePreview.h"
 #include "qbx_carpetasdialogo.h"
+#include "qbx_dialogosventana.h"
 #include "qbx_estilos.h"
 #include "qbx_logger.h"
 #include "qbx_mensajes.h"
 #include "qbx_opciones.h"
 #include "qbx_respaldo.h"
 #include "qbx_systemhelpers.h"
-#include "qbx_ventanamantenimiento.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
