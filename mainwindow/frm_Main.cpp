@@ -75,66 +75,13 @@ constexpr int kPaginaDUXEL = 2;
 constexpr int kPaginaDecVal = 0;
 constexpr int kPaginaDatDec = 1;
 
+using qbx::disponibilidad::TComando;
+
 // The commands that need the document database: off for good when it cannot open.
-const char* const kBotonesBloqueados[] = {"btnBusDec",  "btnNewDec", "btnDupDec", "btnModDec",  "btnImpDec",
-                                          "btnImprDec", "btnNewMan", "btnImpMan", "btnImprMan", "btnDupMan",
-                                          "btnModMan",  "btnRecDec", "btnBusMan"};
-
-struct TBotonBarra {
-    const char* nombre;
-    const char* texto;
-};
-
-struct TBarra {
-    const char* titulo;
-    QList<TBotonBarra> botones;
-};
-
-const QList<TBarra>& barrasDeclaraciones() {
-    static const QList<TBarra> barras = {
-        {"Documentos",
-         {{"btnNewDec", "Nueva"},
-          {"btnDupDec", "Duplicar"},
-          {"btnModDec", "Editar"},
-          {"btnHisDec", "Histórico"},
-          {"btnDelDec", "Eliminar"}}},
-        {"Utilidades",
-         {{"btnImpDec", "Importar"},
-          {"btnExpDec", "Exportar"},
-          {"btnBusDec", "Buscar"},
-          {"btnImprDec", "Imprimir"},
-          {"btnModulosDec", "Modulos"}}},
-        {"Operaciónes DUXEL",
-         {{"btnRegDec", "Registrar"},
-          {"btnSolCanal", "Canal"},
-          {"btnEventos", "Eventos"},
-          {"btnRecDec", "Rectificar"}}},
-    };
-    return barras;
-}
-
-const QList<TBarra>& barrasManifiestos() {
-    static const QList<TBarra> barras = {
-        {"Documentos",
-         {{"btnNewMan", "Nuevo"},
-          {"btnDupMan", "Duplicar"},
-          {"btnModMan", "Editar"},
-          {"btnHisMan", "Histórico"},
-          {"btnDelMan", "Eliminar"}}},
-        {"Operaciónes DUXEL",
-         {{"btnRegMan", "Registrar"},
-          {"btnPreMan", "Presentar"},
-          {"btnModManDEI", "Modificar"},
-          {"btnCorMan", "Corregir"}}},
-        {"Utilidades",
-         {{"btnImpMan", "Importar"},
-          {"btnExpMan", "Exportar"},
-          {"btnBusMan", "Buscar"},
-          {"btnImprMan", "Imprimir"},
-          {"btnModulosMan", "Modulos"}}},
-    };
-    return barras;
-}
+constexpr TComando kBotonesBloqueados[] = {
+    TComando::btnBusDec,  TComando::btnNewDec, TComando::btnDupDec, TComando::btnModDec,  TComando::btnImpDec,
+    TComando::btnImprDec, TComando::btnNewMan, TComando::btnImpMan, TComando::btnImprMan, TComando::btnDupMan,
+    TComando::btnModMan,  TComando::btnRecDec, TComando::btnBusMan};
 
 QTreeView* creaLista(const QString& nombre, QWidget* parent) {
     auto* lista = new QTreeView(parent);
@@ -154,7 +101,24 @@ QPlainTextEdit* creaMemo(const QString& nombre, QWidget* parent) {
     return memo;
 }
 
+QVBoxLayout* columnaSinMargen(QWidget* pagina) {
+    auto* v = new QVBoxLayout(pagina);
+    v->setContentsMargins(0, 0, 0, 0);
+    return v;
+}
+
 } // namespace
+
+// A bar of a toolbar page: its buttons, each kept in its member.
+struct TfrmMain::TBarra {
+    struct TBoton {
+        TComando comando;
+        QToolButton* TfrmMain::*miembro;
+        const char* texto;
+    };
+    const char* titulo;
+    std::initializer_list<TBoton> botones;
+};
 
 // The load task's reports, handed to the UI thread; once the window is being destroyed they do
 // nothing.
@@ -243,10 +207,6 @@ void TfrmMain::EstableceLectorListas(qbx::ventana::ILectorListas* lector) {
     FLector = lector;
 }
 
-QToolButton* TfrmMain::Boton(const QString& nombre) const {
-    return findChild<QToolButton*>(nombre);
-}
-
 // ---- creation ----------------------------------------------------------------------------------
 
 void TfrmMain::FormCreate() {
@@ -259,10 +219,12 @@ void TfrmMain::FormCreate() {
     ReportaPasoInicio(QStringLiteral("Creando pantalla principal"), 0);
 
     CreaControles();
+    ConectaControles();
     ConectaArchivos();
     CreaBusquedaLocal();
     CreaConsultas();
     ConectaAsociacion();
+    FComandos = TablaComandos();
     setWindowTitle(QStringLiteral("QBX - VELTRANO"));
     setWindowState(windowState() | Qt::WindowMaximized);
     MainToolBarPager->setCurrentWidget(tbpDeclaraciones);
@@ -271,8 +233,8 @@ void TfrmMain::FormCreate() {
     if (g.AgruparDatos && g.RemoteDBUri.isEmpty())
         g.setRangoDias(30);
     const QDate desde = QDate::currentDate().addDays(-g.RangoDias());
-    FFechaIniDec = FFechaIniDecVal = FFechaIniMan = desde;
-    FromUpdate = false;
+    FFechas = {desde, desde, desde};
+    FFromUpdate = false;
 
     // The client firms' import items: only for an account the installation names.
     try {
@@ -289,7 +251,65 @@ void TfrmMain::CreaControles() {
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);
 
-    // The menu button and the toolbar pages.
+    CreaCabecera(central, raiz);
+    CreaTira(central);
+    raiz->addWidget(pnlMainPager);
+
+    auto* cuerpo = new QHBoxLayout;
+    cuerpo->setSpacing(0);
+    CreaMenuLateral(central);
+    cuerpo->addWidget(scSplitView);
+
+    MainPageControl = new QStackedWidget(central);
+    MainPageControl->setObjectName(QStringLiteral("MainPageControl"));
+    tabMainDecManTra = new QWidget(MainPageControl);
+    tabMainDecManTra->setObjectName(QStringLiteral("tabMainDecManTra"));
+    tabMainDUXEL = new QWidget(MainPageControl);
+    tabMainDUXEL->setObjectName(QStringLiteral("tabMainDUXEL"));
+    MainPageControl->addWidget(tabMainDecManTra);
+    MainPageControl->addWidget(tabMainDUXEL);
+    columnaSinMargen(tabMainDUXEL)->addWidget(FPaginasWeb->WebPageControl);
+    cuerpo->addWidget(MainPageControl, 1);
+    raiz->addLayout(cuerpo, 1);
+
+    // The lists above, the notes and the quick view below.
+    auto* divisor = new QSplitter(Qt::Vertical, tabMainDecManTra);
+    divisor->setObjectName(QStringLiteral("SplitterVistaRapida"));
+    columnaSinMargen(tabMainDecManTra)->addWidget(divisor);
+
+    subPageControl = new QStackedWidget(divisor);
+    subPageControl->setObjectName(QStringLiteral("subPageControl"));
+    tabsubDec = new QWidget(subPageControl);
+    tabsubDec->setObjectName(QStringLiteral("tabsubDec"));
+    tabSubMan = new QWidget(subPageControl);
+    tabSubMan->setObjectName(QStringLiteral("tabSubMan"));
+    tabSubTra = new QWidget(subPageControl);
+    tabSubTra->setObjectName(QStringLiteral("tabSubTra"));
+    subPageControl->addWidget(tabsubDec);
+    subPageControl->addWidget(tabSubMan);
+    subPageControl->addWidget(tabSubTra);
+    divisor->addWidget(subPageControl);
+    CreaPaginaDeclaraciones();
+    CreaPaginaManifiestos();
+    CreaPaginaTransitos();
+
+    auto* abajo = new QWidget(divisor);
+    auto* abajoLayout = new QHBoxLayout(abajo);
+    abajoLayout->setContentsMargins(0, 0, 0, 0);
+    CreaNotas(abajo);
+    abajoLayout->addWidget(pagerMemos, 1);
+    CreaVistaRapida(abajo);
+    abajoLayout->addWidget(panelVistaRapida, 2);
+    divisor->addWidget(abajo);
+    divisor->setStretchFactor(0, 3);
+    divisor->setStretchFactor(1, 1);
+
+    setCentralWidget(central);
+}
+
+// The menu button, the toolbar pages of both tabs and the browser's bar, and the menus their
+// buttons share.
+void TfrmMain::CreaCabecera(QWidget* central, QBoxLayout* raiz) {
     auto* cabecera = new QHBoxLayout;
     btnMenu = new QToolButton(central);
     btnMenu->setObjectName(QStringLiteral("btnMenu"));
@@ -298,30 +318,44 @@ void TfrmMain::CreaControles() {
     MainToolBarPager = new QStackedWidget(central);
     MainToolBarPager->setObjectName(QStringLiteral("MainToolBarPager"));
     MainToolBarPager->setFixedHeight(85);
-    const auto creaPaginaBarras = [this](const QString& nombre, const QList<TBarra>& barras) {
-        auto* pagina = new QWidget(MainToolBarPager);
-        pagina->setObjectName(nombre);
-        auto* fila = new QHBoxLayout(pagina);
-        fila->setContentsMargins(2, 2, 2, 2);
-        for (const TBarra& barra : barras) {
-            auto* tb = new QToolBar(QString::fromUtf8(barra.titulo), pagina);
-            tb->setObjectName(QString::fromUtf8(barra.titulo));
-            tb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-            for (const TBotonBarra& b : barra.botones) {
-                auto* boton = new QToolButton(tb);
-                boton->setObjectName(QString::fromLatin1(b.nombre));
-                boton->setText(QString::fromUtf8(b.texto));
-                boton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-                tb->addWidget(boton);
-            }
-            fila->addWidget(tb);
-        }
-        fila->addStretch();
-        MainToolBarPager->addWidget(pagina);
-        return pagina;
-    };
-    tbpDeclaraciones = creaPaginaBarras(QStringLiteral("tbpDeclaraciones"), barrasDeclaraciones());
-    tbpManifiestos = creaPaginaBarras(QStringLiteral("tbpManifiestos"), barrasManifiestos());
+    using C = TComando;
+    using M = TfrmMain;
+    tbpDeclaraciones =
+        CreaPaginaBarras(QStringLiteral("tbpDeclaraciones"), {{"Documentos",
+                                                               {{C::btnNewDec, &M::btnNewDec, "Nueva"},
+                                                                {C::btnDupDec, &M::btnDupDec, "Duplicar"},
+                                                                {C::btnModDec, &M::btnModDec, "Editar"},
+                                                                {C::btnHisDec, &M::btnHisDec, "Histórico"},
+                                                                {C::btnDelDec, &M::btnDelDec, "Eliminar"}}},
+                                                              {"Utilidades",
+                                                               {{C::btnImpDec, &M::btnImpDec, "Importar"},
+                                                                {C::btnExpDec, &M::btnExpDec, "Exportar"},
+                                                                {C::btnBusDec, &M::btnBusDec, "Buscar"},
+                                                                {C::btnImprDec, &M::btnImprDec, "Imprimir"},
+                                                                {C::btnModulosDec, &M::btnModulosDec, "Modulos"}}},
+                                                              {"Operaciónes DUXEL",
+                                                               {{C::btnRegDec, &M::btnRegDec, "Registrar"},
+                                                                {C::btnSolCanal, &M::btnSolCanal, "Canal"},
+                                                                {C::btnEventos, &M::btnEventos, "Eventos"},
+                                                                {C::btnRecDec, &M::btnRecDec, "Rectificar"}}}});
+    tbpManifiestos =
+        CreaPaginaBarras(QStringLiteral("tbpManifiestos"), {{"Documentos",
+                                                             {{C::btnNewMan, &M::btnNewMan, "Nuevo"},
+                                                              {C::btnDupMan, &M::btnDupMan, "Duplicar"},
+                                                              {C::btnModMan, &M::btnModMan, "Editar"},
+                                                              {C::btnHisMan, &M::btnHisMan, "Histórico"},
+                                                              {C::btnDelMan, &M::btnDelMan, "Eliminar"}}},
+                                                            {"Operaciónes DUXEL",
+                                                             {{C::btnRegMan, &M::btnRegMan, "Registrar"},
+                                                              {C::btnPreMan, &M::btnPreMan, "Presentar"},
+                                                              {C::btnModManDEI, &M::btnModManDEI, "Modificar"},
+                                                              {C::btnCorMan, &M::btnCorMan, "Corregir"}}},
+                                                            {"Utilidades",
+                                                             {{C::btnImpMan, &M::btnImpMan, "Importar"},
+                                                              {C::btnExpMan, &M::btnExpMan, "Exportar"},
+                                                              {C::btnBusMan, &M::btnBusMan, "Buscar"},
+                                                              {C::btnImprMan, &M::btnImprMan, "Imprimir"},
+                                                              {C::btnModulosMan, &M::btnModulosMan, "Modulos"}}}});
     tbpDUXEL = new QWidget(MainToolBarPager);
     tbpDUXEL->setObjectName(QStringLiteral("tbpDUXEL"));
     MainToolBarPager->addWidget(tbpDUXEL);
@@ -334,8 +368,6 @@ void TfrmMain::CreaControles() {
     barraWeb->addStretch();
     cabecera->addWidget(MainToolBarPager, 1);
     raiz->addLayout(cabecera);
-    btnModulosDec = Boton(QStringLiteral("btnModulosDec"));
-    btnModulosMan = Boton(QStringLiteral("btnModulosMan"));
 
     popModulos = new QMenu(this);
     popModulos->setObjectName(QStringLiteral("popModulos"));
@@ -352,9 +384,34 @@ void TfrmMain::CreaControles() {
     popupPresentar->setObjectName(QStringLiteral("popupPresentar"));
     Localmente1 = popupPresentar->addAction(QStringLiteral("Localmente"));
     Localmente1->setObjectName(QStringLiteral("Localmente1"));
-    connect(Localmente1, &QAction::triggered, this, [this] { Localmente1Click(); });
+}
 
-    // The strip: indicator, heading, refresh.
+QWidget* TfrmMain::CreaPaginaBarras(const QString& nombre, std::initializer_list<TBarra> barras) {
+    auto* pagina = new QWidget(MainToolBarPager);
+    pagina->setObjectName(nombre);
+    auto* fila = new QHBoxLayout(pagina);
+    fila->setContentsMargins(2, 2, 2, 2);
+    for (const TBarra& barra : barras) {
+        auto* tb = new QToolBar(QString::fromUtf8(barra.titulo), pagina);
+        tb->setObjectName(QString::fromUtf8(barra.titulo));
+        tb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        for (const TBarra::TBoton& b : barra.botones) {
+            auto* boton = new QToolButton(tb);
+            boton->setObjectName(qbx::disponibilidad::NombreComando(b.comando));
+            boton->setText(QString::fromUtf8(b.texto));
+            boton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            tb->addWidget(boton);
+            this->*b.miembro = boton;
+        }
+        fila->addWidget(tb);
+    }
+    fila->addStretch();
+    MainToolBarPager->addWidget(pagina);
+    return pagina;
+}
+
+// The strip: indicator, heading, refresh.
+void TfrmMain::CreaTira(QWidget* central) {
     pnlMainPager = new QFrame(central);
     pnlMainPager->setObjectName(QStringLiteral("pnlMainPager"));
     auto* tira = new QHBoxLayout(pnlMainPager);
@@ -375,17 +432,12 @@ void TfrmMain::CreaControles() {
     tira->addWidget(scActivityIndicator1);
     tira->addWidget(lblMainPager, 1);
     tira->addWidget(btnActualizar);
-    raiz->addWidget(pnlMainPager);
+}
 
-    auto* cuerpo = new QHBoxLayout;
-    cuerpo->setSpacing(0);
-
-    // The side menu.
+void TfrmMain::CreaMenuLateral(QWidget* central) {
     scSplitView = new QFrame(central);
     scSplitView->setObjectName(QStringLiteral("scSplitView"));
     scSplitView->setFixedWidth(200);
-    auto* menuLayout = new QVBoxLayout(scSplitView);
-    menuLayout->setContentsMargins(0, 0, 0, 0);
     AppPager = new QListWidget(scSplitView);
     AppPager->setObjectName(QStringLiteral("AppPager"));
     for (const char* texto : {"  Declaraciones", "  Manifiestos", "  Navegador Web", "  Extras", "",
@@ -393,57 +445,21 @@ void TfrmMain::CreaControles() {
         AppPager->addItem(QString::fromUtf8(texto));
     AppPager->item(3)->setHidden(true);
     AppPager->item(4)->setFlags(Qt::NoItemFlags); // the divider
-    menuLayout->addWidget(AppPager);
+    columnaSinMargen(scSplitView)->addWidget(AppPager);
     scSplitView->setVisible(false);
-    cuerpo->addWidget(scSplitView);
+}
 
-    MainPageControl = new QStackedWidget(central);
-    MainPageControl->setObjectName(QStringLiteral("MainPageControl"));
-    tabMainDecManTra = new QWidget(MainPageControl);
-    tabMainDecManTra->setObjectName(QStringLiteral("tabMainDecManTra"));
-    tabMainDUXEL = new QWidget(MainPageControl);
-    tabMainDUXEL->setObjectName(QStringLiteral("tabMainDUXEL"));
-    MainPageControl->addWidget(tabMainDecManTra);
-    MainPageControl->addWidget(tabMainDUXEL);
-    auto* paginasWeb = new QVBoxLayout(tabMainDUXEL);
-    paginasWeb->setContentsMargins(0, 0, 0, 0);
-    paginasWeb->addWidget(FPaginasWeb->WebPageControl);
-    cuerpo->addWidget(MainPageControl, 1);
-    raiz->addLayout(cuerpo, 1);
-
-    // The lists above, the notes and the quick view below.
-    auto* listasLayout = new QVBoxLayout(tabMainDecManTra);
-    listasLayout->setContentsMargins(0, 0, 0, 0);
-    auto* divisor = new QSplitter(Qt::Vertical, tabMainDecManTra);
-    divisor->setObjectName(QStringLiteral("SplitterVistaRapida"));
-    listasLayout->addWidget(divisor);
-
-    subPageControl = new QStackedWidget(divisor);
-    subPageControl->setObjectName(QStringLiteral("subPageControl"));
-    tabsubDec = new QWidget(subPageControl);
-    tabsubDec->setObjectName(QStringLiteral("tabsubDec"));
-    tabSubMan = new QWidget(subPageControl);
-    tabSubMan->setObjectName(QStringLiteral("tabSubMan"));
-    tabSubTra = new QWidget(subPageControl);
-    tabSubTra->setObjectName(QStringLiteral("tabSubTra"));
-    subPageControl->addWidget(tabsubDec);
-    subPageControl->addWidget(tabSubMan);
-    subPageControl->addWidget(tabSubTra);
-    divisor->addWidget(subPageControl);
-
-    auto* decLayout = new QVBoxLayout(tabsubDec);
-    decLayout->setContentsMargins(0, 0, 0, 0);
+// The two pages of declarations, each with its heading, its side list of importers and its list.
+void TfrmMain::CreaPaginaDeclaraciones() {
     PagerDeclaraciones = new QTabWidget(tabsubDec);
     PagerDeclaraciones->setObjectName(QStringLiteral("PagerDeclaraciones"));
-    decLayout->addWidget(PagerDeclaraciones);
-    // A page of declarations: heading, side list of importers, the list.
+    columnaSinMargen(tabsubDec)->addWidget(PagerDeclaraciones);
     const auto creaPaginaDec = [this](const QString& nombre, const QString& sufijo, QTreeView*& lista,
                                       QTreeView*& lateral, QFrame*& panel, QLabel*& titulo, QSplitter*& splitter,
                                       const QString& nombreLista, const QString& nombreLateral) {
         auto* pagina = new QWidget(PagerDeclaraciones);
         pagina->setObjectName(nombre);
-        auto* v = new QVBoxLayout(pagina);
-        v->setContentsMargins(0, 0, 0, 0);
+        auto* v = columnaSinMargen(pagina);
         titulo = new QLabel(QStringLiteral(" Declaraciones"), pagina);
         titulo->setObjectName(QStringLiteral("lblTitulo") + sufijo);
         titulo->setVisible(false);
@@ -452,10 +468,8 @@ void TfrmMain::CreaControles() {
         splitter->setObjectName(QStringLiteral("Splitter") + sufijo);
         panel = new QFrame(splitter);
         panel->setObjectName(QStringLiteral("panelNavegador") + sufijo);
-        auto* pv = new QVBoxLayout(panel);
-        pv->setContentsMargins(0, 0, 0, 0);
         lateral = creaLista(nombreLateral, panel);
-        pv->addWidget(lateral);
+        columnaSinMargen(panel)->addWidget(lateral);
         splitter->addWidget(panel);
         lista = creaLista(nombreLista, splitter);
         lista->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -476,29 +490,29 @@ void TfrmMain::CreaControles() {
     lblNavegadorDec = new QLabel(QStringLiteral(" Importadores"), panelNavegadorDec);
     lblNavegadorDec->setObjectName(QStringLiteral("lblNavegadorDec"));
     static_cast<QVBoxLayout*>(panelNavegadorDec->layout())->insertWidget(0, lblNavegadorDec);
+}
 
-    auto* manLayout = new QVBoxLayout(tabSubMan);
-    manLayout->setContentsMargins(0, 0, 0, 0);
+void TfrmMain::CreaPaginaManifiestos() {
     lvManifiestos = creaLista(QStringLiteral("lvManifiestos"), tabSubMan);
-    manLayout->addWidget(lvManifiestos);
-    auto* traLayout = new QVBoxLayout(tabSubTra);
-    traLayout->setContentsMargins(0, 0, 0, 0);
-    lvTransitos = creaLista(QStringLiteral("lvTransitos"), tabSubTra);
-    traLayout->addWidget(lvTransitos);
+    columnaSinMargen(tabSubMan)->addWidget(lvManifiestos);
+}
 
-    auto* abajo = new QWidget(divisor);
-    auto* abajoLayout = new QHBoxLayout(abajo);
-    abajoLayout->setContentsMargins(0, 0, 0, 0);
-    pagerMemos = new QStackedWidget(abajo);
+void TfrmMain::CreaPaginaTransitos() {
+    lvTransitos = creaLista(QStringLiteral("lvTransitos"), tabSubTra);
+    columnaSinMargen(tabSubTra)->addWidget(lvTransitos);
+}
+
+// Each memo under its caption panel; both take the notes double-click.
+void TfrmMain::CreaNotas(QWidget* parent) {
+    pagerMemos = new QStackedWidget(parent);
     pagerMemos->setObjectName(QStringLiteral("pagerMemos"));
-    // Each memo under its caption panel; both take the notes double-click.
-    const auto creaPaginaMemo = [this](const QString& nombre, const QString& titulo, QLabel*& panel) {
+    const auto creaPaginaMemo = [this](const QString& nombre, const QString& titulo, const QString& nombrePanel,
+                                       QLabel*& panel) {
         auto* pagina = new QWidget(pagerMemos);
-        auto* v = new QVBoxLayout(pagina);
-        v->setContentsMargins(0, 0, 0, 0);
+        auto* v = columnaSinMargen(pagina);
         v->setSpacing(0);
         panel = new QLabel(titulo, pagina);
-        panel->setObjectName(QStringLiteral("pnl") + nombre);
+        panel->setObjectName(nombrePanel);
         v->addWidget(panel);
         QPlainTextEdit* memo = creaMemo(nombre, pagina);
         v->addWidget(memo, 1);
@@ -506,23 +520,20 @@ void TfrmMain::CreaControles() {
         return memo;
     };
     const QString notas = QStringLiteral("NOTAS(Doble click para modificar)");
-    memoDec = creaPaginaMemo(QStringLiteral("memoDec"), notas, pnlNotasDec);
-    memoMan = creaPaginaMemo(QStringLiteral("memoMan"), notas, pnlNotasMan);
-    memoDTI = creaPaginaMemo(QStringLiteral("memoDTI"), QStringLiteral("  Observaciones"), pnlNotasDTI);
+    memoDec = creaPaginaMemo(QStringLiteral("memoDec"), notas, QStringLiteral("pnlNotasDec"), pnlNotasDec);
+    memoMan = creaPaginaMemo(QStringLiteral("memoMan"), notas, QStringLiteral("pnlNotasMan"), pnlNotasMan);
+    memoDTI = creaPaginaMemo(QStringLiteral("memoDTI"), QStringLiteral("  Observaciones"),
+                             QStringLiteral("pnlNotasDTI"), pnlNotasDTI);
     pnlNotasDec->setToolTip(QStringLiteral("Doble click para modificar"));
     pnlNotasMan->setToolTip(QStringLiteral("Doble click para modificar"));
     for (QWidget* w : std::initializer_list<QWidget*>{memoDec->viewport(), memoMan->viewport(), memoDTI->viewport(),
                                                       pnlNotasDec, pnlNotasMan, pnlNotasDTI})
         w->installEventFilter(this);
-    abajoLayout->addWidget(pagerMemos, 1);
-    CreaVistaRapida(abajo);
-    abajoLayout->addWidget(panelVistaRapida, 2);
-    divisor->addWidget(abajo);
-    divisor->setStretchFactor(0, 3);
-    divisor->setStretchFactor(1, 1);
+}
 
-    setCentralWidget(central);
-
+// The frame's own controls, then each command family's buttons and menus.
+void TfrmMain::ConectaControles() {
+    connect(Localmente1, &QAction::triggered, this, [this] { Localmente1Click(); });
     connect(btnActualizar, &QToolButton::clicked, this, [this] { btnActualizarClick(); });
     connect(btnMenu, &QToolButton::clicked, this, [this] { btnMenuClick(); });
     connect(AppPager, &QListWidget::itemClicked, this,
@@ -533,6 +544,61 @@ void TfrmMain::CreaControles() {
     CreaComandosMan();
     ConectaComandosDec();
     CreaMenusImpresion();
+}
+
+qbx::disponibilidad::TTablaComandos TfrmMain::TablaComandos() const {
+    using C = TComando;
+    return {
+        {C::btnNewDec, btnNewDec},
+        {C::btnDupDec, btnDupDec},
+        {C::btnModDec, btnModDec},
+        {C::btnHisDec, btnHisDec},
+        {C::btnDelDec, btnDelDec},
+        {C::btnImpDec, btnImpDec},
+        {C::btnExpDec, btnExpDec},
+        {C::btnBusDec, btnBusDec},
+        {C::btnImprDec, btnImprDec},
+        {C::btnModulosDec, btnModulosDec},
+        {C::btnRegDec, btnRegDec},
+        {C::btnSolCanal, btnSolCanal},
+        {C::btnEventos, btnEventos},
+        {C::btnRecDec, btnRecDec},
+        {C::btnNewMan, btnNewMan},
+        {C::btnDupMan, btnDupMan},
+        {C::btnModMan, btnModMan},
+        {C::btnHisMan, btnHisMan},
+        {C::btnDelMan, btnDelMan},
+        {C::btnRegMan, btnRegMan},
+        {C::btnPreMan, btnPreMan},
+        {C::btnModManDEI, btnModManDEI},
+        {C::btnCorMan, btnCorMan},
+        {C::btnImpMan, btnImpMan},
+        {C::btnExpMan, btnExpMan},
+        {C::btnBusMan, btnBusMan},
+        {C::btnImprMan, btnImprMan},
+        {C::btnModulosMan, btnModulosMan},
+        {C::RectificaDeclaracion1, RectificaDeclaracion1},
+        {C::mnItmModificaDatosTitulo, mnItmModificaDatosTitulo},
+        {C::mnItmModificatitulo, mnItmModificatitulo},
+        {C::mnItmAgregarTitulo, mnItmAgregarTitulo},
+        {C::mnItmEliminarTitulo, mnItmEliminarTitulo},
+        {C::itemImprimeDeclaracion, itemImprimeDeclaracion},
+        {C::DeclaracinDUXEL1, DeclaracinDUXEL1},
+        {C::AsociacnDEVAS1, AsociacnDEVAS1},
+        {C::BoletndepagoDUXEL1, BoletndepagoDUXEL1},
+        {C::AutorizacinLevante1, AutorizacinLevante1},
+        {C::Resumidaparainspeccinsanitaria1, Resumidaparainspeccinsanitaria1},
+        {C::Declaracinresumidaparaentregadedocumentos1, Declaracinresumidaparaentregadedocumentos1},
+        {C::SolicituddeMovilizacindeCarga1, SolicituddeMovilizacindeCarga1},
+        {C::DTNADUXEL1, DTNADUXEL1},
+        {C::DUCADQORVA1, DUCADQORVA1},
+        {C::DeclaracionLocal1, DeclaracionLocal1},
+        {C::ImprimirDecValorResumida1, ImprimirDecValorResumida1},
+        {C::itemImprimeBoletin, itemImprimeBoletin},
+        {C::ListadodeOperaciones1, ListadodeOperaciones1},
+        {C::ReportedeImportaciones1, ReportedeImportaciones1},
+        {C::MenuItem1, MenuItem1},
+    };
 }
 
 // ---- shows ----------------------------------------------------------------------------------------
@@ -562,7 +628,6 @@ void TfrmMain::PrimeraVez() {
         if (!cambioEstilo) {
             try {
                 AplicaAdvStyler();
-                FSortOrderDec = FSortOrderDecVal = FSortOrderMan = FSortOrderDti = true;
                 if (FListas) {
                     for (const auto lista :
                          {qbx::mainwindow::TipoLista::Declaraciones, qbx::mainwindow::TipoLista::DecValor,
@@ -668,7 +733,7 @@ void TfrmMain::CargaDatos() {
     FSumidero->FOlvidado = false;
     ReportaPasoInicio(QStringLiteral("Inciando base de datos"), 0);
     PonIndicador(true);
-    const qbx::ventana::TFechasListas fechas{FFechaIniDec, FFechaIniDecVal, FFechaIniMan};
+    const qbx::ventana::TFechasListas fechas = FFechas;
     qbx::ventana::ILectorListas* lector = LectorActual();
     const TModulosVentana modulos = FModulos;
     IniciaTarea([this, fechas, lector, modulos] {
@@ -694,13 +759,13 @@ void TfrmMain::btnActualizarClick() {
     QDate* desde = nullptr;
     switch (lista) {
     case TListaDocumentos::DeclaracionesValor:
-        desde = &FFechaIniDecVal;
+        desde = &FFechas.DeclaracionesValor;
         break;
     case TListaDocumentos::Declaraciones:
-        desde = &FFechaIniDec;
+        desde = &FFechas.Declaraciones;
         break;
     case TListaDocumentos::Manifiestos:
-        desde = &FFechaIniMan;
+        desde = &FFechas.Manifiestos;
         break;
     case TListaDocumentos::Ninguna:
         return;
@@ -732,10 +797,10 @@ void TfrmMain::PonIndicador(bool activo) {
 
 void TfrmMain::PonBloqueada() {
     FBloqueada = true;
-    for (const char* nombre : kBotonesBloqueados) {
-        if (QToolButton* boton = Boton(QString::fromLatin1(nombre)))
-            boton->setEnabled(false);
-    }
+    qbx::disponibilidad::TEstadoComandos estado;
+    for (const TComando comando : kBotonesBloqueados)
+        estado.Deshabilita(comando);
+    AplicaComandos(estado);
 }
 
 void TfrmMain::MuestraHintActualizar(const QDate& desde) {
@@ -971,7 +1036,7 @@ void TfrmMain::Reacciona(qbx::mainwindow::TipoLista lista, const qbx::disponibil
 }
 
 void TfrmMain::AplicaComandos(const qbx::disponibilidad::TEstadoComandos& estado) {
-    qbx::disponibilidad::AplicaEstado(this, estado);
+    qbx::disponibilidad::AplicaEstado(FComandos, estado);
 }
 
 void TfrmMain::SeleccionaLateral(const QString& texto) {
@@ -1055,7 +1120,7 @@ void TfrmMain::MainToolBarPagerChange() {
     using qbx::mainwindow::TipoLista;
     const int pagina = MainToolBarPager->currentIndex();
     if (pagina == kPaginaManifiestos) {
-        MuestraHintActualizar(FFechaIniMan);
+        MuestraHintActualizar(FFechas.Manifiestos);
         lblMainPager->setText(QStringLiteral("  Manifiestos"));
         pnlMainPager->setVisible(true);
         MainToolBarPager->setFixedHeight(85);
@@ -1069,10 +1134,10 @@ void TfrmMain::MainToolBarPagerChange() {
     } else if (pagina == kPaginaDeclaraciones) {
         const bool datDec = PagerDeclaraciones->currentWidget() == PageDatDec;
         if (datDec) {
-            MuestraHintActualizar(FFechaIniDec);
+            MuestraHintActualizar(FFechas.Declaraciones);
             lblMainPager->setText(QStringLiteral("  Declaraciones Aduaneras(DUCA)"));
         } else {
-            MuestraHintActualizar(FFechaIniDecVal);
+            MuestraHintActualizar(FFechas.DeclaracionesValor);
             lblMainPager->setText(QStringLiteral("  Declaraciones de Valor"));
         }
         pnlMainPager->setVisible(true);
@@ -1116,7 +1181,7 @@ void TfrmMain::PagerDeclaracionesChange() {
     if (actual == PageDatDec) {
         FItemDecVal = {};
         lblMainPager->setText(QStringLiteral("  Declaraciones Aduaneras(DUCA)"));
-        MuestraHintActualizar(FFechaIniDec);
+        MuestraHintActualizar(FFechas.Declaraciones);
         lvDeclaraciones->setFocus();
         // A declaration another command asked for is selected first.
         if (!FBloqueada && !g.CurrDecPreimpreso.isEmpty() && FListas) {
@@ -1128,7 +1193,7 @@ void TfrmMain::PagerDeclaracionesChange() {
     } else if (actual == PageDecVal) {
         FItemDec = {};
         lvDecValor->setFocus();
-        MuestraHintActualizar(FFechaIniDecVal);
+        MuestraHintActualizar(FFechas.DeclaracionesValor);
         lblMainPager->setText(QStringLiteral("  Declaraciones del Valor"));
         Reacciona(TipoLista::DecValor, qbx::disponibilidad::CambiaPaginaDeclaraciones(SituacionPagina()),
                   FilasSeleccionadas(TipoLista::DecValor));
@@ -1286,7 +1351,7 @@ void TfrmMain::SetBotonesModulosVisibles(bool visibles) {
 // ---- restart, presentation, instance message, closing ---------------------------------------------------
 
 void TfrmMain::ReiniciaPrograma() {
-    FromUpdate = true;
+    FFromUpdate = true;
     if (FServicios)
         FServicios->ReiniciaPrograma();
     close();
@@ -1355,14 +1420,14 @@ void TfrmMain::ProcesaMensajeInstancia() {
 void TfrmMain::closeEvent(QCloseEvent* event) {
     FCerrandoApp = true;
     event->accept();
-    if (FromUpdate)
+    if (FFromUpdate)
         return;
     g.SaveMainFormLayOut();
     // Not even the backup date is asked: the session manager will not wait for the data service.
     if (FCierreSinUsuario)
         return;
     qbx::ventana::TEntradaRespaldoCierre entrada;
-    entrada.FromUpdate = FromUpdate;
+    entrada.FromUpdate = FFromUpdate;
     entrada.UserId = g.UserId;
     entrada.EsBaseDatosRemota = g.EsBaseDatosRemota();
     entrada.RemoteDBUri = g.RemoteDBUri;
@@ -1386,10 +1451,8 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 // ---- list commands: duplicate, delete, history, open ------------------------------------------------
 
-namespace {
-
 // What the list commands ask of the window.
-class TVentanaComandosLista : public qbx::ventana::IVentanaComandosLista {
+class TfrmMain::TVentanaComandosLista : public qbx::ventana::IVentanaComandosLista {
 public:
     explicit TVentanaComandosLista(TfrmMain& ventana) : v(ventana) {}
     bool IndicadorActivo() const override { return v.IndicadorActivo(); }
@@ -1397,22 +1460,20 @@ public:
     void LimpiaNotas(qbx::mainwindow::TipoLista lista) override {
         (lista == qbx::mainwindow::TipoLista::Manifiestos ? v.memoMan : v.memoDec)->clear();
     }
+    void AplicaComandos(const qbx::disponibilidad::TEstadoComandos& estado) override { v.AplicaComandos(estado); }
 
 private:
     TfrmMain& v;
 };
 
-} // namespace
-
 void TfrmMain::ConectaComandosLista() {
-    const std::pair<const char*, void (TfrmMain::*)(QObject*)> botones[] = {
-        {"btnDupMan", &TfrmMain::btnDupManClick}, {"btnDupDec", &TfrmMain::btnDupManClick},
-        {"btnDelMan", &TfrmMain::btnDelManClick}, {"btnDelDec", &TfrmMain::btnDelManClick},
-        {"btnHisMan", &TfrmMain::btnHisManClick}, {"btnHisDec", &TfrmMain::btnHisManClick}};
-    for (const auto& [nombre, comando] : botones) {
-        if (QToolButton* boton = Boton(QString::fromLatin1(nombre)))
-            connect(boton, &QToolButton::clicked, this, [this, boton, comando = comando] { (this->*comando)(boton); });
-    }
+    const std::pair<QToolButton*, void (TfrmMain::*)(QObject*)> botones[] = {
+        {btnDupMan, &TfrmMain::btnDupManClick}, {btnDupDec, &TfrmMain::btnDupManClick},
+        {btnDelMan, &TfrmMain::btnDelManClick}, {btnDelDec, &TfrmMain::btnDelManClick},
+        {btnHisMan, &TfrmMain::btnHisManClick}, {btnHisDec, &TfrmMain::btnHisManClick}};
+    for (const auto& [boton, comando] : botones)
+        connect(boton, &QToolButton::clicked, this,
+                [this, boton = boton, comando = comando] { (this->*comando)(boton); });
     for (QTreeView* lista : {lvManifiestos, lvDeclaraciones, lvDecValor, lvTransitos})
         connect(lista, &QTreeView::doubleClicked, this, [this, lista] { lvManifiestosDblClick(lista); });
 }
@@ -1457,11 +1518,9 @@ void TfrmMain::lvManifiestosDblClick(QObject* Sender) {
 
 // ---- document files ----------------------------------------------------------------------------
 
-namespace {
-
 // The window as the file commands see it. Several declarations read from a file are handed to the
 // checklist that stores those the clerk keeps.
-class TVentanaArchivos : public qbx::ventana::IVentanaArchivos, public qbx::ventana::IConfirmaDeclaraciones {
+class TfrmMain::TVentanaArchivos : public qbx::ventana::IVentanaArchivos, public qbx::ventana::IConfirmaDeclaraciones {
 public:
     explicit TVentanaArchivos(TfrmMain& v) : w(v) {}
     bool IndicadorActivo() const override { return w.IndicadorActivo(); }
@@ -1473,25 +1532,21 @@ private:
     TfrmMain& w;
 };
 
-} // namespace
-
 void TfrmMain::ConectaArchivos() {
     const struct {
-        const char* nombre;
+        QToolButton* boton;
         const char* hint;
         bool exporta;
     } botones[] = {
-        {"btnExpDec", "Exporta la declaración seleccionada \r\npara que esta pueda ser importada \r\nen otro sistema.",
+        {btnExpDec, "Exporta la declaración seleccionada \r\npara que esta pueda ser importada \r\nen otro sistema.",
          true},
-        {"btnExpMan", "Exporta el manifiesto seleccionado \r\npara que este pueda ser importado \r\nen otro sistema.",
+        {btnExpMan, "Exporta el manifiesto seleccionado \r\npara que este pueda ser importado \r\nen otro sistema.",
          true},
-        {"btnImpDec", "Realiza la importación de un documento \r\nde declaración previamente exportado.", false},
-        {"btnImpMan", "Realiza la importación de un documento \r\nde manifiesto previamente exportado.", false},
+        {btnImpDec, "Realiza la importación de un documento \r\nde declaración previamente exportado.", false},
+        {btnImpMan, "Realiza la importación de un documento \r\nde manifiesto previamente exportado.", false},
     };
     for (const auto& b : botones) {
-        QToolButton* boton = Boton(QString::fromLatin1(b.nombre));
-        if (!boton)
-            continue;
+        QToolButton* boton = b.boton;
         boton->setToolTip(QString::fromUtf8(b.hint));
         if (b.exporta)
             connect(boton, &QToolButton::clicked, this, [this, boton] { btnExpManClick(boton); });
@@ -1502,8 +1557,8 @@ void TfrmMain::ConectaArchivos() {
 
 namespace {
 
-qbx::ventana::TOrigenArchivo origenArchivo(const TfrmMain& v, QObject* Sender, const char* botonMan) {
-    if (Sender && Sender->objectName() == QLatin1String(botonMan))
+qbx::ventana::TOrigenArchivo origenArchivo(const TfrmMain& v, QObject* Sender, const QObject* botonMan) {
+    if (Sender && Sender == botonMan)
         return qbx::ventana::TOrigenArchivo::Manifiestos;
     return v.PaginaDatDecActiva() ? qbx::ventana::TOrigenArchivo::Declaraciones
                                   : qbx::ventana::TOrigenArchivo::DecValor;
@@ -1517,7 +1572,7 @@ void TfrmMain::btnExpManClick(QObject* Sender) {
     TVentanaArchivos ventana(*this);
     qbx::ventana::TComandosArchivo comandos(
         {&g, FModulos.Refs, FModulos.Dec, FModulos.Man, FListas.get(), FEditores, &ventana, &ventana, this});
-    comandos.Exporta(origenArchivo(*this, Sender, "btnExpMan"));
+    comandos.Exporta(origenArchivo(*this, Sender, btnExpMan));
 }
 
 void TfrmMain::btnImpManClick(QObject* Sender) {
@@ -1526,7 +1581,7 @@ void TfrmMain::btnImpManClick(QObject* Sender) {
     TVentanaArchivos ventana(*this);
     qbx::ventana::TComandosArchivo comandos(
         {&g, FModulos.Refs, FModulos.Dec, FModulos.Man, FListas.get(), FEditores, &ventana, &ventana, this});
-    comandos.Importa(origenArchivo(*this, Sender, "btnImpMan"));
+    comandos.Importa(origenArchivo(*this, Sender, btnImpMan));
 }
 
 // ---- quick view ---------------------------------------------------------------------------------------
@@ -1872,12 +1927,11 @@ void TfrmMain::CreaBusquedaLocal() {
     BuscarLocalmente1->setObjectName(QStringLiteral("BuscarLocalmente1"));
     connect(BuscarLocalmente1, &QAction::triggered, this, [this] { BuscarLocalmente1Click(); });
     // Both "Buscar" buttons open the menu where the mouse is, unless a load is running.
-    for (const char* nombre : {"btnBusDec", "btnBusMan"}) {
-        if (QToolButton* boton = Boton(QString::fromLatin1(nombre)))
-            connect(boton, &QToolButton::clicked, this, [this] {
-                if (!FIndicadorActivo)
-                    popConsDUXEL->popup(QCursor::pos());
-            });
+    for (QToolButton* boton : {btnBusDec, btnBusMan}) {
+        connect(boton, &QToolButton::clicked, this, [this] {
+            if (!FIndicadorActivo)
+                popConsDUXEL->popup(QCursor::pos());
+        });
     }
 }
 
@@ -1978,10 +2032,8 @@ void TfrmMain::BuscarLocalmente1Click() {
 
 // ---- rectification and association -------------------------------------------------------------
 
-namespace {
-
 // The window as the rectification and association commands see it.
-class TVentanaAsociacion : public qbx::ventana::IVentanaAsociacion {
+class TfrmMain::TVentanaAsociacion : public qbx::ventana::IVentanaAsociacion {
 public:
     explicit TVentanaAsociacion(TfrmMain& v) : w(v) {}
     bool IndicadorActivo() const override { return w.IndicadorActivo(); }
@@ -2008,8 +2060,6 @@ public:
 private:
     TfrmMain& w;
 };
-
-} // namespace
 
 void TfrmMain::CreaAsociacion() {
     const auto accion = [this](QMenu* menu, const char* nombre, const QString& texto) {
@@ -2049,16 +2099,13 @@ void TfrmMain::CreaAsociacion() {
     MenuItem2 = accion(popRegManual, "MenuItem2", QStringLiteral("Actualizar estatus manualmente"));
     connect(MenuItem2, &QAction::triggered, this, [this] { MenuItem2Click(); });
 
-    if (QToolButton* boton = Boton(QStringLiteral("btnRecDec")))
-        connect(boton, &QToolButton::clicked, this, [this] { btnAsoDocDecClick(); });
+    connect(btnRecDec, &QToolButton::clicked, this, [this] { btnAsoDocDecClick(); });
     // Under its "Asociar" face the register button opens the association menu; its other faces
     // belong to the register and validate command.
-    if (QToolButton* boton = Boton(QStringLiteral("btnRegDec"))) {
-        connect(boton, &QToolButton::clicked, this, [this, boton] {
-            if (qbx::disponibilidad::CaraActual(boton) == qbx::disponibilidad::TCaraRegDec::Asociar)
-                MuestraMenuAsociar();
-        });
-    }
+    connect(btnRegDec, &QToolButton::clicked, this, [this] {
+        if (qbx::disponibilidad::CaraActual(btnRegDec) == qbx::disponibilidad::TCaraRegDec::Asociar)
+            MuestraMenuAsociar();
+    });
     // "Modulos" of the declarations opens its menu only with an open session, so the button no
     // longer drops it down by itself.
     btnModulosDec->setMenu(nullptr);
@@ -2070,22 +2117,15 @@ void TfrmMain::CreaAsociacion() {
 }
 
 void TfrmMain::ConectaAsociacion() {
-    // "Crear DUA ZIVE" of the customs-query menu: made here unless that menu already has it.
-    CrearDUAZive1 = findChild<QAction*>(QStringLiteral("CrearDUAZive1"));
-    if (!CrearDUAZive1 && popConsDUXEL) {
-        CrearDUAZive1 = popConsDUXEL->addAction(QStringLiteral("Crear DUA ZIVE"));
-        CrearDUAZive1->setObjectName(QStringLiteral("CrearDUAZive1"));
-    }
-    if (CrearDUAZive1)
-        connect(CrearDUAZive1, &QAction::triggered, this, [this] { CrearDUAZive1Click(); });
-    const std::pair<const char*, void (TfrmMain::*)()> entradas[] = {{"MenuItem46", &TfrmMain::MenuItem46Click},
-                                                                     {"FAUCA1", &TfrmMain::FAUCA1Click},
-                                                                     {"MenuItem40", &TfrmMain::MenuItem40Click},
-                                                                     {"MenuItem42", &TfrmMain::MenuItem42Click}};
-    for (const auto& [nombre, comando] : entradas) {
-        if (QAction* a = findChild<QAction*>(QString::fromLatin1(nombre)))
-            connect(a, &QAction::triggered, this, [this, comando = comando] { (this->*comando)(); });
-    }
+    // "Crear DUA ZIVE", last of the customs-query menu.
+    CrearDUAZive1 = popConsDUXEL->addAction(QStringLiteral("Crear DUA ZIVE"));
+    CrearDUAZive1->setObjectName(QStringLiteral("CrearDUAZive1"));
+    connect(CrearDUAZive1, &QAction::triggered, this, [this] { CrearDUAZive1Click(); });
+    const std::pair<QAction*, void (TfrmMain::*)()> entradas[] = {{MenuItem46, &TfrmMain::MenuItem46Click},
+                                                                  {FAUCA1, &TfrmMain::FAUCA1Click},
+                                                                  {MenuItem42, &TfrmMain::MenuItem42Click}};
+    for (const auto& [a, comando] : entradas)
+        connect(a, &QAction::triggered, this, [this, comando = comando] { (this->*comando)(); });
 }
 
 void TfrmMain::EjecutaAsociacion(const std::function<void(qbx::ventana::TComandosAsociacion&)>& comando) {
@@ -2199,10 +2239,8 @@ void TfrmMain::Exportaciones1Click() {
 
 // ---- customs queries ---------------------------------------------------------------------------
 
-namespace {
-
 // What the customs queries ask of the window.
-class TVentanaConsultas : public qbx::ventana::IVentanaConsultas {
+class TfrmMain::TVentanaConsultas : public qbx::ventana::IVentanaConsultas {
 public:
     explicit TVentanaConsultas(TfrmMain& ventana) : v(ventana) {}
     bool IndicadorActivo() const override { return v.IndicadorActivo(); }
@@ -2219,8 +2257,6 @@ public:
 private:
     TfrmMain& v;
 };
-
-} // namespace
 
 void TfrmMain::EstableceConsultas(qbx::ventana::ICatalogoPrograma* catalogo,
                                   qbx::aranceles::IServicioArancel* arancel) {
@@ -2244,9 +2280,7 @@ void TfrmMain::CreaConsultas() {
     connect(popConsDUXEL, &QMenu::aboutToShow, this, [this] { popConsDUXELPopup(); });
 
     // The manifest presentation beside the local one.
-    DUXEL2 = popupPresentar->findChild<QAction*>(QStringLiteral("DUXEL2"));
-    if (!DUXEL2)
-        DUXEL2 = agrega(popupPresentar, "DUXEL2", "DUXEL", nullptr);
+    DUXEL2 = agrega(popupPresentar, "DUXEL2", "DUXEL", nullptr);
     connect(DUXEL2, &QAction::triggered, this, [this] { EjecutaConsulta(&TConsultas::DUXEL2Click); });
 
     // Opened by no control of the window.
@@ -2266,18 +2300,16 @@ void TfrmMain::CreaConsultas() {
             menu->addAction(QString::fromUtf8(texto));
     }
 
-    // The official printouts of the print menu, wherever that menu put them.
-    const std::pair<const char*, void (TConsultas::*)()> impresos[] = {
-        {"DeclaracinDUXEL1", &TConsultas::DeclaracinDUXEL1Click},
-        {"AsociacnDEVAS1", &TConsultas::AsociacnDEVAS1Click},
-        {"BoletndepagoDUXEL1", &TConsultas::BoletndepagoDUXEL1Click},
-        {"AutorizacinLevante1", &TConsultas::AutorizacinLevante1Click},
-        {"SolicituddeMovilizacindeCarga1", &TConsultas::SolicituddeMovilizacindeCarga1Click},
-        {"DTNADUXEL1", &TConsultas::DTNADUXEL1Click}};
-    for (const auto& [nombre, comando] : impresos) {
-        if (QAction* accion = findChild<QAction*>(QString::fromLatin1(nombre)))
-            connect(accion, &QAction::triggered, this, [this, comando = comando] { EjecutaConsulta(comando); });
-    }
+    // The official printouts of the print menu.
+    const std::pair<QAction*, void (TConsultas::*)()> impresos[] = {
+        {DeclaracinDUXEL1, &TConsultas::DeclaracinDUXEL1Click},
+        {AsociacnDEVAS1, &TConsultas::AsociacnDEVAS1Click},
+        {BoletndepagoDUXEL1, &TConsultas::BoletndepagoDUXEL1Click},
+        {AutorizacinLevante1, &TConsultas::AutorizacinLevante1Click},
+        {SolicituddeMovilizacindeCarga1, &TConsultas::SolicituddeMovilizacindeCarga1Click},
+        {DTNADUXEL1, &TConsultas::DTNADUXEL1Click}};
+    for (const auto& [accion, comando] : impresos)
+        connect(accion, &QAction::triggered, this, [this, comando = comando] { EjecutaConsulta(comando); });
 }
 
 qbx::ventana::TEntornoConsultas TfrmMain::EntornoConsultas(qbx::ventana::IVentanaConsultas& ventana,
@@ -2319,35 +2351,39 @@ void TfrmMain::popConsDUXELPopup() {
     entorno.Ventana = &ventana;
     const qbx::ventana::TEstadoBuscar estado = qbx::ventana::TConsultas(entorno).popConsDUXELPopup();
     BuscarenDUXEL1->setEnabled(estado.BuscarenDUXEL);
-    if (QAction* crear = findChild<QAction*>(QStringLiteral("CrearDUAZive1")))
-        crear->setEnabled(estado.CrearDUAZive);
+    CrearDUAZive1->setEnabled(estado.CrearDUAZive);
 }
 
 // ---- manifest commands -----------------------------------------------------------------------------
 
-namespace {
-
 // What the manifest commands ask of the window.
-class TVentanaComandosMan : public qbx::ventana::IVentanaComandosMan {
+class TfrmMain::TVentanaComandosMan : public qbx::ventana::IVentanaComandosMan {
 public:
     explicit TVentanaComandosMan(TfrmMain& ventana) : v(ventana) {}
     bool IndicadorActivo() const override { return v.IndicadorActivo(); }
-    void MuestraMenu(const QString& nombre) override {
-        if (QMenu* menu = v.findChild<QMenu*>(nombre))
-            menu->popup(QCursor::pos());
+    void MuestraMenu(qbx::ventana::TMenuMan menu) override {
+        using qbx::ventana::TMenuMan;
+        QMenu* m = menu == TMenuMan::Actualizar   ? v.popActualizarMan
+                   : menu == TMenuMan::Presentar  ? v.popupPresentar
+                   : menu == TMenuMan::Rectificar ? v.popRectificaMan
+                   : menu == TMenuMan::Buscar     ? v.popConsDUXEL
+                                                  : v.popModulosMan;
+        m->popup(QCursor::pos());
     }
-    bool EntradaHabilitada(const QString& nombre) const override {
-        const QAction* entrada = v.findChild<QAction*>(nombre);
-        return entrada && entrada->isEnabled();
+    bool EntradaHabilitada(qbx::disponibilidad::TComando comando) const override {
+        const QObject* control = v.FComandos.Control(comando);
+        if (const auto* accion = qobject_cast<const QAction*>(control))
+            return accion->isEnabled();
+        const auto* widget = qobject_cast<const QWidget*>(control);
+        return widget && widget->isEnabled();
     }
+    void AplicaComandos(const qbx::disponibilidad::TEstadoComandos& estado) override { v.AplicaComandos(estado); }
     void MuestraNotasMan(const QString& texto) override { v.memoMan->setPlainText(texto); }
     void CargaVistaRapidaMan(TItemListaMan* ItemMan, bool Force) override { v.CargaVistaRapidaMan(ItemMan, Force); }
 
 private:
     TfrmMain& v;
 };
-
-} // namespace
 
 void TfrmMain::CreaComandosMan() {
     const auto accion = [](QMenu* menu, const char* nombre, const QString& texto) {
@@ -2384,19 +2420,14 @@ void TfrmMain::CreaComandosMan() {
     btnModulosMan->setMenu(nullptr);
     btnModulosMan->setPopupMode(QToolButton::DelayedPopup);
 
-    const std::pair<const char*, std::function<void()>> botones[] = {
-        {"btnNewMan", [this] { btnNewManClick(); }},
-        {"btnModMan", [this] { btnModManClick(); }},
-        {"btnRegMan", [this] { btnRegManClick(Boton(QStringLiteral("btnRegMan"))); }},
-        {"btnCorMan", [this] { btnCorManClick(); }},
-        {"btnPreMan", [this] { btnPreManClick(); }},
-        {"btnModManDEI", [this] { btnModManDEIClick(); }},
-        {"btnModulosMan", [this] { btnModulosManClick(); }},
+    const std::pair<QToolButton*, std::function<void()>> botones[] = {
+        {btnNewMan, [this] { btnNewManClick(); }},          {btnModMan, [this] { btnModManClick(); }},
+        {btnRegMan, [this] { btnRegManClick(btnRegMan); }}, {btnCorMan, [this] { btnCorManClick(); }},
+        {btnPreMan, [this] { btnPreManClick(); }},          {btnModManDEI, [this] { btnModManDEIClick(); }},
+        {btnModulosMan, [this] { btnModulosManClick(); }},
     };
-    for (const auto& [nombre, comando] : botones) {
-        if (QToolButton* boton = Boton(QString::fromLatin1(nombre)))
-            connect(boton, &QToolButton::clicked, this, comando);
-    }
+    for (const auto& [boton, comando] : botones)
+        connect(boton, &QToolButton::clicked, this, comando);
 }
 
 void TfrmMain::EjecutaComandoMan(const std::function<void(const qbx::ventana::TEntornoComandosMan&)>& comando,
@@ -2473,7 +2504,7 @@ public:
     bool IndicadorActivo() const override { return v.IndicadorActivo(); }
     qbx::disponibilidad::TPaginaDec PaginaDeclaraciones() const override { return v.PaginaDec(); }
     qbx::disponibilidad::TCaraRegDec CaraRegDec() const override {
-        return qbx::disponibilidad::CaraActual(v.Boton(QStringLiteral("btnRegDec")));
+        return qbx::disponibilidad::CaraActual(v.btnRegDec);
     }
     QString LastRTNSelected() const override { return v.FLastRTNSelected; }
     void SetLastRTNSelected(const QString& ARtn) override { v.FLastRTNSelected = ARtn; }
@@ -2517,24 +2548,20 @@ private:
 } // namespace
 
 void TfrmMain::ConectaComandosDec() {
-    const std::pair<const char*, void (TfrmMain::*)(QObject*)> botones[] = {{"btnNewDec", &TfrmMain::btnNewDecClick},
-                                                                            {"btnModDec", &TfrmMain::btnModDecClick},
-                                                                            {"btnSolCanal", &TfrmMain::btnValDecClick}};
-    for (const auto& [nombre, comando] : botones) {
-        if (QToolButton* boton = Boton(QString::fromLatin1(nombre)))
-            connect(boton, &QToolButton::clicked, this, [this, boton, comando = comando] { (this->*comando)(boton); });
-    }
+    const std::pair<QToolButton*, void (TfrmMain::*)(QObject*)> botones[] = {{btnNewDec, &TfrmMain::btnNewDecClick},
+                                                                             {btnModDec, &TfrmMain::btnModDecClick},
+                                                                             {btnSolCanal, &TfrmMain::btnValDecClick}};
+    for (const auto& [boton, comando] : botones)
+        connect(boton, &QToolButton::clicked, this,
+                [this, boton = boton, comando = comando] { (this->*comando)(boton); });
     // "Registrar" and "Validar" run the command; the "Asociar" face opens its own menu.
-    if (QToolButton* boton = Boton(QStringLiteral("btnRegDec"))) {
-        connect(boton, &QToolButton::clicked, this, [this, boton] {
-            using qbx::disponibilidad::TAccionRegDec;
-            if (qbx::disponibilidad::DatosCara(qbx::disponibilidad::CaraActual(boton)).Accion ==
-                TAccionRegDec::RegistraValida)
-                btnValDecClick(boton);
-        });
-    }
-    if (QToolButton* boton = Boton(QStringLiteral("btnEventos")))
-        connect(boton, &QToolButton::clicked, this, [this] { btnEventosClick(); });
+    connect(btnRegDec, &QToolButton::clicked, this, [this] {
+        using qbx::disponibilidad::TAccionRegDec;
+        if (qbx::disponibilidad::DatosCara(qbx::disponibilidad::CaraActual(btnRegDec)).Accion ==
+            TAccionRegDec::RegistraValida)
+            btnValDecClick(btnRegDec);
+    });
+    connect(btnEventos, &QToolButton::clicked, this, [this] { btnEventosClick(); });
     using qbx::mainwindow::TipoLista;
     const std::pair<QTreeView*, TipoLista> listas[] = {{lvDecValor, TipoLista::DecValor},
                                                        {lvDeclaraciones, TipoLista::Declaraciones},
@@ -2616,10 +2643,8 @@ void TfrmMain::lvImportadoresDecSelectItem(qbx::mainwindow::TipoLista lista, con
 
 // ---- print menus ---------------------------------------------------------------------------------
 
-namespace {
-
 // What the print menus ask of the window.
-class TVentanaMenusImpresion : public qbx::ventana::IVentanaMenusImpresion {
+class TfrmMain::TVentanaMenusImpresion : public qbx::ventana::IVentanaMenusImpresion {
 public:
     explicit TVentanaMenusImpresion(TfrmMain& ventana) : v(ventana) {}
     bool IndicadorActivo() const override { return v.IndicadorActivo(); }
@@ -2628,10 +2653,13 @@ public:
         (menu == qbx::ventana::TMenuImpresion::Manifiestos ? v.popmenuImprimirMan : v.popmenuImprimirDec)
             ->popup(QCursor::pos());
     }
+    void AplicaComandos(const qbx::disponibilidad::TEstadoComandos& estado) override { v.AplicaComandos(estado); }
 
 private:
     TfrmMain& v;
 };
+
+namespace {
 
 QMenu* submenu(QMenu* padre, const QString& texto, const QString& nombre = {}) {
     QMenu* menu = padre->addMenu(texto);
@@ -2678,39 +2706,45 @@ void TfrmMain::CreaMenusImpresion() {
         });
     };
 
-    // Items whose actions other command families bind are created here, by name, without a handler.
+    // Items whose actions other command families bind are created here without a handler.
     popmenuImprimirDec = new QMenu(this);
     popmenuImprimirDec->setObjectName(QStringLiteral("popmenuImprimirDec"));
     QMenu* m = popmenuImprimirDec;
-    conectaSender(item(m, QStringLiteral("DUCA-D"), QStringLiteral("itemImprimeDeclaracion")),
-                  &TMenusImpresion::itemImprimeDeclaracionClick);
-    item(m, QStringLiteral("Declaración - DUXEL"), QStringLiteral("DeclaracinDUXEL1"));
-    item(m, QStringLiteral("Asociacón DEVAS"), QStringLiteral("AsociacnDEVAS1"));
-    item(m, QStringLiteral("Boletín de pago"), QStringLiteral("BoletndepagoDUXEL1"));
-    item(m, QStringLiteral("Autorización levante de mercancías"), QStringLiteral("AutorizacinLevante1"));
-    conecta(item(m, QStringLiteral("Declaración resumida para inspección sanitaria"),
-                 QStringLiteral("Resumidaparainspeccinsanitaria1")),
-            &TMenusImpresion::Resumidaparainspeccinsanitaria1Click);
-    conectaSender(item(m, QStringLiteral("Declaración resumida para entrega de documentos"),
-                       QStringLiteral("Declaracinresumidaparaentregadedocumentos1")),
-                  &TMenusImpresion::itemImprimeDeclaracionClick);
-    item(m, QStringLiteral("Solicitud de movilización de carga para inspección fisica"),
-         QStringLiteral("SolicituddeMovilizacindeCarga1"));
-    item(m, QStringLiteral("DTNA"), QStringLiteral("DTNADUXEL1"));
+    itemImprimeDeclaracion = item(m, QStringLiteral("DUCA-D"), QStringLiteral("itemImprimeDeclaracion"));
+    conectaSender(itemImprimeDeclaracion, &TMenusImpresion::itemImprimeDeclaracionClick);
+    DeclaracinDUXEL1 = item(m, QStringLiteral("Declaración - DUXEL"), QStringLiteral("DeclaracinDUXEL1"));
+    AsociacnDEVAS1 = item(m, QStringLiteral("Asociacón DEVAS"), QStringLiteral("AsociacnDEVAS1"));
+    BoletndepagoDUXEL1 = item(m, QStringLiteral("Boletín de pago"), QStringLiteral("BoletndepagoDUXEL1"));
+    AutorizacinLevante1 =
+        item(m, QStringLiteral("Autorización levante de mercancías"), QStringLiteral("AutorizacinLevante1"));
+    Resumidaparainspeccinsanitaria1 = item(m, QStringLiteral("Declaración resumida para inspección sanitaria"),
+                                           QStringLiteral("Resumidaparainspeccinsanitaria1"));
+    conecta(Resumidaparainspeccinsanitaria1, &TMenusImpresion::Resumidaparainspeccinsanitaria1Click);
+    Declaracinresumidaparaentregadedocumentos1 =
+        item(m, QStringLiteral("Declaración resumida para entrega de documentos"),
+             QStringLiteral("Declaracinresumidaparaentregadedocumentos1"));
+    conectaSender(Declaracinresumidaparaentregadedocumentos1, &TMenusImpresion::itemImprimeDeclaracionClick);
+    SolicituddeMovilizacindeCarga1 =
+        item(m, QStringLiteral("Solicitud de movilización de carga para inspección fisica"),
+             QStringLiteral("SolicituddeMovilizacindeCarga1"));
+    DTNADUXEL1 = item(m, QStringLiteral("DTNA"), QStringLiteral("DTNADUXEL1"));
     m->addSeparator();
-    conecta(item(m, QStringLiteral("DUCA-D - QORVA"), QStringLiteral("DUCADQORVA1")),
-            &TMenusImpresion::DUCADQORVA1Click);
-    conecta(item(m, QStringLiteral("Declaración - QORVA"), QStringLiteral("DeclaracionLocal1")),
-            &TMenusImpresion::DeclaracionLocal1Click);
-    conecta(item(m, QStringLiteral("Imprimir Dec. Valor(Resumida)"), QStringLiteral("ImprimirDecValorResumida1")),
-            &TMenusImpresion::ImprimirDecValorResumida1Click);
-    conecta(item(m, QStringLiteral("Boletín de pago - Local"), QStringLiteral("itemImprimeBoletin")),
-            &TMenusImpresion::itemImprimeBoletinClick);
+    DUCADQORVA1 = item(m, QStringLiteral("DUCA-D - QORVA"), QStringLiteral("DUCADQORVA1"));
+    conecta(DUCADQORVA1, &TMenusImpresion::DUCADQORVA1Click);
+    DeclaracionLocal1 = item(m, QStringLiteral("Declaración - QORVA"), QStringLiteral("DeclaracionLocal1"));
+    conecta(DeclaracionLocal1, &TMenusImpresion::DeclaracionLocal1Click);
+    ImprimirDecValorResumida1 =
+        item(m, QStringLiteral("Imprimir Dec. Valor(Resumida)"), QStringLiteral("ImprimirDecValorResumida1"));
+    conecta(ImprimirDecValorResumida1, &TMenusImpresion::ImprimirDecValorResumida1Click);
+    itemImprimeBoletin = item(m, QStringLiteral("Boletín de pago - Local"), QStringLiteral("itemImprimeBoletin"));
+    conecta(itemImprimeBoletin, &TMenusImpresion::itemImprimeBoletinClick);
     m->addSeparator();
-    conecta(item(m, QStringLiteral("&Listado de declaraciones"), QStringLiteral("ListadodeOperaciones1")),
-            &TMenusImpresion::ListadodeOperaciones1Click);
-    conecta(item(m, QStringLiteral("Reporte de Importaciones"), QStringLiteral("ReportedeImportaciones1")),
-            &TMenusImpresion::ReportedeImportaciones1Click);
+    ListadodeOperaciones1 =
+        item(m, QStringLiteral("&Listado de declaraciones"), QStringLiteral("ListadodeOperaciones1"));
+    conecta(ListadodeOperaciones1, &TMenusImpresion::ListadodeOperaciones1Click);
+    ReportedeImportaciones1 =
+        item(m, QStringLiteral("Reporte de Importaciones"), QStringLiteral("ReportedeImportaciones1"));
+    conecta(ReportedeImportaciones1, &TMenusImpresion::ReportedeImportaciones1Click);
     m->addSeparator();
     QMenu* ajustar = submenu(m, QStringLiteral("&Ajustar impresión"));
     QMenu* dua = submenu(ajustar, QStringLiteral("&DUA"));
@@ -2732,7 +2766,7 @@ void TfrmMain::CreaMenusImpresion() {
     conecta(item(plantillaDva, QStringLiteral("&Caratula"), QStringLiteral("Caratula1")),
             &TMenusImpresion::Caratula1Click);
     conecta(item(plantillaDva, QStringLiteral("&Lineas"), QStringLiteral("Lineas2")), &TMenusImpresion::Lineas2Click);
-    item(ajustar, QStringLiteral("&FAUCA"), QStringLiteral("FAUCA1"));
+    FAUCA1 = item(ajustar, QStringLiteral("&FAUCA"), QStringLiteral("FAUCA1"));
     conecta(item(ajustar, QStringLiteral("&Listado de declaraciones"), QStringLiteral("Listadodedeclaraciones1")),
             &TMenusImpresion::Listadodedeclaraciones1Click);
     m->addSeparator();
@@ -2743,19 +2777,18 @@ void TfrmMain::CreaMenusImpresion() {
     popmenuImprimirMan = new QMenu(this);
     popmenuImprimirMan->setObjectName(QStringLiteral("popmenuImprimirMan"));
     QMenu* manifiesto = submenu(popmenuImprimirMan, QStringLiteral("Manifiesto"), QStringLiteral("MenuItem1"));
+    MenuItem1 = manifiesto->menuAction();
     conecta(item(manifiesto, QStringLiteral("Continuo"), QStringLiteral("Normal1")), &TMenusImpresion::Normal1Click);
     conecta(item(manifiesto, QStringLiteral("Título por página"), QStringLiteral("Untituloporpagina1")),
             &TMenusImpresion::Untituloporpagina1Click);
-    item(popmenuImprimirMan, QStringLiteral("Listado de manifiestos"), QStringLiteral("MenuItem42"));
+    MenuItem42 = item(popmenuImprimirMan, QStringLiteral("Listado de manifiestos"), QStringLiteral("MenuItem42"));
     QMenu* ajustarMan = submenu(popmenuImprimirMan, QStringLiteral("Ajustar impresión"));
     conecta(item(ajustarMan, QStringLiteral("Listado de manifiestos"), QStringLiteral("Listadodemanifiestos1")),
             &TMenusImpresion::Listadodemanifiestos1Click);
     connect(popmenuImprimirMan, &QMenu::aboutToShow, this, [this] { popmenuImprimirManPopup(); });
 
-    if (QToolButton* boton = Boton(QStringLiteral("btnImprDec")))
-        connect(boton, &QToolButton::clicked, this, [this] { btnImprDecClick(); });
-    if (QToolButton* boton = Boton(QStringLiteral("btnImprMan")))
-        connect(boton, &QToolButton::clicked, this, [this] { btnImprManClick(); });
+    connect(btnImprDec, &QToolButton::clicked, this, [this] { btnImprDecClick(); });
+    connect(btnImprMan, &QToolButton::clicked, this, [this] { btnImprManClick(); });
 }
 
 void TfrmMain::btnImprDecClick() {

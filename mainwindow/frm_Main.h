@@ -29,6 +29,7 @@
 class IAlmacenClientes;
 class IReplicaTablas;
 class QAction;
+class QBoxLayout;
 class QItemSelection;
 class QCheckBox;
 class QFrame;
@@ -153,14 +154,15 @@ public:
     qbx::disponibilidad::TPaginaDec PaginaDec() const;
     bool Bloqueada() const { return FBloqueada; }
     bool CerrandoApp() const { return FCerrandoApp; }
-    bool FromUpdate = false;
+    // Closing for a restart after an update: the closing keeps no layout and offers no backup.
+    bool FromUpdate() const { return FFromUpdate; }
     // The next close comes from a termination signal (a logout, a shutdown, kill): nobody is there to
     // answer a box, so it offers no backup and the backup stays due for the next ordinary close.
     void CierreSinUsuario() { FCierreSinUsuario = true; }
-    QDate FFechaIniDec, FFechaIniDecVal, FFechaIniMan;
-    bool FSortOrderDec = false, FSortOrderDecVal = false, FSortOrderMan = false, FSortOrderDti = false;
-    bool FBusquedaFiltarUsr = false;
-    QString FLastRTNSelected;
+    // Where each list's date window starts; a refresh widens it by a week.
+    const qbx::ventana::TFechasListas& FechasListas() const { return FFechas; }
+    // "Filtrar usuario local" of the declaration search, as the last accepted search left it.
+    bool BusquedaFiltarUsr() const { return FBusquedaFiltarUsr; }
 
     // The document lists; null until the modules are handed over.
     qbx::mainwindow::TListasPrincipales* Listas() const { return FListas.get(); }
@@ -212,58 +214,6 @@ public:
     void btnMenuClick();
     void AplicaAdvStyler() override;
 
-    // ---- controls that other parts of the program reach by name ----
-    QStackedWidget* MainToolBarPager = nullptr;
-    QWidget* tbpDeclaraciones = nullptr;
-    QWidget* tbpManifiestos = nullptr;
-    QWidget* tbpDUXEL = nullptr;
-    QFrame* pnlMainPager = nullptr;
-    QProgressBar* scActivityIndicator1 = nullptr;
-    QLabel* lblMainPager = nullptr;
-    QToolButton* btnActualizar = nullptr;
-    QStackedWidget* MainPageControl = nullptr;
-    QWidget* tabMainDecManTra = nullptr;
-    QWidget* tabMainDUXEL = nullptr;
-    QStackedWidget* subPageControl = nullptr;
-    QWidget* tabsubDec = nullptr;
-    QWidget* tabSubMan = nullptr;
-    QWidget* tabSubTra = nullptr;
-    QTabWidget* PagerDeclaraciones = nullptr;
-    QWidget* PageDecVal = nullptr;
-    QWidget* PageDatDec = nullptr;
-    QTreeView* lvDecValor = nullptr;
-    QTreeView* lvDeclaraciones = nullptr;
-    QTreeView* lvManifiestos = nullptr;
-    QTreeView* lvTransitos = nullptr;
-    QTreeView* lvImportadoresDecVal = nullptr;
-    QTreeView* lvImportadoresDec = nullptr;
-    QFrame* panelNavegadorDecVal = nullptr;
-    QFrame* panelNavegadorDec = nullptr;
-    QLabel* lblTituloDecVal = nullptr;
-    QLabel* lblTituloDec = nullptr;
-    QLabel* lblNavegadorDec = nullptr;
-    QSplitter* SplitterDecVal = nullptr;
-    QSplitter* SplitterDec = nullptr;
-    QPlainTextEdit* memoDec = nullptr;
-    QPlainTextEdit* memoMan = nullptr;
-    QPlainTextEdit* memoDTI = nullptr;
-    QStackedWidget* pagerMemos = nullptr;
-    QFrame* panelVistaRapida = nullptr;
-    QCheckBox* chbExpandirFull = nullptr;
-    QFrame* scSplitView = nullptr;
-    QListWidget* AppPager = nullptr;
-    QToolButton* btnMenu = nullptr;
-    QToolButton* btnModulosDec = nullptr;
-    QToolButton* btnModulosMan = nullptr;
-    QMenu* popModulos = nullptr;
-    QAction* Importaciones1 = nullptr;
-    QAction* Exportaciones1 = nullptr;
-    QMenu* popupPresentar = nullptr;
-    QAction* Localmente1 = nullptr;
-
-    // The toolbar button with that component name; null when there is none.
-    QToolButton* Boton(const QString& nombre) const;
-
     // ---- quick view ----
     // The transit reader of the transit quick view; none leaves it empty.
     void EstableceLectorTransitos(qbx::ventana::ILectorTransitos* lector) { FLectorTransitos = lector; }
@@ -282,24 +232,10 @@ public:
     qbx::vistarapida::TListaCampos* CamposVistaRapida() const { return FCamposVista; }
     const std::optional<TDatDec>& DatDecMostrada() const { return FDatDec; }
 
-    QToolButton* btnVistaRapida = nullptr; // the panel's header: collapses and expands it
-    QWidget* pnlVistaRapidaCuerpo = nullptr;
-    QTreeView* tvVistaRapida = nullptr;
-    QTreeView* lvVistaRapida = nullptr;
-    QLineEdit* edBuscar = nullptr;
-    QLabel* pnlNotasDec = nullptr;
-    QLabel* pnlNotasMan = nullptr;
-    QLabel* pnlNotasDTI = nullptr;
-
     // ---- local search ----
     // "Localmente" of the "Buscar" buttons: the criteria dialog of the active page, then the
     // search that refills its list.
     void BuscarLocalmente1Click();
-    QMenu* popConsDUXEL = nullptr;
-    QAction* BuscarLocalmente1 = nullptr;
-    // Kept between searches (children of the window); null before the first one.
-    TfrmBuscaManifiesto* FfrmBuscaManifiesto = nullptr;
-    TfrmBuscaDeclaracion* FfrmBuscaDeclaracion = nullptr;
 
     // ---- options, backup and restore ----
     // What the options dialog and the restore's reload work on.
@@ -336,19 +272,6 @@ public:
     void FAUCA1Click();
     void MenuItem40Click();
     void MenuItem42Click();
-    QMenu* popmenuRectificar = nullptr;
-    QAction* RectificaDeclaracion1 = nullptr;
-    QAction* AsociaDocumentos1 = nullptr;
-    QAction* RectificacindeMediosdeTransporte1 = nullptr;
-    QMenu* popAsociar = nullptr;
-    QAction* AsociarDVAs1 = nullptr;
-    QAction* AsociarDeclaracinconTtulodeTransporte1 = nullptr;
-    QAction* AsociarDocumentos1 = nullptr;
-    QAction* AsociarImagenes1 = nullptr;
-    // Opened by no control; its command stands all the same.
-    QMenu* popRegManual = nullptr;
-    QAction* MenuItem2 = nullptr;
-    QAction* CrearDUAZive1 = nullptr;
 
     // ---- customs queries ----
     // The catalog module as the program holds it (made again in place after a code download) and
@@ -358,11 +281,6 @@ public:
     // Runs one customs-query command on what the window holds.
     void EjecutaConsulta(void (qbx::ventana::TConsultas::*comando)());
     void btnActRefDecClick();
-    QAction* BuscarenDUXEL1 = nullptr;
-    QAction* ConsultarNomenclador1 = nullptr;
-    QAction* Clientes1 = nullptr;
-    QAction* DUXEL2 = nullptr;
-    QMenu* popReplicar = nullptr;
 
     // ---- manifest commands ----
     // The manifests tab's buttons and menus; each runs one command of TComandosMan or
@@ -380,16 +298,6 @@ public:
     // Sender: mnItmModificatitulo or mnItmEliminarTitulo.
     void mnItmModificatituloClick(QObject* Sender);
     void mnItmAgregarTituloClick();
-    QMenu* popActualizarMan = nullptr;
-    QAction* MenuItem41 = nullptr; // "Actualizar"
-    QAction* MenuItem46 = nullptr; // "Carga de Imágenes de Documentos"
-    QMenu* popRectificaMan = nullptr;
-    QAction* mnItmModificaDatosTitulo = nullptr;
-    QAction* mnItmModificatitulo = nullptr;
-    QAction* mnItmAgregarTitulo = nullptr;
-    QAction* mnItmEliminarTitulo = nullptr;
-    QMenu* popModulosMan = nullptr;
-    QAction* ImportarArchivoManifiestodeArchivoExcel1 = nullptr;
 
     // ---- declaration commands ----
     // "Nueva", "Editar", "Registrar"/"Validar" and "Canal" (the sender is the pressed button), "Eventos".
@@ -412,8 +320,6 @@ public:
     void btnImprManClick();
     void popmenuImprimirDecPopup();
     void popmenuImprimirManPopup();
-    QMenu* popmenuImprimirDec = nullptr;
-    QMenu* popmenuImprimirMan = nullptr;
 
 signals:
     // The first load or a refresh has ended (indicator off).
@@ -428,9 +334,30 @@ protected:
 private:
     class TSumidero;
     friend class TSumidero;
+    // What each command family asks of the window.
+    class TVentanaComandosLista;
+    class TVentanaArchivos;
+    class TVentanaAsociacion;
+    class TVentanaConsultas;
+    class TVentanaComandosMan;
+    class TVentanaDec;
+    class TVentanaMenusImpresion;
 
     void FormCreate();
+    // The controls, page by page; CreaControles lays the pages out.
     void CreaControles();
+    struct TBarra;
+    void CreaCabecera(QWidget* central, QBoxLayout* raiz);
+    QWidget* CreaPaginaBarras(const QString& nombre, std::initializer_list<TBarra> barras);
+    void CreaTira(QWidget* central);
+    void CreaMenuLateral(QWidget* central);
+    void CreaPaginaDeclaraciones();
+    void CreaPaginaManifiestos();
+    void CreaPaginaTransitos();
+    void CreaNotas(QWidget* parent);
+    void ConectaControles();
+    // The commands' controls, as the availability rules reach them.
+    qbx::disponibilidad::TTablaComandos TablaComandos() const;
     void PrimeraVez();
     void AplicaImagenes();
     void PonIndicador(bool activo);
@@ -460,6 +387,8 @@ private:
     void AplicaComandos(const qbx::disponibilidad::TEstadoComandos& estado);
     void SeleccionaLateral(const QString& texto);
     void Reselecciona(TListaDocumentos lista);
+    // The notes memo under a list (the declarations' for both declaration lists).
+    QPlainTextEdit* MemoDe(qbx::mainwindow::TipoLista lista) const;
     // The manifest row selected in lvManifiestos, and its row put back after a change of status.
     std::optional<TItemListaMan> ManifiestoSeleccionado() const;
     void ReinsertaManifiesto(const TItemListaMan& item, const TDatMan& manifiesto);
@@ -485,6 +414,7 @@ private:
     qbx::ventana::TPaginasWeb* FPaginasWeb = nullptr; // a child of the window
     std::unique_ptr<qbx::ventana::TCentroNotificacionesDBus> FCentroNotificaciones;
     std::unique_ptr<qbx::ventana::TPresentadorNotificaciones> FNotificaciones;
+    qbx::disponibilidad::TTablaComandos FComandos;
 
     bool FFirstShow = true;
     bool FCerrandoApp = false;
@@ -494,13 +424,109 @@ private:
     bool FDestruyendo = false;
     bool FErrorCreacionMostrado = false;
     bool FAparienciaPreguntada = false;
+    bool FFromUpdate = false;
+    bool FBusquedaFiltarUsr = false;
+    QString FLastRTNSelected;
+    qbx::ventana::TFechasListas FFechas;
     std::atomic<int> FTareas{0};
+
+    // ---- the frame: menu button, toolbar pages, strip, side menu, pages ----
+    QToolButton* btnMenu = nullptr;
+    QStackedWidget* MainToolBarPager = nullptr;
+    QWidget* tbpDeclaraciones = nullptr;
+    QWidget* tbpManifiestos = nullptr;
+    QWidget* tbpDUXEL = nullptr;
+    QFrame* pnlMainPager = nullptr;
+    QProgressBar* scActivityIndicator1 = nullptr;
+    QLabel* lblMainPager = nullptr;
+    QToolButton* btnActualizar = nullptr;
+    QFrame* scSplitView = nullptr;
+    QListWidget* AppPager = nullptr;
+    QStackedWidget* MainPageControl = nullptr;
+    QWidget* tabMainDecManTra = nullptr;
+    QWidget* tabMainDUXEL = nullptr;
+    QStackedWidget* subPageControl = nullptr;
+    QWidget* tabsubDec = nullptr;
+    QWidget* tabSubMan = nullptr;
+    QWidget* tabSubTra = nullptr;
+
+    // ---- the declarations tab ----
+    QToolButton* btnNewDec = nullptr;
+    QToolButton* btnDupDec = nullptr;
+    QToolButton* btnModDec = nullptr;
+    QToolButton* btnHisDec = nullptr;
+    QToolButton* btnDelDec = nullptr;
+    QToolButton* btnImpDec = nullptr;
+    QToolButton* btnExpDec = nullptr;
+    QToolButton* btnBusDec = nullptr;
+    QToolButton* btnImprDec = nullptr;
+    QToolButton* btnModulosDec = nullptr;
+    QToolButton* btnRegDec = nullptr;
+    QToolButton* btnSolCanal = nullptr;
+    QToolButton* btnEventos = nullptr;
+    QToolButton* btnRecDec = nullptr;
+    QTabWidget* PagerDeclaraciones = nullptr;
+    QWidget* PageDecVal = nullptr;
+    QWidget* PageDatDec = nullptr;
+    QTreeView* lvDecValor = nullptr;
+    QTreeView* lvDeclaraciones = nullptr;
+    QTreeView* lvImportadoresDecVal = nullptr;
+    QTreeView* lvImportadoresDec = nullptr;
+    QFrame* panelNavegadorDecVal = nullptr;
+    QFrame* panelNavegadorDec = nullptr;
+    QLabel* lblTituloDecVal = nullptr;
+    QLabel* lblTituloDec = nullptr;
+    QLabel* lblNavegadorDec = nullptr;
+    QSplitter* SplitterDecVal = nullptr;
+    QSplitter* SplitterDec = nullptr;
+
+    // ---- the manifests and transits tabs ----
+    QToolButton* btnNewMan = nullptr;
+    QToolButton* btnDupMan = nullptr;
+    QToolButton* btnModMan = nullptr;
+    QToolButton* btnHisMan = nullptr;
+    QToolButton* btnDelMan = nullptr;
+    QToolButton* btnRegMan = nullptr;
+    QToolButton* btnPreMan = nullptr;
+    QToolButton* btnModManDEI = nullptr;
+    QToolButton* btnCorMan = nullptr;
+    QToolButton* btnImpMan = nullptr;
+    QToolButton* btnExpMan = nullptr;
+    QToolButton* btnBusMan = nullptr;
+    QToolButton* btnImprMan = nullptr;
+    QToolButton* btnModulosMan = nullptr;
+    QTreeView* lvManifiestos = nullptr;
+    QTreeView* lvTransitos = nullptr;
+
+    // ---- the notes ----
+    QStackedWidget* pagerMemos = nullptr;
+    QPlainTextEdit* memoDec = nullptr;
+    QPlainTextEdit* memoMan = nullptr;
+    QPlainTextEdit* memoDTI = nullptr;
+    QLabel* pnlNotasDec = nullptr;
+    QLabel* pnlNotasMan = nullptr;
+    QLabel* pnlNotasDTI = nullptr;
+
+    // ---- menus of both tabs ----
+    QMenu* popModulos = nullptr;
+    QAction* Importaciones1 = nullptr;
+    QAction* Exportaciones1 = nullptr;
+    QMenu* popupPresentar = nullptr;
+    QAction* Localmente1 = nullptr;
+    QAction* DUXEL2 = nullptr;
 
     // ---- quick view ----
     void CreaVistaRapida(QWidget* parent);
     bool VistaRapidaAbierta() const;
     qbx::vistarapida::TPaginaVistaRapida PaginaVistaRapida() const;
     void MuestraArbol(const std::function<qbx::vistarapida::TExpansion()>& llena);
+    QFrame* panelVistaRapida = nullptr;
+    QToolButton* btnVistaRapida = nullptr; // the panel's header: collapses and expands it
+    QWidget* pnlVistaRapidaCuerpo = nullptr;
+    QTreeView* tvVistaRapida = nullptr;
+    QTreeView* lvVistaRapida = nullptr;
+    QCheckBox* chbExpandirFull = nullptr;
+    QLineEdit* edBuscar = nullptr;
     qbx::vistarapida::TArbolVistaRapida* FArbolVista = nullptr; // children of the window
     qbx::vistarapida::TListaCampos* FCamposVista = nullptr;
     qbx::ventana::ILectorTransitos* FLectorTransitos = nullptr;
@@ -517,27 +543,48 @@ private:
     void CreaBusquedaLocal();
     // Runs one search's load in a transaction; a failure shows "ERROR" and the list keeps its rows.
     void EjecutaBusquedaLocal(const std::function<bool(QString&)>& carga);
+    QMenu* popConsDUXEL = nullptr;
+    QAction* BuscarLocalmente1 = nullptr;
+    // Kept between searches (children of the window); null before the first one.
+    TfrmBuscaManifiesto* FfrmBuscaManifiesto = nullptr;
+    TfrmBuscaDeclaracion* FfrmBuscaDeclaracion = nullptr;
     IReplicaTablas* FReplica = nullptr;
     std::unique_ptr<IAlmacenClientes> FAlmacenClientes;
 
     // ---- rectification and association ----
     // The two menus and the buttons of the declarations page.
     void CreaAsociacion();
-    // The entries of menus other families make (print menus, manifest updates, customs queries),
-    // bound when they exist.
+    // The entries of menus other families make (print menus, manifest updates, customs queries).
     void ConectaAsociacion();
     void EjecutaAsociacion(const std::function<void(qbx::ventana::TComandosAsociacion&)>& comando);
     void EjecutaAsociacionDoc(void (qbx::ventana::TComandosAsociacion::*comando)());
+    QMenu* popmenuRectificar = nullptr;
+    QAction* RectificaDeclaracion1 = nullptr;
+    QAction* AsociaDocumentos1 = nullptr;
+    QAction* RectificacindeMediosdeTransporte1 = nullptr;
+    QMenu* popAsociar = nullptr;
+    QAction* AsociarDVAs1 = nullptr;
+    QAction* AsociarDeclaracinconTtulodeTransporte1 = nullptr;
+    QAction* AsociarDocumentos1 = nullptr;
+    QAction* AsociarImagenes1 = nullptr;
+    // Opened by no control; its command stands all the same.
+    QMenu* popRegManual = nullptr;
+    QAction* MenuItem2 = nullptr;
+    QAction* CrearDUAZive1 = nullptr;
 
     // ---- customs queries ----
-    // The "Buscar" menu's customs entries, the manifest presentation, the print entries found by
-    // name, the reference-table menus.
+    // The "Buscar" menu's customs entries, the manifest presentation, the official printouts of
+    // the print menu, the reference-table menus.
     void CreaConsultas();
     void popConsDUXELPopup();
     qbx::ventana::TEntornoConsultas EntornoConsultas(qbx::ventana::IVentanaConsultas& ventana,
                                                      qbx::ventana::IDialogosConsultas& dialogos);
     qbx::ventana::ICatalogoPrograma* FCatalogoPrograma = nullptr;
     qbx::aranceles::IServicioArancel* FServicioArancel = nullptr;
+    QAction* BuscarenDUXEL1 = nullptr;
+    QAction* ConsultarNomenclador1 = nullptr;
+    QAction* Clientes1 = nullptr;
+    QMenu* popReplicar = nullptr;
 
     // ---- manifest commands ----
     void CreaComandosMan();
@@ -545,9 +592,18 @@ private:
     // handed over.
     void EjecutaComandoMan(const std::function<void(const qbx::ventana::TEntornoComandosMan&)>& comando,
                            bool conDocumentos = true);
+    QMenu* popActualizarMan = nullptr;
+    QAction* MenuItem41 = nullptr; // "Actualizar"
+    QAction* MenuItem46 = nullptr; // "Carga de Imágenes de Documentos"
+    QMenu* popRectificaMan = nullptr;
+    QAction* mnItmModificaDatosTitulo = nullptr;
+    QAction* mnItmModificatitulo = nullptr;
+    QAction* mnItmAgregarTitulo = nullptr;
+    QAction* mnItmEliminarTitulo = nullptr;
+    QMenu* popModulosMan = nullptr;
+    QAction* ImportarArchivoManifiestodeArchivoExcel1 = nullptr;
 
     // ---- declaration commands ----
-    class TVentanaDec;
     // Binds the tab's buttons and the clicks on the lists; the side lists once their models exist.
     void ConectaComandosDec();
     void ConectaListasDec();
@@ -557,4 +613,26 @@ private:
     void CreaMenusImpresion();
     // Runs one print item (a callable given the menus) on the window's lists and modules.
     template <typename F> void EjecutaMenuImpresion(F&& comando);
+    QMenu* popmenuImprimirDec = nullptr;
+    QMenu* popmenuImprimirMan = nullptr;
+    // The declarations' items whose availability follows the selection, and the entries other
+    // families bind.
+    QAction* itemImprimeDeclaracion = nullptr;
+    QAction* DeclaracinDUXEL1 = nullptr;
+    QAction* AsociacnDEVAS1 = nullptr;
+    QAction* BoletndepagoDUXEL1 = nullptr;
+    QAction* AutorizacinLevante1 = nullptr;
+    QAction* Resumidaparainspeccinsanitaria1 = nullptr;
+    QAction* Declaracinresumidaparaentregadedocumentos1 = nullptr;
+    QAction* SolicituddeMovilizacindeCarga1 = nullptr;
+    QAction* DTNADUXEL1 = nullptr;
+    QAction* DUCADQORVA1 = nullptr;
+    QAction* DeclaracionLocal1 = nullptr;
+    QAction* ImprimirDecValorResumida1 = nullptr;
+    QAction* itemImprimeBoletin = nullptr;
+    QAction* ListadodeOperaciones1 = nullptr;
+    QAction* ReportedeImportaciones1 = nullptr;
+    QAction* FAUCA1 = nullptr;
+    QAction* MenuItem1 = nullptr; // the "Manifiesto" submenu
+    QAction* MenuItem42 = nullptr;
 };

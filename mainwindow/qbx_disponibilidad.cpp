@@ -24,42 +24,33 @@ enum : int {
 
 // The print items that the declarations' reset and the rule without a row turn off; the print
 // menu turns them on again when it opens.
-const QStringList& itemsImpresionDec() {
-    static const QStringList items{
-        QStringLiteral("itemImprimeDeclaracion"),
-        QStringLiteral("AutorizacinLevante1"),
-        QStringLiteral("Resumidaparainspeccinsanitaria1"),
-        QStringLiteral("SolicituddeMovilizacindeCarga1"),
-        QStringLiteral("Declaracinresumidaparaentregadedocumentos1"),
-        QStringLiteral("DTNADUXEL1"),
-        QStringLiteral("DeclaracinDUXEL1"),
-        QStringLiteral("AsociacnDEVAS1"),
-        QStringLiteral("itemImprimeBoletin"),
-        QStringLiteral("BoletndepagoDUXEL1"),
-        QStringLiteral("DeclaracionLocal1"),
-        QStringLiteral("DUCADQORVA1"),
-    };
-    return items;
-}
+using C = TComando;
 
-const QStringList& itemsTitulosMan() {
-    static const QStringList items{
-        QStringLiteral("mnItmModificaDatosTitulo"),
-        QStringLiteral("mnItmModificatitulo"),
-        QStringLiteral("mnItmAgregarTitulo"),
-        QStringLiteral("mnItmEliminarTitulo"),
-    };
-    return items;
-}
+const std::initializer_list<TComando> kItemsImpresionDec{
+    C::itemImprimeDeclaracion,
+    C::AutorizacinLevante1,
+    C::Resumidaparainspeccinsanitaria1,
+    C::SolicituddeMovilizacindeCarga1,
+    C::Declaracinresumidaparaentregadedocumentos1,
+    C::DTNADUXEL1,
+    C::DeclaracinDUXEL1,
+    C::AsociacnDEVAS1,
+    C::itemImprimeBoletin,
+    C::BoletndepagoDUXEL1,
+    C::DeclaracionLocal1,
+    C::DUCADQORVA1,
+};
 
-void pon(TEstadoComandos& e, std::initializer_list<const char*> nombres, bool habilitado) {
-    for (const char* n : nombres)
-        e.Habilita(QString::fromLatin1(n), habilitado);
-}
+const std::initializer_list<TComando> kItemsTitulosMan{
+    C::mnItmModificaDatosTitulo,
+    C::mnItmModificatitulo,
+    C::mnItmAgregarTitulo,
+    C::mnItmEliminarTitulo,
+};
 
-void pon(TEstadoComandos& e, const QStringList& nombres, bool habilitado) {
-    for (const QString& n : nombres)
-        e.Habilita(n, habilitado);
+void pon(TEstadoComandos& e, std::initializer_list<TComando> comandos, bool habilitado) {
+    for (const TComando c : comandos)
+        e.Habilita(c, habilitado);
 }
 
 std::optional<QString> filaLateral(const TSituacionSeleccion& s, const TFilaSel& fila, bool porUsuario) {
@@ -105,12 +96,11 @@ TReaccion alSeleccionar(const TSituacionSeleccion& s) {
             const bool validadas = TodosConEstatus(TLista::Declaraciones, sel, kValidada, true);
             const bool registradas = TodosConEstatus(TLista::Declaraciones, sel, kRegistrada, true);
             const bool guardadasUnDeclarante = TodosConEstatus(TLista::Declaraciones, sel, kGuardada, true);
-            r.Comandos.Habilita(QStringLiteral("btnRegDec"), validadas || guardadasUnDeclarante);
-            r.Comandos.Habilita(QStringLiteral("btnSolCanal"), registradas);
+            r.Comandos.Habilita(C::btnRegDec, validadas || guardadasUnDeclarante);
+            r.Comandos.Habilita(C::btnSolCanal, registradas);
             r.Comandos.CaraRegDec = guardadasUnDeclarante ? TCaraRegDec::Validar : TCaraRegDec::Registrar;
             // Deleting a batch does not care whose declarations they are.
-            r.Comandos.Habilita(QStringLiteral("btnDelDec"),
-                                TodosConEstatus(TLista::Declaraciones, sel, kGuardada, false));
+            r.Comandos.Habilita(C::btnDelDec, TodosConEstatus(TLista::Declaraciones, sel, kGuardada, false));
         }
         return r;
     case TLista::DecValor:
@@ -138,8 +128,8 @@ TReaccion alDeseleccionar(const TSituacionSeleccion& s) {
     switch (s.Lista) {
     case TLista::Manifiestos:
         if (sel.size() == 1) {
-            r.Comandos.Deshabilita(QStringLiteral("btnDelMan"));
-            r.Comandos.Deshabilita(QStringLiteral("btnRegMan"));
+            r.Comandos.Deshabilita(C::btnDelMan);
+            r.Comandos.Deshabilita(C::btnRegMan);
             r.Comandos.Sigue(HabilitaBotonesManifiestos(sel[0].Estatus));
             r.Memo = TAccionMemo::Muestra;
             r.Vista = TAccionVista::Carga;
@@ -161,11 +151,10 @@ TReaccion alDeseleccionar(const TSituacionSeleccion& s) {
             r.Memo = TAccionMemo::Limpia;
             r.Vista = TAccionVista::Limpia;
             r.Comandos = DeshabilitaBotonesDeclaraciones();
-            r.Comandos.Habilita(QStringLiteral("btnSolCanal"),
-                                TodosConEstatus(TLista::Declaraciones, sel, kRegistrada, true));
+            r.Comandos.Habilita(C::btnSolCanal, TodosConEstatus(TLista::Declaraciones, sel, kRegistrada, true));
             const bool validar = TodosConEstatus(TLista::Declaraciones, sel, kGuardada, true);
-            r.Comandos.Habilita(QStringLiteral("btnDelDec"), validar);
-            r.Comandos.Habilita(QStringLiteral("btnRegDec"), validar);
+            r.Comandos.Habilita(C::btnDelDec, validar);
+            r.Comandos.Habilita(C::btnRegDec, validar);
             r.Comandos.CaraRegDec = validar ? TCaraRegDec::Validar : TCaraRegDec::Registrar;
         } else {
             r.Comandos = DeshabilitaBotonesDeclaraciones();
@@ -217,10 +206,72 @@ const TDatosCara& DatosCara(TCaraRegDec ACara) {
     return registrar;
 }
 
+// ---- the commands ----
+
+QString NombreComando(TComando AComando) {
+    static const char* const nombres[kNumComandos] = {
+        "btnNewDec",
+        "btnDupDec",
+        "btnModDec",
+        "btnHisDec",
+        "btnDelDec",
+        "btnImpDec",
+        "btnExpDec",
+        "btnBusDec",
+        "btnImprDec",
+        "btnModulosDec",
+        "btnRegDec",
+        "btnSolCanal",
+        "btnEventos",
+        "btnRecDec",
+        "btnNewMan",
+        "btnDupMan",
+        "btnModMan",
+        "btnHisMan",
+        "btnDelMan",
+        "btnRegMan",
+        "btnPreMan",
+        "btnModManDEI",
+        "btnCorMan",
+        "btnImpMan",
+        "btnExpMan",
+        "btnBusMan",
+        "btnImprMan",
+        "btnModulosMan",
+        "RectificaDeclaracion1",
+        "mnItmModificaDatosTitulo",
+        "mnItmModificatitulo",
+        "mnItmAgregarTitulo",
+        "mnItmEliminarTitulo",
+        "itemImprimeDeclaracion",
+        "DeclaracinDUXEL1",
+        "AsociacnDEVAS1",
+        "BoletndepagoDUXEL1",
+        "AutorizacinLevante1",
+        "Resumidaparainspeccinsanitaria1",
+        "Declaracinresumidaparaentregadedocumentos1",
+        "SolicituddeMovilizacindeCarga1",
+        "DTNADUXEL1",
+        "DUCADQORVA1",
+        "DeclaracionLocal1",
+        "ImprimirDecValorResumida1",
+        "itemImprimeBoletin",
+        "ListadodeOperaciones1",
+        "ReportedeImportaciones1",
+        "MenuItem1",
+    };
+    return QString::fromLatin1(nombres[static_cast<int>(AComando)]);
+}
+
+TTablaComandos::TTablaComandos(std::initializer_list<std::pair<TComando, QObject*>> AControles) : TTablaComandos() {
+    for (const auto& [comando, control] : AControles)
+        Pon(comando, control);
+}
+
 // ---- the answer ----
 
-std::optional<bool> TEstadoComandos::Habilitado(const QString& ANombre) const {
-    const auto it = Habilitados.constFind(ANombre);
+std::optional<bool> TEstadoComandos::Habilitado(TComando AComando) const {
+    const auto it = Habilitados.constFind(AComando);
     if (it == Habilitados.cend())
         return std::nullopt;
     return *it;
@@ -263,11 +314,11 @@ TEstadoComandos HabilitaBotonesDeclaraciones(const TItemListaDec* AItemDec, int 
 TEstadoComandos HabilitaBotonesDeclaraciones(std::optional<int> AEstatus, int ASeleccionadas) {
     TEstadoComandos e;
     if (!AEstatus) {
-        pon(e, {"btnHisDec", "btnDupDec", "btnModDec", "btnDelDec", "btnRegDec", "btnEventos"}, false);
-        pon(e, itemsImpresionDec(), false);
+        pon(e, {C::btnHisDec, C::btnDupDec, C::btnModDec, C::btnDelDec, C::btnRegDec, C::btnEventos}, false);
+        pon(e, kItemsImpresionDec, false);
         return e;
     }
-    pon(e, {"btnHisDec", "btnExpDec", "btnRecDec"}, true);
+    pon(e, {C::btnHisDec, C::btnExpDec, C::btnRecDec}, true);
     const bool una = ASeleccionadas == 1;
     struct Fila {
         bool rectifica, duplica, modifica, elimina, registra;
@@ -292,14 +343,14 @@ TEstadoComandos HabilitaBotonesDeclaraciones(std::optional<int> AEstatus, int AS
         // Any other status leaves these as the previous row left them.
         return e;
     }
-    e.Habilita(QStringLiteral("RectificaDeclaracion1"), f.rectifica);
-    e.Habilita(QStringLiteral("btnDupDec"), f.duplica);
-    e.Habilita(QStringLiteral("btnModDec"), f.modifica);
-    e.Habilita(QStringLiteral("btnDelDec"), f.elimina);
-    e.Habilita(QStringLiteral("btnRegDec"), f.registra);
+    e.Habilita(C::RectificaDeclaracion1, f.rectifica);
+    e.Habilita(C::btnDupDec, f.duplica);
+    e.Habilita(C::btnModDec, f.modifica);
+    e.Habilita(C::btnDelDec, f.elimina);
+    e.Habilita(C::btnRegDec, f.registra);
     e.CaraRegDec = f.cara;
-    e.Habilita(QStringLiteral("btnEventos"), f.eventos);
-    e.Habilita(QStringLiteral("btnSolCanal"), f.canal);
+    e.Habilita(C::btnEventos, f.eventos);
+    e.Habilita(C::btnSolCanal, f.canal);
     return e;
 }
 
@@ -311,23 +362,23 @@ TEstadoComandos HabilitaBotonesDeclaracionesVal(std::optional<int> AEstatus) {
     TEstadoComandos e;
     if (!AEstatus) {
         e.CaraRegDec = TCaraRegDec::Registrar;
-        pon(e, {"btnHisDec", "btnDupDec", "btnModDec", "btnDelDec", "btnRegDec", "btnEventos"}, false);
+        pon(e, {C::btnHisDec, C::btnDupDec, C::btnModDec, C::btnDelDec, C::btnRegDec, C::btnEventos}, false);
         return e;
     }
-    e.Deshabilita(QStringLiteral("btnHisDec"));
-    pon(e, {"btnExpDec", "btnDupDec", "btnModDec", "btnDelDec"}, true);
-    pon(e, {"btnEventos", "btnSolCanal", "btnRecDec"}, false);
+    e.Deshabilita(C::btnHisDec);
+    pon(e, {C::btnExpDec, C::btnDupDec, C::btnModDec, C::btnDelDec}, true);
+    pon(e, {C::btnEventos, C::btnSolCanal, C::btnRecDec}, false);
     if (*AEstatus == kRegistrada)
-        pon(e, {"btnModDec", "btnDelDec"}, false);
+        pon(e, {C::btnModDec, C::btnDelDec}, false);
     return e;
 }
 
 TEstadoComandos DeshabilitaBotonesDeclaraciones() {
     TEstadoComandos e;
     e.CaraRegDec = TCaraRegDec::Registrar;
-    pon(e, {"btnDelDec", "btnModDec", "btnDupDec"}, false);
-    pon(e, itemsImpresionDec(), false);
-    pon(e, {"btnRegDec", "btnEventos", "btnSolCanal", "btnHisDec"}, false);
+    pon(e, {C::btnDelDec, C::btnModDec, C::btnDupDec}, false);
+    pon(e, kItemsImpresionDec, false);
+    pon(e, {C::btnRegDec, C::btnEventos, C::btnSolCanal, C::btnHisDec}, false);
     return e;
 }
 
@@ -339,8 +390,8 @@ TEstadoComandos HabilitaBotonesManifiestos(const TItemListaMan& AItemMan) {
 
 TEstadoComandos HabilitaBotonesManifiestos(int AEstatus) {
     TEstadoComandos e;
-    e.Habilita(QStringLiteral("btnHisMan"));
-    e.Textos.insert(QStringLiteral("btnRegMan"), QStringLiteral("Registrar"));
+    e.Habilita(C::btnHisMan);
+    e.Textos.insert(C::btnRegMan, QStringLiteral("Registrar"));
     struct Fila {
         bool exporta, elimina, duplica, modifica, registra, presenta, corrige, modificaDei;
         std::optional<bool> titulos;
@@ -352,7 +403,7 @@ TEstadoComandos HabilitaBotonesManifiestos(int AEstatus) {
         break;
     case kRegistrada:
         f = {true, false, true, true, true, true, false, false, std::nullopt};
-        e.Textos.insert(QStringLiteral("btnRegMan"), QStringLiteral("Actualizar"));
+        e.Textos.insert(C::btnRegMan, QStringLiteral("Actualizar"));
         break;
     case kPresentado:
         f = {true, false, true, false, false, false, false, true, true};
@@ -369,24 +420,24 @@ TEstadoComandos HabilitaBotonesManifiestos(int AEstatus) {
     default:
         return e;
     }
-    e.Habilita(QStringLiteral("btnExpMan"), f.exporta);
-    e.Habilita(QStringLiteral("btnDelMan"), f.elimina);
-    e.Habilita(QStringLiteral("btnDupMan"), f.duplica);
-    e.Habilita(QStringLiteral("btnModMan"), f.modifica);
-    e.Habilita(QStringLiteral("btnRegMan"), f.registra);
-    e.Habilita(QStringLiteral("btnPreMan"), f.presenta);
-    e.Habilita(QStringLiteral("btnCorMan"), f.corrige);
-    e.Habilita(QStringLiteral("btnModManDEI"), f.modificaDei);
+    e.Habilita(C::btnExpMan, f.exporta);
+    e.Habilita(C::btnDelMan, f.elimina);
+    e.Habilita(C::btnDupMan, f.duplica);
+    e.Habilita(C::btnModMan, f.modifica);
+    e.Habilita(C::btnRegMan, f.registra);
+    e.Habilita(C::btnPreMan, f.presenta);
+    e.Habilita(C::btnCorMan, f.corrige);
+    e.Habilita(C::btnModManDEI, f.modificaDei);
     if (f.titulos)
-        pon(e, itemsTitulosMan(), *f.titulos);
+        pon(e, kItemsTitulosMan, *f.titulos);
     return e;
 }
 
 TEstadoComandos DeshabilitaBotonesManifiestos() {
     TEstadoComandos e;
     pon(e,
-        {"btnExpMan", "btnModMan", "btnDelMan", "btnDupMan", "btnModManDEI", "btnRegMan", "btnPreMan", "btnCorMan",
-         "btnHisMan"},
+        {C::btnExpMan, C::btnModMan, C::btnDelMan, C::btnDupMan, C::btnModManDEI, C::btnRegMan, C::btnPreMan,
+         C::btnCorMan, C::btnHisMan},
         false);
     return e;
 }
@@ -418,10 +469,9 @@ bool TodosConEstatus(TLista ALista, const QList<TFilaSel>& ASeleccionadas, int A
 
 TEstadoComandos EstadoVariasDeclaraciones(const QList<TFilaSel>& ASeleccionadas) {
     TEstadoComandos e = DeshabilitaBotonesDeclaraciones();
-    e.Habilita(QStringLiteral("btnRegDec"), TodosConEstatus(TLista::Declaraciones, ASeleccionadas, kValidada, true));
-    e.Habilita(QStringLiteral("btnSolCanal"),
-               TodosConEstatus(TLista::Declaraciones, ASeleccionadas, kRegistrada, true));
-    e.Habilita(QStringLiteral("btnDelDec"), TodosConEstatus(TLista::Declaraciones, ASeleccionadas, kGuardada, true));
+    e.Habilita(C::btnRegDec, TodosConEstatus(TLista::Declaraciones, ASeleccionadas, kValidada, true));
+    e.Habilita(C::btnSolCanal, TodosConEstatus(TLista::Declaraciones, ASeleccionadas, kRegistrada, true));
+    e.Habilita(C::btnDelDec, TodosConEstatus(TLista::Declaraciones, ASeleccionadas, kGuardada, true));
     return e;
 }
 
@@ -473,7 +523,7 @@ TReaccion CambiaPaginaDeclaraciones(const TSituacionPagina& ASit) {
     case TPaginaDec::DatDec:
         if (ASit.Bloqueada)
             return r;
-        r.Comandos.Habilita(QStringLiteral("btnRecDec"));
+        r.Comandos.Habilita(C::btnRecDec);
         if (sel.size() == 1) {
             const TReaccion h = seleccionaPrimera(ASit, TLista::Declaraciones);
             r.Comandos.Sigue(h.Comandos);
@@ -488,8 +538,8 @@ TReaccion CambiaPaginaDeclaraciones(const TSituacionPagina& ASit) {
         r.Comandos.Sigue(sel.isEmpty() ? DeshabilitaBotonesDeclaraciones() : EstadoVariasDeclaraciones(sel));
         return r;
     case TPaginaDec::DecVal:
-        r.Comandos.Deshabilita(QStringLiteral("btnRegDec"));
-        r.Comandos.Deshabilita(QStringLiteral("btnRecDec"));
+        r.Comandos.Deshabilita(C::btnRegDec);
+        r.Comandos.Deshabilita(C::btnRecDec);
         if (ASit.Bloqueada)
             return r;
         if (!sel.isEmpty()) {
@@ -506,8 +556,8 @@ TReaccion CambiaPaginaDeclaraciones(const TSituacionPagina& ASit) {
         r.Comandos.Sigue(DeshabilitaBotonesDeclaraciones());
         return r;
     case TPaginaDec::Ninguna:
-        r.Comandos.Deshabilita(QStringLiteral("btnRecDec"));
-        r.Comandos.Deshabilita(QStringLiteral("btnRegDec"));
+        r.Comandos.Deshabilita(C::btnRecDec);
+        r.Comandos.Deshabilita(C::btnRegDec);
         r.Vista = TAccionVista::Limpia;
         r.Comandos.Sigue(DeshabilitaBotonesDeclaraciones());
         return r;
@@ -518,13 +568,6 @@ TReaccion CambiaPaginaDeclaraciones(const TSituacionPagina& ASit) {
 // ---- applying ----
 
 namespace {
-
-QList<QObject*> porNombre(QObject* raiz, const QString& nombre) {
-    QList<QObject*> objetos = raiz->findChildren<QObject*>(nombre);
-    if (raiz->objectName() == nombre)
-        objetos.prepend(raiz);
-    return objetos;
-}
 
 void habilita(QObject* o, bool habilitado) {
     if (auto* w = qobject_cast<QWidget*>(o))
@@ -558,18 +601,17 @@ void ponCara(QObject* o, TCaraRegDec cara, const std::function<QIcon(int)>& icon
 
 } // namespace
 
-void AplicaEstado(QObject* ARaiz, const TEstadoComandos& AEstado, const std::function<QIcon(int)>& AIcono) {
-    if (!ARaiz)
-        return;
+void AplicaEstado(const TTablaComandos& ATabla, const TEstadoComandos& AEstado,
+                  const std::function<QIcon(int)>& AIcono) {
     // The face first: it carries a caption that an explicit caption of the same answer overrides.
     if (AEstado.CaraRegDec)
-        for (QObject* o : porNombre(ARaiz, QStringLiteral("btnRegDec")))
+        if (QObject* o = ATabla.Control(C::btnRegDec))
             ponCara(o, *AEstado.CaraRegDec, AIcono);
     for (auto it = AEstado.Textos.cbegin(); it != AEstado.Textos.cend(); ++it)
-        for (QObject* o : porNombre(ARaiz, it.key()))
+        if (QObject* o = ATabla.Control(it.key()))
             ponTexto(o, it.value());
     for (auto it = AEstado.Habilitados.cbegin(); it != AEstado.Habilitados.cend(); ++it)
-        for (QObject* o : porNombre(ARaiz, it.key()))
+        if (QObject* o = ATabla.Control(it.key()))
             habilita(o, it.value());
 }
 

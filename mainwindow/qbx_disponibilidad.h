@@ -3,7 +3,7 @@
 // is selected: the status of the selected rows, how many there are, whether they share one
 // declarant, and which page is showing. The rules answer with data (each command enabled,
 // disabled or left as it is, the face of the register button, a caption) and the window applies
-// that answer to its widgets by their object names, so the rules are tested without a window.
+// that answer through its table of controls, so the rules are tested without a window.
 
 #include "Comunes.h"
 
@@ -11,6 +11,7 @@
 #include <QtCore/QMap>
 #include <QtCore/QString>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -37,19 +38,96 @@ struct TDatosCara {
 
 const TDatosCara& DatosCara(TCaraRegDec ACara);
 
+// ---- the commands ----
+
+// The commands whose availability the rules decide: the toolbar buttons of both tabs and the
+// menu entries that follow the selection. Each is named after its control.
+enum class TComando {
+    // declarations tab
+    btnNewDec,
+    btnDupDec,
+    btnModDec,
+    btnHisDec,
+    btnDelDec,
+    btnImpDec,
+    btnExpDec,
+    btnBusDec,
+    btnImprDec,
+    btnModulosDec,
+    btnRegDec,
+    btnSolCanal,
+    btnEventos,
+    btnRecDec,
+    // manifests tab
+    btnNewMan,
+    btnDupMan,
+    btnModMan,
+    btnHisMan,
+    btnDelMan,
+    btnRegMan,
+    btnPreMan,
+    btnModManDEI,
+    btnCorMan,
+    btnImpMan,
+    btnExpMan,
+    btnBusMan,
+    btnImprMan,
+    btnModulosMan,
+    // rectification and the manifest titles
+    RectificaDeclaracion1,
+    mnItmModificaDatosTitulo,
+    mnItmModificatitulo,
+    mnItmAgregarTitulo,
+    mnItmEliminarTitulo,
+    // the declarations' print menu
+    itemImprimeDeclaracion,
+    DeclaracinDUXEL1,
+    AsociacnDEVAS1,
+    BoletndepagoDUXEL1,
+    AutorizacinLevante1,
+    Resumidaparainspeccinsanitaria1,
+    Declaracinresumidaparaentregadedocumentos1,
+    SolicituddeMovilizacindeCarga1,
+    DTNADUXEL1,
+    DUCADQORVA1,
+    DeclaracionLocal1,
+    ImprimirDecValorResumida1,
+    itemImprimeBoletin,
+    ListadodeOperaciones1,
+    ReportedeImportaciones1,
+    // the manifests' print menu: the "Manifiesto" submenu
+    MenuItem1,
+};
+inline constexpr int kNumComandos = static_cast<int>(TComando::MenuItem1) + 1;
+
+// The object name of the command's control.
+QString NombreComando(TComando AComando);
+
+// The controls of the commands: a widget or an action each, or none.
+class TTablaComandos {
+public:
+    TTablaComandos() { FControles.fill(nullptr); }
+    TTablaComandos(std::initializer_list<std::pair<TComando, QObject*>> AControles);
+    void Pon(TComando AComando, QObject* AControl) { FControles[static_cast<std::size_t>(AComando)] = AControl; }
+    QObject* Control(TComando AComando) const { return FControles[static_cast<std::size_t>(AComando)]; }
+
+private:
+    std::array<QObject*, kNumComandos> FControles;
+};
+
 // ---- the answer of every rule ----
 
-// Commands are keyed by their object names. A command absent from Habilitados is left as it
-// is; a rule applied after another overrides it only where it says something.
+// A command absent from Habilitados is left as it is; a rule applied after another overrides it
+// only where it says something.
 struct TEstadoComandos {
-    QMap<QString, bool> Habilitados;
-    QMap<QString, QString> Textos; // captions that change (the manifest register button)
+    QMap<TComando, bool> Habilitados;
+    QMap<TComando, QString> Textos; // captions that change (the manifest register button)
     std::optional<TCaraRegDec> CaraRegDec;
 
-    void Habilita(const QString& ANombre, bool AHabilitado = true) { Habilitados.insert(ANombre, AHabilitado); }
-    void Deshabilita(const QString& ANombre) { Habilitados.insert(ANombre, false); }
+    void Habilita(TComando AComando, bool AHabilitado = true) { Habilitados.insert(AComando, AHabilitado); }
+    void Deshabilita(TComando AComando) { Habilitados.insert(AComando, false); }
     // nullopt: the rules leave that command as it is.
-    std::optional<bool> Habilitado(const QString& ANombre) const;
+    std::optional<bool> Habilitado(TComando AComando) const;
     // The changes of ADespues, made after these.
     void Sigue(const TEstadoComandos& ADespues);
     bool Vacio() const { return Habilitados.isEmpty() && Textos.isEmpty() && !CaraRegDec; }
@@ -163,11 +241,12 @@ TReaccion CambiaPaginaDeclaraciones(const TSituacionPagina& ASit);
 
 // ---- applying an answer ----
 
-// Enables or disables each named command found under ARaiz (widgets and actions alike, by
-// objectName; a name with nothing behind it is skipped), sets the captions, and gives the button
-// "btnRegDec" its face: caption, hint, the face kept as a property for its click, and, through
-// AIcono when given, the image.
-void AplicaEstado(QObject* ARaiz, const TEstadoComandos& AEstado, const std::function<QIcon(int)>& AIcono = {});
+// Enables or disables each command's control of the table (widgets and actions alike; a command
+// without a control is skipped), sets the captions, and gives the register button its face:
+// caption, hint, the face kept as a property for its click, and, through AIcono when given, the
+// image.
+void AplicaEstado(const TTablaComandos& ATabla, const TEstadoComandos& AEstado,
+                  const std::function<QIcon(int)>& AIcono = {});
 
 // The face that AplicaEstado last gave the button ("Registrar" before any).
 TCaraRegDec CaraActual(const QObject* ABtnRegDec);

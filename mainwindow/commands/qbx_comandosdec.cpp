@@ -477,8 +477,8 @@ void TComandosDec::BotonesTrasLote(TOperacion op) {
         return qbx::disponibilidad::TodosConEstatus(qbx::disponibilidad::TLista::Declaraciones, sel, estatus, true);
     };
     TEstadoComandos s;
-    const QString regDec = QStringLiteral("btnRegDec"), canal = QStringLiteral("btnSolCanal"),
-                  delDec = QStringLiteral("btnDelDec");
+    using qbx::disponibilidad::TComando;
+    const TComando regDec = TComando::btnRegDec, canal = TComando::btnSolCanal, delDec = TComando::btnDelDec;
     switch (op) {
     case TOperacion::Registro:
         if (todas(1)) {

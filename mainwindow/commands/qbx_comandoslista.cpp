@@ -311,9 +311,10 @@ void TComandosLista::QuitaFilaEliminada(TipoLista lista, int AnioId, int NroId) 
     if (e.Ventana)
         e.Ventana->LimpiaNotas(lista);
     QuitaFila(lista, AnioId, NroId);
-    qbx::disponibilidad::AplicaEstado(e.Owner, lista == TipoLista::Manifiestos
-                                                   ? qbx::disponibilidad::DeshabilitaBotonesManifiestos()
-                                                   : qbx::disponibilidad::DeshabilitaBotonesDeclaraciones());
+    if (e.Ventana)
+        e.Ventana->AplicaComandos(lista == TipoLista::Manifiestos
+                                      ? qbx::disponibilidad::DeshabilitaBotonesManifiestos()
+                                      : qbx::disponibilidad::DeshabilitaBotonesDeclaraciones());
     e.Listas->SeleccionaItemLista(lista, posicion);
 }
 

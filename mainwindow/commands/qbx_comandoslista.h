@@ -31,12 +31,13 @@ public:
     // Clears the notes memo under a list (the manifests' for the manifest list, the
     // declarations' for the other two).
     virtual void LimpiaNotas(qbx::mainwindow::TipoLista lista) = 0;
+    // Sets the commands' availability (a deleted row leaves its tab's commands off).
+    virtual void AplicaComandos(const qbx::disponibilidad::TEstadoComandos& estado) = 0;
 };
 
 // Everything the commands use; each must outlive the command that is running.
 struct TEntornoComandosLista {
-    // Owner of the dialogs and editors, and the root under which the tab's buttons are found by
-    // name when they are disabled.
+    // Owner of the dialogs and editors.
     QWidget* Owner = nullptr;
     TdmGlobales* Globales = nullptr;
     TdmPluvexDat* Dat = nullptr;

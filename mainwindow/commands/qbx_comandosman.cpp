@@ -18,7 +18,6 @@
 #include "qbx_modelolista.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QPointer>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLabel>
@@ -44,22 +43,27 @@ constexpr int kModoSolicitudTitulo = 6;
 // pending events are served first so that it shows.
 class BotonOcupado {
 public:
-    BotonOcupado(QWidget* raiz, const char* nombre)
-        : FBoton(raiz ? raiz->findChild<QWidget*>(QString::fromLatin1(nombre)) : nullptr) {
-        if (!FBoton)
+    BotonOcupado(IVentanaComandosMan* ventana, qbx::disponibilidad::TComando boton) : FVentana(ventana), FBoton(boton) {
+        if (!FVentana)
             return;
-        FBoton->setEnabled(false);
+        qbx::disponibilidad::TEstadoComandos estado;
+        estado.Deshabilita(FBoton);
+        FVentana->AplicaComandos(estado);
         QCoreApplication::processEvents();
     }
     ~BotonOcupado() {
-        if (FBoton)
-            FBoton->setEnabled(true);
+        if (!FVentana)
+            return;
+        qbx::disponibilidad::TEstadoComandos estado;
+        estado.Habilita(FBoton);
+        FVentana->AplicaComandos(estado);
     }
     BotonOcupado(const BotonOcupado&) = delete;
     BotonOcupado& operator=(const BotonOcupado&) = delete;
 
 private:
-    QPointer<QWidget> FBoton;
+    IVentanaComandosMan* FVentana;
+    qbx::disponibilidad::TComando FBoton;
 };
 
 QString lineasDeError(const TfrmProcesaWS& espera) {
@@ -120,7 +124,7 @@ void TComandosMan::Historico(int AnioId, int NroId, const QString& accion, const
 void TComandosMan::btnNewManClick() {
     if (e.Ventana && e.Ventana->IndicadorActivo())
         return;
-    BotonOcupado ocupado(e.Owner, "btnNewMan");
+    BotonOcupado ocupado(e.Ventana, qbx::disponibilidad::TComando::btnNewMan);
     const std::optional<IEditoresDeclaracion::TTipoElegido> tipo = e.Editores.Declaraciones->EligeTipo(e.Owner, 1);
     if (!tipo)
         return;
@@ -146,7 +150,7 @@ void TComandosMan::btnModManClick() {
     if (!fila)
         return;
     const int anio = fila->AnioId, nro = fila->NroId, estatus = fila->Estatus;
-    BotonOcupado ocupado(e.Owner, "btnModMan");
+    BotonOcupado ocupado(e.Ventana, qbx::disponibilidad::TComando::btnModMan);
     switch (estatus) {
     case 0:
     case 1:
@@ -228,7 +232,7 @@ void TComandosMan::btnRegManClick(QObject* Sender) {
     const auto* boton = qobject_cast<const QAbstractButton*>(Sender);
     if (boton && boton->objectName() == QLatin1String("btnRegMan") && boton->text() == QLatin1String("Actualizar")) {
         if (e.Ventana)
-            e.Ventana->MuestraMenu(QStringLiteral("popActualizarMan"));
+            e.Ventana->MuestraMenu(TMenuMan::Actualizar);
         return;
     }
     RegistraManifiesto();
@@ -373,21 +377,21 @@ void TComandosMan::btnCorManClick() {
 
 void TComandosMan::btnPreManClick() {
     if (e.Ventana && !e.Ventana->IndicadorActivo())
-        e.Ventana->MuestraMenu(QStringLiteral("popupPresentar"));
+        e.Ventana->MuestraMenu(TMenuMan::Presentar);
 }
 
 void TComandosMan::btnModManDEIClick() {
     if (!e.Ventana || e.Ventana->IndicadorActivo())
         return;
-    if (e.Ventana->EntradaHabilitada(QStringLiteral("mnItmModificaDatosTitulo")))
-        e.Ventana->MuestraMenu(QStringLiteral("popRectificaMan"));
+    if (e.Ventana->EntradaHabilitada(qbx::disponibilidad::TComando::mnItmModificaDatosTitulo))
+        e.Ventana->MuestraMenu(TMenuMan::Rectificar);
     else
         btnModManClick();
 }
 
 void TComandosMan::btnBusManClick() {
     if (e.Ventana && !e.Ventana->IndicadorActivo())
-        e.Ventana->MuestraMenu(QStringLiteral("popConsDUXEL"));
+        e.Ventana->MuestraMenu(TMenuMan::Buscar);
 }
 
 void TComandosMan::btnBusMan2Click() {
@@ -396,7 +400,7 @@ void TComandosMan::btnBusMan2Click() {
 
 void TComandosMan::btnModulosManClick() {
     if (e.Ventana)
-        e.Ventana->MuestraMenu(QStringLiteral("popModulosMan"));
+        e.Ventana->MuestraMenu(TMenuMan::Modulos);
 }
 
 void TComandosMan::ImportarArchivoManifiestodeArchivoExcel1Click() {

@@ -5,6 +5,7 @@
 // correction requests, search, modules). The transit list holds no rows, so no command acts on a
 // transit.
 
+#include "qbx_disponibilidad.h"
 #include "qbx_editores.h"
 #include "qbx_listas.h"
 
@@ -19,16 +20,27 @@ class TdmReferencias;
 
 namespace qbx::ventana {
 
+// The popups of the manifests tab.
+enum class TMenuMan {
+    Actualizar, // popActualizarMan: the register button under its "Actualizar" caption
+    Presentar,  // popupPresentar
+    Rectificar, // popRectificaMan
+    Buscar,     // popConsDUXEL
+    Modulos,    // popModulosMan
+};
+
 // What the manifest commands ask of the main window.
 class IVentanaComandosMan {
 public:
     virtual ~IVentanaComandosMan() = default;
     // A background load runs (the activity indicator shows): the guarded commands do nothing.
     virtual bool IndicadorActivo() const = 0;
-    // Opens the window's popup of that name at the mouse position.
-    virtual void MuestraMenu(const QString& nombre) = 0;
-    // Whether the menu entry of that name is enabled (the availability rules set it by status).
-    virtual bool EntradaHabilitada(const QString& nombre) const = 0;
+    // Opens the window's popup at the mouse position.
+    virtual void MuestraMenu(TMenuMan menu) = 0;
+    // Whether the command's menu entry is enabled (the availability rules set it by status).
+    virtual bool EntradaHabilitada(qbx::disponibilidad::TComando comando) const = 0;
+    // Sets the commands' availability (a button stays off while its command runs).
+    virtual void AplicaComandos(const qbx::disponibilidad::TEstadoComandos& estado) = 0;
     // The manifests' notes memo shows the text.
     virtual void MuestraNotasMan(const QString& texto) = 0;
     // The quick view shows the manifest of the row (read again with Force).
@@ -37,7 +49,7 @@ public:
 
 // Everything the commands use; each must outlive the command that is running.
 struct TEntornoComandosMan {
-    // Owner of the dialogs and editors, and the root under which the tab's buttons are found by name.
+    // Owner of the dialogs and editors.
     QWidget* Owner = nullptr;
     TdmGlobales* Globales = nullptr;
     TdmPluvexDat* Dat = nullptr;

@@ -32,19 +32,21 @@ namespace {
 
 const QString kVersionActual = QStringLiteral("0");
 
-// The official printouts that a registered declaration offers, and those that need the channel.
-const char* const kOficialesRegistrada[] = {"itemImprimeDeclaracion", "AutorizacinLevante1", "DeclaracinDUXEL1",
-                                            "AsociacnDEVAS1",         "itemImprimeBoletin",  "BoletndepagoDUXEL1"};
-const char* const kOficialesCanal[] = {"Resumidaparainspeccinsanitaria1", "Declaracinresumidaparaentregadedocumentos1",
-                                       "SolicituddeMovilizacindeCarga1", "DTNADUXEL1"};
-const char* const kLocales[] = {"DeclaracionLocal1", "DUCADQORVA1"};
-const char* const kListados[] = {"ListadodeOperaciones1", "ReportedeImportaciones1"};
-const QString kDecValResumida = QStringLiteral("ImprimirDecValorResumida1");
-const QString kEntregaDocumentos = QStringLiteral("Declaracinresumidaparaentregadedocumentos1");
+using C = qbx::disponibilidad::TComando;
 
-template <std::size_t N> void ponTodos(TEstadoComandos& estado, const char* const (&nombres)[N], bool habilitado) {
-    for (const char* nombre : nombres)
-        estado.Habilita(QString::fromLatin1(nombre), habilitado);
+// The official printouts that a registered declaration offers, and those that need the channel.
+const C kOficialesRegistrada[] = {C::itemImprimeDeclaracion, C::AutorizacinLevante1, C::DeclaracinDUXEL1,
+                                  C::AsociacnDEVAS1,         C::itemImprimeBoletin,  C::BoletndepagoDUXEL1};
+const C kOficialesCanal[] = {C::Resumidaparainspeccinsanitaria1, C::Declaracinresumidaparaentregadedocumentos1,
+                             C::SolicituddeMovilizacindeCarga1, C::DTNADUXEL1};
+const C kLocales[] = {C::DeclaracionLocal1, C::DUCADQORVA1};
+const C kListados[] = {C::ListadodeOperaciones1, C::ReportedeImportaciones1};
+const C kDecValResumida = C::ImprimirDecValorResumida1;
+const QString kEntregaDocumentos = qbx::disponibilidad::NombreComando(C::Declaracinresumidaparaentregadedocumentos1);
+
+template <std::size_t N> void ponTodos(TEstadoComandos& estado, const C (&comandos)[N], bool habilitado) {
+    for (const C comando : comandos)
+        estado.Habilita(comando, habilitado);
 }
 
 } // namespace
@@ -79,7 +81,7 @@ TEstadoComandos DisponibilidadImprimirDec(TPaginaDec APagina, const TItemListaDe
 
 TEstadoComandos DisponibilidadImprimirMan(const TItemListaMan* AMan) {
     TEstadoComandos estado;
-    estado.Habilita(QStringLiteral("MenuItem1"), AMan != nullptr);
+    estado.Habilita(C::MenuItem1, AMan != nullptr);
     return estado;
 }
 
@@ -107,12 +109,14 @@ void TMenusImpresion::btnImprManClick() {
 
 void TMenusImpresion::popmenuImprimirDecPopup() {
     const TPaginaDec pagina = e.Ventana ? e.Ventana->PaginaDeclaraciones() : TPaginaDec::DatDec;
-    qbx::disponibilidad::AplicaEstado(e.Owner, DisponibilidadImprimirDec(pagina, e.Listas->DeclaracionSeleccionada(),
-                                                                         e.Listas->DecValSeleccionada()));
+    if (e.Ventana)
+        e.Ventana->AplicaComandos(
+            DisponibilidadImprimirDec(pagina, e.Listas->DeclaracionSeleccionada(), e.Listas->DecValSeleccionada()));
 }
 
 void TMenusImpresion::popmenuImprimirManPopup() {
-    qbx::disponibilidad::AplicaEstado(e.Owner, DisponibilidadImprimirMan(e.Listas->ManifiestoSeleccionado()));
+    if (e.Ventana)
+        e.Ventana->AplicaComandos(DisponibilidadImprimirMan(e.Listas->ManifiestoSeleccionado()));
 }
 
 // ---- local reports ----

@@ -124,12 +124,13 @@ public:
     virtual qbx::disponibilidad::TPaginaDec PaginaDeclaraciones() const = 0;
     // Opens the menu at the mouse position.
     virtual void MuestraMenu(TMenuImpresion AMenu) = 0;
+    // Sets the items' availability as a menu opens.
+    virtual void AplicaComandos(const qbx::disponibilidad::TEstadoComandos& AEstado) = 0;
 };
 
 // Everything the menus use; each must outlive the item that runs.
 struct TEntornoMenusImpresion {
-    // Owner of what the items open, and the root under which the menus' items are found by name
-    // when their availability is set.
+    // Owner of what the items open.
     QWidget* Owner = nullptr;
     TdmGlobales* Globales = nullptr;
     TdmPluvexDec* Dec = nullptr;

@@ -4,6 +4,7 @@
 // database refuses: "ERROR" with its text while the list keeps its rows.
 
 #include "catalog_fixture.h"
+#include "controles_prueba.h"
 #include "dialogos_prueba.h"
 #include "dm_Globales.h"
 #include "dm_Globales_VistaRapida.h"
@@ -116,20 +117,22 @@ QList<int> TestBusquedaVentana::manifiestos() {
 
 // Both "Buscar" buttons open the menu whose item is the local search.
 void TestBusquedaVentana::menuDeLosBotones() {
-    QVERIFY(m_ventana->popConsDUXEL);
-    QCOMPARE(m_ventana->BuscarLocalmente1->text(), QStringLiteral("Localmente"));
+    QVERIFY(qbxtest::control<QMenu>(*m_ventana, QStringLiteral("popConsDUXEL")));
+    QCOMPARE(qbxtest::control<QAction>(*m_ventana, QStringLiteral("BuscarLocalmente1"))->text(),
+             QStringLiteral("Localmente"));
     for (const char* nombre : {"btnBusDec", "btnBusMan"}) {
-        QToolButton* boton = m_ventana->Boton(QString::fromLatin1(nombre));
+        QToolButton* boton = qbxtest::boton(*m_ventana, QString::fromLatin1(nombre));
         QVERIFY(boton);
         boton->click();
-        QTRY_VERIFY(m_ventana->popConsDUXEL->isVisible());
-        m_ventana->popConsDUXEL->close();
+        QTRY_VERIFY(qbxtest::control<QMenu>(*m_ventana, QStringLiteral("popConsDUXEL"))->isVisible());
+        qbxtest::control<QMenu>(*m_ventana, QStringLiteral("popConsDUXEL"))->close();
     }
 }
 
 void TestBusquedaVentana::manifiestosPorNotasYDialogoConservado() {
     m_ventana->AppPagerItems1Click();
-    QCOMPARE(m_ventana->MainToolBarPager->currentWidget(), m_ventana->tbpManifiestos);
+    QCOMPARE(qbxtest::control<QStackedWidget>(*m_ventana, QStringLiteral("MainToolBarPager"))->currentWidget(),
+             qbxtest::control<QWidget>(*m_ventana, QStringLiteral("tbpManifiestos")));
     {
         auto reloj = qbxtest::alAbrirse<TfrmBuscaManifiesto>([](TfrmBuscaManifiesto* d) {
             // The creation dates reach back RangoDias + 30 days.
@@ -137,11 +140,11 @@ void TestBusquedaVentana::manifiestosPorNotasYDialogoConservado() {
             d->edNotas->setText(QStringLiteral("CARGA"));
             d->btnAceptar->click();
         });
-        m_ventana->BuscarLocalmente1->trigger();
+        qbxtest::control<QAction>(*m_ventana, QStringLiteral("BuscarLocalmente1"))->trigger();
     }
     QCOMPARE(manifiestos(), QList<int>({901, 902}));
     QVERIFY(m_cajas->shown().isEmpty());
-    TfrmBuscaManifiesto* primero = m_ventana->FfrmBuscaManifiesto;
+    TfrmBuscaManifiesto* primero = m_ventana->findChild<TfrmBuscaManifiesto*>();
     QVERIFY(primero);
 
     // The same dialog, with the notes typed before; cancelled, nothing changes.
@@ -169,8 +172,9 @@ void TestBusquedaVentana::seleccionaManifiesto(int nro) {
     auto* m = static_cast<TModeloLista*>(m_ventana->Listas()->Modelo(TipoLista::Manifiestos));
     for (auto* f : m->Filas()) {
         if (f->NroId() == nro)
-            m_ventana->lvManifiestos->selectionModel()->setCurrentIndex(
-                m->IndiceFila(f), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            qbxtest::control<QTreeView>(*m_ventana, QStringLiteral("lvManifiestos"))
+                ->selectionModel()
+                ->setCurrentIndex(m->IndiceFila(f), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 }
 
@@ -227,11 +231,13 @@ void TestBusquedaVentana::busquedaFallida() {
 // "Filtrar usuario local" shows as it was left and is kept only when the search is accepted.
 void TestBusquedaVentana::filtrarUsuarioRecordado() {
     m_ventana->AppPagerItems0Click();
-    m_ventana->PagerDeclaraciones->setCurrentWidget(m_ventana->PageDatDec);
-    m_ventana->FBusquedaFiltarUsr = true;
+    qbxtest::control<QTabWidget>(*m_ventana, QStringLiteral("PagerDeclaraciones"))
+        ->setCurrentWidget(qbxtest::control<QWidget>(*m_ventana, QStringLiteral("PageDatDec")));
     const auto busca = [this](bool marcar, bool aceptar) {
-        auto reloj = qbxtest::alAbrirse<TfrmBuscaDeclaracion>([marcar, aceptar](TfrmBuscaDeclaracion* d) {
+        const bool previo = m_ventana->BusquedaFiltarUsr();
+        auto reloj = qbxtest::alAbrirse<TfrmBuscaDeclaracion>([marcar, aceptar, previo](TfrmBuscaDeclaracion* d) {
             QVERIFY(!d->dpFRInicio->Checked() && !d->dpFRFin->Checked());
+            QCOMPARE(d->chkMisOperaciones->isChecked(), previo);
             d->chkMisOperaciones->setChecked(marcar);
             if (aceptar)
                 d->btnAceptar->click();
@@ -240,18 +246,21 @@ void TestBusquedaVentana::filtrarUsuarioRecordado() {
         });
         m_ventana->BuscarLocalmente1Click();
     };
+    busca(true, true);
+    QVERIFY(m_ventana->BusquedaFiltarUsr());
     busca(false, false);
-    QVERIFY(m_ventana->FBusquedaFiltarUsr);
+    QVERIFY(m_ventana->BusquedaFiltarUsr());
     busca(false, true);
-    QVERIFY(!m_ventana->FBusquedaFiltarUsr);
-    QVERIFY(m_ventana->FfrmBuscaDeclaracion);
+    QVERIFY(!m_ventana->BusquedaFiltarUsr());
+    QVERIFY(m_ventana->findChild<TfrmBuscaDeclaracion*>());
     QVERIFY(m_ventana->Listas()->FLastSQLDec());
     QVERIFY(m_cajas->shown().isEmpty());
 }
 
 void TestBusquedaVentana::declaracionesDeValorCanceladas() {
     m_ventana->AppPagerItems0Click();
-    m_ventana->PagerDeclaraciones->setCurrentWidget(m_ventana->PageDecVal);
+    qbxtest::control<QTabWidget>(*m_ventana, QStringLiteral("PagerDeclaraciones"))
+        ->setCurrentWidget(qbxtest::control<QWidget>(*m_ventana, QStringLiteral("PageDecVal")));
     const auto antes = m_ventana->Listas()->FLastSQLDecVal();
     bool visto = false;
     {

@@ -4,6 +4,7 @@
 // events, the storing of a checked list of declarations, the list reactions, and the editors
 // opened through a scripted factory.
 
+#include "comandos_prueba.h"
 #include "dialogos_prueba.h"
 #include "dm_Globales.h"
 #include "dm_PluvexDec.h"
@@ -256,7 +257,9 @@ struct VentanaPrueba : IVentanaListas, qbx::ventana::IVentanaComandosDec {
     void LimpiaNotas(TipoLista) override { notas.clear(); }
     void SueltaFila(TipoLista l) override { sueltas << l; }
     void LimpiaVistaRapida() override { ++vistasLimpias; }
-    void AplicaComandos(const TEstadoComandos& estado) override { qbx::disponibilidad::AplicaEstado(raiz, estado); }
+    void AplicaComandos(const TEstadoComandos& estado) override {
+        qbx::disponibilidad::AplicaEstado(qbxtest::tablaPorNombres(raiz), estado);
+    }
 
     bool PaginaDatDecActiva() const override { return pagina == TPaginaDec::DatDec; }
     void HabilitaBotonesDeclaraciones(TItemListaDec*) override {}
@@ -312,7 +315,7 @@ struct Banco {
     void cara(TCaraRegDec c) {
         TEstadoComandos s;
         s.CaraRegDec = c;
-        qbx::disponibilidad::AplicaEstado(&raiz, s);
+        qbx::disponibilidad::AplicaEstado(qbxtest::tablaPorNombres(&raiz), s);
     }
 
     // Stored with that status and listed first; the new row is selected.

@@ -3,6 +3,7 @@
 // each kind, a batch where one fails and one is not deletable, a value declaration registered at
 // customs), the history of each button, opening read-only, and nothing while a load runs.
 
+#include "comandos_prueba.h"
 #include "dialogos_prueba.h"
 #include "dm_Globales.h"
 #include "dm_PluvexMan.h"
@@ -110,6 +111,10 @@ struct VentanaPrueba : IVentanaListas, qbx::ventana::IVentanaComandosLista {
     bool IndicadorActivo() const override { return indicador; }
     TPaginaDec PaginaDeclaraciones() const override { return pagina; }
     void LimpiaNotas(TipoLista lista) override { notasLimpias << lista; }
+    void AplicaComandos(const qbx::disponibilidad::TEstadoComandos& estado) override {
+        qbx::disponibilidad::AplicaEstado(qbxtest::tablaPorNombres(raiz), estado);
+    }
+    QObject* raiz = nullptr; // the tab buttons
 
     bool PaginaDatDecActiva() const override { return pagina == TPaginaDec::DatDec; }
     void HabilitaBotonesDeclaraciones(TItemListaDec* item) override { botonesDec << item; }
@@ -156,6 +161,7 @@ struct Comandos {
         vDec.setObjectName(QStringLiteral("lvDeclaraciones"));
         vDecVal.setObjectName(QStringLiteral("lvDecValor"));
         vMan.setObjectName(QStringLiteral("lvManifiestos"));
+        ventana.raiz = &raiz;
     }
 
     qbx::ventana::TComandosLista comandos() {

@@ -4,6 +4,7 @@
 // correction (also when the store cannot keep the customs system's answer), the four requests,
 // and the menus of the tab.
 
+#include "comandos_prueba.h"
 #include "dialogos_prueba.h"
 #include "dm_Globales.h"
 #include "dm_PluvexMan.h"
@@ -98,15 +99,38 @@ public:
     void AbreManifiestoExcel(QWidget*) override { abiertos << QStringLiteral("excel"); }
 };
 
+// The popups by the window's names for them.
+QString nombreMenu(qbx::ventana::TMenuMan menu) {
+    switch (menu) {
+    case qbx::ventana::TMenuMan::Actualizar:
+        return QStringLiteral("popActualizarMan");
+    case qbx::ventana::TMenuMan::Presentar:
+        return QStringLiteral("popupPresentar");
+    case qbx::ventana::TMenuMan::Rectificar:
+        return QStringLiteral("popRectificaMan");
+    case qbx::ventana::TMenuMan::Buscar:
+        return QStringLiteral("popConsDUXEL");
+    case qbx::ventana::TMenuMan::Modulos:
+        break;
+    }
+    return QStringLiteral("popModulosMan");
+}
+
 struct VentanaPrueba : IVentanaListas, qbx::ventana::IVentanaComandosMan {
+    QObject* raiz = nullptr; // the tab's buttons
     bool indicador = false;
     QStringList menus;
     QSet<QString> entradasHabilitadas;
     QString notas;
 
     bool IndicadorActivo() const override { return indicador; }
-    void MuestraMenu(const QString& nombre) override { menus << nombre; }
-    bool EntradaHabilitada(const QString& nombre) const override { return entradasHabilitadas.contains(nombre); }
+    void MuestraMenu(qbx::ventana::TMenuMan menu) override { menus << nombreMenu(menu); }
+    bool EntradaHabilitada(qbx::disponibilidad::TComando comando) const override {
+        return entradasHabilitadas.contains(qbx::disponibilidad::NombreComando(comando));
+    }
+    void AplicaComandos(const qbx::disponibilidad::TEstadoComandos& estado) override {
+        qbx::disponibilidad::AplicaEstado(qbxtest::tablaPorNombres(raiz), estado);
+    }
     void MuestraNotasMan(const QString& texto) override { notas = texto; }
 
     bool PaginaDatDecActiva() const override { return false; }
@@ -146,6 +170,7 @@ struct Comandos {
             b->setObjectName(QString::fromLatin1(nombre));
         }
         fabrica.botonNuevo = boton("btnNewMan");
+        ventana.raiz = &raiz;
     }
 
     qbx::ventana::TEntornoComandosMan entorno() {

@@ -1,7 +1,8 @@
 // Which commands of the declarations and manifests pages are offered for a selection: by status,
 // by number of rows and declarants, by page; and the answer applied to a small window's buttons
-// and menu items by their names.
+// and menu items through the window's table of commands.
 
+#include "comandos_prueba.h"
 #include "qbx_disponibilidad.h"
 
 #include <QtGui/QAction>
@@ -24,7 +25,7 @@ namespace {
 QString estados(const TEstadoComandos& e, const QStringList& nombres) {
     QString s;
     for (const QString& n : nombres) {
-        const auto h = e.Habilitado(n);
+        const auto h = e.Habilitado(qbxtest::comandoDe(n));
         s += !h ? u'-' : (*h ? u'E' : u'D');
     }
     return s;
@@ -81,7 +82,7 @@ const QStringList kImpresion{"itemImprimeDeclaracion",
 const QStringList kLotes{"btnRegDec", "btnSolCanal", "btnDelDec"};
 
 // The declarations and manifests pages' commands as a window holds them: toolbar buttons and
-// menu items, found by name.
+// menu items, in the window's table of commands.
 struct VentanaDePrueba {
     QWidget raiz;
     QMenu* menu = nullptr;
@@ -115,6 +116,7 @@ struct VentanaDePrueba {
         return s;
     }
     QToolButton* boton(const QString& n) { return raiz.findChild<QToolButton*>(n); }
+    TTablaComandos tabla() { return qbxtest::tablaPorNombres(&raiz); }
 };
 
 TEstadoComandos declaracion(int estatus, int seleccionadas = 1) {
@@ -149,7 +151,8 @@ private slots:
     void cambioDePagina_data();
     void cambioDePagina();
     void asociarYVuelta();
-    void aplicaPorNombre();
+    void aplicaPorTabla();
+    void nombresDeComandos();
 };
 
 void TestDisponibilidad::declaracionPorEstatus_data() {
@@ -212,11 +215,11 @@ void TestDisponibilidad::otroEstatusDejaLoQueHabia() {
     QFETCH(int, antes);
     QFETCH(int, despues);
     VentanaDePrueba v;
-    AplicaEstado(&v.raiz, DeshabilitaBotonesDeclaraciones());
-    AplicaEstado(&v.raiz, declaracion(antes));
+    AplicaEstado(v.tabla(), DeshabilitaBotonesDeclaraciones());
+    AplicaEstado(v.tabla(), declaracion(antes));
     const QString tras = v.estados(kTablaDec);
     const QString caption = v.boton("btnRegDec")->text();
-    AplicaEstado(&v.raiz, declaracion(despues));
+    AplicaEstado(v.tabla(), declaracion(despues));
     QCOMPARE(v.estados(kTablaDec), tras);
     QCOMPARE(v.boton("btnRegDec")->text(), caption);
     QCOMPARE(v.estados(kSiempreDec), QStringLiteral("EEE"));
@@ -280,8 +283,8 @@ void TestDisponibilidad::manifiestoPorEstatus() {
     const TEstadoComandos e = HabilitaBotonesManifiestos(item);
     QCOMPARE(estados(e, kTablaMan), esperado);
     QCOMPARE(estados(e, kTitulos), titulos);
-    QCOMPARE(e.Textos.value("btnRegMan"), caption);
-    QCOMPARE(e.Habilitado("btnHisMan"), std::optional<bool>(true));
+    QCOMPARE(e.Textos.value(TComando::btnRegMan), caption);
+    QCOMPARE(e.Habilitado(TComando::btnHisMan), std::optional<bool>(true));
 }
 
 // Both resets turn off every command they rule and nothing that is always offered.
@@ -603,7 +606,7 @@ void TestDisponibilidad::asociarYVuelta() {
 
     TSituacionSeleccion s;
     s.Seleccionadas = filas("1/1");
-    AplicaEstado(&v.raiz, SeleccionCambia(s).Comandos, icono);
+    AplicaEstado(v.tabla(), SeleccionCambia(s).Comandos, icono);
     QCOMPARE(reg->text(), QStringLiteral("Asociar"));
     QCOMPARE(CaraActual(reg), TCaraRegDec::Asociar);
     QCOMPARE(DatosCara(CaraActual(reg)).Accion, TAccionRegDec::MenuAsociar);
@@ -612,14 +615,14 @@ void TestDisponibilidad::asociarYVuelta() {
 
     // The clerk adds a validated declaration of another declarant, then takes it out again.
     s.Seleccionadas = filas("1/1 4/2");
-    AplicaEstado(&v.raiz, SeleccionCambia(s).Comandos, icono);
+    AplicaEstado(v.tabla(), SeleccionCambia(s).Comandos, icono);
     QCOMPARE(CaraActual(reg), TCaraRegDec::Registrar);
     QCOMPARE(DatosCara(CaraActual(reg)).Accion, TAccionRegDec::RegistraValida);
     QVERIFY(!reg->isEnabled());
 
     s.Seleccionada = false;
     s.Seleccionadas = filas("0/1");
-    AplicaEstado(&v.raiz, SeleccionCambia(s).Comandos, icono);
+    AplicaEstado(v.tabla(), SeleccionCambia(s).Comandos, icono);
     QCOMPARE(reg->text(), QStringLiteral("Registrar"));
     QCOMPARE(reg->toolTip(),
              QStringLiteral("Registra/Valida la declaración seleccionada en el Sistema Aduanero DUXEL."));
@@ -630,40 +633,54 @@ void TestDisponibilidad::asociarYVuelta() {
     // Several saved ones of one declarant: the validate face, same command.
     s.Seleccionada = true;
     s.Seleccionadas = filas("0/1 0/1");
-    AplicaEstado(&v.raiz, SeleccionCambia(s).Comandos, icono);
+    AplicaEstado(v.tabla(), SeleccionCambia(s).Comandos, icono);
     QCOMPARE(reg->text(), QStringLiteral("Validar"));
     QCOMPARE(DatosCara(CaraActual(reg)).Imagen, 36);
     QCOMPARE(DatosCara(CaraActual(reg)).Accion, TAccionRegDec::RegistraValida);
     QVERIFY(reg->isEnabled());
 }
 
-// Buttons and menu items alike, found by name; names with nothing behind them are skipped;
+// Buttons and menu items alike, through the table; commands without a control are skipped;
 // commands the answer does not name keep their state.
-void TestDisponibilidad::aplicaPorNombre() {
+void TestDisponibilidad::aplicaPorTabla() {
     VentanaDePrueba v;
     v.boton("btnNewDec")->setEnabled(false); // locked window: the rules never turn it on
     TEstadoComandos e = DeshabilitaBotonesDeclaraciones();
-    e.Habilita(QStringLiteral("noExiste"));
-    AplicaEstado(&v.raiz, e);
+    e.Habilita(TComando::MenuItem1); // no control in this window: skipped
+    AplicaEstado(v.tabla(), e);
     QCOMPARE(v.estados(kImpresion), QString(kImpresion.size(), u'D'));
     QCOMPARE(v.estados({"btnDelDec", "btnExpDec", "btnNewDec", "btnRecDec"}), QStringLiteral("DEDE"));
 
     TItemListaMan man;
     man.Estatus = 2;
-    AplicaEstado(&v.raiz, HabilitaBotonesManifiestos(man));
+    AplicaEstado(v.tabla(), HabilitaBotonesManifiestos(man));
     QCOMPARE(v.estados(kTitulos), QStringLiteral("EEEE"));
     QCOMPARE(v.estados({"btnModManDEI", "btnModMan"}), QStringLiteral("ED"));
     man.Estatus = 1;
-    AplicaEstado(&v.raiz, HabilitaBotonesManifiestos(man));
+    AplicaEstado(v.tabla(), HabilitaBotonesManifiestos(man));
     QCOMPARE(v.boton("btnRegMan")->text(), QStringLiteral("Actualizar"));
     QCOMPARE(v.estados(kTitulos), QStringLiteral("EEEE")); // left as status 2 set them
     man.Estatus = 3;
-    AplicaEstado(&v.raiz, HabilitaBotonesManifiestos(man));
+    AplicaEstado(v.tabla(), HabilitaBotonesManifiestos(man));
     QCOMPARE(v.boton("btnRegMan")->text(), QStringLiteral("Registrar"));
     QCOMPARE(v.estados(kTitulos), QStringLiteral("DDDD"));
     QCOMPARE(v.estados({"btnCorMan", "btnModManDEI"}), QStringLiteral("EE"));
 
-    AplicaEstado(nullptr, e); // no window yet: nothing to do
+    AplicaEstado(TTablaComandos(), e); // no window yet: nothing to do
+}
+
+// Each command names its own control: a name missing or given twice would leave a control out of
+// the table.
+void TestDisponibilidad::nombresDeComandos() {
+    QSet<QString> nombres;
+    for (int i = 0; i < kNumComandos; ++i) {
+        const QString nombre = NombreComando(static_cast<TComando>(i));
+        QVERIFY2(!nombre.isEmpty(), qPrintable(QString::number(i)));
+        QVERIFY2(!nombres.contains(nombre), qPrintable(nombre));
+        nombres.insert(nombre);
+    }
+    QCOMPARE(NombreComando(TComando::btnNewDec), QStringLiteral("btnNewDec"));
+    QCOMPARE(NombreComando(TComando::MenuItem1), QStringLiteral("MenuItem1"));
 }
 
 QTEST_MAIN(TestDisponibilidad)

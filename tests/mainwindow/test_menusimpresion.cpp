@@ -4,6 +4,7 @@
 // fields (and the viewer or the browser), the listing of the list's last load, and the "ERROR" box
 // of a failing report.
 
+#include "comandos_prueba.h"
 #include "dm_Globales.h"
 #include "dm_PluvexMan.h"
 #include "editores_guion.h"
@@ -153,6 +154,10 @@ struct VentanaPrueba : IVentanaListas, qbx::ventana::IVentanaMenusImpresion {
     bool IndicadorActivo() const override { return indicador; }
     TPaginaDec PaginaDeclaraciones() const override { return pagina; }
     void MuestraMenu(TMenuImpresion m) override { menus << m; }
+    void AplicaComandos(const qbx::disponibilidad::TEstadoComandos& estado) override {
+        qbx::disponibilidad::AplicaEstado(qbxtest::tablaPorNombres(raiz), estado);
+    }
+    QObject* raiz = nullptr; // the menus' items
 
     bool PaginaDatDecActiva() const override { return pagina == TPaginaDec::DatDec; }
     void HabilitaBotonesDeclaraciones(TItemListaDec*) override {}
@@ -194,6 +199,7 @@ struct Menus {
             for (const QString& nombre : grupo)
                 accion(nombre);
         accion(QStringLiteral("MenuItem1"));
+        ventana.raiz = &raiz;
     }
 
     QAction* accion(const QString& nombre) {
@@ -267,7 +273,7 @@ TDecVal decValor() {
 
 // -1: the rules leave the items as they were; 0 disabled; 1 enabled.
 int estadoDe(const TEstadoComandos& estado, const QString& nombre) {
-    const std::optional<bool> h = estado.Habilitado(nombre);
+    const std::optional<bool> h = estado.Habilitado(qbxtest::comandoDe(nombre));
     return h ? int(*h) : -1;
 }
 

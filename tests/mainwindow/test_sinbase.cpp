@@ -1,6 +1,7 @@
 // A document database that cannot open at start-up: the window shows why once, locks the
 // commands that need the database, reads no list, and leaves the file as it was.
 #include "catalog_fixture.h"
+#include "controles_prueba.h"
 #include "dialogos_prueba.h"
 #include "dm_Globales.h"
 #include "frm_About.h"
@@ -55,13 +56,14 @@ void TestSinBase::bloqueada() {
     for (const char* nombre :
          {"btnBusDec", "btnNewDec", "btnDupDec", "btnModDec", "btnImpDec", "btnImprDec", "btnNewMan", "btnImpMan",
           "btnImprMan", "btnDupMan", "btnModMan", "btnRecDec", "btnBusMan"})
-        QVERIFY2(!ventana->Boton(QString::fromLatin1(nombre))->isEnabled(), nombre);
+        QVERIFY2(!qbxtest::boton(*ventana, QString::fromLatin1(nombre))->isEnabled(), nombre);
     // Switching pages does not bring the locked commands back.
     ventana->AppPagerItems1Click();
     ventana->AppPagerItems0Click();
-    ventana->PagerDeclaraciones->setCurrentWidget(ventana->PageDatDec);
-    QVERIFY(!ventana->Boton(QStringLiteral("btnRecDec"))->isEnabled());
-    QVERIFY(!ventana->Boton(QStringLiteral("btnNewDec"))->isEnabled());
+    qbxtest::control<QTabWidget>(*ventana, QStringLiteral("PagerDeclaraciones"))
+        ->setCurrentWidget(qbxtest::control<QWidget>(*ventana, QStringLiteral("PageDatDec")));
+    QVERIFY(!qbxtest::boton(*ventana, QStringLiteral("btnRecDec"))->isEnabled());
+    QVERIFY(!qbxtest::boton(*ventana, QStringLiteral("btnNewDec"))->isEnabled());
 
     // The refresh tells that there is no database.
     cajas.clear();

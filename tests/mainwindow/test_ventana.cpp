@@ -3,6 +3,7 @@
 // seam, the single-instance message and closing with its automatic-backup notice.
 #include "captura_dialogo.h"
 #include "catalog_fixture.h"
+#include "controles_prueba.h"
 #include "dialogos_prueba.h"
 #include "dm_Globales.h"
 #include "dm_PluvexDat.h"
@@ -198,17 +199,19 @@ void TestVentana::primeraCargaHastaLaVentana() {
     QVERIFY(m_ventana->IndicadorActivo());
     QTRY_COMPARE_WITH_TIMEOUT(terminada.count(), 1, 30000);
     QVERIFY(!m_ventana->IndicadorActivo());
-    QVERIFY(!m_ventana->scActivityIndicator1->isVisible());
+    QVERIFY(!qbxtest::control<QProgressBar>(*m_ventana, QStringLiteral("scActivityIndicator1"))->isVisible());
     QVERIFY(dmPluvexDat->IsDBConnected());
     QVERIFY(!m_ventana->Bloqueada());
     QVERIFY2(m_cajas->shown().isEmpty(), qPrintable(m_cajas->shown().value(0).texto));
     QCOMPARE(m_ventana->windowTitle(), QStringLiteral("QBX - VELTRANO"));
     // Grouped lists of a local database show a month.
     QCOMPARE(dmGlobales->RangoDias(), 30);
-    QCOMPARE(m_ventana->FFechaIniDec, QDate::currentDate().addDays(-30));
-    QCOMPARE(m_ventana->MainToolBarPager->currentWidget(), m_ventana->tbpDeclaraciones);
-    QCOMPARE(m_ventana->MainPageControl->currentWidget(), m_ventana->tabMainDecManTra);
-    QVERIFY(m_ventana->Boton(QStringLiteral("btnNewDec"))->isEnabled());
+    QCOMPARE(m_ventana->FechasListas().Declaraciones, QDate::currentDate().addDays(-30));
+    QCOMPARE(qbxtest::control<QStackedWidget>(*m_ventana, QStringLiteral("MainToolBarPager"))->currentWidget(),
+             qbxtest::control<QWidget>(*m_ventana, QStringLiteral("tbpDeclaraciones")));
+    QCOMPARE(qbxtest::control<QStackedWidget>(*m_ventana, QStringLiteral("MainPageControl"))->currentWidget(),
+             qbxtest::control<QWidget>(*m_ventana, QStringLiteral("tabMainDecManTra")));
+    QVERIFY(qbxtest::boton(*m_ventana, QStringLiteral("btnNewDec"))->isEnabled());
     QVERIFY(!qbxtest::guardaCaptura(m_ventana, QStringLiteral("frmMain")).isEmpty());
 }
 
@@ -234,50 +237,56 @@ void TestVentana::actualiza() {
         m_ventana->AppPagerItems0Click();
     else
         m_ventana->AppPagerItems1Click();
-    m_ventana->PagerDeclaraciones->setCurrentWidget(decValor ? m_ventana->PageDecVal : m_ventana->PageDatDec);
-    const QDate dec = m_ventana->FFechaIniDec, val = m_ventana->FFechaIniDecVal, man = m_ventana->FFechaIniMan;
+    qbxtest::control<QTabWidget>(*m_ventana, QStringLiteral("PagerDeclaraciones"))
+        ->setCurrentWidget(decValor ? qbxtest::control<QWidget>(*m_ventana, QStringLiteral("PageDecVal"))
+                                    : qbxtest::control<QWidget>(*m_ventana, QStringLiteral("PageDatDec")));
+    const QDate dec = m_ventana->FechasListas().Declaraciones, val = m_ventana->FechasListas().DeclaracionesValor,
+                man = m_ventana->FechasListas().Manifiestos;
     QSignalSpy terminada(m_ventana, &TfrmMain::cargaTerminada);
     for (int i = 0; i < veces; ++i) {
         if (tecla)
             QTest::keyClick(m_ventana, Qt::Key_F5);
         else
-            m_ventana->btnActualizar->click();
-        QVERIFY(!m_ventana->btnActualizar->isEnabled());
+            qbxtest::control<QToolButton>(*m_ventana, QStringLiteral("btnActualizar"))->click();
+        QVERIFY(!qbxtest::control<QToolButton>(*m_ventana, QStringLiteral("btnActualizar"))->isEnabled());
         QTRY_COMPARE_WITH_TIMEOUT(terminada.count(), i + 1, 30000);
-        QVERIFY(m_ventana->btnActualizar->isEnabled());
+        QVERIFY(qbxtest::control<QToolButton>(*m_ventana, QStringLiteral("btnActualizar"))->isEnabled());
         QVERIFY(!m_ventana->IndicadorActivo());
     }
     const int dias = 7 * veces;
-    QCOMPARE(m_ventana->FFechaIniDec, lista == "dec" ? dec.addDays(-dias) : dec);
-    QCOMPARE(m_ventana->FFechaIniDecVal, lista == "val" ? val.addDays(-dias) : val);
-    QCOMPARE(m_ventana->FFechaIniMan, lista == "man" ? man.addDays(-dias) : man);
-    const QDate desde = lista == "dec"   ? m_ventana->FFechaIniDec
-                        : lista == "val" ? m_ventana->FFechaIniDecVal
-                                         : m_ventana->FFechaIniMan;
-    QCOMPARE(m_ventana->btnActualizar->toolTip(), QStringLiteral("Actualiza lista de documentos.<F5>(%1 - %2)")
-                                                      .arg(fechaCorta(desde), fechaCorta(QDate::currentDate())));
+    QCOMPARE(m_ventana->FechasListas().Declaraciones, lista == "dec" ? dec.addDays(-dias) : dec);
+    QCOMPARE(m_ventana->FechasListas().DeclaracionesValor, lista == "val" ? val.addDays(-dias) : val);
+    QCOMPARE(m_ventana->FechasListas().Manifiestos, lista == "man" ? man.addDays(-dias) : man);
+    const QDate desde = lista == "dec"   ? m_ventana->FechasListas().Declaraciones
+                        : lista == "val" ? m_ventana->FechasListas().DeclaracionesValor
+                                         : m_ventana->FechasListas().Manifiestos;
+    QCOMPARE(qbxtest::control<QToolButton>(*m_ventana, QStringLiteral("btnActualizar"))->toolTip(),
+             QStringLiteral("Actualiza lista de documentos.<F5>(%1 - %2)")
+                 .arg(fechaCorta(desde), fechaCorta(QDate::currentDate())));
     QVERIFY(m_cajas->shown().isEmpty());
 }
 
 void TestVentana::actualizaNadaEnElNavegador() {
     m_ventana->AppPagerItems2Click();
-    QCOMPARE(m_ventana->MainPageControl->currentWidget(), m_ventana->tabMainDUXEL);
+    QCOMPARE(qbxtest::control<QStackedWidget>(*m_ventana, QStringLiteral("MainPageControl"))->currentWidget(),
+             qbxtest::control<QWidget>(*m_ventana, QStringLiteral("tabMainDUXEL")));
     // The web page opens its first tab once, however often it is shown.
     QVERIFY(m_ventana->PaginasWeb()->FTabSheetExDUXEL());
     const int pestanas = m_ventana->PaginasWeb()->WebPageControl->count();
     m_ventana->AppPagerItems0Click();
     m_ventana->AppPagerItems2Click();
     QCOMPARE(m_ventana->PaginasWeb()->WebPageControl->count(), pestanas);
-    QVERIFY(m_ventana->btnActualizar->isHidden());
-    const QDate dec = m_ventana->FFechaIniDec, val = m_ventana->FFechaIniDecVal, man = m_ventana->FFechaIniMan;
+    QVERIFY(qbxtest::control<QToolButton>(*m_ventana, QStringLiteral("btnActualizar"))->isHidden());
+    const QDate dec = m_ventana->FechasListas().Declaraciones, val = m_ventana->FechasListas().DeclaracionesValor,
+                man = m_ventana->FechasListas().Manifiestos;
     QTest::keyClick(m_ventana, Qt::Key_F5);
     m_ventana->btnActualizarClick();
     QVERIFY(!m_ventana->IndicadorActivo());
-    QCOMPARE(m_ventana->FFechaIniDec, dec);
-    QCOMPARE(m_ventana->FFechaIniDecVal, val);
-    QCOMPARE(m_ventana->FFechaIniMan, man);
+    QCOMPARE(m_ventana->FechasListas().Declaraciones, dec);
+    QCOMPARE(m_ventana->FechasListas().DeclaracionesValor, val);
+    QCOMPARE(m_ventana->FechasListas().Manifiestos, man);
     m_ventana->AppPagerItems0Click();
-    QVERIFY(!m_ventana->btnActualizar->isHidden());
+    QVERIFY(!qbxtest::control<QToolButton>(*m_ventana, QStringLiteral("btnActualizar"))->isHidden());
 }
 
 void TestVentana::actualizaMientrasCarga() {
@@ -291,7 +300,7 @@ void TestVentana::actualizaMientrasCarga() {
         m_ventana->EstableceLectorListas(nullptr);
     });
     m_ventana->AppPagerItems1Click();
-    const QDate man = m_ventana->FFechaIniMan;
+    const QDate man = m_ventana->FechasListas().Manifiestos;
     QSignalSpy terminada(m_ventana, &TfrmMain::cargaTerminada);
     m_ventana->btnActualizarClick();
     // The task hands its reports to this thread: wait serving them.
@@ -300,19 +309,19 @@ void TestVentana::actualizaMientrasCarga() {
     QVERIFY(m_ventana->IndicadorActivo());
     QTest::keyClick(m_ventana, Qt::Key_F5);
     m_ventana->btnActualizarClick();
-    QCOMPARE(m_ventana->FFechaIniMan, man.addDays(-7));
+    QCOMPARE(m_ventana->FechasListas().Manifiestos, man.addDays(-7));
     lector.salidas.release();
     QTRY_COMPARE_WITH_TIMEOUT(terminada.count(), 1, 10000);
     QVERIFY(!lector.entradas.tryAcquire(1, 200));
 
     // The first load called again (the restore does so) holds the indicator too.
-    const QDate dec = m_ventana->FFechaIniDec;
+    const QDate dec = m_ventana->FechasListas().Declaraciones;
     m_ventana->CargaDatos();
     leyendo = false;
     QTRY_VERIFY_WITH_TIMEOUT(leyendo || (leyendo = lector.entradas.tryAcquire()), 30000);
     m_ventana->AppPagerItems0Click();
     QTest::keyClick(m_ventana, Qt::Key_F5);
-    QCOMPARE(m_ventana->FFechaIniDec, dec);
+    QCOMPARE(m_ventana->FechasListas().Declaraciones, dec);
     lector.salidas.release(3);
     QTRY_COMPARE_WITH_TIMEOUT(terminada.count(), 2, 10000);
     QVERIFY(m_cajas->shown().isEmpty());
@@ -325,24 +334,31 @@ void TestVentana::menuLateral() {
     // Every item but "Salir" closes the menu.
     const auto clic = [&](int fila) {
         ventana->btnMenuClick();
-        QVERIFY(ventana->scSplitView->isVisibleTo(ventana.get()));
-        emit ventana->AppPager->itemClicked(ventana->AppPager->item(fila));
-        QCOMPARE(ventana->scSplitView->isVisibleTo(ventana.get()), fila == 8);
-        ventana->scSplitView->setVisible(false);
+        QVERIFY(qbxtest::control<QFrame>(*ventana, QStringLiteral("scSplitView"))->isVisibleTo(ventana.get()));
+        emit qbxtest::control<QListWidget>(*ventana, QStringLiteral("AppPager"))
+            ->itemClicked(qbxtest::control<QListWidget>(*ventana, QStringLiteral("AppPager"))->item(fila));
+        QCOMPARE(qbxtest::control<QFrame>(*ventana, QStringLiteral("scSplitView"))->isVisibleTo(ventana.get()),
+                 fila == 8);
+        qbxtest::control<QFrame>(*ventana, QStringLiteral("scSplitView"))->setVisible(false);
     };
     clic(1);
-    QCOMPARE(ventana->MainToolBarPager->currentWidget(), ventana->tbpManifiestos);
-    QCOMPARE(ventana->lblMainPager->text(), QStringLiteral("  Manifiestos"));
-    QCOMPARE(ventana->subPageControl->currentWidget(), ventana->tabSubMan);
+    QCOMPARE(qbxtest::control<QStackedWidget>(*ventana, QStringLiteral("MainToolBarPager"))->currentWidget(),
+             qbxtest::control<QWidget>(*ventana, QStringLiteral("tbpManifiestos")));
+    QCOMPARE(qbxtest::control<QLabel>(*ventana, QStringLiteral("lblMainPager"))->text(),
+             QStringLiteral("  Manifiestos"));
+    QCOMPARE(qbxtest::control<QStackedWidget>(*ventana, QStringLiteral("subPageControl"))->currentWidget(),
+             qbxtest::control<QWidget>(*ventana, QStringLiteral("tabSubMan")));
     clic(0);
-    QCOMPARE(ventana->MainToolBarPager->currentWidget(), ventana->tbpDeclaraciones);
-    QCOMPARE(ventana->subPageControl->currentWidget(), ventana->tabsubDec);
+    QCOMPARE(qbxtest::control<QStackedWidget>(*ventana, QStringLiteral("MainToolBarPager"))->currentWidget(),
+             qbxtest::control<QWidget>(*ventana, QStringLiteral("tbpDeclaraciones")));
+    QCOMPARE(qbxtest::control<QStackedWidget>(*ventana, QStringLiteral("subPageControl"))->currentWidget(),
+             qbxtest::control<QWidget>(*ventana, QStringLiteral("tabsubDec")));
     clic(5);
     clic(6);
     clic(7);
     // Without a catalog handed over the code download does nothing.
     QCOMPARE(m_fabrica.abiertos, (QStringList{"opciones desde menu", "acerca de"}));
-    QVERIFY(ventana->AppPager->item(3)->isHidden());
+    QVERIFY(qbxtest::control<QListWidget>(*ventana, QStringLiteral("AppPager"))->item(3)->isHidden());
 
     m_cajas->clear();
     m_cajas->answer(QMessageBox::No);
@@ -374,7 +390,7 @@ void TestVentana::reinicioPorLaCostura() {
     m_fabrica.abiertos.clear();
     ventana->ReiniciaPrograma();
     QCOMPARE(servicios.reinicios, 1);
-    QVERIFY(ventana->FromUpdate);
+    QVERIFY(ventana->FromUpdate());
     QVERIFY(ventana->CerrandoApp());
     // Closing for a restart neither saves the layout nor offers a backup.
     QCOMPARE(servicios.preguntas, 0);
@@ -535,12 +551,13 @@ void TestVentana::listaSeleccionYReseleccion() {
 
     // Selecting it sets the commands of a manifest that is not registered yet.
     qbx::mainwindow::TFila* fila = modelo->Filas().first();
-    m_ventana->lvManifiestos->selectionModel()->setCurrentIndex(
-        modelo->IndiceFila(fila), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    qbxtest::control<QTreeView>(*m_ventana, QStringLiteral("lvManifiestos"))
+        ->selectionModel()
+        ->setCurrentIndex(modelo->IndiceFila(fila), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     QVERIFY(m_ventana->Listas()->ManifiestoSeleccionado());
-    QVERIFY(m_ventana->Boton(QStringLiteral("btnModMan"))->isEnabled());
-    QVERIFY(m_ventana->Boton(QStringLiteral("btnDelMan"))->isEnabled());
-    QVERIFY(!m_ventana->Boton(QStringLiteral("btnCorMan"))->isEnabled());
+    QVERIFY(qbxtest::boton(*m_ventana, QStringLiteral("btnModMan"))->isEnabled());
+    QVERIFY(qbxtest::boton(*m_ventana, QStringLiteral("btnDelMan"))->isEnabled());
+    QVERIFY(!qbxtest::boton(*m_ventana, QStringLiteral("btnCorMan"))->isEnabled());
 
     // A refresh reads the list anew and selects the same manifest again.
     const int anio = fila->AnioId(), nro = fila->NroId();
@@ -554,7 +571,7 @@ void TestVentana::listaSeleccionYReseleccion() {
     // Going to the declarations page and back keeps the manifest's commands.
     m_ventana->AppPagerItems0Click();
     m_ventana->AppPagerItems1Click();
-    QVERIFY(m_ventana->Boton(QStringLiteral("btnModMan"))->isEnabled());
+    QVERIFY(qbxtest::boton(*m_ventana, QStringLiteral("btnModMan"))->isEnabled());
 }
 
 void TestVentana::presentacionLocalSinRegistro() {
@@ -588,12 +605,13 @@ void TestVentana::comandosLista() {
     QTRY_VERIFY(!modelo->Filas().isEmpty());
     const qbx::mainwindow::TFila* fila = modelo->Filas().first();
     const QModelIndex indice = modelo->IndiceFila(fila);
-    ventana->lvManifiestos->selectionModel()->setCurrentIndex(indice, QItemSelectionModel::ClearAndSelect |
-                                                                          QItemSelectionModel::Rows);
+    qbxtest::control<QTreeView>(*ventana, QStringLiteral("lvManifiestos"))
+        ->selectionModel()
+        ->setCurrentIndex(indice, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_fabrica.abiertos.clear();
     m_cajas->clear();
-    ventana->Boton(QStringLiteral("btnDupMan"))->click();
-    emit ventana->lvManifiestos->doubleClicked(indice);
+    qbxtest::boton(*ventana, QStringLiteral("btnDupMan"))->click();
+    emit qbxtest::control<QTreeView>(*ventana, QStringLiteral("lvManifiestos"))->doubleClicked(indice);
     QCOMPARE(m_fabrica.abiertos,
              QStringList({QStringLiteral("manifiesto 1 0/0"),
                           QStringLiteral("manifiesto 3 %1/%2").arg(fila->AnioId()).arg(fila->NroId())}));
@@ -604,20 +622,21 @@ void TestVentana::comandosLista() {
 void TestVentana::exportaManifiestoDesdeLaVentana() {
     // The import and export buttons carry their hints, and "Exportar" of the manifests page writes
     // the selected manifest with the page's observations.
-    QCOMPARE(m_ventana->Boton(QStringLiteral("btnExpMan"))->toolTip(),
+    QCOMPARE(qbxtest::boton(*m_ventana, QStringLiteral("btnExpMan"))->toolTip(),
              QStringLiteral("Exporta el manifiesto seleccionado \r\npara que este pueda ser importado \r\nen otro "
                             "sistema."));
-    QCOMPARE(m_ventana->Boton(QStringLiteral("btnImpDec"))->toolTip(),
+    QCOMPARE(qbxtest::boton(*m_ventana, QStringLiteral("btnImpDec"))->toolTip(),
              QStringLiteral("Realiza la importación de un documento \r\nde declaración previamente exportado."));
     QVERIFY(m_ventana->Listas()->ManifiestoSeleccionado());
-    m_ventana->memoMan->setPlainText(QStringLiteral("NOTAS DE LA VENTANA"));
+    qbxtest::control<QPlainTextEdit>(*m_ventana, QStringLiteral("memoMan"))
+        ->setPlainText(QStringLiteral("NOTAS DE LA VENTANA"));
     QTemporaryDir carpeta;
     const QString archivo = carpeta.filePath(QStringLiteral("m.imf"));
     qbx::informes::GuionImpresion dialogos;
     dialogos.archivoPdf(archivo);
     dmGlobales->SessionOK = true;
     m_cajas->clear();
-    m_ventana->Boton(QStringLiteral("btnExpMan"))->click();
+    qbxtest::boton(*m_ventana, QStringLiteral("btnExpMan"))->click();
     dmGlobales->SessionOK = false;
     QCOMPARE(m_cajas->shown().size(), 1);
     QCOMPARE(m_cajas->shown().at(0).texto, QStringLiteral("Archivo exportado con éxito."));
@@ -651,8 +670,11 @@ void TestVentana::menusAsociacion() {
             vistas << a->objectName() + u'|' + a->text();
         QCOMPARE(vistas, entradas);
     }
-    QVERIFY(m_ventana->popConsDUXEL->actions().contains(m_ventana->CrearDUAZive1));
-    QCOMPARE(m_ventana->CrearDUAZive1->text(), QStringLiteral("Crear DUA ZIVE"));
+    QVERIFY(qbxtest::control<QMenu>(*m_ventana, QStringLiteral("popConsDUXEL"))
+                ->actions()
+                .contains(qbxtest::control<QAction>(*m_ventana, QStringLiteral("CrearDUAZive1"))));
+    QCOMPARE(qbxtest::control<QAction>(*m_ventana, QStringLiteral("CrearDUAZive1"))->text(),
+             QStringLiteral("Crear DUA ZIVE"));
 }
 
 // The customs queries as the program's window offers them: the "Buscar" entries by page, and the
@@ -660,19 +682,22 @@ void TestVentana::menusAsociacion() {
 void TestVentana::consultasDeLaVentana() {
     QVERIFY(m_ventana->CatalogoPrograma());
     const auto estado = [this] {
-        emit m_ventana->popConsDUXEL->aboutToShow();
-        return m_ventana->BuscarenDUXEL1->isEnabled();
+        emit qbxtest::control<QMenu>(*m_ventana, QStringLiteral("popConsDUXEL"))->aboutToShow();
+        return qbxtest::control<QAction>(*m_ventana, QStringLiteral("BuscarenDUXEL1"))->isEnabled();
     };
     m_ventana->AppPagerItems0Click();
-    m_ventana->PagerDeclaraciones->setCurrentWidget(m_ventana->PageDatDec);
+    qbxtest::control<QTabWidget>(*m_ventana, QStringLiteral("PagerDeclaraciones"))
+        ->setCurrentWidget(qbxtest::control<QWidget>(*m_ventana, QStringLiteral("PageDatDec")));
     QVERIFY(estado());
-    m_ventana->PagerDeclaraciones->setCurrentWidget(m_ventana->PageDecVal);
+    qbxtest::control<QTabWidget>(*m_ventana, QStringLiteral("PagerDeclaraciones"))
+        ->setCurrentWidget(qbxtest::control<QWidget>(*m_ventana, QStringLiteral("PageDecVal")));
     QVERIFY(!estado());
     m_ventana->AppPagerItems2Click();
     QVERIFY(!estado());
     m_ventana->AppPagerItems1Click();
     QVERIFY(estado());
-    QVERIFY(m_ventana->popupPresentar->findChild<QAction*>(QStringLiteral("DUXEL2")));
+    QVERIFY(qbxtest::control<QMenu>(*m_ventana, QStringLiteral("popupPresentar"))
+                ->findChild<QAction*>(QStringLiteral("DUXEL2")));
 
     bool elegido = false;
     auto reloj = qbxtest::alAbrirse<TfrmSelTablasReplicar>([&](TfrmSelTablasReplicar* d) {
@@ -694,18 +719,18 @@ void TestVentana::menusDeManifiestos() {
             t << a->text();
         return t;
     };
-    QCOMPARE(textos(m_ventana->popRectificaMan),
+    QCOMPARE(textos(qbxtest::control<QMenu>(*m_ventana, QStringLiteral("popRectificaMan"))),
              QStringList({"Modificar Datos Generales", "Modificar Titulo", "", "Agregar Titulo", "Eliminar Titulo"}));
-    QCOMPARE(textos(m_ventana->popActualizarMan),
+    QCOMPARE(textos(qbxtest::control<QMenu>(*m_ventana, QStringLiteral("popActualizarMan"))),
              QStringList({"Actualizar", QStringLiteral("Carga de Imágenes de Documentos")}));
-    QToolButton* modulos = m_ventana->Boton(QStringLiteral("btnModulosMan"));
+    QToolButton* modulos = qbxtest::boton(*m_ventana, QStringLiteral("btnModulosMan"));
     QVERIFY(!modulos->menu());
     modulos->click();
-    QTRY_VERIFY(m_ventana->popModulosMan->isVisible());
-    m_ventana->popModulosMan->hide();
+    QTRY_VERIFY(qbxtest::control<QMenu>(*m_ventana, QStringLiteral("popModulosMan"))->isVisible());
+    qbxtest::control<QMenu>(*m_ventana, QStringLiteral("popModulosMan"))->hide();
     m_cajas->clear();
     m_fabrica.abiertos.clear();
-    m_ventana->Boton(QStringLiteral("btnRegMan"))->click();
+    qbxtest::boton(*m_ventana, QStringLiteral("btnRegMan"))->click();
     QVERIFY(m_cajas->shown().isEmpty());
     QVERIFY(m_fabrica.abiertos.isEmpty());
 }
@@ -714,7 +739,8 @@ void TestVentana::menusDeManifiestos() {
 // and a click on the empty list lets go of them.
 void TestVentana::confirmaDeclaracionesDesdeLaVentana() {
     m_ventana->AppPagerItems0Click();
-    m_ventana->PagerDeclaraciones->setCurrentWidget(m_ventana->PageDatDec);
+    qbxtest::control<QTabWidget>(*m_ventana, QStringLiteral("PagerDeclaraciones"))
+        ->setCurrentWidget(qbxtest::control<QWidget>(*m_ventana, QStringLiteral("PageDatDec")));
     TDatDec dec;
     dec.Caratula.emplace();
     dec.Caratula->Setregimen(QStringLiteral("4000"));
@@ -754,8 +780,7 @@ void TestVentana::menusImpresion() {
         return lineas;
     };
     auto ventana = ventanaPropia(nullptr);
-    QCOMPARE(ventana->findChild<QMenu*>(QStringLiteral("popmenuImprimirDec")), ventana->popmenuImprimirDec);
-    QCOMPARE(arbol(ventana->popmenuImprimirDec),
+    QCOMPARE(arbol(qbxtest::control<QMenu>(*ventana, QStringLiteral("popmenuImprimirDec"))),
              QStringList({"DUCA-D|itemImprimeDeclaracion",
                           "Declaración - DUXEL|DeclaracinDUXEL1",
                           "Asociacón DEVAS|AsociacnDEVAS1",
@@ -789,17 +814,17 @@ void TestVentana::menusImpresion() {
                           "-&FAUCA|FAUCA1",
                           "-&Listado de declaraciones|Listadodedeclaraciones1",
                           "Leer Codigo de Barra|LeerCodigodeBarra1"}));
-    QCOMPARE(arbol(ventana->popmenuImprimirMan),
+    QCOMPARE(arbol(qbxtest::control<QMenu>(*ventana, QStringLiteral("popmenuImprimirMan"))),
              QStringList({"Manifiesto|MenuItem1", "-Continuo|Normal1", "-Título por página|Untituloporpagina1",
                           "Listado de manifiestos|MenuItem42", "Ajustar impresión|",
                           "-Listado de manifiestos|Listadodemanifiestos1"}));
-    // Other command families find their items by name.
+    // The entries other command families bind keep their names.
     for (const char* nombre : {"DeclaracinDUXEL1", "DTNADUXEL1", "FAUCA1", "MenuItem42"})
         QVERIFY2(ventana->findChild<QAction*>(QString::fromLatin1(nombre)), nombre);
 
     QAction* manifiesto = ventana->findChild<QAction*>(QStringLiteral("MenuItem1"));
     QVERIFY(!ventana->Listas()->ManifiestoSeleccionado());
-    emit ventana->popmenuImprimirMan->aboutToShow();
+    emit qbxtest::control<QMenu>(*ventana, QStringLiteral("popmenuImprimirMan"))->aboutToShow();
     QVERIFY(!manifiesto->isEnabled());
 }
 

@@ -5,6 +5,7 @@
 
 #include "MathCtrl.h"
 #include "catalog_fixture.h"
+#include "controles_prueba.h"
 #include "dialogos_prueba.h"
 #include "dm_Globales.h"
 #include "dm_Globales_VistaRapida.h"
@@ -177,7 +178,8 @@ void TestVentanaVistaRapida::selecciona(QTreeView* vista, int fila) {
 
 void TestVentanaVistaRapida::paginaDuca() {
     m_v->AppPagerItems0Click();
-    m_v->PagerDeclaraciones->setCurrentWidget(m_v->PageDatDec);
+    qbxtest::control<QTabWidget>(*m_v, QStringLiteral("PagerDeclaraciones"))
+        ->setCurrentWidget(qbxtest::control<QWidget>(*m_v, QStringLiteral("PageDatDec")));
 }
 
 void TestVentanaVistaRapida::colocaTransito(int estatus) {
@@ -197,7 +199,8 @@ void TestVentanaVistaRapida::colocaTransito(int estatus) {
     m_filaTransito.AnioId = 2026;
     m_filaTransito.NroId = 5;
     m_filaTransito.Estatus = estatus;
-    m_v->subPageControl->setCurrentWidget(m_v->tabSubTra);
+    qbxtest::control<QStackedWidget>(*m_v, QStringLiteral("subPageControl"))
+        ->setCurrentWidget(qbxtest::control<QWidget>(*m_v, QStringLiteral("tabSubTra")));
     m_v->CargaVistaRapidaDti(&m_filaTransito, true);
 }
 
@@ -205,10 +208,11 @@ void TestVentanaVistaRapida::seleccionMuestraLaDeclaracion() {
     paginaDuca();
     TItemListaDec* fila = agregaDeclaracion(QStringLiteral("PRIMERA"));
     QVERIFY(fila);
-    selecciona(m_v->lvDeclaraciones, 0);
+    selecciona(qbxtest::control<QTreeView>(*m_v, QStringLiteral("lvDeclaraciones")), 0);
     QCOMPARE(textoRaiz(*m_v), QStringLiteral("IM4"));
     // The root is selected and its fields fill the list.
-    QCOMPARE(m_v->ArbolVistaRapida()->Nodo(m_v->tvVistaRapida->currentIndex()),
+    QCOMPARE(m_v->ArbolVistaRapida()->Nodo(
+                 qbxtest::control<QTreeView>(*m_v, QStringLiteral("tvVistaRapida"))->currentIndex()),
              m_v->ArbolVistaRapida()->Raices().front().get());
     QVERIFY(m_v->CamposVistaRapida()->Cantidad() > 0);
     QVERIFY(!m_v->EdicionCamposActiva());
@@ -246,20 +250,20 @@ void TestVentanaVistaRapida::panelColapsadoSePonealDia() {
     paginaDuca();
     QVERIFY(agregaDeclaracion(QStringLiteral("UNO")));
     QVERIFY(agregaDeclaracion(QStringLiteral("DOS")));
-    selecciona(m_v->lvDeclaraciones, 0);
+    selecciona(qbxtest::control<QTreeView>(*m_v, QStringLiteral("lvDeclaraciones")), 0);
     const TItemListaDec* primera = m_v->Listas()->DeclaracionSeleccionada();
     QVERIFY(primera);
     const int nroPrimera = primera->NroId;
     QCOMPARE(m_v->DatDecMostrada()->NroId, nroPrimera);
 
     // Collapsed, the view ignores the selection; expanded again, it shows the row selected now.
-    m_v->btnVistaRapida->click();
+    qbxtest::control<QToolButton>(*m_v, QStringLiteral("btnVistaRapida"))->click();
     QVERIFY(m_v->VistaRapidaColapsada());
-    selecciona(m_v->lvDeclaraciones, 1);
+    selecciona(qbxtest::control<QTreeView>(*m_v, QStringLiteral("lvDeclaraciones")), 1);
     const int nroSegunda = m_v->Listas()->DeclaracionSeleccionada()->NroId;
     QVERIFY(nroSegunda != nroPrimera);
     QCOMPARE(m_v->DatDecMostrada()->NroId, nroPrimera);
-    m_v->btnVistaRapida->click();
+    qbxtest::control<QToolButton>(*m_v, QStringLiteral("btnVistaRapida"))->click();
     QVERIFY(!m_v->VistaRapidaColapsada());
     QCOMPARE(m_v->DatDecMostrada()->NroId, nroSegunda);
     QCOMPARE(textoRaiz(*m_v), QStringLiteral("IM4"));
@@ -269,34 +273,34 @@ void TestVentanaVistaRapida::panelAbiertoSinSeleccion() {
     // Nothing selected when the panel opens: the view is cleared and the row commands go off.
     paginaDuca();
     QVERIFY(agregaDeclaracion(QStringLiteral("UNO")));
-    selecciona(m_v->lvDeclaraciones, 0);
+    selecciona(qbxtest::control<QTreeView>(*m_v, QStringLiteral("lvDeclaraciones")), 0);
     QVERIFY(!m_v->ArbolVistaRapida()->Vacio());
-    QVERIFY(m_v->Boton(QStringLiteral("btnModDec"))->isEnabled());
+    QVERIFY(qbxtest::boton(*m_v, QStringLiteral("btnModDec"))->isEnabled());
     m_v->ColapsaVistaRapida(true);
-    m_v->lvDeclaraciones->selectionModel()->clearSelection();
-    m_v->Boton(QStringLiteral("btnModDec"))->setEnabled(true);
+    qbxtest::control<QTreeView>(*m_v, QStringLiteral("lvDeclaraciones"))->selectionModel()->clearSelection();
+    qbxtest::boton(*m_v, QStringLiteral("btnModDec"))->setEnabled(true);
     m_v->ColapsaVistaRapida(false);
     QVERIFY(m_v->ArbolVistaRapida()->Vacio());
     QCOMPARE(m_v->CamposVistaRapida()->Cantidad(), 0);
-    QVERIFY(!m_v->Boton(QStringLiteral("btnModDec"))->isEnabled());
+    QVERIFY(!qbxtest::boton(*m_v, QStringLiteral("btnModDec"))->isEnabled());
 }
 
 void TestVentanaVistaRapida::filaDeseleccionadaYVueltaASeleccionar() {
     // Leaving the list without a selection clears the view; the same row selected again shows up.
     paginaDuca();
     QVERIFY(agregaDeclaracion(QStringLiteral("UNO")));
-    selecciona(m_v->lvDeclaraciones, 0);
+    selecciona(qbxtest::control<QTreeView>(*m_v, QStringLiteral("lvDeclaraciones")), 0);
     QVERIFY(!m_v->ArbolVistaRapida()->Vacio());
-    m_v->lvDeclaraciones->selectionModel()->clearSelection();
+    qbxtest::control<QTreeView>(*m_v, QStringLiteral("lvDeclaraciones"))->selectionModel()->clearSelection();
     QVERIFY(m_v->ArbolVistaRapida()->Vacio());
-    selecciona(m_v->lvDeclaraciones, 0);
+    selecciona(qbxtest::control<QTreeView>(*m_v, QStringLiteral("lvDeclaraciones")), 0);
     QCOMPARE(textoRaiz(*m_v), QStringLiteral("IM4"));
 }
 
 void TestVentanaVistaRapida::nodoLlenaOVaciaLaLista() {
     paginaDuca();
     QVERIFY(agregaDeclaracion(QStringLiteral("UNO")));
-    selecciona(m_v->lvDeclaraciones, 0);
+    selecciona(qbxtest::control<QTreeView>(*m_v, QStringLiteral("lvDeclaraciones")), 0);
     TArbolVistaRapida* a = m_v->ArbolVistaRapida();
     const TNodoVistaRapida& raiz = *a->Raices().front();
     const TNodoVistaRapida* items = nullptr;
@@ -304,50 +308,52 @@ void TestVentanaVistaRapida::nodoLlenaOVaciaLaLista() {
         if (h->Texto == QLatin1String("ITEMS"))
             items = h.get();
     QVERIFY(items);
-    m_v->tvVistaRapida->setCurrentIndex(a->Indice(items->Hijos.front().get()));
+    qbxtest::control<QTreeView>(*m_v, QStringLiteral("tvVistaRapida"))
+        ->setCurrentIndex(a->Indice(items->Hijos.front().get()));
     QCOMPARE(m_v->CamposVistaRapida()->Fila(0).Campo, QStringLiteral("Número de item"));
-    m_v->tvVistaRapida->setCurrentIndex(a->Indice(items));
+    qbxtest::control<QTreeView>(*m_v, QStringLiteral("tvVistaRapida"))->setCurrentIndex(a->Indice(items));
     QCOMPARE(m_v->CamposVistaRapida()->Cantidad(), 0);
 }
 
 void TestVentanaVistaRapida::expandirTodo() {
     paginaDuca();
     QVERIFY(agregaDeclaracion(QStringLiteral("UNO")));
-    selecciona(m_v->lvDeclaraciones, 0);
+    selecciona(qbxtest::control<QTreeView>(*m_v, QStringLiteral("lvDeclaraciones")), 0);
     TArbolVistaRapida* a = m_v->ArbolVistaRapida();
     const TNodoVistaRapida* items = BuscaNodoVistaRapida(*a, QStringLiteral("ITEMS"));
     QVERIFY(items);
     const QModelIndex item1 = a->Indice(items->Hijos.front().get());
-    QVERIFY(m_v->tvVistaRapida->isExpanded(a->Indice(items)));
-    QVERIFY(!m_v->tvVistaRapida->isExpanded(item1));
+    QVERIFY(qbxtest::control<QTreeView>(*m_v, QStringLiteral("tvVistaRapida"))->isExpanded(a->Indice(items)));
+    QVERIFY(!qbxtest::control<QTreeView>(*m_v, QStringLiteral("tvVistaRapida"))->isExpanded(item1));
 
-    m_v->chbExpandirFull->click();
+    qbxtest::control<QCheckBox>(*m_v, QStringLiteral("chbExpandirFull"))->click();
     QVERIFY(qbxtest::globalesDePrueba().FullExpandDoc);
     QVERIFY(m_v->ExpandirFull());
-    QVERIFY(m_v->tvVistaRapida->isExpanded(item1));
-    m_v->chbExpandirFull->click();
+    QVERIFY(qbxtest::control<QTreeView>(*m_v, QStringLiteral("tvVistaRapida"))->isExpanded(item1));
+    qbxtest::control<QCheckBox>(*m_v, QStringLiteral("chbExpandirFull"))->click();
     QVERIFY(!qbxtest::globalesDePrueba().FullExpandDoc);
-    QVERIFY(!m_v->tvVistaRapida->isExpanded(item1));
-    QVERIFY(m_v->tvVistaRapida->isExpanded(a->Indice(items)));
+    QVERIFY(!qbxtest::control<QTreeView>(*m_v, QStringLiteral("tvVistaRapida"))->isExpanded(item1));
+    QVERIFY(qbxtest::control<QTreeView>(*m_v, QStringLiteral("tvVistaRapida"))->isExpanded(a->Indice(items)));
 }
 
 void TestVentanaVistaRapida::buscarEnElArbol() {
     paginaDuca();
     QVERIFY(agregaDeclaracion(QStringLiteral("UNO")));
-    selecciona(m_v->lvDeclaraciones, 0);
+    selecciona(qbxtest::control<QTreeView>(*m_v, QStringLiteral("lvDeclaraciones")), 0);
     TArbolVistaRapida* a = m_v->ArbolVistaRapida();
     const QModelIndex raiz = a->index(0, 0);
-    QCOMPARE(m_v->edBuscar->placeholderText(), QStringLiteral("buscar"));
-    QTest::keyClicks(m_v->edBuscar, QStringLiteral("pa"));
-    QCOMPARE(m_v->edBuscar->text(), QStringLiteral("PA"));
-    QCOMPARE(m_v->tvVistaRapida->currentIndex(), raiz);
-    QTest::keyClicks(m_v->edBuscar, QStringLiteral("g"));
-    const QModelIndex pagos = m_v->tvVistaRapida->currentIndex();
+    QCOMPARE(qbxtest::control<QLineEdit>(*m_v, QStringLiteral("edBuscar"))->placeholderText(),
+             QStringLiteral("buscar"));
+    QTest::keyClicks(qbxtest::control<QLineEdit>(*m_v, QStringLiteral("edBuscar")), QStringLiteral("pa"));
+    QCOMPARE(qbxtest::control<QLineEdit>(*m_v, QStringLiteral("edBuscar"))->text(), QStringLiteral("PA"));
+    QCOMPARE(qbxtest::control<QTreeView>(*m_v, QStringLiteral("tvVistaRapida"))->currentIndex(), raiz);
+    QTest::keyClicks(qbxtest::control<QLineEdit>(*m_v, QStringLiteral("edBuscar")), QStringLiteral("g"));
+    const QModelIndex pagos = qbxtest::control<QTreeView>(*m_v, QStringLiteral("tvVistaRapida"))->currentIndex();
     QCOMPARE(pagos.data().toString(), QStringLiteral("PAGOS"));
-    QVERIFY(m_v->tvVistaRapida->isExpanded(pagos));
+    QVERIFY(qbxtest::control<QTreeView>(*m_v, QStringLiteral("tvVistaRapida"))->isExpanded(pagos));
     // A new document clears the box.
     m_v->CargaVistaRapidaDec(m_v->Listas()->DeclaracionSeleccionada(), true);
-    QCOMPARE(m_v->edBuscar->text(), QString());
+    QCOMPARE(qbxtest::control<QLineEdit>(*m_v, QStringLiteral("edBuscar"))->text(), QString());
 }
 
 void TestVentanaVistaRapida::edicionSoloEnTransitoPendiente_data() {
@@ -371,15 +377,15 @@ void TestVentanaVistaRapida::edicionSoloEnTransitoPendiente() {
     bool abierto = false;
     const auto vigia = alAbrirse<TfrmEzInputBase>([&](TfrmEzInputBase*) { abierto = true; });
     const QModelIndex i = m_v->CamposVistaRapida()->index(fila, 0);
-    m_v->lvVistaRapida->setCurrentIndex(i);
-    emit m_v->lvVistaRapida->doubleClicked(i);
+    qbxtest::control<QTreeView>(*m_v, QStringLiteral("lvVistaRapida"))->setCurrentIndex(i);
+    emit qbxtest::control<QTreeView>(*m_v, QStringLiteral("lvVistaRapida"))->doubleClicked(i);
     QCOMPARE(abierto, activa);
 
     // A declaration shown afterwards turns the edit off.
     m_v->ColapsaVistaRapida(false);
     paginaDuca();
     QVERIFY(agregaDeclaracion(QStringLiteral("UNO")));
-    selecciona(m_v->lvDeclaraciones, 0);
+    selecciona(qbxtest::control<QTreeView>(*m_v, QStringLiteral("lvDeclaraciones")), 0);
     QCOMPARE(textoRaiz(*m_v), QStringLiteral("IM4"));
     QVERIFY(!m_v->EdicionCamposActiva());
 }
@@ -441,8 +447,8 @@ void TestVentanaVistaRapida::edicionDeTransito() {
         d->btnAceptar->click();
     });
     const QModelIndex i = lista.index(fila, 0);
-    m_v->lvVistaRapida->setCurrentIndex(i);
-    emit m_v->lvVistaRapida->doubleClicked(i);
+    qbxtest::control<QTreeView>(*m_v, QStringLiteral("lvVistaRapida"))->setCurrentIndex(i);
+    emit qbxtest::control<QTreeView>(*m_v, QStringLiteral("lvVistaRapida"))->doubleClicked(i);
     QCOMPARE(abierto, dialogo);
     QCOMPARE(lista.Fila(fila).Contenido, mostrado);
 
@@ -485,9 +491,9 @@ void TestVentanaVistaRapida::notas() {
         TItemListaDec* fila = agregaDeclaracion(QStringLiteral("UNO"));
         QVERIFY(fila);
         fila->Observaciones = QStringLiteral("NOTAS ANTERIORES");
-        selecciona(m_v->lvDeclaraciones, 0);
-        memo = m_v->memoDec;
-        panel = m_v->pnlNotasDec;
+        selecciona(qbxtest::control<QTreeView>(*m_v, QStringLiteral("lvDeclaraciones")), 0);
+        memo = qbxtest::control<QPlainTextEdit>(*m_v, QStringLiteral("memoDec"));
+        panel = qbxtest::control<QLabel>(*m_v, QStringLiteral("pnlNotasDec"));
         consulta = QStringLiteral("SELECT OBSERVACIONES FROM DATDEC WHERE ANIOID = %1 AND NROID = %2 AND "
                                   "IDSOLICITUD = '0'")
                        .arg(fila->AnioId)
@@ -495,7 +501,8 @@ void TestVentanaVistaRapida::notas() {
         filaObs = [this] { return m_v->Listas()->DeclaracionSeleccionada()->Observaciones; };
     } else if (lista == 1) {
         m_v->AppPagerItems0Click();
-        m_v->PagerDeclaraciones->setCurrentWidget(m_v->PageDecVal);
+        qbxtest::control<QTabWidget>(*m_v, QStringLiteral("PagerDeclaraciones"))
+            ->setCurrentWidget(qbxtest::control<QWidget>(*m_v, QStringLiteral("PageDecVal")));
         TDecVal dv;
         dv.rtnImportador = QStringLiteral("08019000123456");
         const auto decVal = m_dec->dec->GuardaDeclaracionValor(dv);
@@ -503,9 +510,9 @@ void TestVentanaVistaRapida::notas() {
         auto fila = std::make_unique<TItemListaDecVal>(*decVal);
         fila->Observaciones = QStringLiteral("NOTAS ANTERIORES");
         m_v->Listas()->AgregaItemDeclaracionValor(std::move(fila), dv, false);
-        selecciona(m_v->lvDecValor, 0);
-        memo = m_v->memoDec;
-        panel = m_v->pnlNotasDec;
+        selecciona(qbxtest::control<QTreeView>(*m_v, QStringLiteral("lvDecValor")), 0);
+        memo = qbxtest::control<QPlainTextEdit>(*m_v, QStringLiteral("memoDec"));
+        panel = qbxtest::control<QLabel>(*m_v, QStringLiteral("pnlNotasDec"));
         consulta = QStringLiteral("SELECT OBSERVACIONES FROM DECVAL WHERE ANIOID = %1 AND NROID = %2")
                        .arg(decVal->AnioId)
                        .arg(decVal->NroId);
@@ -518,9 +525,9 @@ void TestVentanaVistaRapida::notas() {
         auto fila = std::make_unique<TItemListaMan>(*man);
         fila->Observaciones = QStringLiteral("NOTAS ANTERIORES");
         m_v->Listas()->AgregaItemManifesto(std::move(fila), datos, false);
-        selecciona(m_v->lvManifiestos, 0);
-        memo = m_v->memoMan;
-        panel = m_v->pnlNotasMan;
+        selecciona(qbxtest::control<QTreeView>(*m_v, QStringLiteral("lvManifiestos")), 0);
+        memo = qbxtest::control<QPlainTextEdit>(*m_v, QStringLiteral("memoMan"));
+        panel = qbxtest::control<QLabel>(*m_v, QStringLiteral("pnlNotasMan"));
         consulta = QStringLiteral("SELECT OBSERVACIONES FROM DATMAN WHERE ANIOID = %1 AND NROID = %2 AND "
                                   "IDSOLICITUD = '0'")
                        .arg(man->AnioId)
@@ -555,11 +562,11 @@ void TestVentanaVistaRapida::notasSinManifiestoSeleccionado() {
     m_v->AppPagerItems1Click();
     bool abierto = false;
     const auto vigia = alAbrirse<TfrmEZInputMemo>([&](TfrmEZInputMemo*) { abierto = true; });
-    dobleClick(m_v->memoMan->viewport());
-    dobleClick(m_v->pnlNotasMan);
+    dobleClick(qbxtest::control<QPlainTextEdit>(*m_v, QStringLiteral("memoMan"))->viewport());
+    dobleClick(qbxtest::control<QLabel>(*m_v, QStringLiteral("pnlNotasMan")));
     QTest::qWait(50);
     QVERIFY(!abierto);
-    QCOMPARE(m_v->pnlNotasDTI->text(), QStringLiteral("  Observaciones"));
+    QCOMPARE(qbxtest::control<QLabel>(*m_v, QStringLiteral("pnlNotasDTI"))->text(), QStringLiteral("  Observaciones"));
 }
 
 int main(int argc, char** argv) {
