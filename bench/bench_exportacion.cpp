@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     TComandosArchivo comandos(
         {&g, &qbxsample::catalogoDeMuestra(), base.dec.get(), &man, &listas, &fabrica, &ventana, &ventana, nullptr});
     reloj.restart();
-    comandos.Exporta(TOrigenArchivo::Declaraciones);
+    comandos.Exporta(TipoLista::Declaraciones);
     const qint64 totalNs = reloj.nsecsElapsed();
     const qint64 bytes = QFileInfo(archivo).size();
     if (cuadros.shown().size() != 1 || bytes == 0) {

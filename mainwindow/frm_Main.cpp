@@ -62,8 +62,6 @@
 
 #include <exception>
 
-using qbx::ventana::TListaDocumentos;
-
 namespace {
 
 // The toolbar pages, the declaration pages and the side-menu rows by their index.
@@ -676,20 +674,23 @@ void TfrmMain::btnActualizarClick() {
         qbx::MuestraError(QStringLiteral("Base de datos no activa."), qbx::kTituloError.toString(), this);
         return;
     }
-    const TListaDocumentos lista = qbx::ventana::ListaDeRefresco(MainToolBarPager->currentIndex(),
-                                                                 PagerDeclaraciones->currentWidget() == PageDecVal);
+    const std::optional<qbx::TipoLista> refresco = qbx::ventana::ListaDeRefresco(
+        MainToolBarPager->currentIndex(), PagerDeclaraciones->currentWidget() == PageDecVal);
+    if (!refresco)
+        return;
+    const qbx::TipoLista lista = *refresco;
     QDate* desde = nullptr;
     switch (lista) {
-    case TListaDocumentos::DeclaracionesValor:
+    case qbx::TipoLista::DecValor:
         desde = &FFechaIniDecVal;
         break;
-    case TListaDocumentos::Declaraciones:
+    case qbx::TipoLista::Declaraciones:
         desde = &FFechaIniDec;
         break;
-    case TListaDocumentos::Manifiestos:
+    case qbx::TipoLista::Manifiestos:
         desde = &FFechaIniMan;
         break;
-    case TListaDocumentos::Ninguna:
+    case qbx::TipoLista::Transitos:
         return;
     }
     PonIndicador(true);
@@ -732,20 +733,6 @@ void TfrmMain::MuestraHintActualizar(const QDate& desde) {
 // ---- the lists: loading, selection, availability, quick view ---------------------------------------
 
 namespace {
-
-qbx::disponibilidad::TLista aLista(qbx::mainwindow::TipoLista t) {
-    switch (t) {
-    case qbx::mainwindow::TipoLista::Declaraciones:
-        return qbx::disponibilidad::TLista::Declaraciones;
-    case qbx::mainwindow::TipoLista::DecValor:
-        return qbx::disponibilidad::TLista::DecValor;
-    case qbx::mainwindow::TipoLista::Manifiestos:
-        return qbx::disponibilidad::TLista::Manifiestos;
-    case qbx::mainwindow::TipoLista::Transitos:
-        break;
-    }
-    return qbx::disponibilidad::TLista::Transitos;
-}
 
 qbx::disponibilidad::TFilaSel filaSel(const qbx::mainwindow::TFila& f) {
     if (f.dec)
@@ -898,7 +885,7 @@ void TfrmMain::SeleccionCambia(qbx::mainwindow::TipoLista lista, const QItemSele
         return;
     const QList<qbx::mainwindow::TFila*> filas = FilasSeleccionadas(lista);
     qbx::disponibilidad::TSituacionSeleccion sit;
-    sit.Lista = aLista(lista);
+    sit.Lista = lista;
     sit.PaginaDec = PaginaDec();
     sit.Seleccionada = !seleccionados.isEmpty();
     const qbx::mainwindow::TFila* nueva =
@@ -1005,23 +992,23 @@ void TfrmMain::HabilitaBotonesManifiestos(TItemListaMan* ItemMan) {
 
 // ---- quick view: see the end of the file ----
 
-void TfrmMain::Reselecciona(TListaDocumentos lista) {
+void TfrmMain::Reselecciona(qbx::TipoLista lista) {
     if (!FListas)
         return;
     switch (lista) {
-    case TListaDocumentos::DeclaracionesValor:
+    case qbx::TipoLista::DecValor:
         if (!FItemDecVal.Vacia() && !FListas->ReseleccionaDecVal(FItemDecVal.AnioId, FItemDecVal.NroId))
             FItemDecVal = {};
         break;
-    case TListaDocumentos::Declaraciones:
+    case qbx::TipoLista::Declaraciones:
         if (!FItemDec.Vacia() && !FListas->ReseleccionaDeclaracion(FItemDec.AnioId, FItemDec.NroId))
             FItemDec = {};
         break;
-    case TListaDocumentos::Manifiestos:
+    case qbx::TipoLista::Manifiestos:
         if (!FItemMan.Vacia() && !FListas->ReseleccionaManifiesto(FItemMan.AnioId, FItemMan.NroId))
             FItemMan = {};
         break;
-    case TListaDocumentos::Ninguna:
+    case qbx::TipoLista::Transitos:
         break;
     }
 }
@@ -1486,11 +1473,10 @@ void TfrmMain::ConectaArchivos() {
 
 namespace {
 
-qbx::ventana::TOrigenArchivo origenArchivo(const TfrmMain& v, QObject* Sender, const char* botonMan) {
+qbx::TipoLista origenArchivo(const TfrmMain& v, QObject* Sender, const char* botonMan) {
     if (Sender && Sender->objectName() == QLatin1String(botonMan))
-        return qbx::ventana::TOrigenArchivo::Manifiestos;
-    return v.PaginaDatDecActiva() ? qbx::ventana::TOrigenArchivo::Declaraciones
-                                  : qbx::ventana::TOrigenArchivo::DecValor;
+        return qbx::TipoLista::Manifiestos;
+    return v.PaginaDatDecActiva() ? qbx::TipoLista::Declaraciones : qbx::TipoLista::DecValor;
 }
 
 } // namespace
@@ -1589,14 +1575,13 @@ bool TfrmMain::VistaRapidaAbierta() const {
     return !panelVistaRapida->isHidden() && !FVistaColapsada;
 }
 
-qbx::vistarapida::TPaginaVistaRapida TfrmMain::PaginaVistaRapida() const {
-    using qbx::vistarapida::TPaginaVistaRapida;
+qbx::TipoLista TfrmMain::PaginaVistaRapida() const {
+    using qbx::TipoLista;
     if (subPageControl->currentWidget() == tabSubMan)
-        return TPaginaVistaRapida::Manifiestos;
+        return TipoLista::Manifiestos;
     if (subPageControl->currentWidget() == tabSubTra)
-        return TPaginaVistaRapida::Transitos;
-    return PagerDeclaraciones->currentWidget() == PageDecVal ? TPaginaVistaRapida::DeclaracionesValor
-                                                             : TPaginaVistaRapida::Declaraciones;
+        return TipoLista::Transitos;
+    return PagerDeclaraciones->currentWidget() == PageDecVal ? TipoLista::DecValor : TipoLista::Declaraciones;
 }
 
 // Builds the tree of the document just read; the view takes its expansion also when reading the
@@ -1814,15 +1799,15 @@ void TfrmMain::memoDecDblClick(QObject* Sender) {
     if (MainToolBarPager->currentWidget() == tbpDeclaraciones && FListas) {
         memo = memoDec;
         if (PagerDeclaraciones->currentWidget() == PageDatDec) {
-            s.Pagina = qbx::vistarapida::TPaginaNotas::Declaraciones;
+            s.Pagina = qbx::TipoLista::Declaraciones;
             s.Declaracion = FListas->DeclaracionSeleccionada();
         } else {
-            s.Pagina = qbx::vistarapida::TPaginaNotas::DeclaracionesValor;
+            s.Pagina = qbx::TipoLista::DecValor;
             s.DeclaracionValor = FListas->DecValSeleccionada();
         }
     } else if (MainToolBarPager->currentWidget() == tbpManifiestos && FListas) {
         memo = memoMan;
-        s.Pagina = qbx::vistarapida::TPaginaNotas::Manifiestos;
+        s.Pagina = qbx::TipoLista::Manifiestos;
         s.Manifiesto = FListas->ManifiestoSeleccionado();
     }
     if (!memo)

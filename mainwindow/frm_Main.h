@@ -58,7 +58,6 @@ namespace qbx::vistarapida {
 class TArbolVistaRapida;
 class TListaCampos;
 struct TExpansion;
-enum class TPaginaVistaRapida;
 } // namespace qbx::vistarapida
 namespace qbx::ventana {
 class IFabricaEditores;
@@ -87,7 +86,6 @@ class IServicioArancel;
 }
 
 // The data modules, handed over once the start-up has created them.
-using TListaDocumentos = qbx::ventana::TListaDocumentos;
 
 struct TModulosVentana {
     TdmPluvexDat* Dat = nullptr;
@@ -457,7 +455,7 @@ private:
                    const QList<qbx::mainwindow::TFila*>& filas);
     void AplicaComandos(const qbx::disponibilidad::TEstadoComandos& estado);
     void SeleccionaLateral(const QString& texto);
-    void Reselecciona(TListaDocumentos lista);
+    void Reselecciona(qbx::TipoLista lista);
     // The manifest row selected in lvManifiestos, and its row put back after a change of status.
     std::optional<TItemListaMan> ManifiestoSeleccionado() const;
     void ReinsertaManifiesto(const TItemListaMan& item, const TDatMan& manifiesto);
@@ -491,7 +489,7 @@ private:
     // ---- quick view ----
     void CreaVistaRapida(QWidget* parent);
     bool VistaRapidaAbierta() const;
-    qbx::vistarapida::TPaginaVistaRapida PaginaVistaRapida() const;
+    qbx::TipoLista PaginaVistaRapida() const;
     void MuestraArbol(const std::function<qbx::vistarapida::TExpansion()>& llena);
     qbx::vistarapida::TArbolVistaRapida* FArbolVista = nullptr; // children of the window
     qbx::vistarapida::TListaCampos* FCamposVista = nullptr;
