@@ -1057,7 +1057,7 @@ struct TListasPrincipales::Impl : IFuenteLista, ITextosLista {
     }
 
     // The side list of the groups of a list that may be grouped by importer.
-    QStandardItemModel& lateral(TipoLista t) { return t == TipoLista::Declaraciones ? impDec : impDecVal; }
+    QStandardItemModel& modeloLateral(TipoLista t) { return t == TipoLista::Declaraciones ? impDec : impDecVal; }
 
     void expandeGrupos(TipoLista t) {
         QTreeView* v = vistas[size_t(idx(t))];
@@ -1140,7 +1140,7 @@ struct TListasPrincipales::Impl : IFuenteLista, ITextosLista {
     int grupoPara(TipoLista t, const TFila& f) {
         esperaGrupos(t);
         TModeloLista& m = modelo(t);
-        if (t == TipoLista::Declaraciones && agrupaPorUsuario(t)) {
+        if (agrupaPorUsuario(t)) {
             for (int g = 0; g < m.CantidadGrupos(); ++g) {
                 if (m.Grupo(g).cabecera == f.dec->NomUsuario)
                     return m.Grupo(g).id;
@@ -1921,7 +1921,8 @@ bool TListasPrincipales::OrdenaPorColumna(TipoLista lista, int column) {
     const QString campo = CampoOrden(lista, column);
     if (campo.isEmpty())
         return false;
-    if (lista == TipoLista::Declaraciones && FEntorno.globales->AgruparDatos)
+    // A grouped list keeps its groups' order.
+    if (d->agrupaPorUsuario(lista) || d->agrupaPorImportador(lista))
         return false;
     int& orden = d->orden[size_t(idx(lista))];
     orden = orden == 1 ? 0 : 1;
