@@ -7,6 +7,9 @@
 
 #include <cmath>
 
+// The descriptions name only the fields that differ from their defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace qbx::mainwindow {
 
 namespace {
