@@ -35,11 +35,17 @@ void cierraModales(QWidget* ventana) {
     }
 }
 
-void cierraPorSenal(QWidget* ventana) {
+} // namespace
+
+void CierraPorSenal(TfrmMain* ventana) {
+    // Nobody is there to answer: the close asks nothing and leaves a due backup for the next
+    // ordinary close.
+    ventana->CierreSinUsuario();
     // Code that was waiting on a closed dialog may open another before control is back in the main
     // loop (the next step of the first show, the next error of a start-up that fails): keep closing
     // them. A signal that comes during the first show (a dialog of it open) ends only the loops
-    // running then, before the main loop has begun: keep asking the main loop to end as well.
+    // running then, before the main loop has begun: keep asking the main loop to end as well. The
+    // watch runs before the first attempt, so a dialog that the close itself opens is closed too.
     auto cerrada = std::make_shared<bool>(false);
     const auto intenta = [ventana, cerrada] {
         cierraModales(ventana);
@@ -48,13 +54,11 @@ void cierraPorSenal(QWidget* ventana) {
         *cerrada = true;
         QCoreApplication::quit();
     };
-    intenta();
     auto* vigia = new QTimer(ventana);
     QObject::connect(vigia, &QTimer::timeout, ventana, intenta);
     vigia->start(100);
+    intenta();
 }
-
-} // namespace
 
 QList<TArranque::Modulo> ModulosDelPrograma() {
     return {
@@ -110,7 +114,7 @@ int EjecutaPrograma(QApplication& app, const OpcionesPrograma& opciones) {
     QObject::connect(&instancia, &platform::SingleInstance::appMessageReceived, ventana,
                      &TfrmMain::ProcesaMensajeInstancia);
     QObject::connect(&senales, &platform::TerminationSignals::terminationRequested, ventana,
-                     [ventana] { cierraPorSenal(ventana); });
+                     [ventana] { CierraPorSenal(ventana); });
     auto registrado = std::make_shared<bool>(false);
     QObject::connect(ventana, &TfrmMain::cargaTerminada, ventana, [registrado] {
         if (*registrado)

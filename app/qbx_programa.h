@@ -11,6 +11,7 @@
 
 class QApplication;
 class QWidget;
+class TfrmMain;
 
 namespace qbx::app {
 
@@ -24,6 +25,10 @@ struct OpcionesPrograma {
 
 // The main window and the four data modules, in the order they are created.
 QList<TArranque::Modulo> ModulosDelPrograma();
+
+// What a termination signal (a logout, a shutdown, kill, Ctrl+C) does: the window closes as if the
+// user closed it, without a question or a backup, its open dialogs closed first, and the main loop ends.
+void CierraPorSenal(TfrmMain* ventana);
 
 // Runs the program in the application object; the exit code of the process.
 int EjecutaPrograma(QApplication& app, const OpcionesPrograma& opciones = {});

@@ -43,7 +43,7 @@ ResultadoInstancia ObtieneInstanciaUnica(platform::SingleInstance& instancia, co
     QElapsedTimer sinAvance; // how long the switch has found nothing left to end
     for (;;) {
         if (instancia.tryAcquire()) {
-            platform::TerminaOtrasCopias(opciones.exeName, propio);
+            platform::TerminaOtrasCopias(opciones.exeName, propio, instancia.folder());
             return ResultadoInstancia::Obtenida;
         }
         if (!instancia.anotherCopyHolds()) {
@@ -54,7 +54,7 @@ ResultadoInstancia ObtieneInstanciaUnica(platform::SingleInstance& instancia, co
             return ResultadoInstancia::Obtenida;
         }
         if (cerrarSinPreguntar) {
-            if (platform::TerminaOtrasCopias(opciones.exeName, propio)) {
+            if (platform::TerminaOtrasCopias(opciones.exeName, propio, instancia.folder())) {
                 sinAvance.invalidate();
                 continue;
             }
@@ -73,7 +73,7 @@ ResultadoInstancia ObtieneInstanciaUnica(platform::SingleInstance& instancia, co
         const QMessageBox::StandardButton respuesta =
             Pregunta(kPreguntaOtraCopia.toString(), kTituloInformacion.toString(), QMessageBox::Yes | QMessageBox::No);
         if (respuesta == QMessageBox::Yes) {
-            platform::TerminaOtrasCopias(opciones.exeName, propio);
+            platform::TerminaOtrasCopias(opciones.exeName, propio, instancia.folder());
             // Ended copies need a moment to let go of the lock.
             if (opciones.esperaReintentoMs > 0)
                 QThread::msleep(static_cast<unsigned long>(opciones.esperaReintentoMs));

@@ -1,6 +1,7 @@
 #pragma once
-// How the program starts and ends. One copy runs per user: a second start either ends the running
-// copy ("docloseapp", or Yes to the question) or hands over to it and exits. The copy that runs
+// How the program starts and ends. One copy runs per user and runtime folder (where the lock lives):
+// a second start either ends the running copy ("docloseapp", or Yes to the question) or hands over
+// to it and exits. Only copies of the same account under the same lock are ever ended. The copy that runs
 // creates its long-lived objects in a fixed order (the global data module, the splash window, then
 // the main window and the data modules) and destroys them in the reverse order when it ends.
 

@@ -135,11 +135,20 @@ QPalette paleta(const Estilo& estilo) {
         textoInactivo = QColor(0x78, 0x78, 0x78);
         break;
     }
+    // Inactive text still carries data (read-only fields, descriptions shown greyed), so it is dimmed
+    // only as far as it stays readable on every surface it is drawn on.
+    textoInactivo = ColorLegible(textoInactivo, {fondo, base, boton});
+    // Selected text is white or black, whichever stands out more, on an accent made to read under it.
+    const QColor blanco(Qt::white);
+    const QColor negro(Qt::black);
+    const QColor textoResaltado = Contraste(blanco, acento) >= Contraste(negro, acento) ? blanco : negro;
+    const QColor resalte = ColorLegible(acento, {textoResaltado});
+    const QColor alterna = estilo.familia == Familia::Oscuro ? base.lighter(115) : base.darker(105);
     QPalette p;
     p.setColor(QPalette::Window, fondo);
     p.setColor(QPalette::WindowText, texto);
     p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, estilo.familia == Familia::Oscuro ? base.lighter(115) : base.darker(105));
+    p.setColor(QPalette::AlternateBase, alterna);
     p.setColor(QPalette::Text, texto);
     p.setColor(QPalette::Button, boton);
     p.setColor(QPalette::ButtonText, texto);
@@ -147,15 +156,78 @@ QPalette paleta(const Estilo& estilo) {
     p.setColor(QPalette::ToolTipBase, boton);
     p.setColor(QPalette::ToolTipText, texto);
     p.setColor(QPalette::PlaceholderText, textoInactivo);
-    p.setColor(QPalette::Highlight, acento);
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::Link, acento.lighter(estilo.familia == Familia::Oscuro ? 130 : 100));
+    p.setColor(QPalette::Highlight, resalte);
+    p.setColor(QPalette::HighlightedText, textoResaltado);
+    p.setColor(QPalette::Link,
+               ColorLegible(acento.lighter(estilo.familia == Familia::Oscuro ? 130 : 100), {fondo, base, alterna}));
     for (const QPalette::ColorRole rol : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, rol, textoInactivo);
     return p;
 }
 
+// Relative luminance of a colour as the accessibility guidelines compute it.
+double luminancia(const QColor& color) {
+    const auto lineal = [](int canal) {
+        const double c = canal / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lineal(color.red()) + 0.7152 * lineal(color.green()) + 0.0722 * lineal(color.blue());
+}
+
+double contrasteMinimo(const QColor& color, const QList<QColor>& fondos) {
+    double minimo = 21.0;
+    for (const QColor& fondo : fondos)
+        minimo = std::min(minimo, Contraste(color, fondo));
+    return minimo;
+}
+
 } // namespace
+
+double Contraste(const QColor& a, const QColor& b) {
+    const double la = luminancia(a);
+    const double lb = luminancia(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor ColorLegible(const QColor& deseado, const QList<QColor>& fondos) {
+    if (contrasteMinimo(deseado, fondos) >= kContrasteMinimo)
+        return deseado;
+    const QColor hsl = deseado.toHsl();
+    const int tono = hsl.hslHue();
+    const int saturacion = hsl.hslSaturation();
+    const auto conLuz = [&](int luz) { return QColor::fromHsl(tono, saturacion, luz).toRgb(); };
+    // Towards white or towards black, whichever end reads better on all the backgrounds.
+    const int paso = contrasteMinimo(conLuz(255), fondos) >= contrasteMinimo(conLuz(0), fondos) ? 1 : -1;
+    int luz = hsl.lightness();
+    while (luz + paso >= 0 && luz + paso <= 255) {
+        luz += paso;
+        if (contrasteMinimo(conLuz(luz), fondos) >= kContrasteMinimo)
+            break;
+    }
+    return conLuz(luz);
+}
+
+QPalette PaletaDialogo(const QPalette& estilo) {
+    QPalette p = estilo;
+    const QColor panel = ColorWindows(kColorPanelDialogos);
+    if (Contraste(estilo.color(QPalette::Active, QPalette::WindowText), panel) >= kContrasteMinimo)
+        p.setColor(QPalette::Window, panel);
+    const QColor fondo = p.color(QPalette::Window);
+    for (const QPalette::ColorGroup grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (const QPalette::ColorRole rol : {QPalette::WindowText, QPalette::Link})
+            p.setColor(grupo, rol, ColorLegible(estilo.color(grupo, rol), {fondo}));
+    }
+    return p;
+}
+
+QColor ColorEtiquetaDialogo(const QPalette& estilo) {
+    return ColorLegible(ColorWindows(kColorEtiquetasDialogos),
+                        {PaletaDialogo(estilo).color(QPalette::Window), estilo.color(QPalette::Window)});
+}
+
+QColor ColorAviso(const QColor& fondo) {
+    return ColorLegible(QColor(Qt::red), {fondo});
+}
 
 QStringList NombresEstilos() {
     QStringList nombres;

@@ -3,6 +3,7 @@
 // the program (each a Qt style with a palette of its own), and the hue-luminance-saturation
 // arithmetic of the alternate row colour.
 
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtGui/QColor>
@@ -32,6 +33,24 @@ bool EsEstiloOscuro(const QString& nombre);
 bool EsEstiloGris(const QString& nombre);
 
 QPalette PaletaEstilo(const QString& nombre);
+
+// Text must stand out from its background by this contrast ratio (the accessibility guidelines'
+// level for ordinary text).
+inline constexpr double kContrasteMinimo = 4.5;
+// Contrast ratio of two colours, from 1 (the same) to 21 (black on white).
+double Contraste(const QColor& a, const QColor& b);
+// The colour nearest to `deseado` in hue that reads on every one of `fondos`: itself when it already
+// does, else lightened or darkened until it does.
+QColor ColorLegible(const QColor& deseado, const QList<QColor>& fondos);
+
+// The palette of a dialog body under a style whose palette is `estilo`: the program's panel colour
+// where the style's text reads on it (dark styles keep their own window colour), with window text,
+// links and inactive text that read on the panel.
+QPalette PaletaDialogo(const QPalette& estilo);
+// Label colour of the data dialogs, made to read on a dialog body and on the style's window.
+QColor ColorEtiquetaDialogo(const QPalette& estilo);
+// The red of a warning or of a field in error, made to read on `fondo`.
+QColor ColorAviso(const QColor& fondo);
 
 // Sets the named style on the whole application. False when the name is not built in or there is
 // no widget application.

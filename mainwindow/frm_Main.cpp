@@ -1332,6 +1332,9 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     if (FromUpdate)
         return;
     g.SaveMainFormLayOut();
+    // Not even the backup date is asked: the session manager will not wait for the data service.
+    if (FCierreSinUsuario)
+        return;
     qbx::ventana::TEntradaRespaldoCierre entrada;
     entrada.FromUpdate = FromUpdate;
     entrada.UserId = g.UserId;
@@ -1859,6 +1862,10 @@ void TfrmMain::EjecutaBusquedaLocal(const std::function<bool(QString&)>& carga) 
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
     }
+    // The quick view follows the new rows, as after a refresh: it keeps a document still listed and
+    // lets go of one that is not.
+    Reselecciona(qbx::ventana::ListaDeRefresco(MainToolBarPager->currentIndex(),
+                                               PagerDeclaraciones->currentWidget() == PageDecVal));
     if (!ok)
         qbx::MuestraError(error, qbx::kTituloError.toString(), this);
 }

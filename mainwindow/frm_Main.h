@@ -155,6 +155,9 @@ public:
     bool Bloqueada() const { return FBloqueada; }
     bool CerrandoApp() const { return FCerrandoApp; }
     bool FromUpdate = false;
+    // The next close comes from a termination signal (a logout, a shutdown, kill): nobody is there to
+    // answer a box, so it offers no backup and the backup stays due for the next ordinary close.
+    void CierreSinUsuario() { FCierreSinUsuario = true; }
     QDate FFechaIniDec, FFechaIniDecVal, FFechaIniMan;
     bool FSortOrderDec = false, FSortOrderDecVal = false, FSortOrderMan = false, FSortOrderDti = false;
     bool FBusquedaFiltarUsr = false;
@@ -479,6 +482,7 @@ private:
 
     bool FFirstShow = true;
     bool FCerrandoApp = false;
+    bool FCierreSinUsuario = false;
     bool FBloqueada = false;
     bool FIndicadorActivo = false;
     bool FDestruyendo = false;

@@ -1,5 +1,7 @@
 #include "qbx_informe_vista.h"
 
+#include "qbx_carpetasdialogo.h"
+
 #include <QtCore/QBuffer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
@@ -139,20 +141,23 @@ QString PideArchivoPdf(QWidget* parent, const QString& propuesto) {
         guion->archivos.pop_front();
         return ruta;
     }
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Exportar a PDF"), propuesto,
-                                        QStringLiteral("Archivos PDF (*.pdf)"));
+    QFileDialog dialogo(parent, QStringLiteral("Exportar a PDF"), QString(), QStringLiteral("Archivos PDF (*.pdf)"));
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    const QString tipo = platform::dialogFileKind(QString(), QStringLiteral("pdf"));
+    platform::startDialogIn(dialogo, tipo, propuesto);
+    return platform::runFileDialog(dialogo, tipo);
 }
 
 QString PideArchivoGuardar(QWidget* parent, const QString& titulo, const QString& propuesto, const QString& filtro,
                            const QString& sufijo) {
     if (guion)
         return PideArchivoPdf(parent, propuesto);
-    QFileDialog dialogo(parent, titulo, propuesto, filtro);
+    QFileDialog dialogo(parent, titulo, QString(), filtro);
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
     dialogo.setDefaultSuffix(sufijo);
-    if (dialogo.exec() != QDialog::Accepted)
-        return {};
-    return dialogo.selectedFiles().value(0);
+    const QString tipo = platform::dialogFileKind(filtro, sufijo);
+    platform::startDialogIn(dialogo, tipo, propuesto);
+    return platform::runFileDialog(dialogo, tipo);
 }
 
 QString PideArchivoAbrir(QWidget* parent, const QString& titulo, const QString& filtro) {
@@ -167,9 +172,9 @@ QString PideArchivoAbrir(QWidget* parent, const QString& titulo, const QString& 
     QFileDialog dialogo(parent, titulo, QString(), filtro);
     dialogo.setAcceptMode(QFileDialog::AcceptOpen);
     dialogo.setFileMode(QFileDialog::ExistingFile);
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
-        return {};
-    return dialogo.selectedFiles().constFirst();
+    const QString tipo = platform::dialogFileKind(filtro);
+    platform::startDialogIn(dialogo, tipo);
+    return platform::runFileDialog(dialogo, tipo);
 }
 
 bool PideImpresora(QPrinter& impresora, QWidget* parent) {

@@ -2,13 +2,16 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 
 #include <cerrno>
 #include <csignal>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace qbx::platform {
@@ -73,16 +76,83 @@ QString withoutExe(QString name) {
     return name;
 }
 
+// The folder as the system names it, so that two spellings of one folder compare equal.
+QString folderKey(const QString& folder) {
+    if (folder.isEmpty())
+        return QString();
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(folder) : canonical;
+}
+
+QString userName(qint64 uid) {
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(static_cast<uid_t>(uid), &entry, buffer, sizeof buffer, &found) != 0 || !found)
+        return QString();
+    return QString::fromLocal8Bit(found->pw_name);
+}
+
+// The runtime folder the process's environment names, worked out as the program itself does when
+// it starts: XDG_RUNTIME_DIR, else "runtime-<user>" in the temporary folder.
+QString processRuntimeFolder(qint64 pid, qint64 uid) {
+    QFile environment(procPath(pid, "environ"));
+    if (!environment.open(QIODevice::ReadOnly))
+        return QString();
+    QByteArray runtime;
+    QByteArray temporary;
+    for (const QByteArray& entry : environment.readAll().split('\0')) {
+        if (entry.startsWith("XDG_RUNTIME_DIR="))
+            runtime = entry.mid(16);
+        else if (entry.startsWith("TMPDIR="))
+            temporary = entry.mid(7);
+    }
+    if (!runtime.isEmpty())
+        return folderKey(QFile::decodeName(runtime));
+    const QString name = userName(uid);
+    if (name.isEmpty())
+        return QString();
+    const QString temp = temporary.isEmpty() ? QStringLiteral("/tmp") : QFile::decodeName(temporary);
+    return folderKey(temp + QStringLiteral("/runtime-") + name);
+}
+
+QStringList processOpenFiles(qint64 pid) {
+    QStringList files;
+    const QString fdFolder = procPath(pid, "fd");
+    const QStringList fds = QDir(fdFolder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& fd : fds) {
+        char target[4096];
+        const QByteArray link = QFile::encodeName(fdFolder + QLatin1Char('/') + fd);
+        const ssize_t length = ::readlink(link.constData(), target, sizeof target);
+        if (length > 0 && target[0] == '/')
+            files.append(QFile::decodeName(QByteArray(target, length)));
+    }
+    return files;
+}
+
+// What TerminaOtrasCopias weighs of one process; its pid stays 0 when it cannot be read.
+ProcessEntry describeProcess(qint64 pid) {
+    ProcessEntry process;
+    process.uid = processUid(pid);
+    process.exePath = processExe(pid);
+    if (process.uid < 0 || process.exePath.isEmpty())
+        return process;
+    process.pid = pid;
+    process.runtimeFolder = processRuntimeFolder(pid, process.uid);
+    process.openFiles = processOpenFiles(pid);
+    return process;
+}
+
 // A handle on the process that stays valid when the process id is reused, taken only when the
-// process is still the current user's and its executable passes accept. -1 otherwise.
-int openOwnProcess(qint64 pid, const std::function<bool(const QString&)>& accept) {
+// process is still the current user's and passes accept. -1 otherwise.
+int openOwnProcess(qint64 pid, const std::function<bool(qint64)>& accept) {
     if (pid <= 0)
         return -1;
     const int handle = pidfdOpen(pid);
     if (handle < 0)
         return -1;
     // Checked after opening: the handle now names this very process.
-    if (!isOwnProcess(pid) || !accept(processExe(pid))) {
+    if (!isOwnProcess(pid) || !accept(pid)) {
         ::close(handle);
         return -1;
     }
@@ -107,13 +177,14 @@ bool endOpened(int handle, int graceMs) {
     return ended;
 }
 
-bool endMatching(const QString& exeName, qint64 sparedPid) {
+// Ends each of the user's processes running exeName that accept takes (asked again once the
+// process is held, so that what is ended is what was weighed).
+bool endMatching(const QString& exeName, const std::function<bool(qint64)>& accept) {
     bool result = false;
-    const auto matches = [&exeName](const QString& exe) { return matchesExecutable(exe, exeName); };
     for (const ProcessEntry& process : listOwnProcesses()) {
-        if (process.pid == sparedPid || !matches(process.exePath))
+        if (!matchesExecutable(process.exePath, exeName) || !accept(process.pid))
             continue;
-        const int handle = openOwnProcess(process.pid, matches);
+        const int handle = openOwnProcess(process.pid, accept);
         if (handle < 0)
             continue; // gone meanwhile, or no longer what was listed
         result = endOpened(handle, kTerminateGraceMs);
@@ -125,15 +196,16 @@ bool endMatching(const QString& exeName, qint64 sparedPid) {
 
 QList<ProcessEntry> listOwnProcesses() {
     QList<ProcessEntry> processes;
+    const qint64 own = static_cast<qint64>(::getuid());
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
         bool numeric = false;
         const qint64 pid = entry.toLongLong(&numeric);
-        if (!numeric || !isOwnProcess(pid))
+        if (!numeric || processUid(pid) != own)
             continue;
         const QString exe = processExe(pid);
         if (!exe.isEmpty())
-            processes.append(ProcessEntry{pid, exe});
+            processes.append(ProcessEntry{pid, exe, own, {}, {}});
     }
     return processes;
 }
@@ -147,16 +219,32 @@ bool matchesExecutable(const QString& exePath, const QString& exeName) {
 }
 
 bool endProcess(qint64 pid, int graceMs) {
-    const int handle = openOwnProcess(pid, [](const QString&) { return true; });
+    const int handle = openOwnProcess(pid, [](qint64) { return true; });
     return handle >= 0 && endOpened(handle, graceMs);
 }
 
-bool TerminaOtrasCopias(const QString& ExeName, qint64 OwnPid) {
-    return endMatching(ExeName, OwnPid);
+bool isCopyOfSameLock(const ProcessEntry& process, const QString& ExeName, qint64 OwnPid, qint64 OwnUid,
+                      const QString& LockFolder) {
+    if (process.pid <= 0 || process.pid == OwnPid || process.uid < 0 || process.uid != OwnUid || LockFolder.isEmpty() ||
+        !matchesExecutable(process.exePath, ExeName))
+        return false;
+    const QString lock = QDir::cleanPath(LockFolder);
+    if (!process.runtimeFolder.isEmpty() && QDir::cleanPath(process.runtimeFolder) == lock)
+        return true;
+    return std::any_of(process.openFiles.begin(), process.openFiles.end(),
+                       [&lock](const QString& file) { return QFileInfo(file).path() == lock; });
+}
+
+bool TerminaOtrasCopias(const QString& ExeName, qint64 OwnPid, const QString& LockFolder) {
+    const QString lock = folderKey(LockFolder);
+    const qint64 uid = static_cast<qint64>(::getuid());
+    return endMatching(ExeName,
+                       [&](qint64 pid) { return isCopyOfSameLock(describeProcess(pid), ExeName, OwnPid, uid, lock); });
 }
 
 bool KillTask(const QString& ExeFileName) {
-    return endMatching(ExeFileName, 0);
+    return endMatching(ExeFileName,
+                       [&ExeFileName](qint64 pid) { return matchesExecutable(processExe(pid), ExeFileName); });
 }
 
 bool KillProcess(qint64 pid) {

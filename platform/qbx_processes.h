@@ -5,6 +5,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 namespace qbx::platform {
 
@@ -20,6 +21,10 @@ inline constexpr int kKillWaitMs = 2000;         // after SIGKILL
 struct ProcessEntry {
     qint64 pid = 0;
     QString exePath; // the executable, as the system reports it
+    qint64 uid = -1; // the real user id
+    // Read only for the copies that TerminaOtrasCopias weighs:
+    QString runtimeFolder; // the user's runtime folder its environment names (where its lock lives)
+    QStringList openFiles; // the files it holds open
 };
 
 // The current user's processes whose executable can be read.
@@ -33,11 +38,20 @@ bool matchesExecutable(const QString& exePath, const QString& exeName);
 // graceMs. True when it has ended; false when it is not the user's, has gone, or would not end.
 bool endProcess(qint64 pid, int graceMs);
 
-// Ends every other process of the current user running ExeName. The result is the outcome of the
-// last ending attempted (false when none was).
-bool TerminaOtrasCopias(const QString& ExeName, qint64 OwnPid);
+// Whether a running process is a copy of the program under the same single-instance lock as this
+// one: the program ExeName, run by the same account (OwnUid), and either started for the lock's
+// folder as its runtime folder or holding a file of that folder open (the lock itself); never the
+// own process. A copy of another session or another account has its own lock and its own unsaved
+// work: it is not this copy's to end.
+bool isCopyOfSameLock(const ProcessEntry& process, const QString& ExeName, qint64 OwnPid, qint64 OwnUid,
+                      const QString& LockFolder);
 
-// The same for every process running ExeFileName, this one included when it matches.
+// Ends every other copy of ExeName under the single-instance lock kept in LockFolder (as
+// isCopyOfSameLock() says): a stale copy of this session. The result is the outcome of the last
+// ending attempted (false when none was).
+bool TerminaOtrasCopias(const QString& ExeName, qint64 OwnPid, const QString& LockFolder);
+
+// Ends every process of the current user running ExeFileName, this one included when it matches.
 bool KillTask(const QString& ExeFileName);
 
 // Asks the process to close (SIGTERM), waits for it at most 5000 ms, then ends it (SIGKILL).

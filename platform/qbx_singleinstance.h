@@ -39,6 +39,7 @@ public:
     // timeoutMs. False when no copy listens.
     bool sendAppMessage(int timeoutMs = 2000) const;
 
+    QString folder() const { return m_folder; }
     QString lockFilePath() const;
     QString serverPath() const;
 

@@ -40,7 +40,7 @@ TfrmBuscaManDuxel::TfrmBuscaManDuxel(QWidget* AOwner, TdmPluvexMan& AMan) : QDia
     chkboxGrabarDatos = new QCheckBox(QStringLiteral("Habilitar grabar datos localmente"), this);
     chkboxGrabarDatos->setEnabled(false);
     lblYaExiste = new QLabel(QStringLiteral("Número de registro ya existe"), this);
-    lblYaExiste->setStyleSheet(QStringLiteral("color: red;"));
+    qbx::dialogos::ColoreaAviso(lblYaExiste);
     lblYaExiste->hide();
     agrega(QStringLiteral("Usuario:"), edUserIdDuxel);
     agrega(QStringLiteral("Manifiesto:"), edManifiesto);

@@ -165,6 +165,12 @@ void TfrmProcesaWS::btnCancelarClick() {
     done(QDialog::Rejected);
 }
 
+bool NroTransaccionValido(const QString& NroTrans) {
+    bool entero = false;
+    NroTrans.toInt(&entero);
+    return NroTrans.isEmpty() || entero;
+}
+
 void TfrmProcesaWS::ThreadDone() {
     qCInfo(lcQbx) << "THREAD"
                   << "ThreadDone";
@@ -188,6 +194,13 @@ void TfrmProcesaWS::ThreadDone() {
         FfechaHoraTrn = respuesta->fechaHoraTrn;
         FnroTransaccion = respuesta->nroTransaccion;
         FTexto = respuesta->texto;
+        // The history files the transaction number as a whole number: an answer that gives any other
+        // text is not a valid answer. It is said once here, and the number is dropped, so no store
+        // that files the answer fails on it again.
+        if (!NroTransaccionValido(FnroTransaccion)) {
+            FnroTransaccion.clear();
+            qbx::MuestraError(QStringLiteral("ERROR: Respuesta no valida."), qbx::kTituloError.toString(), this);
+        }
         if (respuesta->DatErr) {
             const QList<TMensajeError>& mensajes = respuesta->DatErr->Mensages;
             for (const TMensajeError& m : mensajes) {

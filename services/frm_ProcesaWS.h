@@ -17,6 +17,9 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 
+// Whether an answer's transaction number can be filed: empty, or a whole number.
+bool NroTransaccionValido(const QString& NroTrans);
+
 class TfrmProcesaWS : public QDialog, public IVentanaWS {
     Q_OBJECT
 public:

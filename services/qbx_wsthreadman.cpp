@@ -484,7 +484,7 @@ bool TWSThreadMan::ActualizaTablasDEI(TXDataClient& cliente, const TXControlReg&
     EnUI([this, &filtroGlobal] { filtroGlobal = g.Filtro1; });
     TRelevoProgreso relevo(
         [this](int leidos, int total) { EnTablas([=](IVentanaTablas& v) { v.ActualizaProgreso(leidos, total); }); });
-    // Replacements that failed while the download went on: the download did not succeed.
+    // Replacements that failed while the download went on, each already shown once.
     QStringList fallidas;
     bool termino = true;
     const QStringList& tablas = FSol.ListaTablas;
@@ -569,6 +569,11 @@ bool TWSThreadMan::ActualizaTablasDEI(TXDataClient& cliente, const TXControlReg&
                     int cuenta = 0;
                     const QString texto = catalogo->ProcesaXMLTablaRef(tabla, xml, &relevo, filtroGlobal, cuenta);
                     registros = cuenta;
+                    // A failure already shown for an earlier table has a cause that is no table's
+                    // own (a refused password, the service down, answers it cannot give): every
+                    // further table would fail the same way, so the download stops there.
+                    if (fallidas.contains(texto))
+                        break;
                     if (!texto.isEmpty()) {
                         EnTablas([&texto](IVentanaTablas& v) { v.MuestraErrorTabla(texto); });
                         fallidas.append(texto);
@@ -586,8 +591,9 @@ bool TWSThreadMan::ActualizaTablasDEI(TXDataClient& cliente, const TXControlReg&
                     textoDe(e) + QLatin1Char(')');
         termino = false;
     }
+    // Failures shown on the way leave nothing more to say, and no success to report.
     if (FErrorMsg.isEmpty() && !fallidas.isEmpty())
-        FErrorMsg = fallidas.join(QLatin1Char('\n'));
+        FErrorMsg = QStringLiteral("0");
     FNumRegistros = registros;
     return termino;
 }

@@ -1,6 +1,7 @@
 // A stand-in of the maker's data service on 127.0.0.1, for the tests and for trying the program by
-// hand. It speaks just enough HTTP/1.1 (keep-alive, Content-Length bodies) and knows nothing of
-// the program's own code: what it records is what went over the wire.
+// hand. It speaks just enough HTTP/1.1 (keep-alive, Content-Length bodies); what it records is what
+// went over the wire. Of the program it knows only the code tables that the download asks for and
+// the records of the tariff answer, to serve made-up tables (tablas_ficticias.h).
 //
 // Each test opens a scenario of its own and points the client at the scenario's prefix, so tests
 // running in parallel never share answers:
@@ -11,8 +12,9 @@
 // "codificacion": "gzip" | "deflate" | "deflate-crudo" | "", "declaraCodificacion": "<header only>",
 // "retrasoMs": n}. Scripted answers of an operation are
 // used in order; the last one stays for every later call. An operation without script gets the
-// canned answer (probes "OK", a token, an accepted session, an answer without errors), and so do
-// requests outside any scenario: that is how the program is tried by hand.
+// canned answer (probes "OK", a token, an accepted session, made-up code tables and tariff
+// positions, an answer without errors), and so do requests outside any scenario: that is how the
+// program is tried by hand.
 //
 // Usage: qbx_servicio_simulado [--puerto N] [--archivo-puerto FILE]
 //   port 0 (the default) takes a free one; FILE receives the port once the server listens.
@@ -29,6 +31,8 @@
 #include <QtCore/QTimer>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
+
+#include "tablas_ficticias.h"
 
 #include <zlib.h>
 
@@ -99,7 +103,13 @@ QJsonObject respuestaValor(const QJsonValue& valor) {
     return QJsonObject{{QStringLiteral("valor"), valor}};
 }
 
-QJsonObject respuestaEnlatada(const QString& operacion) {
+QJsonObject respuestaEnlatada(const QString& operacion, const QByteArray& cuerpo) {
+    const QJsonObject parametros = QJsonDocument::fromJson(cuerpo).object();
+    if (operacion == QLatin1String("ConsultaTablaReferencia"))
+        return respuestaValor(qbx::simulado::TablaReferencia(parametros.value(QStringLiteral("Tabla")).toString(),
+                                                             parametros.value(QStringLiteral("Filtro")).toString()));
+    if (operacion == QLatin1String("ConsultaNomenclador"))
+        return respuestaValor(qbx::simulado::Nomenclador(parametros.value(QStringLiteral("AJSon")).toString()));
     if (operacion.startsWith(QLatin1String("VerificarServidorActivo")))
         return respuestaValor(QStringLiteral("OK"));
     if (operacion == QLatin1String("IniciaSession"))
@@ -240,7 +250,7 @@ private:
         QJsonObject respuesta;
         QList<QJsonObject>& guion = e.guion[operacion];
         if (guion.isEmpty())
-            respuesta = respuestaEnlatada(operacion);
+            respuesta = respuestaEnlatada(operacion, cuerpo);
         else if (guion.size() == 1)
             respuesta = guion.first();
         else

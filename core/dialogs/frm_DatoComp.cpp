@@ -5,8 +5,10 @@
 #include "qbx_checks.h"
 #include "qbx_combocodigos.h"
 #include "qbx_dialogos.h"
+#include "qbx_estilos.h"
 
 #include <QtCore/QSignalBlocker>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -83,7 +85,7 @@ void TfrmDatoComp::construye() {
     cbValorDato->lineEdit()->setMaxLength(80);
     cbValorDato->setMinimumWidth(380);
     lblValido = new QLabel(QStringLiteral("Dato NO valido."), this);
-    lblValido->setStyleSheet(QStringLiteral("color: red;"));
+    qbx::dialogos::ColoreaAviso(lblValido);
     lblValido->hide();
 
     auto* etiquetaCodigo = new QLabel(QStringLiteral("Código"), this);
@@ -157,7 +159,9 @@ void TfrmDatoComp::verifica() {
     // Codes that are not checked never show the warning.
     const bool valido = qbx::datocomp::ValorValido(cbCodigoDato->CodigoSeleccionado(), valor).value_or(true);
     QPalette paleta = cbValorDato->lineEdit()->palette();
-    paleta.setColor(QPalette::Text, valido ? QColor(Qt::black) : QColor(Qt::red));
+    const QPalette estilo = QGuiApplication::palette();
+    paleta.setColor(QPalette::Text,
+                    valido ? estilo.color(QPalette::Text) : qbx::estilos::ColorAviso(estilo.color(QPalette::Base)));
     cbValorDato->lineEdit()->setPalette(paleta);
     lblValido->setVisible(!valido);
 }

@@ -6,7 +6,6 @@
 #include "qbx_dates.h"
 #include "qbx_datetime.h"
 #include "qbx_dialogos.h"
-#include "qbx_estilos.h"
 #include "qbx_mensajes.h"
 
 #include <QtCore/QUrl>
@@ -114,12 +113,6 @@ bool esControlDeDatos(const QWidget* control) {
     return qobject_cast<const QLineEdit*>(control) || qobject_cast<const QComboBox*>(control) ||
            qobject_cast<const QAbstractSpinBox*>(control) || qobject_cast<const QTextEdit*>(control) ||
            qobject_cast<const QPlainTextEdit*>(control);
-}
-
-void colorTexto(QLabel* etiqueta, const QColor& color) {
-    QPalette paleta = etiqueta->palette();
-    paleta.setColor(QPalette::WindowText, color);
-    etiqueta->setPalette(paleta);
 }
 
 } // namespace
@@ -259,7 +252,7 @@ bool TfrmErrores::ResaltaErrores() {
             control->setPalette(paleta);
         }
         if (error.DescLabel)
-            colorTexto(error.DescLabel, Qt::red);
+            qbx::dialogos::ColoreaAviso(error.DescLabel);
     }
     FErroresResaltados = true;
     return hayControl;
@@ -268,7 +261,7 @@ bool TfrmErrores::ResaltaErrores() {
 void TfrmErrores::ReseteaResaltaErrores() {
     for (const TErrorListItem& error : Errores()) {
         if (error.DescLabel)
-            colorTexto(error.DescLabel, qbx::ColorWindows(qbx::kColorEtiquetasDialogos));
+            qbx::dialogos::ColoreaEtiqueta(error.DescLabel);
         QWidget* control = error.Control.data();
         if (control && !esPaginador(control))
             control->setToolTip(QString());

@@ -3,6 +3,7 @@
 #include "qbx_estilos.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
 #include <QtGui/QValidator>
@@ -64,18 +65,43 @@ ISoporteDialogos& Soporte() {
 }
 
 void AplicaAspecto(QDialog* dialogo, bool fijo) {
+    // Only the roles the panel changes are set, so the rest still follows a change of style.
+    const QPalette cuerpo = estilos::PaletaDialogo(dialogo->palette());
     QPalette paleta = dialogo->palette();
-    paleta.setColor(QPalette::Window, ColorWindows(kColorPanelDialogos));
+    for (const QPalette::ColorGroup grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (const QPalette::ColorRole rol : {QPalette::Window, QPalette::WindowText, QPalette::Link})
+            paleta.setColor(grupo, rol, cuerpo.color(grupo, rol));
+    }
     dialogo->setPalette(paleta);
     dialogo->setAutoFillBackground(true);
     if (fijo && dialogo->layout())
         dialogo->layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void ColoreaEtiqueta(QLabel* etiqueta) {
+namespace {
+
+// A label is often coloured before its dialog takes the panel colour: its colour must read on the
+// background it has now and on the dialog body it will sit on.
+QList<QColor> fondosDeEtiqueta(const QLabel* etiqueta) {
+    return {etiqueta->palette().color(QPalette::Window),
+            estilos::PaletaDialogo(QGuiApplication::palette()).color(QPalette::Window)};
+}
+
+void colorDeTexto(QLabel* etiqueta, const QColor& color) {
     QPalette paleta = etiqueta->palette();
-    paleta.setColor(QPalette::WindowText, ColorWindows(kColorEtiquetasDialogos));
+    paleta.setColor(QPalette::WindowText, color);
     etiqueta->setPalette(paleta);
+}
+
+} // namespace
+
+void ColoreaEtiqueta(QLabel* etiqueta) {
+    colorDeTexto(etiqueta, estilos::ColorLegible(estilos::ColorEtiquetaDialogo(QGuiApplication::palette()),
+                                                 fondosDeEtiqueta(etiqueta)));
+}
+
+void ColoreaAviso(QLabel* etiqueta) {
+    colorDeTexto(etiqueta, estilos::ColorLegible(QColor(Qt::red), fondosDeEtiqueta(etiqueta)));
 }
 
 void CentraEnPantalla(QWidget* ventana) {

@@ -78,6 +78,8 @@ ISoporteDialogos& Soporte();
 void AplicaAspecto(QDialog* dialogo, bool fijo);
 // Label colour of the data dialogs.
 void ColoreaEtiqueta(QLabel* etiqueta);
+// The red of a warning label or of the label of a field in error.
+void ColoreaAviso(QLabel* etiqueta);
 // Centres a window on the screen it is on (the others centre on their owner).
 void CentraEnPantalla(QWidget* ventana);
 // Turns what is typed into upper case (fields that hold codes and references).

@@ -7,6 +7,7 @@
 #include "frm_CambiarClave.h"
 #include "frm_Main.h"
 #include "frm_StylePreview.h"
+#include "qbx_carpetasdialogo.h"
 #include "qbx_estilos.h"
 #include "qbx_logger.h"
 #include "qbx_mensajes.h"
@@ -424,11 +425,11 @@ void TfrmOpciones::RespaldoLocal() {
                         QStringLiteral("Archivos de Respaldo(*.ibk.zip)"));
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
     dialogo.setDefaultSuffix(QStringLiteral("ibk.zip"));
-    dialogo.selectFile(QStringLiteral("*.bck.zip"));
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+    qbx::platform::startDialogIn(dialogo, dialogo.defaultSuffix(), QStringLiteral("*.bck.zip"));
+    const QString archivo = qbx::platform::runFileDialog(dialogo, dialogo.defaultSuffix());
+    if (archivo.isEmpty())
         return;
-    qbx::respaldo::TComandosRespaldo(g, *FEntorno.Dat, *FEntorno.Base, *FEntorno.Servicio, this)
-        .RespaldoLocal(dialogo.selectedFiles().first());
+    qbx::respaldo::TComandosRespaldo(g, *FEntorno.Dat, *FEntorno.Base, *FEntorno.Servicio, this).RespaldoLocal(archivo);
 }
 
 void TfrmOpciones::RestauraLocal() {
@@ -439,11 +440,11 @@ void TfrmOpciones::RestauraLocal() {
     dialogo.setAcceptMode(QFileDialog::AcceptOpen);
     dialogo.setFileMode(QFileDialog::ExistingFile);
     dialogo.setDefaultSuffix(QStringLiteral("ibk.zip"));
-    dialogo.selectFile(QStringLiteral("*.bck.zip"));
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+    qbx::platform::startDialogIn(dialogo, dialogo.defaultSuffix(), QStringLiteral("*.bck.zip"));
+    const QString archivo = qbx::platform::runFileDialog(dialogo, dialogo.defaultSuffix());
+    if (archivo.isEmpty())
         return;
-    qbx::respaldo::TComandosRespaldo(g, *FEntorno.Dat, *FEntorno.Base, *FEntorno.Servicio, this)
-        .RestauraLocal(dialogo.selectedFiles().first());
+    qbx::respaldo::TComandosRespaldo(g, *FEntorno.Dat, *FEntorno.Base, *FEntorno.Servicio, this).RestauraLocal(archivo);
 }
 
 void TfrmOpciones::RespaldoEnLinea() {

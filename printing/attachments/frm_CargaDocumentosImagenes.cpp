@@ -12,6 +12,7 @@
 #include "frm_PDFViewer2.h"
 #include "frm_ProcesaWS.h"
 #include "frm_RespCargaDocumentosImagenes.h"
+#include "qbx_carpetasdialogo.h"
 #include "qbx_combocodigos.h"
 #include "qbx_error.h"
 #include "qbx_formatsettings.h"
@@ -686,9 +687,14 @@ void TfrmCargaDocumentosImagenes::CargaImagenesCarpeta(const QString& Carpeta) {
 }
 
 void TfrmCargaDocumentosImagenes::btnCarpetaClick() {
-    const QString carpeta = QFileDialog::getExistingDirectory(this, QStringLiteral("Seleccione carpeta"));
-    if (!carpeta.isEmpty())
-        CargaImagenesCarpeta(carpeta);
+    // The folders of scanned images are a kind of their own.
+    const QString tipo = QStringLiteral("carpeta de imagenes");
+    const QString carpeta = QFileDialog::getExistingDirectory(this, QStringLiteral("Seleccione carpeta"),
+                                                              qbx::platform::dialogStartFolder(tipo));
+    if (carpeta.isEmpty())
+        return;
+    qbx::platform::rememberDialogFolder(tipo, carpeta);
+    CargaImagenesCarpeta(carpeta);
 }
 
 // ---- bulk commands ----

@@ -4,6 +4,7 @@
 #include "dm_Referencias.h"
 #include "frm_Navegador.h"
 #include "frm_PDFViewer2.h"
+#include "qbx_carpetasdialogo.h"
 #include "qbx_combocodigos.h"
 #include "qbx_dialogos.h"
 #include "qbx_error.h"
@@ -301,9 +302,11 @@ void TfrmImagenesDocumento::btnAgregarClick() {
     dialogo.setDefaultSuffix(QStringLiteral("pdf"));
     dialogo.setNameFilters({QStringLiteral("Todos (*.pdf *.jpg *.jpeg)"), QStringLiteral("Archivos PDF (*.pdf)"),
                             QStringLiteral("Archivos JPEG (*.jpg *.jpeg)")});
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+    qbx::platform::startDialogIn(dialogo, dialogo.defaultSuffix());
+    const QString archivo = qbx::platform::runFileDialog(dialogo, dialogo.defaultSuffix());
+    if (archivo.isEmpty())
         return;
-    AgregaArchivo(dialogo.selectedFiles().first());
+    AgregaArchivo(archivo);
 }
 
 void TfrmImagenesDocumento::AgregaArchivo(const QString& Archivo) {

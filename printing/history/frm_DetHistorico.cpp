@@ -4,6 +4,7 @@
 #include "frm_Historico.h"
 #include "frm_MsjError.h"
 #include "frm_TxtLicencia.h"
+#include "qbx_carpetasdialogo.h"
 #include "qbx_compresion.h"
 #include "qbx_editoreshistorico.h"
 #include "qbx_error.h"
@@ -160,10 +161,13 @@ void TfrmDetHistorico::btnGuardarClick() {
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
     dialogo.setNameFilter(FiltroArchivo(Tipo));
     dialogo.setDefaultSuffix(ExtensionArchivo(Tipo));
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+    const QString tipo = qbx::platform::dialogFileKind(FiltroArchivo(Tipo), ExtensionArchivo(Tipo));
+    qbx::platform::startDialogIn(dialogo, tipo);
+    const QString archivo = qbx::platform::runFileDialog(dialogo, tipo);
+    if (archivo.isEmpty())
         return;
     try {
-        if (GuardaInstantanea(dialogo.selectedFiles().constFirst()))
+        if (GuardaInstantanea(archivo))
             qbx::MuestraInformacion(QStringLiteral("Archivo guardado con éxito."), QStringLiteral("Informción"), this);
     } catch (const qbx::Error& e) {
         qbx::MuestraError(e.message(), qbx::kTituloError.toString(), this);

@@ -1,10 +1,10 @@
 #include "qbx_plantillasreporte.h"
 
+#include "qbx_carpetasdialogo.h"
 #include "qbx_disenadorinforme.h"
 #include "qbx_informe_plantilla.h"
 #include "qbx_mensajes.h"
 
-#include <QtCore/QFileInfo>
 #include <QtWidgets/QFileDialog>
 
 #include <memory>
@@ -20,13 +20,9 @@ public:
         dialogo.setFileMode(QFileDialog::ExistingFile);
         dialogo.setNameFilter(QStringLiteral("Archivos de Reporte(*.fr3)"));
         dialogo.setDefaultSuffix(QStringLiteral("fr3"));
-        if (!Actual.isEmpty()) {
-            dialogo.setDirectory(QFileInfo(Actual).absolutePath());
-            dialogo.selectFile(Actual);
-        }
-        if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
-            return {};
-        return dialogo.selectedFiles().constFirst();
+        // In the folder of the current template, with it selected.
+        qbx::platform::startDialogIn(dialogo, dialogo.defaultSuffix(), Actual);
+        return qbx::platform::runFileDialog(dialogo, dialogo.defaultSuffix());
     }
 };
 

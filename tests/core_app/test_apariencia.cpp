@@ -2,6 +2,8 @@
 // alternate row colour and greyed data controls.
 
 #include "dm_Globales.h"
+#include "legibilidad_prueba.h"
+#include "qbx_dialogos.h"
 #include "qbx_estilos.h"
 #include "qbx_mensajes.h"
 
@@ -14,10 +16,13 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
 
 #include <memory>
 #include <tuple>
@@ -104,6 +109,12 @@ private slots:
     void setControlesForma();
     void setControlesDarkTheme();
     void getButtonBitmap();
+    void contraste_data();
+    void contraste();
+    void paletaDeCadaEstiloSeLee_data();
+    void paletaDeCadaEstiloSeLee();
+    void dialogoDeCadaEstiloSeLee_data();
+    void dialogoDeCadaEstiloSeLee();
 
 private:
     QTemporaryDir m_dir;
@@ -367,6 +378,85 @@ void TestApariencia::getButtonBitmap() {
     QPixmap sinCambio = relleno(Qt::green);
     g.GetButtonBitmap(7, sinCambio);
     QCOMPARE(sinCambio.size(), QSize(4, 4));
+}
+
+void TestApariencia::contraste_data() {
+    QTest::addColumn<QColor>("texto");
+    QTest::addColumn<QColor>("fondo");
+    QTest::addColumn<double>("ratio");
+    QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+    QTest::newRow("white on black") << QColor(Qt::white) << QColor(Qt::black) << 21.0;
+    QTest::newRow("same colour") << QColor(0x3C, 0x7D, 0xD9) << QColor(0x3C, 0x7D, 0xD9) << 1.0;
+    QTest::newRow("pure red on white") << QColor(Qt::red) << QColor(Qt::white) << 4.0;
+    QTest::newRow("mid grey on white") << QColor(0x76, 0x76, 0x76) << QColor(Qt::white) << 4.54;
+}
+
+// The ratio of the guidelines, and a colour that fails is moved only as far as it must.
+void TestApariencia::contraste() {
+    QFETCH(QColor, texto);
+    QFETCH(QColor, fondo);
+    QFETCH(double, ratio);
+    QVERIFY2(qAbs(estilos::Contraste(texto, fondo) - ratio) < 0.01,
+             qPrintable(QString::number(estilos::Contraste(texto, fondo))));
+
+    const QColor legible = estilos::ColorLegible(texto, {fondo});
+    QVERIFY(estilos::Contraste(legible, fondo) >= estilos::kContrasteMinimo);
+    if (ratio >= estilos::kContrasteMinimo)
+        QCOMPARE(legible, texto);
+    else if (ratio > 1.0)
+        QVERIFY(estilos::Contraste(legible, fondo) < estilos::kContrasteMinimo + 0.5);
+}
+
+void TestApariencia::paletaDeCadaEstiloSeLee_data() {
+    QTest::addColumn<QString>("estilo");
+    for (const QString& nombre : estilos::NombresEstilos())
+        QTest::newRow(qPrintable(nombre)) << nombre;
+}
+
+// Each built-in style's own text on its own surfaces, greyed text included: greyed labels and
+// read-only fields still show data.
+void TestApariencia::paletaDeCadaEstiloSeLee() {
+    QFETCH(QString, estilo);
+    const QStringList ilegibles = qbxtest::parejasIlegibles(estilos::PaletaEstilo(estilo));
+    QVERIFY2(ilegibles.isEmpty(), qPrintable(ilegibles.join(u", ")));
+}
+
+void TestApariencia::dialogoDeCadaEstiloSeLee_data() {
+    QTest::addColumn<QString>("estilo");
+    for (const QString& nombre : qbxtest::todosLosEstilos())
+        QTest::newRow(qPrintable(nombre)) << nombre;
+}
+
+// The dialogs' own colours (their panel, the data dialogs' label colour, the red of a warning or of
+// a field in error, a greyed description as dark styles show it) read under every look.
+void TestApariencia::dialogoDeCadaEstiloSeLee() {
+    QFETCH(QString, estilo);
+    qbxtest::aplicaLook(estilo);
+    QDialog dialogo;
+    auto* grupo = new QGroupBox(QStringLiteral("Cógidos disponibles"), &dialogo);
+    auto* simple = new QLabel(QStringLiteral("Fecha de Inicio"), grupo);
+    auto* dato = new QLabel(QStringLiteral("Código"), grupo);
+    auto* aviso = new QLabel(QStringLiteral("Dato NO valido."), grupo);
+    auto* descripcion = new QLabel(QStringLiteral("NO DEFINIDO"), grupo);
+    descripcion->setObjectName(QStringLiteral("lblDescAduana"));
+    auto* enlace = new QLabel(QStringLiteral("<a href=\"#\">Reiniciar fechas</a>"), grupo);
+    auto* casilla = new QCheckBox(QStringLiteral("Todas"), grupo);
+    auto* capaGrupo = new QVBoxLayout(grupo);
+    for (QWidget* w : std::initializer_list<QWidget*>{simple, dato, aviso, descripcion, enlace, casilla})
+        capaGrupo->addWidget(w);
+    auto* capa = new QVBoxLayout(&dialogo);
+    capa->addWidget(grupo);
+    // Labels are coloured before the dialog takes its panel colour, as the dialogs do.
+    dialogos::ColoreaEtiqueta(dato);
+    dialogos::ColoreaAviso(aviso);
+    dialogos::AplicaAspecto(&dialogo, true);
+    descripcion->setEnabled(false);
+
+    const QStringList ilegibles = qbxtest::textosIlegibles(&dialogo);
+    QVERIFY2(ilegibles.isEmpty(), qPrintable(ilegibles.join(u", ")));
+    // A field whose value is in error turns red on its own background.
+    const QColor base = QApplication::palette().color(QPalette::Base);
+    QVERIFY(estilos::Contraste(estilos::ColorAviso(base), base) >= estilos::kContrasteMinimo);
 }
 
 QTEST_MAIN(TestApariencia)

@@ -5,14 +5,20 @@
 // so that ending copies by name can only ever reach it.
 
 #include "dm_Globales.h"
+#include "dm_PluvexDat.h"
+#include "dm_PluvexMan.h"
+#include "escenario_simulado.h"
 #include "frm_Intro.h"
 #include "frm_Main.h"
 #include "qbx_arranque.h"
 #include "qbx_estilos.h"
 #include "qbx_mensajes.h"
+#include "qbx_modulos.h"
 #include "qbx_programa.h"
 #include "qbx_registry.h"
+#include "qbx_serviciosventana.h"
 #include "qbx_singleinstance.h"
+#include "qbx_vinculos.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -102,6 +108,7 @@ private slots:
     void pantallaDeInicio();
     void pasoMientrasElProgramaCierra();
     void programaCompletoSinPantalla();
+    void senalConRespaldoPendiente();
 
     void sinOtraCopiaArrancaSinPreguntar();
     void segundaCopia_data();
@@ -282,6 +289,70 @@ void TestArranque::programaCompletoSinPantalla() {
     SingleInstance otra(opciones.carpetaInstancia);
     QVERIFY2(!otra.anotherCopyHolds(), "the lock is given up at the end");
     QVERIFY(m_guion->shown().isEmpty());
+}
+
+// SIGTERM once the program runs with a backup due (user id, stored data, a service that knows of no
+// backup): no box, no question to the service, and the program ends. Five seconds bound the wait.
+void TestArranque::senalConRespaldoPendiente() {
+    if (qbxtest::DireccionServicioSimulado().isEmpty())
+        QSKIP("the loopback data service is not running");
+    qbxtest::EscenarioSimulado escenario;
+    escenario.Guion(QStringLiteral("RecuperaFechaRespaldo"), {qbxtest::Respuesta::Valor(0)});
+
+    app::OpcionesPrograma opciones;
+    opciones.carpetaInstancia = m_dir->path() + QStringLiteral("/run");
+    opciones.instancia = this->opciones();
+    opciones.pasoEsperaMs = 0;
+    // The first show of a new installation asks for the options and shows the about box.
+    QTimer dialogos;
+    QObject::connect(&dialogos, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    dialogos.start(20);
+    bool senalEnviada = false;
+    bool pendiente = false;
+    qsizetype preguntasAntes = -1;
+    bool vencido = false;
+    QTimer limite;
+    limite.setSingleShot(true);
+    QObject::connect(&limite, &QTimer::timeout, [&vencido, &dialogos] {
+        // Ends the run all the same, so a failure does not hang the suite.
+        vencido = true;
+        dialogos.start(20);
+        QCoreApplication::quit();
+    });
+    opciones.alMostrarVentanaPrincipal = [&](QWidget* w) {
+        auto* ventana = qobject_cast<TfrmMain*>(w);
+        auto* reloj = new QTimer(ventana);
+        QObject::connect(reloj, &QTimer::timeout, ventana, [&, ventana, reloj] {
+            if (QApplication::activeModalWidget() || ventana->IndicadorActivo() || !dmPluvexDat->IsDBConnected())
+                return;
+            reloj->stop();
+            dmGlobales->UserId = 5;
+            dmGlobales->setServidoresQORVA({escenario.Base()});
+            dmGlobales->setServerUri(escenario.Base());
+            QVERIFY(dmPluvexMan->GuardaManifiesto(TDatMan{}, QStringLiteral("0"), 0, 0));
+            // The backup is due indeed: an ordinary close now would offer it.
+            pendiente = dmPluvexDat->ExistenDatos() && app::ServiciosVentana()->ObtieneFechaRespaldo() == 0.0;
+            preguntasAntes = escenario.Peticiones(QStringLiteral("RecuperaFechaRespaldo")).size();
+            dialogos.stop(); // from here on only the program closes dialogs
+            senalEnviada = true;
+            limite.start(5000);
+            ::kill(::getpid(), SIGTERM);
+        });
+        reloj->start(20);
+    };
+
+    QCOMPARE(app::EjecutaPrograma(*qApp, opciones), 0);
+
+    QVERIFY(senalEnviada);
+    QVERIFY2(pendiente, "the backup was not due before the signal");
+    QVERIFY2(!vencido, "the program did not end within 5 s of SIGTERM");
+    for (const MensajeMostrado& caja : m_guion->shown())
+        QVERIFY2(caja.titulo != QStringLiteral("Respaldo de datos"), qPrintable(caja.texto));
+    QCOMPARE(escenario.Peticiones(QStringLiteral("RecuperaFechaRespaldo")).size(), preguntasAntes);
+    QVERIFY(!dmGlobales);
 }
 
 void TestArranque::sinOtraCopiaArrancaSinPreguntar() {

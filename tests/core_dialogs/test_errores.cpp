@@ -8,6 +8,7 @@
 #include "frm_Errores.h"
 #include "frm_MsjError.h"
 #include "frm_TxtLicencia.h"
+#include "legibilidad_prueba.h"
 #include "qbx_dialogos.h"
 #include "qbx_estilos.h"
 #include "qbx_mensajes.h"
@@ -85,6 +86,8 @@ private slots:
     void enlaceInforme();
     void informarConDeclaracion();
     void capturaDelDialogo();
+    void legibleEnCadaEstilo_data();
+    void legibleEnCadaEstilo();
 
 private:
     EnlacesPrueba m_enlaces;
@@ -130,7 +133,9 @@ void TestErrores::resaltaYRestablece() {
     QVERIFY(editor.edBultos->isEnabled());
     QCOMPARE(editor.edRtn->toolTip(), QStringLiteral("RTN es obligatorio."));
     QCOMPARE(editor.edBultos->toolTip(), QStringLiteral("Bultos mayor que cero."));
-    QCOMPARE(colorTexto(editor.lblRtn), QColor(Qt::red));
+    // Red, as dark as it must be to read on the editor's background.
+    QCOMPARE(colorTexto(editor.lblRtn), qbx::estilos::ColorAviso(editor.lblRtn->palette().color(QPalette::Window)));
+    QCOMPARE(colorTexto(editor.lblRtn).hslHue(), 0);
     // A pager is neither enabled nor given a hint.
     QVERIFY(!editor.paginas->isEnabled());
     QCOMPARE(editor.paginas->toolTip(), QStringLiteral("antes"));
@@ -318,6 +323,36 @@ void TestErrores::capturaDelDialogo() {
     QVERIFY(!ruta.isEmpty());
     QVERIFY(QFileInfo(ruta).size() > 0);
     QVERIFY(!ruta.startsWith(QStringLiteral(QBX_TEST_DATA)));
+}
+
+void TestErrores::legibleEnCadaEstilo_data() {
+    QTest::addColumn<QString>("estilo");
+    for (const QString& nombre : qbxtest::todosLosEstilos())
+        QTest::newRow(qPrintable(nombre)) << nombre;
+}
+
+// The date and transaction line, and an editor's label in error and back, read under every look.
+void TestErrores::legibleEnCadaEstilo() {
+    QFETCH(QString, estilo);
+    qbxtest::aplicaLook(estilo);
+    Editor editor;
+    TfrmErrores dialogo;
+    dialogo.CargaErrores(QStringList{QStringLiteral("Campo Aduana es obligatorio.")},
+                         QStringLiteral("05/03/2024 10:15 am"), QStringLiteral("778"));
+    dialogo.AddError(QStringLiteral("RTN"), QStringLiteral("RTN es obligatorio."), editor.lblRtn, editor.edRtn);
+    dialogo.show();
+    QVERIFY(!dialogo.lblTransaccion->text().isEmpty());
+    QStringList ilegibles = qbxtest::textosIlegibles(&dialogo);
+    QVERIFY2(ilegibles.isEmpty(), qPrintable(ilegibles.join(u", ")));
+
+    dialogo.ResaltaErrores();
+    ilegibles = qbxtest::textosIlegibles(&editor.forma);
+    QVERIFY2(ilegibles.isEmpty(), qPrintable(ilegibles.join(u", ")));
+    dialogo.ReseteaResaltaErrores();
+    ilegibles = qbxtest::textosIlegibles(&editor.forma);
+    QVERIFY2(ilegibles.isEmpty(), qPrintable(ilegibles.join(u", ")));
+    dialogo.close();
+    qbx::estilos::AplicaEstiloNativo();
 }
 
 QTEST_MAIN(TestErrores)

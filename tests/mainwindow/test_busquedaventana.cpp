@@ -6,6 +6,7 @@
 #include "catalog_fixture.h"
 #include "dialogos_prueba.h"
 #include "dm_Globales.h"
+#include "dm_Globales_VistaRapida.h"
 #include "dm_PluvexDat.h"
 #include "frm_About.h"
 #include "frm_BuscaDecValor.h"
@@ -59,12 +60,15 @@ private slots:
     void cleanupTestCase();
     void menuDeLosBotones();
     void manifiestosPorNotasYDialogoConservado();
+    void vistaRapidaSigueALaBusqueda();
     void busquedaFallida();
     void filtrarUsuarioRecordado();
     void declaracionesDeValorCanceladas();
 
 private:
     QList<int> manifiestos();
+    void buscaManifiestosPorNotas(const QString& notas);
+    void seleccionaManifiesto(int nro);
 
     std::unique_ptr<qbx::MessageScript> m_cajas;
     std::unique_ptr<qbxtest::CatalogFixture> m_carpeta;
@@ -151,6 +155,50 @@ void TestBusquedaVentana::manifiestosPorNotasYDialogoConservado() {
         m_ventana->BuscarLocalmente1Click();
     }
     QCOMPARE(manifiestos(), QList<int>({901, 902}));
+}
+
+void TestBusquedaVentana::buscaManifiestosPorNotas(const QString& notas) {
+    auto reloj = qbxtest::alAbrirse<TfrmBuscaManifiesto>([notas](TfrmBuscaManifiesto* d) {
+        d->edNotas->setText(notas);
+        d->btnAceptar->click();
+    });
+    m_ventana->BuscarLocalmente1Click();
+}
+
+void TestBusquedaVentana::seleccionaManifiesto(int nro) {
+    auto* m = static_cast<TModeloLista*>(m_ventana->Listas()->Modelo(TipoLista::Manifiestos));
+    for (auto* f : m->Filas()) {
+        if (f->NroId() == nro)
+            m_ventana->lvManifiestos->selectionModel()->setCurrentIndex(
+                m->IndiceFila(f), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+}
+
+// The quick view follows the rows a search leaves, as after a refresh: a document still listed stays
+// shown and selected, one no longer listed is let go.
+void TestBusquedaVentana::vistaRapidaSigueALaBusqueda() {
+    m_ventana->AppPagerItems1Click();
+    const QAbstractItemModel* vista = m_ventana->ArbolVistaRapida();
+    seleccionaManifiesto(901);
+    QTRY_VERIFY(vista->rowCount() > 0);
+
+    buscaManifiestosPorNotas(QStringLiteral("REFRIGERADA"));
+    QCOMPARE(manifiestos(), QList<int>({901}));
+    QVERIFY(vista->rowCount() > 0);
+    QVERIFY(m_ventana->Listas()->ManifiestoSeleccionado());
+    QCOMPARE(m_ventana->Listas()->ManifiestoSeleccionado()->NroId, 901);
+
+    buscaManifiestosPorNotas(QStringLiteral("VACIO"));
+    QCOMPARE(manifiestos(), QList<int>({903}));
+    QCOMPARE(vista->rowCount(), 0);
+    // Selecting a row again shows it anew.
+    seleccionaManifiesto(903);
+    QTRY_VERIFY(vista->rowCount() > 0);
+
+    buscaManifiestosPorNotas(QStringLiteral("CARGA"));
+    QCOMPARE(manifiestos(), QList<int>({901, 902}));
+    QCOMPARE(vista->rowCount(), 0);
+    QVERIFY(m_cajas->shown().isEmpty());
 }
 
 void TestBusquedaVentana::busquedaFallida() {

@@ -59,7 +59,7 @@ const QString kValidacion = QStringLiteral("VALIDACIÓN DE DECLARACION");
 const QString kCanal = QStringLiteral("SOLICITUD DE CANAL");
 
 // The answers the fake service gives, by kind.
-enum class Resp { Aceptada, Errores, SinRespuesta, Cancelada, Canal };
+enum class Resp { Aceptada, Errores, ErroresNroNoEntero, SinRespuesta, Cancelada, Canal };
 
 QString respuestaRegistro(const QString& id, const QString& preimpreso) {
     TRespuestaDec r;
@@ -90,9 +90,9 @@ QString respuestaCanal(const QString& canal) {
     return r.ToJSON();
 }
 
-QString respuestaConError() {
+QString respuestaConError(const QString& nroTransaccion = QStringLiteral("99")) {
     TRespuestaDec r;
-    r.SetnroTransaccion(QStringLiteral("99"));
+    r.SetnroTransaccion(nroTransaccion);
     r.SetfechaHoraTrn(QStringLiteral("2026-03-04T11:00:00"));
     TDatErr err;
     TMensajeError m;
@@ -109,6 +109,8 @@ Respuesta guion(Resp r, const QString& id = QStringLiteral("26HN0101I000123")) {
         return Respuesta::Valor(respuestaRegistro(id, QStringLiteral("PRE-99")));
     case Resp::Errores:
         return Respuesta::Valor(respuestaConError());
+    case Resp::ErroresNroNoEntero:
+        return Respuesta::Valor(respuestaConError(QStringLiteral("TX-9001")));
     case Resp::SinRespuesta:
         return Respuesta::Valor(QStringLiteral("{ }"));
     case Resp::Cancelada:
@@ -461,6 +463,10 @@ void TestComandosDec::registroUno_data() {
     QTest::newRow("con errores") << int(Resp::Errores) << true
                                  << QStringList{kRegistro + "|Declaración presenta errores.|99"} << 4
                                  << QStringList{"TfrmErrores"} << QStringList{};
+    // One box for the invalid answer, none for the history that files it without the number.
+    QTest::newRow("con errores y transacción no entera")
+        << int(Resp::ErroresNroNoEntero) << true << QStringList{kRegistro + "|Declaración presenta errores.|0"} << 4
+        << QStringList{"TfrmErrores"} << QStringList{"ERROR|ERROR: Respuesta no valida."};
     QTest::newRow("sin respuesta")
         << int(Resp::SinRespuesta) << true << QStringList{kRegistro + "|No se obtuvo respuesta de servidor DUXEL.|0"}
         << 4 << QStringList{}
@@ -516,7 +522,7 @@ void TestComandosDec::registroUno() {
     } else {
         QVERIFY(b->fabrica.liquidaciones.isEmpty());
     }
-    if (Resp(respuesta) == Resp::Errores)
+    if (Resp(respuesta) == Resp::Errores || Resp(respuesta) == Resp::ErroresNroNoEntero)
         QVERIFY(b->errores(anio, nro).contains(QStringLiteral("Peso bruto invalido")));
 }
 

@@ -11,6 +11,8 @@
 #include "frm_BuscaDeclaracion.h"
 #include "frm_BuscaImpoExpo.h"
 #include "frm_BuscaManifiesto.h"
+#include "frm_SelTablasReplicar.h"
+#include "legibilidad_prueba.h"
 #include "localdb_fixture.h"
 #include "pluvexdec_fixture.h"
 #include "qbx_almacenclientes.h"
@@ -64,6 +66,8 @@ private slots:
     void busquedaDeRuc();
     void manifiestoRadiosYFoco();
     void capturas();
+    void legiblesEnCadaEstilo_data();
+    void legiblesEnCadaEstilo();
 
 private:
     TdmGlobales& G() { return qbxtest::globalesDePrueba(); }
@@ -283,6 +287,28 @@ void TestDialogosBusqueda::capturas() {
     TfrmBuscaManifiesto man(nullptr, G());
     man.show();
     QVERIFY(!qbxtest::guardaCaptura(&man, QStringLiteral("busca_manifiesto")).isEmpty());
+}
+
+void TestDialogosBusqueda::legiblesEnCadaEstilo_data() {
+    QTest::addColumn<QString>("estilo");
+    for (const QString& nombre : qbxtest::todosLosEstilos())
+        QTest::newRow(qPrintable(nombre)) << nombre;
+}
+
+// The search criteria and the code-table choice read under every look the program can pick.
+void TestDialogosBusqueda::legiblesEnCadaEstilo() {
+    QFETCH(QString, estilo);
+    qbxtest::aplicaLook(estilo);
+    TfrmBuscaDeclaracion dec(nullptr, G(), *m_refs, m_clientes, nullptr);
+    TfrmBuscaManifiesto man(nullptr, G());
+    TfrmSelTablasReplicar tablas(nullptr);
+    for (QDialog* d : std::initializer_list<QDialog*>{&dec, &man, &tablas}) {
+        d->show();
+        const QStringList ilegibles = qbxtest::textosIlegibles(d);
+        QVERIFY2(ilegibles.isEmpty(), qPrintable(d->windowTitle() + QStringLiteral(": ") + ilegibles.join(u", ")));
+        d->close();
+    }
+    qbx::estilos::AplicaEstiloNativo();
 }
 
 QTEST_MAIN(TestDialogosBusqueda)

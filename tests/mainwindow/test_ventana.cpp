@@ -116,6 +116,7 @@ private slots:
     void respaldoAlCerrar();
     void respaldoConServicio_data();
     void respaldoConServicio();
+    void senalConRespaldoPendiente();
     void listaSeleccionYReseleccion();
     void presentacionLocalSinRegistro();
     void comandosLista();
@@ -461,6 +462,40 @@ void TestVentana::respaldoConServicio() {
         QCOMPARE(escenario->Peticiones(QStringLiteral("RecuperaFechaRespaldo")).size(), 1);
     QCOMPARE(m_cajas->shown().size(), respaldo ? 1 : 0);
     QCOMPARE(m_fabrica.abiertos, respaldo ? QStringList{"opciones respaldo"} : QStringList{});
+}
+
+// A termination signal with a backup due: nobody is there to answer, so the close asks nothing,
+// not even the backup date; the backup stays due, and the next ordinary close offers it.
+void TestVentana::senalConRespaldoPendiente() {
+    if (!m_conDatos) {
+        QVERIFY(dmPluvexMan->GuardaManifiesto(TDatMan{}, QStringLiteral("0"), 0, 0));
+        m_conDatos = true;
+    }
+    ServiciosFalsos servicios;
+    servicios.fecha = 0; // never backed up
+    dmGlobales->UserId = 5;
+    const auto restablece = qScopeGuard([this] {
+        dmGlobales->UserId = 0;
+        dmGlobales->setVentanaPrincipal(m_ventana);
+    });
+    m_fabrica.abiertos.clear();
+    m_cajas->clear();
+    {
+        auto ventana = ventanaPropia(&servicios);
+        qbx::app::CierraPorSenal(ventana.get());
+        QVERIFY(ventana->CerrandoApp());
+    }
+    QCOMPARE(servicios.preguntas, 0);
+    QVERIFY(m_cajas->shown().isEmpty());
+    QVERIFY(m_fabrica.abiertos.isEmpty());
+
+    auto siguiente = ventanaPropia(&servicios);
+    siguiente->close();
+    QCOMPARE(servicios.preguntas, 1);
+    QCOMPARE(m_cajas->shown().size(), 1);
+    QCOMPARE(m_cajas->shown().first().titulo, QStringLiteral("Respaldo de datos"));
+    QCOMPARE(m_fabrica.abiertos, QStringList{"opciones respaldo"});
+    m_cajas->clear();
 }
 
 void TestVentana::listaSeleccionYReseleccion() {

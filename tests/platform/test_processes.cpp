@@ -1,6 +1,7 @@
 #include "qbx_processes.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
@@ -13,6 +14,7 @@
 
 #include <csignal>
 #include <grp.h>
+#include <pwd.h>
 #include <unistd.h>
 
 using namespace qbx::platform;
@@ -30,6 +32,9 @@ private slots:
     void matchingByExecutableName();
     void listsOwnProcessesWithTheirExecutable();
     void endsOtherCopiesButSparesTheGivenProcess();
+    void copyOfSameLock_data();
+    void copyOfSameLock();
+    void endsOnlyCopiesOfTheSameRuntimeFolder();
     void endsNothingWhenNoCopyRuns();
     void killTaskEndsEveryCopy();
     void aCopyIgnoringTheRequestIsKilled();
@@ -39,6 +44,10 @@ private slots:
 private:
     QString makeCopy(const QString& name);
     QProcess* startHelper(const QString& program, const std::function<void()>& beforeExec = {});
+    // A helper whose environment names runtimeFolder (none when empty) and temporaryFolder.
+    QProcess* startHelperIn(const QString& program, const QString& runtimeFolder,
+                            const QString& temporaryFolder = QString(), const std::function<void()>& beforeExec = {});
+    QString runtimeFolder(const QString& name); // made for the test
 
     QTemporaryDir m_folder;
     QString m_sleep;
@@ -78,6 +87,28 @@ QProcess* TestProcesses::startHelper(const QString& program, const std::function
         helper->setChildProcessModifier(beforeExec);
     helper->start(program, {QStringLiteral("600")});
     return helper->waitForStarted(10000) ? helper : nullptr;
+}
+
+QProcess* TestProcesses::startHelperIn(const QString& program, const QString& runtimeFolder,
+                                       const QString& temporaryFolder, const std::function<void()>& beforeExec) {
+    auto* helper = new QProcess;
+    m_helpers.append(helper);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    if (!runtimeFolder.isEmpty())
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
+    if (!temporaryFolder.isEmpty())
+        environment.insert(QStringLiteral("TMPDIR"), temporaryFolder);
+    helper->setProcessEnvironment(environment);
+    if (beforeExec)
+        helper->setChildProcessModifier(beforeExec);
+    helper->start(program, {QStringLiteral("600")});
+    return helper->waitForStarted(10000) ? helper : nullptr;
+}
+
+QString TestProcesses::runtimeFolder(const QString& name) {
+    const QString folder = m_folder.filePath(name);
+    return QDir().mkpath(folder) ? folder : QString();
 }
 
 void TestProcesses::matchingByExecutableName_data() {
@@ -129,14 +160,15 @@ void TestProcesses::listsOwnProcessesWithTheirExecutable() {
 void TestProcesses::endsOtherCopiesButSparesTheGivenProcess() {
     const QString copy = makeCopy(m_name);
     const QString other = makeCopy(m_name + QStringLiteral("Otro"));
-    QProcess* spared = startHelper(copy);
-    QProcess* ended1 = startHelper(copy);
-    QProcess* ended2 = startHelper(copy);
-    QProcess* unrelated = startHelper(other);
+    const QString folder = runtimeFolder(QStringLiteral("run"));
+    QProcess* spared = startHelperIn(copy, folder);
+    QProcess* ended1 = startHelperIn(copy, folder);
+    QProcess* ended2 = startHelperIn(copy, folder);
+    QProcess* unrelated = startHelperIn(other, folder);
     QVERIFY(spared && ended1 && ended2 && unrelated);
 
     // Another case and the Windows suffix still name the same program.
-    QVERIFY(TerminaOtrasCopias(m_name.toUpper() + QStringLiteral(".exe"), spared->processId()));
+    QVERIFY(TerminaOtrasCopias(m_name.toUpper() + QStringLiteral(".exe"), spared->processId(), folder));
     QVERIFY(ended1->waitForFinished(10000));
     QVERIFY(ended2->waitForFinished(10000));
     QCOMPARE(spared->state(), QProcess::Running);
@@ -144,8 +176,88 @@ void TestProcesses::endsOtherCopiesButSparesTheGivenProcess() {
     QVERIFY(::kill(static_cast<pid_t>(spared->processId()), 0) == 0);
 }
 
+void TestProcesses::copyOfSameLock_data() {
+    QTest::addColumn<qint64>("pid");
+    QTest::addColumn<QString>("exePath");
+    QTest::addColumn<qint64>("uid");
+    QTest::addColumn<QString>("runtimeFolder");
+    QTest::addColumn<QStringList>("openFiles");
+    QTest::addColumn<QString>("lockFolder");
+    QTest::addColumn<bool>("copy");
+
+    // This process is 100, run by account 1000, its lock in /run/user/1000.
+    const QString exe = QStringLiteral("/opt/qbx/DuxelClt");
+    const QString run = QStringLiteral("/run/user/1000");
+    const QString lock = run + QStringLiteral("/QORVIX_QBX.lock");
+    QTest::newRow("same account, same runtime folder")
+        << qint64(200) << exe << qint64(1000) << run << QStringList{} << run << true;
+    QTest::newRow("the same folder spelled otherwise")
+        << qint64(200) << exe << qint64(1000) << run + QStringLiteral("/./") << QStringList{} << run << true;
+    QTest::newRow("another account, same runtime folder")
+        << qint64(200) << exe << qint64(0) << run << QStringList{} << run << false;
+    QTest::newRow("another account holding the lock file")
+        << qint64(200) << exe << qint64(1001) << QString() << QStringList{lock} << run << false;
+    QTest::newRow("another session's runtime folder")
+        << qint64(200) << exe << qint64(1000) << QStringLiteral("/tmp/runtime-ana") << QStringList{} << run << false;
+    QTest::newRow("started elsewhere, holding the lock file")
+        << qint64(200) << exe << qint64(1000) << QStringLiteral("/tmp/runtime-ana") << QStringList{lock} << run << true;
+    QTest::newRow("a file of a folder below the lock's")
+        << qint64(200) << exe << qint64(1000) << QStringLiteral("/tmp/runtime-ana")
+        << QStringList{run + QStringLiteral("/otro/archivo")} << run << false;
+    QTest::newRow("runtime folder unknown, nothing open")
+        << qint64(200) << exe << qint64(1000) << QString() << QStringList{} << run << false;
+    QTest::newRow("this very process") << qint64(100) << exe << qint64(1000) << run << QStringList{lock} << run
+                                       << false;
+    QTest::newRow("another program") << qint64(200) << QStringLiteral("/opt/qbx/Otro") << qint64(1000) << run
+                                     << QStringList{lock} << run << false;
+    QTest::newRow("no lock folder") << qint64(200) << exe << qint64(1000) << run << QStringList{} << QString() << false;
+}
+
+void TestProcesses::copyOfSameLock() {
+    QFETCH(qint64, pid);
+    QFETCH(QString, exePath);
+    QFETCH(qint64, uid);
+    QFETCH(QString, runtimeFolder);
+    QFETCH(QStringList, openFiles);
+    QFETCH(QString, lockFolder);
+    QFETCH(bool, copy);
+    const ProcessEntry process{pid, exePath, uid, runtimeFolder, openFiles};
+    QCOMPARE(isCopyOfSameLock(process, QStringLiteral("DuxelClt.exe"), 100, 1000, lockFolder), copy);
+}
+
+// Two sessions of one account, each with its own runtime folder: a copy ends the stale copies of
+// its own session only.
+void TestProcesses::endsOnlyCopiesOfTheSameRuntimeFolder() {
+    const QString copy = makeCopy(m_name);
+    const QString first = runtimeFolder(QStringLiteral("sesion1"));
+    const QString second = runtimeFolder(QStringLiteral("sesion2"));
+    const QString temporary = runtimeFolder(QStringLiteral("tmp"));
+    QVERIFY(!first.isEmpty() && !second.isEmpty() && !temporary.isEmpty());
+    QProcess* stale = startHelperIn(copy, first);
+    QProcess* staleOtherSpelling = startHelperIn(copy, first + QStringLiteral("/../sesion1/"));
+    QProcess* otherSession = startHelperIn(copy, second);
+    // Without XDG_RUNTIME_DIR the runtime folder is "runtime-<user>" in the temporary folder.
+    QProcess* withoutRuntime = startHelperIn(copy, QString(), temporary);
+    QVERIFY(stale && staleOtherSpelling && otherSession && withoutRuntime);
+
+    QVERIFY(TerminaOtrasCopias(m_name, QCoreApplication::applicationPid(), first));
+    QVERIFY(stale->waitForFinished(10000));
+    QVERIFY(staleOtherSpelling->waitForFinished(10000));
+    QCOMPARE(otherSession->state(), QProcess::Running);
+    QCOMPARE(withoutRuntime->state(), QProcess::Running);
+
+    const passwd* account = ::getpwuid(::getuid());
+    QVERIFY(account);
+    const QString fallback = temporary + QStringLiteral("/runtime-") + QString::fromLocal8Bit(account->pw_name);
+    QVERIFY(QDir().mkpath(fallback));
+    QVERIFY(TerminaOtrasCopias(m_name, QCoreApplication::applicationPid(), fallback));
+    QVERIFY(withoutRuntime->waitForFinished(10000));
+    QCOMPARE(otherSession->state(), QProcess::Running);
+}
+
 void TestProcesses::endsNothingWhenNoCopyRuns() {
-    QVERIFY(!TerminaOtrasCopias(m_name + QStringLiteral("Ninguno"), QCoreApplication::applicationPid()));
+    QVERIFY(!TerminaOtrasCopias(m_name + QStringLiteral("Ninguno"), QCoreApplication::applicationPid(),
+                                runtimeFolder(QStringLiteral("run"))));
     QVERIFY(!KillTask(m_name + QStringLiteral("Ninguno")));
 }
 
@@ -183,8 +295,9 @@ void TestProcesses::anotherUsersCopyIsLeftRunning() {
         QSKIP("starting a process as another user needs root");
     QVERIFY(QFile::setPermissions(m_folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                        QFile::ReadOther | QFile::ExeOther));
-    // "nobody" runs the same program.
-    QProcess* foreign = startHelper(makeCopy(m_name), [] {
+    // "nobody" runs the same program, even with the same runtime folder in its environment.
+    const QString folder = runtimeFolder(QStringLiteral("run"));
+    QProcess* foreign = startHelperIn(makeCopy(m_name), folder, QString(), [] {
         if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
             ::_exit(99);
     });
@@ -195,7 +308,7 @@ void TestProcesses::anotherUsersCopyIsLeftRunning() {
 
     for (const ProcessEntry& process : listOwnProcesses())
         QVERIFY(process.pid != pid);
-    QVERIFY(!TerminaOtrasCopias(m_name, QCoreApplication::applicationPid()));
+    QVERIFY(!TerminaOtrasCopias(m_name, QCoreApplication::applicationPid(), folder));
     QVERIFY(!KillTask(m_name));
     QVERIFY(!KillProcess(pid));
     QCOMPARE(foreign->state(), QProcess::Running);

@@ -161,6 +161,8 @@ private slots:
     void servidorNoDisponible();
     void lineasDeError_data();
     void lineasDeError();
+    void nroTransaccionNoEntero_data();
+    void nroTransaccionNoEntero();
     void transitoNoEnviaNada();
     void cargaDeImagenes_data();
     void cargaDeImagenes();
@@ -347,6 +349,41 @@ void TestProcesaWS::lineasDeError() {
     QCOMPARE(ventana->texto(), QStringLiteral("texto de la respuesta"));
     QCOMPARE(ventana->nroTransaccion(), QStringLiteral("778"));
     QCOMPARE(g->SiemprePedirClave, siemprePedir);
+}
+
+void TestProcesaWS::nroTransaccionNoEntero_data() {
+    QTest::addColumn<QString>("nro");
+    QTest::addColumn<bool>("valido");
+    QTest::newRow("entero") << "778" << true;
+    QTest::newRow("ninguno") << "" << true;
+    QTest::newRow("letras") << "TX-9001" << false;
+    QTest::newRow("entero con letra") << "12A" << false;
+    QTest::newRow("decimal") << "1.5" << false;
+}
+
+// A transaction number that is not a whole number makes the answer invalid: one box says so, the
+// number is dropped so that filing the answer cannot fail on it, and the customs errors stay.
+void TestProcesaWS::nroTransaccionNoEntero() {
+    QFETCH(QString, nro);
+    QFETCH(bool, valido);
+    TRespuestaDec r;
+    r.nroTransaccion = nro;
+    r.fechaHoraTrn = QStringLiteral("2026-03-04T11:00:00");
+    r.DatErr.emplace();
+    TMensajeError m;
+    m.codError = QStringLiteral("E17");
+    m.descripcion = QStringLiteral("Peso bruto invalido");
+    r.DatErr->Mensages.append(m);
+    e->Guion("SolicitaCanal", {Respuesta::Valor(r.ToJSON())});
+    const auto ventana = ejecuta(TSolicitudWS::SolicitudCanal(TSolCan{}, 2026, 5));
+    QCOMPARE(ventana->MensajesError(), QStringList{"E17 - Peso bruto invalido()"});
+    QCOMPARE(ventana->fechaHoraTrn(), r.fechaHoraTrn);
+    QCOMPARE(ventana->nroTransaccion(), valido ? nro : QString());
+    QStringList cajasVistas;
+    for (const qbx::MensajeMostrado& caja : cajas->shown())
+        cajasVistas << caja.titulo + u'|' + caja.texto;
+    QCOMPARE(cajasVistas, valido ? QStringList() : QStringList{"ERROR|ERROR: Respuesta no valida."});
+    QCOMPARE(NroTransaccionValido(nro), valido);
 }
 
 void TestProcesaWS::transitoNoEnviaNada() {

@@ -10,6 +10,7 @@
 #include "frm_UsrPass.h"
 #include "qbx_error.h"
 #include "qbx_mensajes.h"
+#include "qbx_tablasref.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QPointer>
@@ -126,7 +127,25 @@ QList<Caso> casos() {
              e.Guion("ConsultaTablaReferencia", {Respuesta::Valor(QStringLiteral("<nada/>")), xml({{"FOB", "F"}})});
          },
          {"rsAduanas/HN", "rsIncoterms/HN"},
-         {"ERROR|" + kInvalida, "Error al Replicar Tablas|" + kInvalida}},
+         {"ERROR|" + kInvalida}},
+        {"el mismo fallo en la tabla siguiente: una caja y se detiene",
+         {"BUR", "INC", "POR"},
+         {},
+         [](EscenarioSimulado& e) {
+             e.Guion("ConsultaTablaReferencia", {Respuesta::Valor(QStringLiteral("<nada/>"))});
+         },
+         {"rsAduanas/HN", "rsIncoterms/HN"},
+         {"ERROR|" + kInvalida}},
+        {"fallos distintos: una caja por cada uno, y sigue",
+         {"BUR", "INC", "POR"},
+         {},
+         [](EscenarioSimulado& e) {
+             e.Guion("ConsultaTablaReferencia",
+                     {Respuesta::Valor(QStringLiteral("<nada/>")), Respuesta::Valor(QStringLiteral("ORA-1 APP-12262")),
+                      xml({{"HNTEL", "Tela"}})});
+         },
+         {"rsAduanas/HN", "rsIncoterms/HN", "rsPuertos/HN"},
+         {"ERROR|" + kInvalida, "ERROR|ERROR: Clave errónea, verifique usuario y contraseña DUXEL."}},
         {"arancel sin posiciones ni mensajes: la tabla siguiente se descarga",
          {"KESP", "INC"},
          {},
@@ -169,6 +188,7 @@ private slots:
     void cajasDeResultado_data();
     void cajasDeResultado();
     void sinCatalogo();
+    void descargaDelServicioDeEjemplo();
 
 private:
     std::unique_ptr<TfrmReplicaTablas> ejecuta(const QStringList& tablas, const QStringList& filtros,
@@ -361,6 +381,50 @@ void TestReplicaTablas::sinCatalogo() {
     qbx::servicio::TReplicaTablasQORVA runner([] { return static_cast<TdmReferencias*>(nullptr); });
     QVERIFY_THROWS_EXCEPTION(qbx::Error, runner.Replica(nullptr, {"BUR"}, {"Aduanas"}, {}, true));
     QVERIFY(e->Registro().isEmpty());
+}
+
+// Unscripted, the stand-in serves made-up tables for everything the download asks: "Todos", then
+// the ports of one country, every country's ports, one importer and a tariff heading, each a
+// success that leaves rows the program reads instead of "NO DEFINIDO".
+void TestReplicaTablas::descargaDelServicioDeEjemplo() {
+    const QStringList todas = qbx::referencias::SeleccionReplica(0).ListaTablas;
+    QVERIFY(todas.size() > 20);
+    const QList<QPair<QStringList, QString>> descargas{{todas, QString()},          {{"POR"}, "XA"},
+                                                       {{"PORF"}, QString()},       {{"SOC"}, "99999999999901"},
+                                                       {{"AGE"}, "99999999999903"}, {{"KESP"}, "9901"}};
+    for (const auto& [tablas, filtro] : descargas) {
+        g->Filtro1 = filtro;
+        const auto ventana = ejecuta(tablas, {});
+        QVERIFY(!ventana->Cancelado());
+        QVERIFY2(ventana->NumRegistros() > 0, qPrintable(tablas.join(u',')));
+    }
+    QCOMPARE(cajasDe(*cajas), QStringList(descargas.size(), "INFORMACION|Replicación de tablas realizada con éxito."));
+
+    static const QStringList kPtr{"ETAMRC", "TYPTRN", "MEDCTD", "TYPCTD", "MODPAY", "OBLPAG", "MEDPAG"};
+    for (const QString& tabla : todas) {
+        const QString sql = kPtr.contains(tabla)
+                                ? QStringLiteral("SELECT COUNT(*) FROM PTR WHERE CTPT = '%1'").arg(tabla)
+                                : QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabla);
+        QVERIFY2(filas(sql).value(0).value(0).toInt() > 0, qPrintable(tabla));
+    }
+    QCOMPARE(filas("SELECT CPOR FROM POR WHERE CPORPAY IN ('XA', 'XB', 'XC') ORDER BY CPOR"),
+             (QList<QStringList>{{"XAPT1"}, {"XAPT2"}, {"XBPT1"}, {"XBPT2"}, {"XCPT1"}, {"XCPT2"}}));
+    QCOMPARE(filas("SELECT ISOCEXPORG FROM SOC WHERE NSOCIMM IN ('99999999999901', '99999999999903') ORDER BY "
+                   "NSOCIMM"),
+             (QList<QStringList>{{"IMEX"}, {"AGAD"}}));
+    QCOMPARE(filas("SELECT KESPNCE, KESPUMM FROM KESP WHERE KESPNCE STARTING WITH '990' ORDER BY KESPNCE"),
+             (QList<QStringList>{{"9901.10.00.00.00", "KG"}, {"9901.20.00.00.00", "UN"}}));
+
+    // What a printout asks of the catalog.
+    m_ref.reset();
+    m_ref = m_fx->open(m_archivo);
+    QCOMPARE(m_ref->BuscaDescPais("XA"), QStringLiteral("PAIS DE EJEMPLO A"));
+    QCOMPARE(m_ref->BuscaDescAduana("XA01"), QStringLiteral("ADUANA DE EJEMPLO CENTRAL"));
+    QCOMPARE(m_ref->BuscaDescPuerto("XAPT1"), QStringLiteral("PUERTO DE EJEMPLO UNO XA"));
+    QCOMPARE(m_ref->BuscaDescRegimenAduanero("9100"), QStringLiteral("REGIMEN DE EJEMPLO DE IMPORTACION"));
+    QCOMPARE(m_ref->BuscaDescCondEntrega("FOB"), QStringLiteral("FRANCO A BORDO"));
+    QCOMPARE(m_ref->BuscaDescExportador("99999999999901", "IMEX"), QStringLiteral("IMPORTADORA DE EJEMPLO S.A."));
+    QCOMPARE(m_ref->BuscaDescPosArancel("9901.10.00.00.00"), QStringLiteral("ARTICULO DE EJEMPLO PARA PRUEBAS"));
 }
 
 QTEST_MAIN(TestReplicaTablas)
