@@ -1864,8 +1864,9 @@ void TfrmMain::EjecutaBusquedaLocal(const std::function<bool(QString&)>& carga) 
     }
     // The quick view follows the new rows, as after a refresh: it keeps a document still listed and
     // lets go of one that is not.
-    Reselecciona(qbx::ventana::ListaDeRefresco(MainToolBarPager->currentIndex(),
-                                               PagerDeclaraciones->currentWidget() == PageDecVal));
+    if (const std::optional<qbx::TipoLista> lista = qbx::ventana::ListaDeRefresco(
+            MainToolBarPager->currentIndex(), PagerDeclaraciones->currentWidget() == PageDecVal))
+        Reselecciona(*lista);
     if (!ok)
         qbx::MuestraError(error, qbx::kTituloError.toString(), this);
 }
