@@ -68,7 +68,7 @@ QList<TArranque::Modulo> ModulosDelPrograma() {
              // before any window or data module can ask.
              EnlazaCapas();
              auto ventana = std::make_unique<TfrmMain>(
-                 TEntornoVentana{dmGlobales, FabricaEditores(), ServiciosVentana(), ReplicaTablas()});
+                 TEntornoVentana{dmGlobales, EditoresVentana(), ServiciosVentana(), ReplicaTablas()});
              EstableceVentana(ventana.get());
              return ventana;
          }},

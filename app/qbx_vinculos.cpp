@@ -10,11 +10,14 @@
 #include "qbx_busquedaarancel_servicio.h"
 #include "qbx_consultas.h"
 #include "qbx_dialogos.h"
+#include "qbx_editores.h"
+#include "qbx_editoresdeclaracion.h"
+#include "qbx_editoresdecvalor.h"
 #include "qbx_editoreshistorico.h"
+#include "qbx_editoresmanifiesto.h"
 #include "qbx_enlacesservicio.h"
 #include "qbx_error.h"
 #include "qbx_escritor_dec.h"
-#include "qbx_fabricaeditores.h"
 #include "qbx_mediostransporte.h"
 #include "qbx_mensajes.h"
 #include "qbx_modulos.h"
@@ -196,10 +199,40 @@ TSinVentanaNotificaciones& sinVentanaNotificaciones() {
     static TSinVentanaNotificaciones receptor;
     return receptor;
 }
-qbx::ventana::TFabricaEditores& fabricaEditores() {
-    // ---- declaration commands: the type chooser reads the catalog module in use ----
-    static qbx::ventana::TFabricaEditores fabrica([] { return dmReferencias; });
-    return fabrica;
+// The editor families of this build; the declaration family's type chooser reads the catalog module
+// in use.
+qbx::declaraciones::TEditoresDeclaracion& editoresDeclaracion() {
+    static qbx::declaraciones::TEditoresDeclaracion editores([] { return dmReferencias; });
+    return editores;
+}
+qbx::decvalor::TEditoresDecValor& editoresDecValor() {
+    static qbx::decvalor::TEditoresDecValor editores;
+    return editores;
+}
+qbx::manifiestos::TEditoresManifiesto& editoresManifiesto() {
+    static qbx::manifiestos::TEditoresManifiesto editores;
+    return editores;
+}
+// The history's "Ver Datos" opens the family of the snapshot's document. The browser page has no
+// customs tab in this build: nothing to set aside.
+class TEditoresHistoricoPrograma : public qbx::historico::IEditoresHistorico {
+public:
+    void MuestraDeclaracion(QWidget* AOwner, const TDatDec& ADatDec, int AModo, int AAnioId, int ANroId) override {
+        editoresDeclaracion().MuestraDeclaracion(AOwner, ADatDec, AModo, AAnioId, ANroId);
+    }
+    void MuestraFAUCA(QWidget* AOwner, const TDatDec& ADatDec, int AModo, int AAnioId, int ANroId) override {
+        editoresDeclaracion().MuestraFAUCA(AOwner, ADatDec, AModo, AAnioId, ANroId);
+    }
+    void MuestraManifiesto(QWidget* AOwner, const qbx::TDatManLeido& ADatMan, int AModo, int AAnioId,
+                           int ANroId) override {
+        editoresManifiesto().MuestraManifiesto(AOwner, ADatMan, AModo, AAnioId, ANroId);
+    }
+    void ApartaPestanaDuxel() override {}
+    void RestauraPestanaDuxel() override {}
+};
+TEditoresHistoricoPrograma& editoresHistorico() {
+    static TEditoresHistoricoPrograma editores;
+    return editores;
 }
 // The session in use at each call: it is made again for a new global module.
 class TServiciosEnUso : public qbx::ventana::IServiciosVentana {
@@ -255,12 +288,15 @@ TCatalogoPrograma& catalogoPrograma() {
 qbx::aranceles::IServicioArancel* g_servicioArancel = nullptr;
 IReplicaTablas* g_replicaTablas = nullptr;
 
-// One seam of the list: how the program fills it (none: handed to a module's constructor when the
-// module is created) and how to tell that it is filled.
+// One seam of the list: how the program fills it (none: handed to a module's or the window's
+// constructor when it is created), when (at start-up, or once the main window exists) and how to
+// tell that it is filled.
+enum class Momento { Inicio, Ventana };
 struct Enlace {
     const char* nombre;
     void (*llena)();
     bool (*lleno)();
+    Momento momento = Momento::Inicio;
 };
 
 const Enlace kEnlaces[] = {
@@ -292,7 +328,7 @@ const Enlace kEnlaces[] = {
      [] { qbx::servicio::EstableceReceptorNotificaciones(&sinVentanaNotificaciones()); },
      [] { return qbx::servicio::ReceptorNotificaciones() != nullptr; }},
     {"IEditoresHistorico (historico: editores de la instantanea, pestana de aduana)",
-     [] { qbx::historico::EstableceEditoresHistorico(&fabricaEditores()); },
+     [] { qbx::historico::EstableceEditoresHistorico(&editoresHistorico()); },
      [] { return qbx::historico::EditoresHistorico() != nullptr; }},
     {"IReporteCanal (resultado de canal: reporte de canal)",
      [] { qbx::servicio::EstableceReporteCanal(&reporteCanal()); },
@@ -303,8 +339,15 @@ const Enlace kEnlaces[] = {
     {"IVistaRapidaMedio (rectificacion de medios de transporte: vista rapida del medio)",
      [] { qbx::servicio::EstableceVistaRapidaMedio(&vistaRapidaMedio()); },
      [] { return qbx::servicio::VistaRapidaMedioEstablecida() != nullptr; }},
-    {"TVentanaPrincipal (TdmGlobales: disposicion de la ventana principal, al crearla)", nullptr,
-     [] { return dmGlobales && g_ventana && dmGlobales->VentanaPrincipal() == g_ventana.data(); }},
+    {"TVentanaPrincipal (TdmGlobales: disposicion de la ventana principal, al crearla)",
+     [] { dmGlobales->setVentanaPrincipal(g_ventana.data()); },
+     [] { return dmGlobales && g_ventana && dmGlobales->VentanaPrincipal() == g_ventana.data(); }, Momento::Ventana},
+    {"IEditoresDeclaracion (ventana principal: declaraciones y FAUCA, al crearla)", nullptr,
+     [] { return g_ventana && g_ventana->Editores().Declaraciones == &editoresDeclaracion(); }},
+    {"IEditoresDecValor (ventana principal: declaraciones de valor, al crearla)", nullptr,
+     [] { return g_ventana && g_ventana->Editores().DecValor == &editoresDecValor(); }},
+    {"IEditoresManifiesto (ventana principal: manifiestos y titulos, al crearla)", nullptr,
+     [] { return g_ventana && g_ventana->Editores().Manifiestos == &editoresManifiesto(); }},
     {"TActualizadorListas (TdmGlobales: listas de la ventana principal, con sus modulos)", nullptr,
      [] { return dmGlobales && dmGlobales->ActualizadorListas() != nullptr; }},
     {"IListaManifiestos (TdmPluvexMan: estatus de la lista de manifiestos, con la ventana)", nullptr,
@@ -320,7 +363,7 @@ const Enlace kEnlaces[] = {
 
 void EnlazaCapas() {
     for (const Enlace& enlace : kEnlaces) {
-        if (enlace.llena)
+        if (enlace.llena && enlace.momento == Momento::Inicio)
             enlace.llena();
     }
 }
@@ -332,8 +375,8 @@ QList<TEnlace> EnlacesDelPrograma() {
     return lista;
 }
 
-qbx::ventana::IFabricaEditores* FabricaEditores() {
-    return &fabricaEditores();
+qbx::ventana::TEditores EditoresVentana() {
+    return {&editoresDeclaracion(), &editoresDecValor(), &editoresManifiesto()};
 }
 
 qbx::ventana::IServiciosVentana* ServiciosVentana() {
@@ -342,6 +385,12 @@ qbx::ventana::IServiciosVentana* ServiciosVentana() {
 
 void EstableceVentana(TfrmMain* ventana) {
     g_ventana = ventana;
+    if (ventana && dmGlobales) {
+        for (const Enlace& enlace : kEnlaces) {
+            if (enlace.llena && enlace.momento == Momento::Ventana)
+                enlace.llena();
+        }
+    }
     // Notices go to the window while it lives; before and after, they are read and dropped.
     qbx::servicio::EstableceReceptorNotificaciones(
         ventana ? static_cast<qbx::servicio::IReceptorNotificaciones*>(ventana) : &sinVentanaNotificaciones());

@@ -10,8 +10,8 @@
 class IReplicaTablas;
 class TfrmMain;
 namespace qbx::ventana {
-class IFabricaEditores;
 class IServiciosVentana;
+struct TEditores;
 } // namespace qbx::ventana
 namespace qbx::aranceles {
 class IServicioArancel;
@@ -39,12 +39,14 @@ QList<TEnlace> EnlacesDelPrograma();
 qbx::aranceles::IServicioArancel* ServicioArancel();
 IReplicaTablas* ReplicaTablas();
 
-// What the main window opens and asks of the program's services; they live as long as the program.
-qbx::ventana::IFabricaEditores* FabricaEditores();
+// The editor families the main window opens, and what it asks of the program's services; they
+// live as long as the program.
+qbx::ventana::TEditores EditoresVentana();
 qbx::ventana::IServiciosVentana* ServiciosVentana();
 
-// The main window once created (null before and after); EnlazaVentana hands it the data modules
-// and hands it to the stores that reach it, once every data module exists.
+// The main window once created (null before and after): EstableceVentana fills the seams that
+// take the window (the global module's layout calls, the notices); EnlazaVentana hands it the
+// data modules and hands it to the stores that reach it, once every data module exists.
 void EstableceVentana(TfrmMain* ventana);
 void EnlazaVentana();
 

@@ -7,8 +7,11 @@
 #include "dm_PluvexMan.h"
 #include "qbx_comandosarchivo.h"
 #include "qbx_datetime.h"
+#include "qbx_editores.h"
+#include "qbx_editoresdeclaracion.h"
+#include "qbx_editoresdecvalor.h"
+#include "qbx_editoresmanifiesto.h"
 #include "qbx_escritor_dec.h"
-#include "qbx_fabricaeditores.h"
 #include "qbx_informe_vista.h"
 #include "qbx_listas.h"
 #include "qbx_mensajes.h"
@@ -102,13 +105,16 @@ int main(int argc, char** argv) {
 
     QTemporaryDir carpeta;
     const QString archivo = carpeta.filePath(QStringLiteral("lote.idf"));
-    TFabricaEditores fabrica;
+    qbx::declaraciones::TEditoresDeclaracion declaraciones;
+    qbx::decvalor::TEditoresDecValor decValor;
+    qbx::manifiestos::TEditoresManifiesto manifiestos;
     SinVentana ventana;
     qbx::informes::GuionImpresion dialogos;
     qbx::MessageScript cuadros;
     dialogos.archivoPdf(archivo);
-    TComandosArchivo comandos(
-        {&g, &qbxsample::catalogoDeMuestra(), base.dec.get(), &man, &listas, &fabrica, &ventana, &ventana, nullptr});
+    TComandosArchivo comandos({&g, &qbxsample::catalogoDeMuestra(), base.dec.get(), &man, &listas,
+                               qbx::ventana::TEditores{&declaraciones, &decValor, &manifiestos}, &ventana, &ventana,
+                               nullptr});
     reloj.restart();
     comandos.Exporta(TipoLista::Declaraciones);
     const qint64 totalNs = reloj.nsecsElapsed();

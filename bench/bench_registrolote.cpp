@@ -7,7 +7,10 @@
 #include "dm_Globales.h"
 #include "frm_ConfirmaDecs.h"
 #include "qbx_comandosdec.h"
-#include "qbx_fabricaeditores.h"
+#include "qbx_editores.h"
+#include "qbx_editoresdeclaracion.h"
+#include "qbx_editoresdecvalor.h"
+#include "qbx_editoresmanifiesto.h"
 #include "qbx_listas.h"
 #include "qbx_mensajes.h"
 #include "qbx_modelolista.h"
@@ -181,14 +184,16 @@ int main(int argc, char** argv) {
     }
     vDec.selectAll();
 
-    TFabricaEditores fabrica;
+    qbx::declaraciones::TEditoresDeclaracion declaraciones;
+    qbx::decvalor::TEditoresDecValor decValor;
+    qbx::manifiestos::TEditoresManifiesto manifiestos;
     TEntornoComandosDec e;
     e.Owner = &raiz;
     e.Globales = &g;
     e.Dec = bd.dec.get();
     e.Refs = &qbxsample::catalogoDeMuestra();
     e.Listas = &listas;
-    e.Editores = &fabrica;
+    e.Editores = {&declaraciones, &decValor, &manifiestos};
     e.Ventana = &ventana;
     TComandosDec comandos(e);
     // The batch's confirmation is accepted as it opens.

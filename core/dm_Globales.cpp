@@ -58,7 +58,6 @@ void TdmGlobales::DataModuleCreate() {
     TaskActive = false;
     ActualizarPorServicio = true;
     FGetProxyServer = true;
-    LimpiaClave.reset();
 
     ReportaPasoInicio(QStringLiteral("Creando modulo global"));
 
@@ -153,11 +152,6 @@ void TdmGlobales::DataModuleDestroy() {
     EtiquetasDocs.clear();
 
     LimpiaThreadIds();
-
-    if (LimpiaClave) {
-        LimpiaClave->Stop();
-        LimpiaClave.reset();
-    }
 
     // Background tasks hand their last work to this thread and then clear the flag.
     if (!EsperaProcesandoMensajes([this] { return TaskActive.load(); }))

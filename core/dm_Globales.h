@@ -277,7 +277,6 @@ public:
     QString CurrDecPreimpreso;
     int AsignaUnidadEstad = 0;
     int NumeroItemsEnPoliza = 0;
-    std::unique_ptr<TTareaLimpiaClave> LimpiaClave;
     QTimer* Timer1 = nullptr;
 
     // Main window layout (per user).

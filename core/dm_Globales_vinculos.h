@@ -72,13 +72,6 @@ public:
     virtual void CierraSession() = 0;
 };
 
-// The periodic job of the session logic that forgets passwords.
-class TTareaLimpiaClave {
-public:
-    virtual ~TTareaLimpiaClave() = default;
-    virtual void Stop() = 0;
-};
-
 // The main window's document lists as the editors see them while they are open: they add the row
 // of a document they stored, rewrite a row, set a row's status, and read the selected row. A row is
 // named by the record it owns; nullptr names no row.

@@ -139,8 +139,7 @@ QList<TDuaZolInLocal> SolicitudesTolmera(const qbx::xlsx::THoja& AHoja, const QS
 }
 
 TResultadoTolmera ProcesaSolicitudesTolmera(qbx::servicio::TXDataClient& ACliente, TXControlReg AControl,
-                                            const QString& AToken,
-                                            const std::function<void(const QString&)>& AGuardaToken,
+                                            const QString& AToken, IGuardaTokenTolmera* AGuardaToken,
                                             const QList<TDuaZolInLocal>& ASolicitudes, const TDatosRunTolmera& ADatos) {
     TResultadoTolmera r;
     try {
@@ -161,7 +160,7 @@ TResultadoTolmera ProcesaSolicitudesTolmera(qbx::servicio::TXDataClient& AClient
             }
             token = respuesta;
             if (AGuardaToken)
-                AGuardaToken(token);
+                AGuardaToken->GuardaToken(token);
         }
         for (const TDuaZolInLocal& s : ASolicitudes) {
             const QString cabecera = QStringLiteral("<< ERRORES %1(%2) >>").arg(s.decTransito, s.nroManifiesto);
@@ -211,9 +210,26 @@ TResultadoTolmera ProcesaSolicitudesTolmera(qbx::servicio::TXDataClient& AClient
     return r;
 }
 
-TfrmMainPlgTolmeraImp::TfrmMainPlgTolmeraImp(QWidget* AOwner, TdmGlobales& AGlobales,
-                                             std::function<void(const QList<TDatDec>&)> AConfirma)
-    : QDialog(AOwner), g(AGlobales), FConfirma(std::move(AConfirma)), FConfig(TConfigTolmera::Lee()) {
+namespace {
+
+// The session's token is stored on the window's thread, before the requests use it.
+class TGuardaTokenGlobales : public IGuardaTokenTolmera {
+public:
+    explicit TGuardaTokenGlobales(TdmGlobales& destino) : FGlobales(destino) {}
+    void GuardaToken(const QString& AToken) override {
+        TdmGlobales* destino = &FGlobales;
+        QMetaObject::invokeMethod(
+            qApp, [destino, AToken] { destino->setvToken(AToken); }, Qt::BlockingQueuedConnection);
+    }
+
+private:
+    TdmGlobales& FGlobales;
+};
+
+} // namespace
+
+TfrmMainPlgTolmeraImp::TfrmMainPlgTolmeraImp(QWidget* AOwner, TdmGlobales& AGlobales)
+    : QDialog(AOwner), g(AGlobales), FConfig(TConfigTolmera::Lee()) {
     setObjectName(QStringLiteral("frmMainPlgTolmeraImp"));
     setWindowTitle(QStringLiteral("Importar Excel Tolmera - QBX"));
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -373,12 +389,8 @@ void TfrmMainPlgTolmeraImp::btnProcesarClick() {
         TResultadoTolmera resultado;
         try {
             std::unique_ptr<qbx::servicio::TXDataClient> cliente = qbx::servicio::ObtieneDataClient(*globales, 0);
-            // The session's token is stored on the window's thread, before the requests use it.
-            const auto guardaToken = [&](const QString& nuevo) {
-                QMetaObject::invokeMethod(
-                    qApp, [globales, nuevo] { globales->setvToken(nuevo); }, Qt::BlockingQueuedConnection);
-            };
-            resultado = ProcesaSolicitudesTolmera(*cliente, control, token, guardaToken, solicitudes, datos);
+            TGuardaTokenGlobales guardaToken(*globales);
+            resultado = ProcesaSolicitudesTolmera(*cliente, control, token, &guardaToken, solicitudes, datos);
         } catch (const qbx::Error& e) {
             resultado.Errores << e.message();
         }
@@ -449,8 +461,7 @@ void TfrmMainPlgTolmeraImp::btnGenerarClick() {
         d.SetCaratula(c);
     }
     hide();
-    if (FConfirma)
-        FConfirma(declaraciones);
+    emit declaracionesGeneradas(declaraciones);
     accept();
 }
 

@@ -12,7 +12,7 @@
 #include <QtCore/QStringList>
 #include <QtWidgets/QDialog>
 
-#include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -71,19 +71,23 @@ struct TDatosRunTolmera {
     QString Declarante; // the declarant box as typed
     std::optional<TConfigTolmera> Config;
 };
+// Where a run keeps the session token it opens, before its requests use it.
+class IGuardaTokenTolmera {
+public:
+    virtual ~IGuardaTokenTolmera() = default;
+    virtual void GuardaToken(const QString& AToken) = 0;
+};
 // One run against the service: the server check, the session (AToken, the session's token; empty:
-// a new one is asked and given to AGuardaToken before the requests), then every request in order.
+// a new one is asked and given to AGuardaToken, when there is one, before the requests), then every
+// request in order.
 TResultadoTolmera ProcesaSolicitudesTolmera(qbx::servicio::TXDataClient& ACliente, TXControlReg AControl,
-                                            const QString& AToken,
-                                            const std::function<void(const QString&)>& AGuardaToken,
+                                            const QString& AToken, IGuardaTokenTolmera* AGuardaToken,
                                             const QList<TDuaZolInLocal>& ASolicitudes, const TDatosRunTolmera& ADatos);
 
 class TfrmMainPlgTolmeraImp : public QDialog {
     Q_OBJECT
 public:
-    // AConfirma: the main window's confirmation and storage of the declarations built.
-    TfrmMainPlgTolmeraImp(QWidget* AOwner, TdmGlobales& AGlobales,
-                          std::function<void(const QList<TDatDec>&)> AConfirma);
+    TfrmMainPlgTolmeraImp(QWidget* AOwner, TdmGlobales& AGlobales);
     ~TfrmMainPlgTolmeraImp() override;
 
     QPushButton* btnGenerar = nullptr;
@@ -110,12 +114,13 @@ public:
 signals:
     // A run has ended and its results are listed.
     void procesoTerminado();
+    // The declarations built, handed to the main window, which confirms and stores them.
+    void declaracionesGeneradas(const QList<TDatDec>& ADatDecs);
 
 private:
     void TerminaProceso(const TResultadoTolmera& resultado);
 
     TdmGlobales& g;
-    std::function<void(const QList<TDatDec>&)> FConfirma;
     TConfigTolmera FConfig;
     qbx::xlsx::THoja FHoja;
     QList<TDatDec> FRespuestas;

@@ -327,8 +327,7 @@ void TfrmReporteImportaciones::btnAceptarClick() {
             qbx::MuestraError(error, qbx::kTituloError.toString(), this);
             return;
         }
-        if (e.Previsualiza)
-            e.Previsualiza(this, archivo);
+        emit libroEscrito(archivo);
     }
     accept();
 }

@@ -8,8 +8,6 @@
 #include <QtCore/QString>
 #include <QtWidgets/QDialog>
 
-#include <functional>
-
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -54,8 +52,6 @@ struct TEntornoReporteImportaciones {
     TdmReferencias* Refs = nullptr;
     IAlmacenClientes* Clientes = nullptr;
     IReplicaTablas* Replica = nullptr;
-    // Shows the written workbook read-only, modally under the owner.
-    std::function<void(QWidget* owner, const QString& archivo)> Previsualiza;
 };
 
 class TfrmReporteImportaciones : public QDialog {
@@ -75,6 +71,11 @@ public:
     void edImportadorChange();
     void btnBuscarImportadorClick();
     void btnAceptarClick();
+
+signals:
+    // The workbook is written: the caller shows it read-only, modally under the dialog, before the
+    // dialog closes.
+    void libroEscrito(const QString& archivo);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

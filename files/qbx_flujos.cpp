@@ -11,6 +11,7 @@
 #include <QtCore/QSaveFile>
 #include <QtCore/QTemporaryFile>
 
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <filesystem>
@@ -25,6 +26,32 @@ bool alInicio(QIODevice* s) {
 
 QString errorZip(zip_t* z) {
     return QString::fromLocal8Bit(zip_strerror(z));
+}
+
+// The process's umask, read without changing it (umask() would change it for every thread for a
+// moment); the strictest when it cannot be read.
+mode_t mascaraDelProceso() {
+    QFile estado(QStringLiteral("/proc/self/status"));
+    if (estado.open(QIODevice::ReadOnly)) {
+        for (QByteArray linea = estado.readLine(); !linea.isEmpty(); linea = estado.readLine()) {
+            if (linea.startsWith("Umask:")) {
+                bool ok = false;
+                const uint valor = linea.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(valor);
+            }
+        }
+    }
+    return 077;
+}
+
+// The mode a finished file takes in the place of `destino`: that of the file it replaces, else the
+// mode a new file gets under the umask.
+mode_t modoFinal(const QString& destino) {
+    struct stat previo {};
+    if (::stat(QFile::encodeName(destino).constData(), &previo) == 0)
+        return previo.st_mode & 07777;
+    return 0666 & ~mascaraDelProceso();
 }
 
 } // namespace
@@ -77,14 +104,16 @@ QString ComprimeArchivo(const QString& AFileName, const QString& ADirName, const
     if (nombres.isEmpty())
         return QStringLiteral("No se encontró el archivo \"%1\".").arg(base.filePath(AOrgFileName));
 
-    // A name of our own beside the target, so that the final rename stays on one file system.
-    QString temporal;
-    {
-        QTemporaryFile t(AFileName + QStringLiteral(".XXXXXX"));
-        if (!t.open())
-            return QStringLiteral("No se pudo crear el archivo \"%1\": %2").arg(AFileName, t.errorString());
-        temporal = t.fileName();
-    }
+    // A file of our own beside the target, so that the final rename stays on one file system. It is
+    // made for its owner only and kept while the archive is written: the library writes through a
+    // file of its own that takes the mode of the one it replaces, so no other account can read a
+    // database's backup while it is being written or after a crash.
+    QTemporaryFile t(AFileName + QStringLiteral(".XXXXXX"));
+    t.setAutoRemove(false);
+    if (!t.open())
+        return QStringLiteral("No se pudo crear el archivo \"%1\": %2").arg(AFileName, t.errorString());
+    const QString temporal = t.fileName();
+    t.close();
     int codigo = 0;
     zip_t* z = zip_open(QFile::encodeName(temporal).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
     if (!z) {
@@ -115,6 +144,8 @@ QString ComprimeArchivo(const QString& AFileName, const QString& ADirName, const
         QFile::remove(temporal);
         return texto;
     }
+    // The archive ends with the mode of the one it replaces, or a new file's usual mode.
+    ::chmod(QFile::encodeName(temporal).constData(), modoFinal(AFileName));
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(temporal).toStdString(), QFile::encodeName(AFileName).toStdString(), ec);
     if (ec) {

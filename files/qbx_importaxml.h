@@ -1,8 +1,10 @@
 #pragma once
 // Importing a declaration or a value declaration from an XML file: the file is tried as the
 // program's own exchange file "DAT-DEC" and then, every time, as the outside broker's file; the
-// root element decides which attempt succeeds. Failures to load are swallowed here, so a file of
-// neither kind gives none without a message; the readers themselves show their own failures.
+// root element decides which attempt succeeds. A file of neither kind gives none without a message;
+// a file refused for what it would take to read (too large, entities that expand far beyond its
+// size, the memory) gives none with the reason in the readers' box; the readers themselves show
+// their own failures.
 
 #include "IDuxelWS.h"
 

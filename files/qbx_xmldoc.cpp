@@ -5,6 +5,8 @@
 #include <QtCore/QXmlStreamReader>
 
 #include <algorithm>
+#include <limits>
+#include <new>
 
 namespace qbx {
 
@@ -43,7 +45,7 @@ private:
 XmlDocumento::Nodo XmlDocumento::agrega(Tipo tipo, Nodo padre, Nodo& ultimoHijo, QString valor) {
     const Nodo nuevo = Nodo(m_nodos.size());
     if (nuevo >= kMaxNodos)
-        throw Error(QStringLiteral("El documento XML es demasiado grande."));
+        throw ErrorLimiteXml(QStringLiteral("El documento XML es demasiado grande."));
     Entrada e;
     e.tipo = tipo;
     e.padre = padre;
@@ -60,7 +62,53 @@ XmlDocumento::Nodo XmlDocumento::agrega(Tipo tipo, Nodo padre, Nodo& ultimoHijo,
 }
 
 XmlDocumento::XmlDocumento(const QByteArray& bytes, QStringView raiz) {
+    try {
+        lee(bytes, raiz);
+    } catch (const std::bad_alloc&) {
+        m_nodos.clear();
+        m_nodos.shrink_to_fit();
+        throw ErrorLimiteXml(QStringLiteral("El documento XML es demasiado grande para la memoria disponible."));
+    }
+}
+
+qsizetype XmlDocumento::presupuestoTexto(qsizetype tamano) {
+    return kRazonTexto * tamano + kMinimoTexto;
+}
+
+void XmlDocumento::revisaEntidades(const QXmlStreamReader& lector, qsizetype tamano) {
+    // Entities are expanded by the parser before a token reaches us (inside an attribute, all of
+    // them at once): a document is refused up front when its references, as many as its bytes
+    // could hold, could expand beyond the budget. Character entities of a letter or two always fit.
+    const QXmlStreamEntityDeclarations entidades = lector.entityDeclarations();
+    if (entidades.isEmpty())
+        return;
+    qsizetype nombreMinimo = std::numeric_limits<qsizetype>::max();
+    qsizetype valorMaximo = 0;
+    for (const QXmlStreamEntityDeclaration& e : entidades) {
+        nombreMinimo = std::min(nombreMinimo, e.name().size());
+        // A value that refers to other entities may grow up to the parser's limit per entity.
+        const qsizetype valor = e.value().contains(u'&')
+                                    ? std::max<qsizetype>(lector.entityExpansionLimit(), e.value().size())
+                                    : e.value().size();
+        valorMaximo = std::max(valorMaximo, valor);
+    }
+    const qsizetype referencias = tamano / (nombreMinimo + 2);
+    if (valorMaximo > 0 && referencias > presupuestoTexto(tamano) / valorMaximo)
+        throw ErrorLimiteXml(QStringLiteral("El documento XML declara entidades que al expandirse ocuparían mucho más "
+                                            "que el propio documento; no se leerá."));
+}
+
+void XmlDocumento::lee(const QByteArray& bytes, QStringView raiz) {
     QXmlStreamReader lector(bytes);
+    // The text read so far, entities expanded, against a few times the document's size.
+    const qsizetype presupuesto = presupuestoTexto(bytes.size());
+    qsizetype texto = 0;
+    const auto cuenta = [&](qsizetype caracteres) {
+        texto += caracteres;
+        if (texto > presupuesto)
+            throw ErrorLimiteXml(
+                QStringLiteral("El documento XML se expande a mucho más texto que su tamaño; no se leerá."));
+    };
     // A node takes a few dozen bytes of markup at least; reserving up front spares the table its
     // repeated growth on large files.
     m_nodos.reserve(size_t(std::min<qsizetype>(bytes.size() / 32, kMaxNodos)));
@@ -71,7 +119,12 @@ XmlDocumento::XmlDocumento(const QByteArray& bytes, QStringView raiz) {
     while (!lector.atEnd()) {
         const QXmlStreamReader::TokenType token = lector.readNext();
         switch (token) {
+        case QXmlStreamReader::DTD:
+            revisaEntidades(lector, bytes.size());
+            break;
         case QXmlStreamReader::StartElement: {
+            for (const QXmlStreamAttribute& a : lector.attributes())
+                cuenta(a.value().size());
             const QString nombre = nombres.nombre(lector.name());
             if (abiertos.isEmpty()) {
                 if (!m_nodos.empty())
@@ -94,6 +147,7 @@ XmlDocumento::XmlDocumento(const QByteArray& bytes, QStringView raiz) {
             textoAbierto = false;
             break;
         case QXmlStreamReader::Characters:
+            cuenta(lector.text().size());
             if (abiertos.isEmpty())
                 break;
             if (lector.isCDATA()) {

@@ -8,14 +8,26 @@
 // cannot exhaust the stack); the encoding named in the XML declaration is honoured. Reads throw
 // qbx::Error with a text for the user, which the readers show in their box.
 
+#include "qbx_error.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
 #include <QtCore/QList>
 
 #include <QtCore/QString>
+
 #include <vector>
 
+class QXmlStreamReader;
+
 namespace qbx {
+
+// The document is refused for what it would take to read (its size, its entities' expansion, the
+// memory), not for its form or kind.
+class ErrorLimiteXml : public Error {
+public:
+    using Error::Error;
+};
 
 class XmlDocumento {
 public:
@@ -28,8 +40,14 @@ public:
     // items has some 70,000); each takes tens of bytes, whatever the markup it came from.
     static constexpr qsizetype kMaxNodos = 2000000;
 
-    // Parses the bytes; throws when they are not well-formed XML, the root is not raiz, or the
-    // document has more than kMaxNodos nodes.
+    // The text of a document (its entities expanded) may take kRazonTexto times its size in
+    // characters, plus kMinimoTexto: without entities it is never more than its size.
+    static constexpr qsizetype kRazonTexto = 4;
+    static constexpr qsizetype kMinimoTexto = 64 * 1024;
+
+    // Parses the bytes; throws when they are not well-formed XML, the root is not raiz, the
+    // document has more than kMaxNodos nodes, declares entities that could expand beyond the
+    // budget of text or expands beyond it, or memory runs out.
     XmlDocumento(const QByteArray& bytes, QStringView raiz);
 
     Nodo raiz() const { return 0; }
@@ -53,6 +71,9 @@ public:
     };
 
 private:
+    static qsizetype presupuestoTexto(qsizetype tamano);
+    static void revisaEntidades(const QXmlStreamReader& lector, qsizetype tamano);
+    void lee(const QByteArray& bytes, QStringView raiz);
     Nodo agrega(Tipo tipo, Nodo padre, Nodo& ultimoHijo, QString valor);
 
     std::vector<Entrada> m_nodos;

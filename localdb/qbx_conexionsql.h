@@ -54,8 +54,16 @@ public:
 inline constexpr qsizetype kMaxTextoSentencia = 64 * 1024;
 inline constexpr int kMaxProfundidadSentencia = 256;
 
-// Throws qbx::Error when the text is over those limits or does not start with SELECT, INSERT,
-// UPDATE or DELETE (comments aside). The first word, upper-cased, otherwise.
+// The one system table the program's own client names: the single row from which it reads a
+// generator's next value (SELECT GEN_ID(...) FROM RDB$DATABASE).
+inline constexpr QLatin1StringView kTablaSistemaPermitida{"RDB$DATABASE"};
+
+// Throws qbx::Error when the text is over those limits, does not start with SELECT, INSERT, UPDATE
+// or DELETE (comments aside), or names a system table, view or routine (a name beginning with
+// RDB$, MON$ or SEC$, quoted or not, outside literals and comments) other than
+// kTablaSistemaPermitida: the monitoring tables would let a client end the other clients' work or
+// read their statements, the security tables hold the accounts. The first word, upper-cased,
+// otherwise.
 QString revisaSentenciaDeDatos(const QString& texto);
 
 // The text of a driver error as the user sees it.

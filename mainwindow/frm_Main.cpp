@@ -21,7 +21,9 @@
 #include "qbx_datetime.h"
 #include "qbx_dialogos.h"
 #include "qbx_edicioncampos.h"
-#include "qbx_fabricaeditores.h"
+#include "qbx_editoresdeclaracion.h"
+#include "qbx_editoresdecvalor.h"
+#include "qbx_editoresmanifiesto.h"
 #include "qbx_fechamarcable.h"
 #include "qbx_logger.h"
 #include "qbx_mensajes.h"
@@ -200,10 +202,22 @@ private:
 
 TfrmMain::TfrmMain(const TEntornoVentana& entorno, QWidget* parent)
     : QMainWindow(parent), g(entorno.Globales ? *entorno.Globales : *dmGlobales), FEditores(entorno.Editores),
-      FServicios(entorno.Servicios), FReplica(entorno.Replica) {
-    if (!FEditores) {
-        FEditoresPropios = std::make_unique<qbx::ventana::TFabricaEditores>();
-        FEditores = FEditoresPropios.get();
+      FServicios(entorno.Servicios), FDialogos(entorno.Dialogos), FReplica(entorno.Replica) {
+    if (!FEditores.Declaraciones) {
+        FDeclaracionesPropias = std::make_unique<qbx::declaraciones::TEditoresDeclaracion>();
+        FEditores.Declaraciones = FDeclaracionesPropias.get();
+    }
+    if (!FEditores.DecValor) {
+        FDecValorPropios = std::make_unique<qbx::decvalor::TEditoresDecValor>();
+        FEditores.DecValor = FDecValorPropios.get();
+    }
+    if (!FEditores.Manifiestos) {
+        FManifiestosPropios = std::make_unique<qbx::manifiestos::TEditoresManifiesto>();
+        FEditores.Manifiestos = FManifiestosPropios.get();
+    }
+    if (!FDialogos) {
+        FDialogosPropios = std::make_unique<qbx::ventana::TDialogosVentana>(*this);
+        FDialogos = FDialogosPropios.get();
     }
     FSumidero = std::make_unique<TSumidero>(*this);
     FormCreate();
@@ -265,7 +279,6 @@ void TfrmMain::FormCreate() {
         Exportaciones1->setVisible(visibles);
     } catch (const std::exception&) {
     }
-    g.setVentanaPrincipal(this);
 }
 
 void TfrmMain::CreaControles() {
@@ -571,7 +584,7 @@ void TfrmMain::PrimeraVez() {
             }
         }
     }
-    FEditores->BuscaActualizacion(this, true);
+    FDialogos->BuscaActualizacion(this, true);
 }
 
 void TfrmMain::AplicaImagenes() {
@@ -1175,7 +1188,7 @@ void TfrmMain::AppPagerItems5Click() {
 
 void TfrmMain::AppPagerItems6Click() {
     scSplitView->setVisible(false);
-    FEditores->AbreAcercaDe(this);
+    FDialogos->AbreAcercaDe(this);
 }
 
 void TfrmMain::AppPagerItems7Click() {
@@ -1355,7 +1368,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     if (decision.Tipo == qbx::ventana::TRespaldoCierre::Ninguno)
         return;
     qbx::MuestraInformacion(decision.Texto, qbx::ventana::kTituloRespaldo.toString(), this);
-    FEditores->AbreOpciones(this, nullptr, true);
+    FDialogos->AbreOpciones(this, nullptr, true);
 }
 
 // ---- list commands: duplicate, delete, history, open ------------------------------------------------
@@ -2072,6 +2085,7 @@ void TfrmMain::EjecutaAsociacion(const std::function<void(qbx::ventana::TComando
     entorno.Refs = FModulos.Refs;
     entorno.Listas = FListas.get();
     entorno.Editores = FEditores;
+    entorno.Dialogos = FDialogos;
     entorno.Ventana = &ventana;
     entorno.Clientes = AlmacenClientes();
     entorno.Replica = FReplica;
@@ -2629,7 +2643,7 @@ template <typename F> void TfrmMain::EjecutaMenuImpresion(F&& comando) {
     entorno.Globales = &g;
     entorno.Dec = FModulos.Dec;
     entorno.Listas = FListas.get();
-    entorno.Editores = FEditores;
+    entorno.Dialogos = FDialogos;
     entorno.Impresion = &impresion;
     entorno.Ventana = &ventana;
     qbx::ventana::TMenusImpresion menus(entorno);

@@ -8,7 +8,9 @@
 #include "dm_PluvexMan.h"
 #include "qbx_cargadatos.h"
 #include "qbx_comandosman.h"
+#include "qbx_dialogosventana.h"
 #include "qbx_disponibilidad.h"
+#include "qbx_editores.h"
 #include "qbx_enlacesservicio.h"
 #include "qbx_lectortransitos.h"
 #include "qbx_listas.h"
@@ -60,7 +62,6 @@ class TListaCampos;
 struct TExpansion;
 } // namespace qbx::vistarapida
 namespace qbx::ventana {
-class IFabricaEditores;
 class IServiciosVentana;
 class IVentanaComandosLista;
 class TComandosLista;
@@ -85,15 +86,6 @@ namespace qbx::aranceles {
 class IServicioArancel;
 }
 
-// The data modules, handed over once the start-up has created them.
-
-struct TModulosVentana {
-    TdmPluvexDat* Dat = nullptr;
-    TdmPluvexDec* Dec = nullptr;
-    TdmPluvexMan* Man = nullptr;
-    TdmReferencias* Refs = nullptr;
-};
-
 namespace qbx::ventana {
 class TCentroNotificacionesDBus;
 class TPaginasWeb;
@@ -103,17 +95,21 @@ class TPresentadorNotificaciones;
 // What the window opens and asks beyond the data modules; each must outlive the window.
 struct TEntornoVentana {
     TdmGlobales* Globales = nullptr;
-    qbx::ventana::IFabricaEditores* Editores = nullptr;
+    // The editor families; a family not given opens the window's own stand-ins.
+    qbx::ventana::TEditores Editores;
     qbx::ventana::IServiciosVentana* Servicios = nullptr;
     // The table download window of the local search's client search; none: it cannot download.
     IReplicaTablas* Replica = nullptr;
+    // The maintenance dialogs; none: the window's own.
+    qbx::ventana::IDialogosVentana* Dialogos = nullptr;
 };
 
 class TfrmMain : public QMainWindow,
                  public TVentanaPrincipal,
                  public IListaManifiestos,
                  public qbx::mainwindow::IVentanaListas,
-                 public qbx::servicio::IReceptorNotificaciones {
+                 public qbx::servicio::IReceptorNotificaciones,
+                 public qbx::ventana::IVentanaMantenimiento {
     Q_OBJECT
 public:
     explicit TfrmMain(const TEntornoVentana& entorno, QWidget* parent = nullptr);
@@ -124,9 +120,9 @@ public:
     void EstableceLectorListas(qbx::ventana::ILectorListas* lector);
 
     // ---- commands ----
-    void CargaDatos();
+    void CargaDatos() override;
     void btnActualizarClick();
-    void ReiniciaPrograma();
+    void ReiniciaPrograma() override;
     void Localmente1Click();
     // The single-instance message of a second copy: restore, bring to the front.
     void ProcesaMensajeInstancia();
@@ -146,7 +142,7 @@ public:
     // ---- program update ----
     // Looks for a newer version; in the background it says nothing when there is none. An update
     // put in place restarts the program.
-    void CheckNewFileVersion(bool enSegundoPlano);
+    void CheckNewFileVersion(bool enSegundoPlano) override;
 
     // ---- state ----
     bool IndicadorActivo() const { return FIndicadorActivo; }
@@ -211,7 +207,7 @@ public:
     void AppPagerItems6Click();
     void AppPagerItems7Click();
     void btnMenuClick();
-    void AplicaAdvStyler();
+    void AplicaAdvStyler() override;
 
     // ---- controls that other parts of the program reach by name ----
     QStackedWidget* MainToolBarPager = nullptr;
@@ -304,12 +300,14 @@ public:
 
     // ---- options, backup and restore ----
     // What the options dialog and the restore's reload work on.
-    const TModulosVentana& Modulos() const { return FModulos; }
-    TdmGlobales& Globales() const { return g; }
+    const TModulosVentana& Modulos() const override { return FModulos; }
+    // The editor families the window opens (its own stand-ins where none was handed over).
+    const qbx::ventana::TEditores& Editores() const { return FEditores; }
+    TdmGlobales& Globales() const override { return g; }
     // The client table and the table download the client searches of the window's dialogs use;
     // none before the modules are handed over. The client table is made at its first use.
-    IAlmacenClientes* AlmacenClientes();
-    IReplicaTablas* ReplicaTablas() const { return FReplica; }
+    IAlmacenClientes* AlmacenClientes() override;
+    IReplicaTablas* ReplicaTablas() const override { return FReplica; }
 
     // ---- rectification and association ----
     // The commands of the rectification and association menus, the free-zone declaration, the
@@ -397,7 +395,7 @@ public:
     void btnValDecClick(QObject* Sender);
     void btnEventosClick();
     // Stores the declarations of a file that the clerk checks.
-    void ConfirmarDeclaraciones(const QList<TDatDec>& ADatDecs);
+    void ConfirmarDeclaraciones(const QList<TDatDec>& ADatDecs) override;
     // A click on a document list, a header click on the value-declaration list, an importer picked
     // in a side list (lista: the document list beside it).
     void lvDecValorClick(qbx::mainwindow::TipoLista lista);
@@ -468,9 +466,14 @@ private:
     void EjecutaComandoLista(void (qbx::ventana::TComandosLista::*comando)(QObject*), QObject* Sender);
 
     TdmGlobales& g;
-    qbx::ventana::IFabricaEditores* FEditores;
+    qbx::ventana::TEditores FEditores;
     qbx::ventana::IServiciosVentana* FServicios;
-    std::unique_ptr<qbx::ventana::IFabricaEditores> FEditoresPropios;
+    // The stand-ins of the families not handed over, and the window's own maintenance dialogs.
+    std::unique_ptr<qbx::ventana::IEditoresDeclaracion> FDeclaracionesPropias;
+    std::unique_ptr<qbx::ventana::IEditoresDecValor> FDecValorPropios;
+    std::unique_ptr<qbx::ventana::IEditoresManifiesto> FManifiestosPropios;
+    qbx::ventana::IDialogosVentana* FDialogos;
+    std::unique_ptr<qbx::ventana::IDialogosVentana> FDialogosPropios;
     TModulosVentana FModulos;
     qbx::ventana::ILectorListas* FLector = nullptr;
     std::unique_ptr<TSumidero> FSumidero;

@@ -212,7 +212,7 @@ TTabSheetEx* TPaginasWeb::AbrePestana(const QString& Direccion, bool Cerrable, b
 void TPaginasWeb::DaManejadorNuevaVentana(TTabSheetEx* Pestana) {
     // A pop-up opens as a closable tab of its own, which turns its pop-ups into tabs too; the
     // request counts as handled, so no separate window appears.
-    Pestana->SetOnNewWindow([this](TTabSheetEx&, QWebEngineNewWindowRequest& Solicitud) {
+    connect(Pestana, &TTabSheetEx::nuevaVentanaSolicitada, this, [this](QWebEngineNewWindowRequest& Solicitud) {
         AbrePestana(Solicitud.requestedUrl().toString(), true, true);
     });
 }

@@ -31,7 +31,7 @@ QString statusText(const ISC_STATUS* status) {
 } // namespace
 
 QString firebirdLockFolder() {
-    return QDir(machineFolder()).filePath(QStringLiteral("firebird-lock"));
+    return QDir(machineFolder()).filePath(QString(kLockFolderName));
 }
 
 bool prepareFirebirdEnvironment() {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace qbx::xlsx {
@@ -29,6 +30,25 @@ bool falla(QString* Error, const QString& motivo) {
     if (Error)
         *Error = motivo;
     return false;
+}
+
+// A workbook refused from deep inside its reading.
+struct TRechazo {
+    QString motivo;
+};
+
+// The parts of a workbook never carry a document type declaration, so none may declare entities
+// that the parser would expand (a few bytes of a shared string growing into gigabytes). Reads the
+// prolog up to the root element, which none of the readers below looks for.
+void sinDeclaracionDeTipo(QXmlStreamReader& x) {
+    while (!x.atEnd()) {
+        const QXmlStreamReader::TokenType t = x.readNext();
+        if (t == QXmlStreamReader::DTD)
+            throw TRechazo{QStringLiteral("El libro contiene una declaración de tipo de documento (DTD), que un "
+                                          "libro de Excel no usa; no se leerá.")};
+        if (t == QXmlStreamReader::StartElement)
+            return;
+    }
 }
 
 // "B12" -> column 2, row 12 (both from 1); false for anything else or beyond the sheet's limits.
@@ -92,6 +112,7 @@ QString textoDe(QXmlStreamReader& x) {
 std::optional<QStringList> leeCadenas(const QByteArray& xml, QString* Error) {
     QStringList cadenas;
     QXmlStreamReader x(xml);
+    sinDeclaracionDeTipo(x);
     while (!x.atEnd()) {
         if (x.readNext() == QXmlStreamReader::StartElement && x.name() == u"si") {
             if (cadenas.size() >= kMaxCeldas) {
@@ -122,11 +143,13 @@ QList<THojaLibro> hojasDelLibro(const TZipLectura& zip) {
         return hojas;
     QHash<QString, QString> destinos;
     QXmlStreamReader r(rels.datos);
+    sinDeclaracionDeTipo(r);
     while (!r.atEnd())
         if (r.readNext() == QXmlStreamReader::StartElement && r.name() == u"Relationship")
             destinos.insert(r.attributes().value(QLatin1String("Id")).toString(),
                             r.attributes().value(QLatin1String("Target")).toString());
     QXmlStreamReader w(libro.datos);
+    sinDeclaracionDeTipo(w);
     while (!w.atEnd()) {
         if (w.readNext() != QXmlStreamReader::StartElement || w.name() != u"sheet")
             continue;
@@ -143,9 +166,24 @@ QList<THojaLibro> hojasDelLibro(const TZipLectura& zip) {
     return hojas;
 }
 
+std::optional<THoja> leeHoja(const QByteArray& Libro, int Indice, QString* Error);
+
 } // namespace
 
 std::optional<THoja> LeeHoja(const QByteArray& Libro, int Indice, QString* Error) {
+    try {
+        return leeHoja(Libro, Indice, Error);
+    } catch (const TRechazo& r) {
+        falla(Error, r.motivo);
+    } catch (const std::bad_alloc&) {
+        falla(Error, QStringLiteral("El libro es demasiado grande para la memoria disponible."));
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+std::optional<THoja> leeHoja(const QByteArray& Libro, int Indice, QString* Error) {
     const TZipLectura zip(Libro);
     if (!zip.abierto()) {
         falla(Error, QStringLiteral("El archivo no es un libro de Excel."));
@@ -187,6 +225,7 @@ std::optional<THoja> LeeHoja(const QByteArray& Libro, int Indice, QString* Error
     std::vector<TCelda> celdas;
     int fila = 0, columna = 0, maxFila = 0, maxColumna = 0;
     QXmlStreamReader x(datos.datos);
+    sinDeclaracionDeTipo(x);
     while (!x.atEnd()) {
         if (x.readNext() != QXmlStreamReader::StartElement)
             continue;
@@ -266,8 +305,6 @@ std::optional<THoja> LeeHoja(const QByteArray& Libro, int Indice, QString* Error
         hoja.Filas[celda.fila - 1][celda.columna - 1] = std::move(celda.texto);
     return hoja;
 }
-
-namespace {
 
 struct CierraXls {
     void operator()(const void* h) const { freexl_close(h); }
@@ -360,7 +397,12 @@ std::optional<THoja> LeeHojaArchivo(const QString& Archivo, int Indice, QString*
     // The older binary format (a compound document) goes to its own reader.
     if (f.peek(8) == QByteArray::fromHex("d0cf11e0a1b11ae1")) {
         f.close();
-        return leeXls(Archivo, Indice, Error);
+        try {
+            return leeXls(Archivo, Indice, Error);
+        } catch (const std::bad_alloc&) {
+            falla(Error, QStringLiteral("El libro es demasiado grande para la memoria disponible."));
+            return std::nullopt;
+        }
     }
     return LeeHoja(f.readAll(), Indice, Error);
 }

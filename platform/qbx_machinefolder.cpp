@@ -66,6 +66,16 @@ QString keyFileRefusal(const QString& path) {
         .arg(path, QString(kMachineGroup));
 }
 
+QString folderRefusal(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        (info.st_mode & S_IWOTH) == 0)
+        return QString();
+    return QStringLiteral("La carpeta de QBX '%1' la puede modificar cualquier usuario del equipo y no se usará. "
+                          "El administrador debe dejarla sólo para el grupo '%2' (chmod 2770).")
+        .arg(path, QString(kMachineGroup));
+}
+
 QString machineFolderProblem() {
     const QString folder = machineFolder();
     const QString group = QString(kMachineGroup);
@@ -74,7 +84,13 @@ QString machineFolderProblem() {
                               "pertenecer al grupo '%2': pida al administrador que lo agregue (usermod -aG %2 "
                               "<usuario>) y vuelva a iniciar la sesión.")
             .arg(folder, group);
-    QString refusal = settingsFileRefusal(Registry::storeFilePath(RegistryRoot::LocalMachine));
+    // Another account that may write there could replace the settings, the key or the databases,
+    // or put its own lock files beside the engine's.
+    QString refusal = folderRefusal(folder);
+    if (refusal.isEmpty())
+        refusal = folderRefusal(QDir(folder).filePath(QString(kLockFolderName)));
+    if (refusal.isEmpty())
+        refusal = settingsFileRefusal(Registry::storeFilePath(RegistryRoot::LocalMachine));
     if (refusal.isEmpty())
         refusal = keyFileRefusal(workstationKeyFile());
     return refusal;

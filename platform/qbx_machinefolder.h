@@ -12,6 +12,9 @@ namespace qbx::platform {
 // The group whose members use the program on this workstation.
 inline constexpr QLatin1StringView kMachineGroup{"qbx"};
 
+// The engine's lock folder inside the machine folder.
+inline constexpr QLatin1StringView kLockFolderName{"firebird-lock"};
+
 // Modes of what the program creates in the machine folder.
 inline constexpr int kSharedFolderMode = 02770; // folders: the group enters and writes, files keep the group
 inline constexpr int kSharedFileMode = 0660;    // settings and databases: every member reads and writes
@@ -37,6 +40,9 @@ bool restrictMachineFileMode(const QString& path, int mode);
 // mode is sound.
 QString settingsFileRefusal(const QString& path);
 QString keyFileRefusal(const QString& path);
+// The same for a folder that any account of the machine may write (the machine folder or its lock
+// folder); empty when it is missing or its mode is sound.
+QString folderRefusal(const QString& path);
 
 // Why this user cannot use the machine folder, as a message for the user; empty when it can: the
 // folder can neither be found nor made, this user may not enter, read and write it (not a member of

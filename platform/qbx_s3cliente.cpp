@@ -3,6 +3,7 @@
 #include "qbx_esperared.h"
 #include "qbx_s3respuesta.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QIODevice>
 #include <QtCore/QXmlStreamWriter>
 #include <QtNetwork/QNetworkAccessManager>
@@ -15,8 +16,9 @@ namespace {
 
 // Answers other than a download's bytes are small; an error body beyond this is not read.
 constexpr qint64 kMaxRespuesta = 1024 * 1024;
-// What a download holds in memory between the socket and the file.
-constexpr qint64 kBufferDescarga = 1024 * 1024;
+// What a transfer must keep up on average, once the wait has passed, not to be given up: a link
+// far slower than any that carries a backup, and far faster than a peer that trickles.
+constexpr qint64 kRitmoMinimo = 16 * 1024;
 
 const QByteArray kAclPrivado = QByteArrayLiteral("private");
 
@@ -85,33 +87,38 @@ Resultado ClienteS3::Envia(const QByteArray& metodo, const QString& cubeta, cons
                                                                    ? QByteArrayLiteral("application/xml")
                                                                    : QByteArrayLiteral("application/octet-stream"));
 
+    QElapsedTimer reloj;
+    reloj.start();
     std::unique_ptr<QNetworkReply> r(FRed->sendCustomRequest(peticion, metodo, cuerpo));
-    if (destino)
-        r->setReadBufferSize(kBufferDescarga);
     QByteArray respuesta;
     QString fallaLocal;
+    qint64 escritos = 0;
     auto estado = [&r] { return r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); };
-    auto lee = [&] {
+    // A download goes through to the device as it comes and no further than the size the storage
+    // declared for it; any other answer is small, and only its head is read.
+    const auto recibe = [&](const QByteArray& trozo) {
         const int e = estado();
         if (destino && e >= 200 && e < 300) {
-            while (r->bytesAvailable() > 0) {
-                const QByteArray trozo = r->read(kBufferDescarga);
-                if (destino->write(trozo) != trozo.size()) {
-                    fallaLocal = QStringLiteral("No se pudo escribir el archivo: ") + destino->errorString();
-                    r->abort();
-                    return;
-                }
+            escritos += trozo.size();
+            const QVariant declarado = r->header(QNetworkRequest::ContentLengthHeader);
+            if (!declarado.isValid() || escritos > declarado.toLongLong()) {
+                fallaLocal = declarado.isValid()
+                                 ? QStringLiteral("La descarga excede el tamaño que declaró el almacenamiento (%1 "
+                                                  "bytes).")
+                                       .arg(declarado.toLongLong())
+                                 : QStringLiteral("El almacenamiento no declaró el tamaño de la descarga.");
+                return false;
             }
-        } else {
-            const QByteArray trozo = r->readAll();
-            if (respuesta.size() < kMaxRespuesta)
-                respuesta.append(trozo.left(kMaxRespuesta - respuesta.size()));
+            if (destino->write(trozo) != trozo.size()) {
+                fallaLocal = QStringLiteral("No se pudo escribir el archivo: ") + destino->errorString();
+                return false;
+            }
+            return true;
         }
+        respuesta.append(trozo.left(kMaxRespuesta - respuesta.size()));
+        return respuesta.size() < kMaxRespuesta;
     };
-    QObject::connect(r.get(), &QNetworkReply::readyRead, r.get(), lee);
-    EsperaRespuesta(*r);
-    if (fallaLocal.isEmpty())
-        lee();
+    const FinEspera fin = EsperaConLimites(*r, {FEspera, -1, kRitmoMinimo}, recibe);
 
     Resultado resultado;
     resultado.Estado = estado();
@@ -120,9 +127,23 @@ Resultado ClienteS3::Envia(const QByteArray& metodo, const QString& cubeta, cons
         resultado.Texto = fallaLocal;
         return resultado;
     }
+    // The request's own wait for any data to move ends it the same way as the deadline.
+    const bool agotado = fin == FinEspera::PlazoVencido ||
+                         (fin == FinEspera::Completa && (r->error() == QNetworkReply::OperationCanceledError ||
+                                                         r->error() == QNetworkReply::TimeoutError));
+    if (agotado) {
+        resultado.Excepcion = true;
+        resultado.Texto = TextoTiempoAgotado(int(reloj.elapsed()));
+        return resultado;
+    }
     if (resultado.Estado == 0) {
         resultado.Excepcion = true;
         resultado.Texto = r->errorString();
+        return resultado;
+    }
+    if (fin == FinEspera::Detenida && resultado.Estado >= 200 && resultado.Estado < 300) {
+        resultado.Excepcion = true;
+        resultado.Texto = QStringLiteral("La respuesta del almacenamiento excede el tamaño permitido.");
         return resultado;
     }
     const RespuestaS3 leida = LeeRespuestaS3(respuesta);

@@ -40,7 +40,8 @@ struct ParteSubida {
 class ClienteS3 {
 public:
     // `credencial.Region` empty: the endpoint's own region. `esperaMs`: how long a request may go
-    // without any data moving before it is given up.
+    // without any data moving before it is given up, and how long it may take from its start
+    // besides the time its bytes need at a slow link's pace (16 KB a second).
     ClienteS3(QUrl endpoint, Credencial credencial, QNetworkProxy proxy = QNetworkProxy(QNetworkProxy::DefaultProxy),
               int esperaMs = 120000);
     virtual ~ClienteS3();
@@ -61,7 +62,8 @@ public:
                                          const QList<ParteSubida>& partes);
     virtual Resultado AbortaMultiparte(const QString& cubeta, const QString& clave, const QString& uploadId);
     // Writes the object's bytes into `destino` as they arrive; nothing is written when the request
-    // is refused.
+    // is refused. A download stops, failed, past the size the storage declared for it, and one whose
+    // size is not declared is not written.
     virtual Resultado Descarga(const QString& cubeta, const QString& clave, QIODevice& destino);
 
 private:

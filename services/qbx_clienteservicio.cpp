@@ -26,6 +26,19 @@ Parametro control(const char* nombre, const TXControlReg& registro) {
     return ParamRegistro(s(nombre), TXControlReg::RecordInfo(), &registro);
 }
 
+// What an error page may put in a message box or a log line: its head, this many characters.
+constexpr qsizetype kMaxTextoError = 2000;
+// What is read of an error page's body at most; the rest is not waited for.
+constexpr qsizetype kMaxCuerpoError = 64 * 1024;
+
+QString acota(QString texto) {
+    if (texto.size() > kMaxTextoError) {
+        texto.truncate(kMaxTextoError);
+        texto.append(QChar(0x2026));
+    }
+    return texto;
+}
+
 // The service's own text of a failed call, when its answer carries one.
 QString textoDeError(const QByteArray& cuerpo) {
     const QJsonDocument doc = QJsonDocument::fromJson(cuerpo);
@@ -33,8 +46,25 @@ QString textoDeError(const QByteArray& cuerpo) {
         return {};
     const QJsonValue error = doc.object().value(QLatin1String("error"));
     if (error.isObject())
-        return error.toObject().value(QLatin1String("message")).toString();
+        return acota(error.toObject().value(QLatin1String("message")).toString());
     return {};
+}
+
+// The readable head of an error page (inflated when it came compressed and its head inflates).
+QString cabezaDe(const QByteArray& cuerpo, const QByteArray& codificacion) {
+    QByteArray legible = cuerpo;
+    try {
+        legible = InflaRespuesta(cuerpo, codificacion, kMaxCuerpoError);
+    } catch (const Error&) {
+        // A compressed page cut short does not inflate: it shows nothing rather than its bytes.
+        if (!codificacion.trimmed().isEmpty() && codificacion.trimmed().toLower() != "identity")
+            return {};
+    }
+    return acota(QString::fromUtf8(legible.left(kMaxTextoError * 4)).simplified());
+}
+
+QString origenDe(const QUrl& url) {
+    return url.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
 }
 
 } // namespace
@@ -53,7 +83,9 @@ QByteArray TXDataClient::Llama(const QString& operacion, const QList<Parametro>&
     }
     const Metodo metodo = MetodoDe(operacion);
     QNetworkRequest peticion(UrlOperacion(FBaseUri, operacion, parametros));
-    peticion.setTransferTimeout(FTimeOut);
+    // A redirect to another server would take the passwords and the token there: only those within
+    // the service's own origin are followed.
+    peticion.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     const QString token = FGlobales ? FGlobales->vToken() : QString();
     peticion.setRawHeader("Authorization", "Bearer " + token.toUtf8());
     // Set by hand, so Qt leaves the answer as it came: it is inflated below, with a cap.
@@ -74,24 +106,68 @@ QByteArray TXDataClient::Llama(const QString& operacion, const QList<Parametro>&
         }
         respuesta.reset(FRed->post(peticion, cuerpo));
     }
-    platform::EsperaRespuesta(*respuesta);
-
-    const QByteArray crudo = respuesta->readAll();
-    const int estado = respuesta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (respuesta->error() != QNetworkReply::NoError && estado == 0) {
-        platform::logError("TXDataClient", "Llama", operacion + QStringLiteral(": ") + respuesta->errorString());
-        throw Error(respuesta->errorString());
+    // An error page is read only as far as its head; an answer only up to the cap.
+    QByteArray crudo;
+    const auto estadoHttp = [&respuesta] {
+        return respuesta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    };
+    const platform::FinEspera fin =
+        platform::EsperaConLimites(*respuesta, {FTimeOut, kMaxRespuestaInflada}, [&](const QByteArray& trozo) {
+            if (estadoHttp() < 300) {
+                crudo.append(trozo);
+                return true;
+            }
+            crudo.append(trozo.left(kMaxCuerpoError - crudo.size()));
+            return crudo.size() < kMaxCuerpoError;
+        });
+    const int estado = estadoHttp();
+    const QString razon = respuesta->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    const auto falla = [&](const QString& texto, const QString& registro) {
+        platform::logError("TXDataClient", "Llama", operacion + QStringLiteral(": ") + registro);
+        throw Error(texto);
+    };
+    if (fin == platform::FinEspera::PlazoVencido)
+        falla(platform::TextoTiempoAgotado(FTimeOut), platform::TextoTiempoAgotado(FTimeOut));
+    if (fin == platform::FinEspera::Excedida) {
+        const QString texto = QStringLiteral("La respuesta del servidor excede el tamaño permitido.");
+        falla(texto, texto + QStringLiteral(" (HTTP %1)").arg(estado));
+    }
+    if (respuesta->error() == QNetworkReply::InsecureRedirectError) {
+        const QString destino = origenDe(peticion.url().resolved(QUrl::fromEncoded(respuesta->rawHeader("Location"))));
+        const QString texto = QStringLiteral("El servidor %1 redirigió la petición a otro servidor (%2); no se "
+                                             "sigue, para no enviarle las claves ni el token.")
+                                  .arg(origenDe(peticion.url()), destino.isEmpty() ? QStringLiteral("?") : destino);
+        falla(texto, texto + QStringLiteral(" (HTTP %1)").arg(estado));
+    }
+    if (respuesta->error() != QNetworkReply::NoError && estado == 0)
+        falla(respuesta->errorString(), respuesta->errorString());
+    if (estado >= 300) {
+        const QByteArray codificacion = respuesta->rawHeader("Content-Encoding");
+        QString texto = textoDeError([&] {
+            try {
+                return InflaRespuesta(crudo, codificacion, kMaxCuerpoError);
+            } catch (const Error&) {
+                return QByteArray();
+            }
+        }());
+        const QString http = QStringLiteral("Error HTTP %1 %2").arg(estado).arg(razon);
+        const QString cabeza = cabezaDe(crudo, codificacion);
+        if (texto.isEmpty())
+            texto = cabeza.isEmpty() ? http : http + QStringLiteral(": ") + cabeza;
+        falla(texto, http + QStringLiteral(": ") + (cabeza.isEmpty() ? texto : cabeza));
+    }
+    if (respuesta->error() != QNetworkReply::NoError) {
+        // The status came, the body did not: the connection closed or failed on the way.
+        const qint64 declarado = respuesta->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        QString texto = QStringLiteral("La respuesta del servidor llegó incompleta (HTTP %1, %2 bytes recibidos")
+                            .arg(estado)
+                            .arg(crudo.size());
+        if (declarado > 0)
+            texto += QStringLiteral(" de %1").arg(declarado);
+        texto += QStringLiteral("): ") + respuesta->errorString();
+        falla(texto, texto);
     }
     const QByteArray datos = InflaRespuesta(crudo, respuesta->rawHeader("Content-Encoding"));
-    if (estado >= 400 || respuesta->error() != QNetworkReply::NoError) {
-        QString texto = textoDeError(datos);
-        if (texto.isEmpty())
-            texto = QStringLiteral("Error HTTP %1 %2")
-                        .arg(estado)
-                        .arg(respuesta->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
-        platform::logError("TXDataClient", "Llama", operacion + QStringLiteral(": ") + texto);
-        throw Error(texto);
-    }
     return datos;
 }
 

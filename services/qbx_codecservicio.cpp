@@ -25,8 +25,61 @@ QString isoDeFecha(TDateTime valor) {
     return QDateTime::fromMSecsSinceEpoch(dateTimeToUnixMs(valor), Qt::UTC).toString(kFechaIso);
 }
 
+// What Qt's JSON reader allocates, about, for each container (an object or an array of its own)
+// and for each element of one (a member's key and its value are two), besides the text itself.
+constexpr qint64 kCostoContenedor = 160;
+constexpr qint64 kCostoElemento = 32;
+
+// An answer is read whole into Qt's JSON values, where a list of "{}" costs some sixty times its
+// text. Its containers and elements are counted first, without allocating, and the answer is
+// refused when reading it would take more than the records' reader allows a text of its length.
+void compruebaPresupuesto(const QByteArray& respuesta) {
+    qint64 contenedores = 0;
+    qint64 elementos = 1;
+    bool enTexto = false;
+    bool escapado = false;
+    for (const char c : respuesta) {
+        if (enTexto) {
+            if (escapado)
+                escapado = false;
+            else if (c == '\\')
+                escapado = true;
+            else if (c == '"')
+                enTexto = false;
+            continue;
+        }
+        switch (c) {
+        case '"':
+            enTexto = true;
+            break;
+        case '{':
+        case '[':
+            ++contenedores;
+            ++elementos;
+            break;
+        case ',':
+        case ':':
+            ++elementos;
+            break;
+        default:
+            break;
+        }
+    }
+    const qint64 largo = respuesta.size();
+    const qint64 presupuesto = std::min<qint64>(
+        jsonlimits::kRecordBytesCap, jsonlimits::kRecordBytesFloor + jsonlimits::kRecordBytesPerChar * largo);
+    const qint64 costo = contenedores * kCostoContenedor + elementos * kCostoElemento + 2 * largo;
+    if (costo > presupuesto)
+        throw Error(QStringLiteral("La respuesta del servidor es demasiado grande para leerla: %1 objetos y listas "
+                                   "y %2 valores en %3 bytes.")
+                        .arg(contenedores)
+                        .arg(elementos)
+                        .arg(largo));
+}
+
 // The answer as one JSON value, read inside an array so that a bare scalar parses too.
 QJsonValue valorDe(const QByteArray& respuesta) {
+    compruebaPresupuesto(respuesta);
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson("[" + respuesta + "]", &error);
     if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1)

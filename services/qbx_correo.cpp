@@ -220,10 +220,18 @@ bool TCorreo::Envia(const QString& ASubject, const QString& ATexto, const QStrin
     const QByteArray mensaje = Mensaje(ASubject, ATexto, destinatarios);
     Intento intento = EnviaUnaVez(FServidor, FPuerto, FArchivoCA, FRemitente, FUsuario, FClave, destinatarios, mensaje,
                                   CURLUSESSL_ALL);
-    // Refused TLS before the client ever asked for it: the server offers no STARTTLS at all.
-    if (intento.codigo == CURLE_USE_SSL_FAILED && !intento.pidioStartTls)
+    // Refused TLS before the client ever asked for it: the server offers no STARTTLS at all. Only a
+    // notice without an account goes in the clear; an account's password never does.
+    if (intento.codigo == CURLE_USE_SSL_FAILED && !intento.pidioStartTls) {
+        if (!FUsuario.isEmpty()) {
+            platform::logError("TCorreo", "EnviarCorreo",
+                               servidor + QStringLiteral(": el servidor no ofrece STARTTLS; la cuenta y la clave no "
+                                                         "se envían sin cifrar, y el aviso no se envía"));
+            return false;
+        }
         intento = EnviaUnaVez(FServidor, FPuerto, FArchivoCA, FRemitente, FUsuario, FClave, destinatarios, mensaje,
                               CURLUSESSL_NONE);
+    }
     if (intento.codigo != CURLE_OK) {
         platform::logError("TCorreo", "EnviarCorreo", servidor + QStringLiteral(": ") + intento.error);
         return false;

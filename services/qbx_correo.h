@@ -2,7 +2,8 @@
 // Plain mail notices sent through the installation's SMTP server (libcurl's SMTP client). The
 // connection turns to TLS whenever the server offers STARTTLS, and then must: a server that offers
 // it and fails it gets no credentials and no message. The server's certificate is checked. Only a
-// server that offers no STARTTLS is spoken to in the clear.
+// server that offers no STARTTLS is spoken to in the clear, and only without an account: a notice
+// that needs AUTH is not sent there, so the password never goes in the clear.
 
 #include <QtCore/QByteArray>
 #include <QtCore/QFuture>

@@ -3,6 +3,7 @@
 #include "Referencias_Esquema.h"
 #include "qbx_error.h"
 #include "qbx_firebird.h"
+#include "qbx_machinefolder.h"
 #include "qbx_tablasref.h"
 
 #include <QtCore/QFile>
@@ -138,6 +139,12 @@ bool VerificaCatalogo(const QString& archivo, const QString& clave, QString& det
 }
 
 bool ReemplazaArchivo(const QString& nuevo, const QString& destino, QString& error) {
+    // The unpacked file was made private to whoever downloaded it; the catalog is the workstation's,
+    // shared with the group like the document database.
+    if (!qbx::platform::restrictMachineFileMode(nuevo, qbx::platform::kSharedFileMode)) {
+        error = QStringLiteral("No se pudieron fijar los permisos de %1.").arg(nuevo);
+        return false;
+    }
     std::error_code ec;
     std::filesystem::rename(rutaDe(nuevo), rutaDe(destino), ec);
     if (ec) {

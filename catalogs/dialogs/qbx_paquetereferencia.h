@@ -19,8 +19,9 @@ bool DescomprimeCatalogo(const QString& archivoZip, const QString& destino, QStr
 // TablasEsperadasCatalogo(). Runs on any thread; the connection is its own and is gone on return.
 bool VerificaCatalogo(const QString& archivo, const QString& clave, QString& detalle);
 
-// Puts `nuevo` in the place of `destino` in one step: a reader sees either the old file or the
-// new one. False with the system's text in `error`; `destino` is then as it was.
+// Puts `nuevo` in the place of `destino` in one step, with the rights of the databases (mode
+// 0660, the group of its folder): a reader sees either the old file or the new one. False with the system's text in
+// `error`; `destino` is then as it was.
 bool ReemplazaArchivo(const QString& nuevo, const QString& destino, QString& error);
 
 } // namespace qbx::referencias

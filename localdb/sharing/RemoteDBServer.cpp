@@ -45,6 +45,11 @@ struct Instancia {
     quint64 conexionHttp = 0; // the connection of its latest request
     int ocupada = 0;
     std::atomic<bool> liberada{false};
+    // Guarded by the server's mutex: how to stop the running operation, when it started (-1 none
+    // runs) and why it was cancelled (empty when it was not).
+    std::shared_ptr<CancelacionSql> cancelacion;
+    qint64 inicioOperacion = -1;
+    QString motivoCancelacion;
 
     Instancia() {
         pool.setMaxThreadCount(1);
@@ -138,6 +143,7 @@ struct TRemoteDBServer::Impl {
                 [this](PeticionHttp p, ServidorHttp::Responde r) { atiende(std::move(p), std::move(r)); }, limites);
             auto* revision = new QTimer(contexto);
             QObject::connect(revision, &QTimer::timeout, contexto, [this] {
+                cancelaVencidas(Reloj(), false);
                 revisaInstancias(Reloj());
                 destruyeLiberadas(false);
             });
@@ -237,12 +243,24 @@ struct TRemoteDBServer::Impl {
             return responde(respuesta(rdb::Estado::Ok));
         }
         instancia->pool.start([this, instancia, operacion, cuerpo, responde] {
+            {
+                QMutexLocker lock(&mutex);
+                instancia->inicioOperacion = Reloj();
+                instancia->motivoCancelacion.clear();
+            }
             RespuestaHttp r = opera(*instancia, operacion, cuerpo);
+            std::shared_ptr<CancelacionSql> cancelada;
             {
                 QMutexLocker lock(&mutex);
                 --instancia->ocupada;
                 instancia->ultimoUso = Reloj();
+                instancia->inicioOperacion = -1;
+                if (!instancia->motivoCancelacion.isEmpty())
+                    cancelada = instancia->cancelacion;
             }
+            // A cancellation that came as the operation was ending must not stop the next one.
+            if (cancelada)
+                cancelada->restablece();
             responde(std::move(r));
         });
     }
@@ -267,6 +285,8 @@ struct TRemoteDBServer::Impl {
             try {
                 instancia->conexion = fabrica();
                 instancia->conexion->limitaADatos();
+                QMutexLocker lock(&mutex);
+                instancia->cancelacion = instancia->conexion->cancelacion();
             } catch (const qbx::Error& e) {
                 instancia->libera();
                 {
@@ -364,8 +384,47 @@ struct TRemoteDBServer::Impl {
             }
             return respuesta(rdb::Estado::Ok, salida);
         } catch (const qbx::Error& e) {
-            return respuesta(rdb::Estado::Ok, QJsonObject{{QLatin1String("error"), e.message()}});
+            // The engine's "operation was cancelled" says nothing of why.
+            QString motivo;
+            {
+                QMutexLocker lock(&mutex);
+                motivo = instancia.motivoCancelacion;
+            }
+            return respuesta(rdb::Estado::Ok,
+                             QJsonObject{{QLatin1String("error"), motivo.isEmpty() ? e.message() : motivo}});
         }
+    }
+
+    // On the server's thread: cancels the operations that ran past the statement time limit or
+    // whose client's connection closed (todas: every running one). The number cancelled.
+    int cancelaVencidas(qint64 ahoraMs, bool todas) {
+        std::vector<std::shared_ptr<CancelacionSql>> porCancelar;
+        {
+            QMutexLocker lock(&mutex);
+            const auto revisa = [&](Instancia& i) {
+                if (i.inicioOperacion < 0 || !i.cancelacion || !i.motivoCancelacion.isEmpty())
+                    return;
+                if (todas)
+                    i.motivoCancelacion = QStringLiteral("El servidor de datos se detuvo y canceló la sentencia.");
+                else if (ahoraMs - i.inicioOperacion > opciones.MaxTiempoSentenciaMs)
+                    i.motivoCancelacion =
+                        QStringLiteral("La sentencia excedió el tiempo que permite el servidor de datos (%1 s) y "
+                                       "se canceló.")
+                            .arg(opciones.MaxTiempoSentenciaMs / 1000.0);
+                else if (http && !http->conexionAbierta(i.conexionHttp))
+                    i.motivoCancelacion = QStringLiteral("El cliente se desconectó y la sentencia se canceló.");
+                else
+                    return;
+                porCancelar.push_back(i.cancelacion);
+            };
+            for (auto& [id, instancia] : instancias)
+                revisa(*instancia);
+            for (auto& instancia : descartadas)
+                revisa(*instancia);
+        }
+        for (const auto& c : porCancelar)
+            c->cancela();
+        return int(porCancelar.size());
     }
 
     int revisaInstancias(qint64 ahoraMs) {
@@ -412,6 +471,8 @@ struct TRemoteDBServer::Impl {
 
     void detiene() {
         enHilo([this] { http->detiene(); });
+        // A runaway statement would hold the stop for as long as it runs.
+        enHilo([this] { cancelaVencidas(Reloj(), true); });
         std::vector<Instancia*> todas;
         {
             QMutexLocker lock(&mutex);

@@ -8,8 +8,9 @@
 // most the client's request time-out) is rolled back and dropped, and when the instances run out
 // an idle one whose client's connection has closed makes room for a new client. A client runs
 // only queries and data changes (qbx_conexionlocal.h); the structure and maintenance of the file
-// stay with the serving workstation. The server runs on a thread of its own; its methods may be
-// called from any thread.
+// stay with the serving workstation. A statement that runs past its time limit, or whose client
+// went away, is cancelled in the engine, and so is every running one when the server stops. The
+// server runs on a thread of its own; its methods may be called from any thread.
 
 #include "ConnectionModuleFireDac.h"
 #include "qbx_remotedbprotocolo.h"
@@ -24,6 +25,9 @@ struct TRemoteDBServerOpciones {
     // No longer than the request time-out of the program's client: an abandoned transaction holds
     // its rows no longer than a live client would wait for them.
     int MaxTiempoInstanciaMs = qbx::localdb::remotedb::kTiempoPeticionMs;
+    // A statement (or a fetch of its rows) running longer is cancelled: the client stopped waiting
+    // for it by then. One whose client's connection closed is cancelled at once.
+    int MaxTiempoSentenciaMs = qbx::localdb::remotedb::kTiempoPeticionMs;
     int MaxInstancias = qbx::localdb::remotedb::kMaxInstancias;
     qint64 MaxCuerpo = qbx::localdb::remotedb::kMaxCuerpo;
     qbx::localdb::LimitesHttp Red; // its maxCuerpo is MaxCuerpo

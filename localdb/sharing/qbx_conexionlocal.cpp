@@ -2,6 +2,7 @@
 
 #include "qbx_error.h"
 
+#include <QtSql/QSqlDriver>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlField>
 #include <QtSql/QSqlQuery>
@@ -37,6 +38,69 @@ namespace {
 [[noreturn]] void sentenciaNoPermitida() {
     throw qbx::Error(QStringLiteral("El servidor de datos solo ejecuta consultas, inserciones, actualizaciones "
                                     "y eliminaciones."));
+}
+
+} // namespace
+
+namespace {
+
+bool nombreDelSistema(const QString& nombre) {
+    const QString mayusculas = nombre.toUpper();
+    if (mayusculas == kTablaSistemaPermitida)
+        return false;
+    return mayusculas.startsWith(QLatin1String("RDB$")) || mayusculas.startsWith(QLatin1String("MON$")) ||
+           mayusculas.startsWith(QLatin1String("SEC$"));
+}
+
+// The first name of a system object in the statement, outside comments and string literals; empty
+// when there is none. Quoted names count as well ("MON$ATTACHMENTS").
+QString nombraTablaDelSistema(const QString& texto) {
+    const qsizetype n = texto.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = texto.at(i);
+        if (c == QLatin1Char('-') && i + 1 < n && texto.at(i + 1) == QLatin1Char('-')) {
+            while (i < n && texto.at(i) != QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('/') && i + 1 < n && texto.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype fin = texto.indexOf(QLatin1String("*/"), i + 2);
+            i = fin < 0 ? n : fin + 1;
+        } else if (c == QLatin1Char('\'')) {
+            // A doubled quote inside reads as the end and the start of two literals.
+            const qsizetype fin = texto.indexOf(c, i + 1);
+            i = fin < 0 ? n : fin;
+        } else if (c == QLatin1Char('"')) {
+            QString nombre;
+            qsizetype j = i + 1;
+            for (; j < n; ++j) {
+                if (texto.at(j) == QLatin1Char('"')) {
+                    if (j + 1 < n && texto.at(j + 1) == QLatin1Char('"')) {
+                        nombre += QLatin1Char('"');
+                        ++j;
+                        continue;
+                    }
+                    break;
+                }
+                nombre += texto.at(j);
+            }
+            if (nombreDelSistema(nombre))
+                return nombre;
+            i = j;
+        } else if (c.isLetter()) {
+            qsizetype j = i;
+            while (j < n && (texto.at(j).isLetterOrNumber() || texto.at(j) == QLatin1Char('_') ||
+                             texto.at(j) == QLatin1Char('$')))
+                ++j;
+            const QString nombre = texto.mid(i, j - i);
+            if (nombreDelSistema(nombre))
+                return nombre;
+            i = j - 1;
+        } else if (c.isDigit()) {
+            // A number (1E5, 0x1F) is not a name.
+            while (i + 1 < n && texto.at(i + 1).isLetterOrNumber())
+                ++i;
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -80,6 +144,9 @@ QString revisaSentenciaDeDatos(const QString& texto) {
                                         QStringLiteral("DELETE")};
     if (!permitidas.contains(palabra))
         sentenciaNoPermitida();
+    if (const QString sistema = nombraTablaDelSistema(texto); !sistema.isEmpty())
+        throw qbx::Error(
+            QStringLiteral("El servidor de datos no da acceso a las tablas del sistema (%1).").arg(sistema));
     return palabra;
 }
 
@@ -176,6 +243,26 @@ private:
 
 } // namespace
 
+bool CancelacionSql::cancela() {
+    QMutexLocker lock(&m_mutex);
+    if (!m_base)
+        return false;
+    isc_db_handle base = isc_db_handle(m_base);
+    ISC_STATUS_ARRAY status{};
+    return fb_cancel_operation(status, &base, fb_cancel_raise) == 0;
+}
+
+void CancelacionSql::restablece() {
+    QMutexLocker lock(&m_mutex);
+    if (!m_base)
+        return;
+    isc_db_handle base = isc_db_handle(m_base);
+    ISC_STATUS_ARRAY status{};
+    // Disabling drops a pending request; the connection takes new ones again at once.
+    fb_cancel_operation(status, &base, fb_cancel_disable);
+    fb_cancel_operation(status, &base, fb_cancel_enable);
+}
+
 ConexionLocal::ConexionLocal(const QString& nombre, const QString& baseDatos, const QString& usuario,
                              const QString& clave)
     : m_nombre(nombre) {
@@ -191,6 +278,11 @@ ConexionLocal::ConexionLocal(const QString& nombre, const QString& baseDatos, co
         QSqlDatabase::removeDatabase(nombre);
         throw qbx::Error(mensaje);
     }
+    const QVariant h = m_db.driver()->handle();
+    if (h.isValid() && h.metaType().sizeOf() == int(sizeof(isc_db_handle)) && h.constData()) {
+        QMutexLocker lock(&m_cancelacion->m_mutex);
+        m_cancelacion->m_base = quintptr(*static_cast<const isc_db_handle*>(h.constData()));
+    }
 }
 
 ConexionLocal::~ConexionLocal() {
@@ -198,6 +290,11 @@ ConexionLocal::~ConexionLocal() {
 }
 
 void ConexionLocal::cierra() {
+    {
+        // A cancellation under way ends before the handle goes.
+        QMutexLocker lock(&m_cancelacion->m_mutex);
+        m_cancelacion->m_base = 0;
+    }
     if (m_nombre.isEmpty())
         return;
     olvidaPreparadas();

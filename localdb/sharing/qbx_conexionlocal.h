@@ -13,9 +13,30 @@
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
 
+#include <QtCore/QMutex>
+
+#include <memory>
 #include <vector>
 
 namespace qbx::localdb {
+
+// Stops the statement running on a connection, from any other thread: the engine ends it with
+// an error at its next check, within moments, and the transaction stays usable. It outlives its
+// connection and does nothing once the connection is closed.
+class CancelacionSql {
+public:
+    // True when the engine took the request (a statement may have just ended: the connection's
+    // next call then fails as cancelled).
+    bool cancela();
+    // Clears a cancellation that came when no statement ran, so that it does not stop the next
+    // one. On the connection's own thread, between statements.
+    void restablece();
+
+private:
+    friend class ConexionLocal;
+    QMutex m_mutex;
+    quintptr m_base = 0; // the engine's handle of the attachment; 0 once closed
+};
 
 class ConexionLocal : public ConexionSql {
 public:
@@ -43,6 +64,9 @@ public:
     // another thread once the owning thread no longer uses it.
     void cierra();
 
+    // What another thread uses to stop the statement running here.
+    std::shared_ptr<CancelacionSql> cancelacion() const { return m_cancelacion; }
+
     // A statement that ran in a transaction is kept prepared for the rest of that transaction, so
     // a statement run many times (the rows of a document) is prepared once. The driver binds a
     // prepared statement to the transaction it was prepared in, so the kept ones go when the
@@ -63,6 +87,7 @@ private:
     bool m_soloDatos = false;
     quint64 m_generacion = 0; // changes whenever a transaction ends
     std::vector<Preparada> m_preparadas;
+    std::shared_ptr<CancelacionSql> m_cancelacion = std::make_shared<CancelacionSql>();
 };
 
 } // namespace qbx::localdb

@@ -19,7 +19,11 @@
 #include "frm_RegistrarDec.h"
 #include "qbx_combocodigos.h"
 #include "qbx_datetime.h"
-#include "qbx_fabricaeditores.h"
+#include "qbx_dialogosventana.h"
+#include "qbx_editores.h"
+#include "qbx_editoresdeclaracion.h"
+#include "qbx_editoresdecvalor.h"
+#include "qbx_editoresmanifiesto.h"
 #include "qbx_logger.h"
 #include "qbx_mensajes.h"
 #include "qbx_modelolista.h"
@@ -158,7 +162,7 @@ void TComandosAsociacion::RectificaDeclaracion1Click(QObject* Sender) {
                           e.Owner);
         return;
     }
-    e.Editores->AbreRectificaciones(e.Owner, fila->Estatus, 1, fila->NroId, fila->AnioId);
+    e.Editores.Declaraciones->AbreRectificaciones(e.Owner, fila->Estatus, 1, fila->NroId, fila->AnioId);
 }
 
 void TComandosAsociacion::RectificacindeMediosdeTransporte1Click() {
@@ -229,7 +233,7 @@ void TComandosAsociacion::AsociarDVAs1Click() {
     const std::optional<TDatDec> dec = e.Dec->LeeDeclaracion(fila->AnioId, fila->NroId, true, kVersionActual, false);
     if (!dec)
         return;
-    e.Editores->AbreAsociarDEVAS(e.Owner, fila->NroId, fila->AnioId, *dec);
+    e.Editores.DecValor->AbreAsociarDEVAS(e.Owner, fila->NroId, fila->AnioId, *dec);
 }
 
 void TComandosAsociacion::AsociarDocumentos1Click() {
@@ -452,7 +456,7 @@ void TComandosAsociacion::CrearDUAZive1Click() {
             dec.Caratula->Setregimen(QStringLiteral("5000"));
             dec.decTransito = solicitud.decTransito;
             dec.FechaAlta = ahora();
-            e.Editores->AbreDeclaracion(e.Owner, dec, kModoNuevo, 0, 0);
+            e.Editores.Declaraciones->AbreDeclaracion(e.Owner, dec, kModoNuevo, 0, 0);
         }
         return;
     }
@@ -491,7 +495,7 @@ void TComandosAsociacion::MenuItem2Click() {
         dec->Items.clear();
 
         const QString hoy = e.Globales->FormateaFecha(false, ahora());
-        if (!e.Editores->AbreLiquidacionRegistro(e.Owner, respuesta, *dec, hoy, QString()))
+        if (!e.Editores.Declaraciones->AbreLiquidacionRegistro(e.Owner, respuesta, *dec, hoy, QString()))
             return;
         e.Dec->AgregaHistorico(anio, nro, kAccionRegistro, QStringLiteral("Declaración registrada manualmente."),
                                QString(), hoy, QString());
@@ -515,7 +519,7 @@ void TComandosAsociacion::MenuItem2Click() {
 void TComandosAsociacion::btnOpcionesDecClick(QObject* Sender) {
     QBX_TRACE("TfrmMain", "btnOpcionesDecClick");
     e.Globales->ActivePage = e.Ventana->PaginaHerramientas();
-    const IFabricaEditores::TResultadoOpciones r = e.Editores->AbreOpcionesResultado(e.Owner, Sender, false);
+    const IDialogosVentana::TResultadoOpciones r = e.Dialogos->AbreOpcionesResultado(e.Owner, Sender, false);
     if (r.Aceptado && r.DisenoCambiado)
         e.Globales->SetupMainForm(true);
     if (r.LimpiarConf) {
@@ -526,7 +530,7 @@ void TComandosAsociacion::btnOpcionesDecClick(QObject* Sender) {
 
 void TComandosAsociacion::btnInfoDecClick() {
     QBX_TRACE("TfrmMain", "btnInfoDecClick");
-    e.Editores->AbreAcercaDe(e.Owner);
+    e.Dialogos->AbreAcercaDe(e.Owner);
 }
 
 void TComandosAsociacion::btnModulosDecClick() {
@@ -547,11 +551,11 @@ void TComandosAsociacion::popModulosDec2Popup(QAction* Importaciones, QAction* E
 }
 
 void TComandosAsociacion::Importaciones1Click() {
-    e.Editores->AbrePlgImportaciones(e.Owner, QString::number(e.Globales->UserIdQorvix), e.Globales->PassQorvix);
+    e.Dialogos->AbrePlgImportaciones(e.Owner, QString::number(e.Globales->UserIdQorvix), e.Globales->PassQorvix);
 }
 
 void TComandosAsociacion::Exportaciones1Click() {
-    e.Editores->AbrePlgExportaciones(e.Owner);
+    e.Dialogos->AbrePlgExportaciones(e.Owner);
 }
 
 // ---- printing ----------------------------------------------------------------------------------

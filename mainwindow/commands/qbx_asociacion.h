@@ -6,6 +6,7 @@
 // declaration registered outside the program, the options, about and "Modulos" entries, the FAUCA
 // layout designer and two print entries of the manifest and transit menus.
 
+#include "qbx_editores.h"
 #include "qbx_listas.h"
 
 #include <QtCore/QString>
@@ -29,7 +30,7 @@ class ConsultaEstructurada;
 
 namespace qbx::ventana {
 
-class IFabricaEditores;
+class IDialogosVentana;
 
 // The pop-up menus these commands open at the mouse position.
 enum class TMenuAsociacion { Rectificar, Asociar, Modulos };
@@ -69,7 +70,8 @@ struct TEntornoAsociacion {
     TdmPluvexMan* Man = nullptr;
     TdmReferencias* Refs = nullptr;
     qbx::mainwindow::TListasPrincipales* Listas = nullptr;
-    IFabricaEditores* Editores = nullptr;
+    TEditores Editores;
+    IDialogosVentana* Dialogos = nullptr; // options, about box, client firms' windows
     IVentanaAsociacion* Ventana = nullptr;
     // The broker's clients and the table download of the free-zone dialog's tax-id search; without
     // them "Crear DUA ZIVE" opens nothing.

@@ -8,10 +8,13 @@
 #include "qbx_datetime.h"
 #include "qbx_datman_json.h"
 #include "qbx_decdat.h"
+#include "qbx_editores.h"
+#include "qbx_editoresdeclaracion.h"
+#include "qbx_editoresdecvalor.h"
+#include "qbx_editoresmanifiesto.h"
 #include "qbx_error.h"
 #include "qbx_escritor_dec.h"
 #include "qbx_escritor_man.h"
-#include "qbx_fabricaeditores.h"
 #include "qbx_flujos.h"
 #include "qbx_importaxml.h"
 #include "qbx_informe_vista.h"
@@ -410,8 +413,8 @@ void TComandosArchivo::ImportaManifiesto() {
                               e.Owner))
                     e.Globales->LimpiaDocumentos(*man);
             } else if (ext == u".XLS" || ext == u".XLSX") {
-                if (e.Editores)
-                    man = e.Editores->ImportaManifiestoExcel(e.Owner, archivo);
+                if (e.Editores.Manifiestos)
+                    man = e.Editores.Manifiestos->ImportaManifiestoExcel(e.Owner, archivo);
             } else if (ext == u".XML") {
                 man = LoadManFromXML(archivo);
             }
@@ -440,9 +443,9 @@ void TComandosArchivo::ImportaManifiesto() {
         leido->Registro.reset();
         leido->Presentacion.reset();
     }
-    if (!e.Editores)
+    if (!e.Editores.Manifiestos)
         return;
-    const IFabricaEditores::TManifiestoGuardado guardado = e.Editores->AbreManifiestoImportado(
+    const IEditoresManifiesto::TManifiestoGuardado guardado = e.Editores.Manifiestos->AbreManifiestoImportado(
         e.Owner, leido->Manifiesto, leido->Manifiesto.tipoManifiesto, leido->Registro, leido->Presentacion);
     if (!guardado.Guardado)
         return;
@@ -492,17 +495,17 @@ void TComandosArchivo::ImportaDeclaraciones() {
             }
         } else if (ext == u".IMF") {
             const std::optional<QString> regimen =
-                e.Editores ? e.Editores->EligeTipoDeclaracion(e.Owner) : std::nullopt;
+                e.Editores.Declaraciones ? e.Editores.Declaraciones->EligeTipoDeclaracion(e.Owner) : std::nullopt;
             if (regimen) {
                 Entrada f(archivo);
                 std::optional<TDatManLeido> leido = LeeManFromStream(f.get());
                 std::optional<TDatMan> man;
                 if (leido) {
                     man = std::move(leido->Manifiesto);
-                    if (!man->Titulos.isEmpty()) {
+                    if (!man->Titulos.isEmpty() && e.Editores.Manifiestos) {
                         const TDefDatMan def =
                             e.Referencias ? e.Referencias->GetDefDatMan(man->tipoManifiesto) : TDefDatMan{};
-                        man = e.Editores->EligeTitulos(e.Owner, *man, def, man->tipoManifiesto, true);
+                        man = e.Editores.Manifiestos->EligeTitulos(e.Owner, *man, def, man->tipoManifiesto, true);
                     }
                 }
                 if (man)
@@ -546,12 +549,12 @@ void TComandosArchivo::ImportaDeclaraciones() {
             MuestraError(QStringLiteral("Régimen invalido en archivo XML."), kTituloError.toString(), e.Owner);
             return;
         }
-        if (!e.Editores)
+        if (!e.Editores.Declaraciones)
             return;
         if (regimen == u"1100")
-            e.Editores->AbreFAUCA(e.Owner, *dec, kModoNuevo, 0, 0);
+            e.Editores.Declaraciones->AbreFAUCA(e.Owner, *dec, kModoNuevo, 0, 0);
         else
-            e.Editores->AbreDeclaracion(e.Owner, *dec, kModoNuevo, 0, 0);
+            e.Editores.Declaraciones->AbreDeclaracion(e.Owner, *dec, kModoNuevo, 0, 0);
         return;
     }
     if (!decs.isEmpty()) {
@@ -597,8 +600,8 @@ void TComandosArchivo::ImportaDecValor() {
         return;
     }
     decVal->FechaAlta = ahora();
-    if (e.Editores)
-        e.Editores->AbreDecValor(e.Owner, *decVal, kModoNuevo);
+    if (e.Editores.DecValor)
+        e.Editores.DecValor->AbreDecValor(e.Owner, *decVal, kModoNuevo);
 }
 
 } // namespace qbx::ventana

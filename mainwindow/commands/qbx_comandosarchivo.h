@@ -8,6 +8,7 @@
 // read shows the reader's reason, then "Error al importar archivo.", and opens nothing.
 
 #include "IDuxelWS.h"
+#include "qbx_editores.h"
 #include "qbx_tipolista.h"
 
 #include <QtCore/QDateTime>
@@ -28,8 +29,6 @@ class TListasPrincipales;
 }
 
 namespace qbx::ventana {
-
-class IFabricaEditores;
 
 // The batch confirmation of declarations read from a file: the clerk checks which to store.
 class IConfirmaDeclaraciones {
@@ -55,7 +54,7 @@ struct TEntornoArchivos {
     TdmPluvexDec* Dec = nullptr;
     TdmPluvexMan* Man = nullptr;
     qbx::mainwindow::TListasPrincipales* Listas = nullptr;
-    IFabricaEditores* Editores = nullptr;
+    TEditores Editores;
     IConfirmaDeclaraciones* Confirmacion = nullptr;
     IVentanaArchivos* Ventana = nullptr;
     QWidget* Owner = nullptr; // the dialogs' and boxes' parent

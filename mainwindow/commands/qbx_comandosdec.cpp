@@ -8,7 +8,10 @@
 #include "frm_ProcesaWS.h"
 #include "frm_SolCanal.h"
 #include "qbx_datetime.h"
-#include "qbx_fabricaeditores.h"
+#include "qbx_editores.h"
+#include "qbx_editoresdeclaracion.h"
+#include "qbx_editoresdecvalor.h"
+#include "qbx_editoresmanifiesto.h"
 #include "qbx_logger.h"
 #include "qbx_mensajes.h"
 #include "qbx_modelolista.h"
@@ -118,7 +121,8 @@ void TComandosDec::btnNewDecClick(QObject* Sender) {
 }
 
 void TComandosDec::NuevaDecValor() {
-    const IFabricaEditores::TDecValEditada r = e.Editores->NuevaDecValor(e.Owner, e.Ventana->LastRTNSelected());
+    const IEditoresDecValor::TDecValEditada r =
+        e.Editores.DecValor->NuevaDecValor(e.Owner, e.Ventana->LastRTNSelected());
     if (!r.Guardada)
         return;
     e.Listas->HabilitaBotonesDeclaracionesVal(r.Item);
@@ -129,13 +133,13 @@ void TComandosDec::NuevaDecValor() {
 }
 
 void TComandosDec::NuevaDeclaracion() {
-    const std::optional<IFabricaEditores::TTipoElegido> tipo = e.Editores->EligeTipo(e.Owner, 0);
+    const std::optional<IEditoresDeclaracion::TTipoElegido> tipo = e.Editores.Declaraciones->EligeTipo(e.Owner, 0);
     if (!tipo)
         return;
-    const IFabricaEditores::TDeclaracionEditada r =
-        tipo->Codigo == kRegimenFAUCA
-            ? e.Editores->NuevaFAUCA(e.Owner)
-            : e.Editores->NuevaDeclaracion(e.Owner, tipo->Codigo, tipo->Direccion, e.Ventana->LastRTNSelected());
+    const IEditoresDeclaracion::TDeclaracionEditada r =
+        tipo->Codigo == kRegimenFAUCA ? e.Editores.Declaraciones->NuevaFAUCA(e.Owner)
+                                      : e.Editores.Declaraciones->NuevaDeclaracion(
+                                            e.Owner, tipo->Codigo, tipo->Direccion, e.Ventana->LastRTNSelected());
     if (!r.Guardada)
         return;
     e.Listas->HabilitaBotonesDeclaraciones(r.Item);
@@ -170,9 +174,9 @@ void TComandosDec::ModificaDeclaracion() {
     if (!dec || (fila->Estatus != 0 && fila->Estatus != 4))
         return;
     const bool fauca = dec->Caratula && dec->Caratula->regimen == kRegimenFAUCA;
-    const IFabricaEditores::TDeclaracionEditada r =
-        fauca ? e.Editores->ModificaFAUCA(e.Owner, *dec, fila->AnioId, fila->NroId)
-              : e.Editores->ModificaDeclaracion(e.Owner, *dec, fila->AnioId, fila->NroId);
+    const IEditoresDeclaracion::TDeclaracionEditada r =
+        fauca ? e.Editores.Declaraciones->ModificaFAUCA(e.Owner, *dec, fila->AnioId, fila->NroId)
+              : e.Editores.Declaraciones->ModificaDeclaracion(e.Owner, *dec, fila->AnioId, fila->NroId);
     if (!r.Guardada)
         return;
     // The editor may have rewritten the row meanwhile: look it up again.
@@ -197,7 +201,7 @@ void TComandosDec::ModificaDecValor() {
     const std::optional<TDecVal> decVal = e.Dec->LeeDeclaracionValor(fila->AnioId, fila->NroId, true);
     if (!decVal)
         return;
-    const IFabricaEditores::TDecValEditada r = e.Editores->ModificaDecValor(e.Owner, *decVal);
+    const IEditoresDecValor::TDecValEditada r = e.Editores.DecValor->ModificaDecValor(e.Owner, *decVal);
     if (!r.Guardada)
         return;
     fila = e.Listas->DecValSeleccionada();
@@ -267,7 +271,7 @@ void TComandosDec::EnviaUna(TOperacion op, const TItemListaDec& filaSel) {
         solCan.idDeclarante = dec->Caratula->idDeclarante;
         solCan.SetidDeclaracion(e.Dec->ObtieneRegistro(anio, nro, kVersionActual));
     }
-    if (!e.Editores->ConfirmaEnvioDeclaracion(e.Owner, *dec))
+    if (!e.Editores.Declaraciones->ConfirmaEnvioDeclaracion(e.Owner, *dec))
         return;
     if (!registro)
         dec.reset();
@@ -300,8 +304,8 @@ void TComandosDec::EnviaUna(TOperacion op, const TItemListaDec& filaSel) {
             dec->IdRegistro = resp.idDeclaracionRegistrada;
             e.Listas->ActualizaEstatusDecSeleccionada(TipoLista::Declaraciones, 1);
             e.Listas->HabilitaBotonesDeclaraciones(e.Listas->DeclaracionSeleccionada());
-            e.Editores->MuestraLiquidacionDec(e.Owner, rtn, nro, anio, resp, espera.fechaHoraTrn(),
-                                              espera.nroTransaccion());
+            e.Editores.Declaraciones->MuestraLiquidacionDec(e.Owner, rtn, nro, anio, resp, espera.fechaHoraTrn(),
+                                                            espera.nroTransaccion());
         } else {
             // Customs holds the registration although this copy could not keep it: the clerk
             // gets its id, and the history keeps it too.

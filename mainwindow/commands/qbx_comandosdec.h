@@ -6,6 +6,7 @@
 // react to clicks, column clicks and importer picks.
 
 #include "qbx_disponibilidad.h"
+#include "qbx_editores.h"
 #include "qbx_listas.h"
 
 #include <QtCore/QString>
@@ -21,8 +22,6 @@ class TdmReferencias;
 struct TSolCanResp;
 
 namespace qbx::ventana {
-
-class IFabricaEditores;
 
 // What the commands ask of the main window.
 class IVentanaComandosDec {
@@ -54,7 +53,7 @@ struct TEntornoComandosDec {
     TdmPluvexDec* Dec = nullptr;
     TdmReferencias* Refs = nullptr;
     qbx::mainwindow::TListasPrincipales* Listas = nullptr;
-    IFabricaEditores* Editores = nullptr;
+    TEditores Editores;
     IVentanaComandosDec* Ventana = nullptr;
     // The login name the rows take when a document is modified; the system's when empty.
     QString LoginName;

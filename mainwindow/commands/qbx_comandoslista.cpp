@@ -6,7 +6,10 @@
 #include "frm_ConfirmaDecs.h"
 #include "frm_Historico.h"
 #include "qbx_datetime.h"
-#include "qbx_fabricaeditores.h"
+#include "qbx_editores.h"
+#include "qbx_editoresdeclaracion.h"
+#include "qbx_editoresdecvalor.h"
+#include "qbx_editoresmanifiesto.h"
 #include "qbx_logger.h"
 #include "qbx_mensajes.h"
 #include "qbx_modelolista.h"
@@ -148,7 +151,7 @@ void TComandosLista::DuplicaManifiesto() {
         return;
     man->FechaAlta = ahora();
     e.Globales->LimpiaDocumentos(*man);
-    e.Editores->AbreManifiesto(e.Owner, *man, kModoNuevo, 0, 0, man->tipoManifiesto);
+    e.Editores.Manifiestos->AbreManifiesto(e.Owner, *man, kModoNuevo, 0, 0, man->tipoManifiesto);
 }
 
 void TComandosLista::DuplicaDecValor() {
@@ -159,7 +162,7 @@ void TComandosLista::DuplicaDecValor() {
     if (!decVal)
         return;
     preparaDuplicadoDecValor(*decVal);
-    e.Editores->AbreDecValor(e.Owner, *decVal, kModoNuevo);
+    e.Editores.DecValor->AbreDecValor(e.Owner, *decVal, kModoNuevo);
 }
 
 void TComandosLista::DuplicaDeclaracion() {
@@ -171,10 +174,10 @@ void TComandosLista::DuplicaDeclaracion() {
         return;
     preparaDuplicadoDeclaracion(*dec);
     if (esFAUCA(*dec)) {
-        e.Editores->AbreFAUCA(e.Owner, *dec, kModoNuevo, 0, 0);
+        e.Editores.Declaraciones->AbreFAUCA(e.Owner, *dec, kModoNuevo, 0, 0);
         return;
     }
-    TItemListaDec* nueva = e.Editores->AbreDeclaracion(e.Owner, *dec, kModoNuevo, 0, 0);
+    TItemListaDec* nueva = e.Editores.Declaraciones->AbreDeclaracion(e.Owner, *dec, kModoNuevo, 0, 0);
     e.Listas->HabilitaBotonesDeclaraciones(nueva);
 }
 
@@ -212,8 +215,9 @@ void TComandosLista::EliminaManifiesto() {
     const std::optional<TDatMan> man = e.Man->LeeManifiesto(anio, nro, false, kVersionActual);
     if (!man)
         return;
-    if (!e.Editores->ConfirmaEliminarManifiesto(e.Owner, *man, QStringLiteral("Confirmar eliminación de manifiesto"),
-                                                QStringLiteral("¿Esta seguro(a) de eliminar este manifiesto?")))
+    if (!e.Editores.Manifiestos->ConfirmaEliminarManifiesto(
+            e.Owner, *man, QStringLiteral("Confirmar eliminación de manifiesto"),
+            QStringLiteral("¿Esta seguro(a) de eliminar este manifiesto?")))
         return;
     if (qbx::Pregunta(QStringLiteral("La información del manfiesto se eliminara ¿Esta seguro(a) de continuar?"),
                       qbx::kTituloConfirmar.toString(), QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning,
@@ -232,8 +236,9 @@ void TComandosLista::EliminaDeclaracion() {
     const std::optional<TDatDec> dec = e.Dec->LeeDeclaracion(anio, nro, false, kVersionActual, true);
     if (!dec)
         return;
-    if (!e.Editores->ConfirmaEliminarDeclaracion(e.Owner, *dec, QStringLiteral("Confirmar eliminación de declaración"),
-                                                 QStringLiteral("¿Está seguro(a) de eliminar esta declaración?")))
+    if (!e.Editores.Declaraciones->ConfirmaEliminarDeclaracion(
+            e.Owner, *dec, QStringLiteral("Confirmar eliminación de declaración"),
+            QStringLiteral("¿Está seguro(a) de eliminar esta declaración?")))
         return;
     if (!qbx::Confirma(QStringLiteral("La información de la declaración se eliminara ¿Está seguro(a) de continuar?"),
                        qbx::kTituloConfirmar.toString(), e.Owner))
@@ -286,8 +291,9 @@ void TComandosLista::EliminaDecValor() {
                           qbx::kTituloError.toString(), e.Owner);
         return;
     }
-    if (!e.Editores->ConfirmaEliminarDecValor(e.Owner, *decVal, QStringLiteral("Confirmar eliminación de declaración"),
-                                              QStringLiteral("¿Está seguro(a) de eliminar esta declaración?")))
+    if (!e.Editores.DecValor->ConfirmaEliminarDecValor(e.Owner, *decVal,
+                                                       QStringLiteral("Confirmar eliminación de declaración"),
+                                                       QStringLiteral("¿Está seguro(a) de eliminar esta declaración?")))
         return;
     if (!qbx::Confirma(
             QStringLiteral("La información de la declaración de valor se eliminara ¿Está seguro(a) de continuar?"),
@@ -358,7 +364,7 @@ void TComandosLista::lvManifiestosDblClick(QObject* Sender) {
         const int anio = fila->AnioId, nro = fila->NroId;
         const std::optional<TDatMan> man = e.Man->LeeManifiesto(anio, nro, true, kVersionActual);
         if (man)
-            e.Editores->AbreManifiesto(e.Owner, *man, kModoConsulta, anio, nro, man->tipoManifiesto);
+            e.Editores.Manifiestos->AbreManifiesto(e.Owner, *man, kModoConsulta, anio, nro, man->tipoManifiesto);
     } else if (lista == QLatin1String("lvDeclaraciones")) {
         const TItemListaDec* fila = e.Listas->DeclaracionSeleccionada();
         if (!fila)
@@ -368,16 +374,16 @@ void TComandosLista::lvManifiestosDblClick(QObject* Sender) {
         if (!dec)
             return;
         if (esFAUCA(*dec))
-            e.Editores->AbreFAUCA(e.Owner, *dec, kModoConsulta, anio, nro);
+            e.Editores.Declaraciones->AbreFAUCA(e.Owner, *dec, kModoConsulta, anio, nro);
         else
-            e.Editores->AbreDeclaracion(e.Owner, *dec, kModoConsulta, anio, nro);
+            e.Editores.Declaraciones->AbreDeclaracion(e.Owner, *dec, kModoConsulta, anio, nro);
     } else if (lista == QLatin1String("lvDecValor")) {
         const TItemListaDecVal* fila = e.Listas->DecValSeleccionada();
         if (!fila)
             return;
         const std::optional<TDecVal> decVal = e.Dec->LeeDeclaracionValor(fila->AnioId, fila->NroId, true);
         if (decVal)
-            e.Editores->AbreDecValor(e.Owner, *decVal, kModoConsulta);
+            e.Editores.DecValor->AbreDecValor(e.Owner, *decVal, kModoConsulta);
     }
     // The transit list never holds a row: nothing opens from it.
 }

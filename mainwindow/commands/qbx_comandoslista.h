@@ -7,6 +7,7 @@
 // name and, on the declarations tab, by the active page.
 
 #include "qbx_disponibilidad.h"
+#include "qbx_editores.h"
 #include "qbx_listas.h"
 
 class QObject;
@@ -18,8 +19,6 @@ class TdmPluvexMan;
 class TdmReferencias;
 
 namespace qbx::ventana {
-
-class IFabricaEditores;
 
 // What the commands ask of the main window.
 class IVentanaComandosLista {
@@ -45,7 +44,7 @@ struct TEntornoComandosLista {
     TdmPluvexMan* Man = nullptr;
     TdmReferencias* Refs = nullptr;
     qbx::mainwindow::TListasPrincipales* Listas = nullptr;
-    IFabricaEditores* Editores = nullptr;
+    TEditores Editores;
     IVentanaComandosLista* Ventana = nullptr;
 };
 

@@ -8,8 +8,11 @@
 #include "frm_ProcesaWS.h"
 #include "frm_RegistroMan.h"
 #include "qbx_correccionesman.h"
+#include "qbx_editores.h"
+#include "qbx_editoresdeclaracion.h"
+#include "qbx_editoresdecvalor.h"
+#include "qbx_editoresmanifiesto.h"
 #include "qbx_error.h"
-#include "qbx_fabricaeditores.h"
 #include "qbx_logger.h"
 #include "qbx_mensajes.h"
 #include "qbx_modelolista.h"
@@ -118,10 +121,11 @@ void TComandosMan::btnNewManClick() {
     if (e.Ventana && e.Ventana->IndicadorActivo())
         return;
     BotonOcupado ocupado(e.Owner, "btnNewMan");
-    const std::optional<IFabricaEditores::TTipoElegido> tipo = e.Editores->EligeTipo(e.Owner, 1);
+    const std::optional<IEditoresDeclaracion::TTipoElegido> tipo = e.Editores.Declaraciones->EligeTipo(e.Owner, 1);
     if (!tipo)
         return;
-    const IFabricaEditores::TManifiestoEditado editado = e.Editores->NuevoManifiesto(e.Owner, tipo->Codigo);
+    const IEditoresManifiesto::TManifiestoEditado editado =
+        e.Editores.Manifiestos->NuevoManifiesto(e.Owner, tipo->Codigo);
     if (!editado.Guardado || !e.Listas)
         return;
     // The editor listed the manifest when it first saved; its row shows what it finally holds.
@@ -164,8 +168,8 @@ void TComandosMan::EditaManifiesto(int AnioId, int NroId) {
     const std::optional<TDatMan> man = e.Man->LeeManifiesto(AnioId, NroId, true, kVersionActual);
     if (!man)
         return;
-    const IFabricaEditores::TManifiestoEditado editado =
-        e.Editores->EditaManifiesto(e.Owner, *man, kModoModifica, AnioId, NroId, man->tipoManifiesto, false);
+    const IEditoresManifiesto::TManifiestoEditado editado = e.Editores.Manifiestos->EditaManifiesto(
+        e.Owner, *man, kModoModifica, AnioId, NroId, man->tipoManifiesto, false);
     if (!editado.Guardado || !editado.DatMan)
         return;
     const TItemListaMan* fila = Fila(AnioId, NroId);
@@ -199,7 +203,7 @@ void TComandosMan::EditaSolicitudTitulo(int AnioId, int NroId, int Estatus) {
         return;
     const QString& codigo = man->tipoManifiesto;
     const TDefDatMan def = e.Refs->GetDefDatMan(codigo);
-    IFabricaEditores::TOpcionesTitulo opciones;
+    IEditoresManifiesto::TOpcionesTitulo opciones;
     opciones.Modo = kModoSolicitudTitulo;
     opciones.TipoMan = e.Refs->ObtieneTipoManifiesto(codigo);
     opciones.TipoImpExp = e.Refs->ObtieneImpExpManifiesto(codigo);
@@ -207,8 +211,8 @@ void TComandosMan::EditaSolicitudTitulo(int AnioId, int NroId, int Estatus) {
     opciones.Motivo = e.Man->ObtieneCorrecion(AnioId, NroId, 0, Estatus, kVersionPendiente);
     // A modification names the title it changes; an added title may still be renumbered.
     opciones.BloqueaNumero = Estatus == 6;
-    const std::optional<IFabricaEditores::TTituloEditado> editado =
-        e.Editores->EditaTitulo(e.Owner, AnioId, NroId, &titulos.first(), def, opciones);
+    const std::optional<IEditoresManifiesto::TTituloEditado> editado =
+        e.Editores.Manifiestos->EditaTitulo(e.Owner, AnioId, NroId, &titulos.first(), def, opciones);
     if (editado)
         e.Man->GuardaSolTitulo(AnioId, NroId, 0, editado->Titulo, editado->Motivo, Estatus);
 }
@@ -244,7 +248,7 @@ void TComandosMan::RegistraManifiesto() {
         mensaje = QStringLiteral("¿Está seguro(a) de actualizar este manifiesto?");
         registrado = man->Registro->IdManifiesto;
     }
-    if (!e.Editores->ConfirmaManifiesto(e.Owner, *man, mensaje, registrado))
+    if (!e.Editores.Manifiestos->ConfirmaManifiesto(e.Owner, *man, mensaje, registrado))
         return;
     QBX_TRACE("TfrmMain", "btnRegManClick");
     TfrmProcesaWS espera(e.Owner, TSolicitudWS::Manifiesto(*man, anio, nro));
@@ -300,7 +304,7 @@ void TComandosMan::btnCorManClick() {
     const std::optional<TDatMan> man = e.Man->LeeManifiesto(anio, nro, true, kVersionActual);
     if (!man)
         return;
-    if (!e.Editores->ConfirmaManifiesto(
+    if (!e.Editores.Manifiestos->ConfirmaManifiesto(
             e.Owner, *man, QStringLiteral("¿Está seguro(a) de presentar la corrección al manifiesto?"), QString()))
         return;
     if (!man->Registro)
@@ -359,7 +363,8 @@ void TComandosMan::btnCorManClick() {
                        "aplicar y hacer click en el boton Procesar."),
         QStringLiteral("Información Importante"), e.Owner);
     if (const std::optional<TDatMan> actual = e.Man->LeeManifiesto(anio, nro, true, kVersionActual))
-        e.Editores->EditaManifiesto(e.Owner, *actual, kModoConsulta, anio, nro, actual->tipoManifiesto, true);
+        e.Editores.Manifiestos->EditaManifiesto(e.Owner, *actual, kModoConsulta, anio, nro, actual->tipoManifiesto,
+                                                true);
     if (TItemListaMan* fila9 = Fila(anio, nro); fila9 && e.Ventana)
         e.Ventana->CargaVistaRapidaMan(fila9, true);
 }
@@ -395,7 +400,7 @@ void TComandosMan::btnModulosManClick() {
 }
 
 void TComandosMan::ImportarArchivoManifiestodeArchivoExcel1Click() {
-    e.Editores->AbreManifiestoExcel(e.Owner);
+    e.Editores.Manifiestos->AbreManifiestoExcel(e.Owner);
 }
 
 } // namespace qbx::ventana

@@ -5,6 +5,7 @@
 // correction requests, search, modules). The transit list holds no rows, so no command acts on a
 // transit.
 
+#include "qbx_editores.h"
 #include "qbx_listas.h"
 
 #include <QtCore/QString>
@@ -17,8 +18,6 @@ class TdmPluvexMan;
 class TdmReferencias;
 
 namespace qbx::ventana {
-
-class IFabricaEditores;
 
 // What the manifest commands ask of the main window.
 class IVentanaComandosMan {
@@ -45,7 +44,7 @@ struct TEntornoComandosMan {
     TdmPluvexMan* Man = nullptr;
     TdmReferencias* Refs = nullptr;
     qbx::mainwindow::TListasPrincipales* Listas = nullptr;
-    IFabricaEditores* Editores = nullptr;
+    TEditores Editores;
     IVentanaComandosMan* Ventana = nullptr;
     // The user's login name, put in upper case on a row the edit rewrites.
     QString LoginName;

@@ -20,8 +20,11 @@
 #include "frm_SelectMedioTransDTNA.h"
 #include "frm_UsrPass.h"
 #include "qbx_datetime.h"
+#include "qbx_editores.h"
+#include "qbx_editoresdeclaracion.h"
+#include "qbx_editoresdecvalor.h"
+#include "qbx_editoresmanifiesto.h"
 #include "qbx_error.h"
-#include "qbx_fabricaeditores.h"
 #include "qbx_logger.h"
 #include "qbx_mensajes.h"
 #include "qbx_replicatablas.h"
@@ -320,7 +323,7 @@ void TConsultas::BuscaDeclaracionDuxel() {
     dec.FechaAlta = qbx::fromQDateTime(QDateTime::currentDateTime());
 
     if (!grabarDatos) {
-        e.Editores->AbreDeclaracionDuxel(e.Owner, dec, kModoConsulta, QString());
+        e.Editores.Declaraciones->AbreDeclaracionDuxel(e.Owner, dec, kModoConsulta, QString());
         return;
     }
     QString idGuardado;
@@ -340,12 +343,12 @@ void TConsultas::BuscaDeclaracionDuxel() {
     if (idGuardado.isEmpty()) {
         // Not registered here: it opens as a new document, without the customs liquidation.
         dec.Liquidacion.reset();
-        e.Editores->AbreDeclaracionDuxel(e.Owner, dec, kModoNuevo, QString());
+        e.Editores.Declaraciones->AbreDeclaracionDuxel(e.Owner, dec, kModoNuevo, QString());
         return;
     }
     if (!dec.Liquidacion)
         dec.Liquidacion.emplace().SetexternalAppLiqId(idGuardado);
-    e.Editores->AbreDeclaracionDuxel(e.Owner, dec, kModoConsulta, idGuardado);
+    e.Editores.Declaraciones->AbreDeclaracionDuxel(e.Owner, dec, kModoConsulta, idGuardado);
 }
 
 void TConsultas::BuscaManifiestoDuxel() {
@@ -372,15 +375,15 @@ void TConsultas::BuscaManifiestoDuxel() {
     }
     const TDatMan& man = *respuesta->RetManResp;
     if (!grabarDatos) {
-        e.Editores->AbreManifiesto(e.Owner, man, kModoConsulta, 0, 0, man.tipoManifiesto);
+        e.Editores.Manifiestos->AbreManifiesto(e.Owner, man, kModoConsulta, 0, 0, man.tipoManifiesto);
         return;
     }
     TRegistroMan registro;
     registro.NroTrans = QStringLiteral("0000");
     registro.IdManifiesto = solicitud.manifiesto;
     registro.Texto = QStringLiteral("Manifiesto registrado localmente");
-    const IFabricaEditores::TManifiestoGuardado guardado =
-        e.Editores->AbreManifiestoImportado(e.Owner, man, man.tipoManifiesto, registro, std::nullopt);
+    const IEditoresManifiesto::TManifiestoGuardado guardado =
+        e.Editores.Manifiestos->AbreManifiestoImportado(e.Owner, man, man.tipoManifiesto, registro, std::nullopt);
     if (guardado.Guardado)
         e.Listas->HabilitaBotonesManifiestos(e.Listas->ManifiestoSeleccionado());
 }
@@ -403,8 +406,8 @@ void TConsultas::DUXEL2Click() {
     const std::optional<TDatMan> man = e.Man->LeeManifiesto(anio, nro, false, kVersionActual);
     if (!man)
         return;
-    if (!e.Editores->ConfirmaPresentarManifiesto(e.Owner, *man, anio, nro,
-                                                 texto("¿Está seguro(a) de presentar este manifiesto?")) ||
+    if (!e.Editores.Manifiestos->ConfirmaPresentarManifiesto(e.Owner, *man, anio, nro,
+                                                             texto("¿Está seguro(a) de presentar este manifiesto?")) ||
         !man->Registro)
         return;
     QBX_TRACE("TConsultas", "DUXEL2Click");

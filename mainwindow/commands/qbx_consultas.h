@@ -6,6 +6,7 @@
 // maintain the reference code tables.
 
 #include "qbx_disponibilidad.h"
+#include "qbx_editores.h"
 #include "qbx_listas.h"
 
 #include <QtCore/QString>
@@ -29,8 +30,6 @@ class IServicioArancel;
 }
 
 namespace qbx::ventana {
-
-class IFabricaEditores;
 
 // One official printout as the PDF viewer and the document browser ask the data service for it.
 struct TImpresoDuxel {
@@ -107,7 +106,7 @@ struct TEntornoConsultas {
     TdmPluvexMan* Man = nullptr;
     TdmReferencias* Refs = nullptr;
     qbx::mainwindow::TListasPrincipales* Listas = nullptr;
-    IFabricaEditores* Editores = nullptr;
+    TEditores Editores;
     IVentanaConsultas* Ventana = nullptr;
     IDialogosConsultas* Dialogos = nullptr;
     ICatalogoPrograma* Catalogo = nullptr;

@@ -4,7 +4,10 @@
 #include "dm_Referencias.h"
 #include "frm_EzInput.h"
 #include "qbx_datetime.h"
-#include "qbx_fabricaeditores.h"
+#include "qbx_editores.h"
+#include "qbx_editoresdeclaracion.h"
+#include "qbx_editoresdecvalor.h"
+#include "qbx_editoresmanifiesto.h"
 #include "qbx_logger.h"
 #include "qbx_mensajes.h"
 
@@ -59,9 +62,9 @@ void TCorreccionesMan::mnItmModificaDatosTituloClick() {
         e.Man->LeeManifiesto(anio, nro, false, pendiente ? kVersionPendiente : kVersionActual);
     if (!man)
         return;
-    const IFabricaEditores::TManifiestoEditado editado =
-        e.Editores->EditaManifiesto(e.Owner, *man, pendiente ? kModoCorreccionPendiente : kModoCorreccionNueva, anio,
-                                    nro, man->tipoManifiesto, false);
+    const IEditoresManifiesto::TManifiestoEditado editado = e.Editores.Manifiestos->EditaManifiesto(
+        e.Owner, *man, pendiente ? kModoCorreccionPendiente : kModoCorreccionNueva, anio, nro, man->tipoManifiesto,
+        false);
     if (!editado.Guardado)
         return;
     // Only the first save of a correction is history; editing it again is not.
@@ -83,13 +86,13 @@ void TCorreccionesMan::mnItmModificatituloClick(QObject* Sender) {
     const QString& codigo = man->tipoManifiesto;
     const TDefDatMan def = e.Refs->GetDefDatMan(codigo);
     const QString tipoMan = e.Refs->ObtieneTipoManifiesto(codigo);
-    const int indice = e.Editores->EligeTituloManifiesto(e.Owner, man->Titulos, tipoMan);
+    const int indice = e.Editores.Manifiestos->EligeTituloManifiesto(e.Owner, man->Titulos, tipoMan);
     if (indice < 0 || indice >= man->Titulos.size())
         return;
     const TTitulo& titulo = man->Titulos.at(indice);
 
     if (!modifica) {
-        if (!e.Editores->ConfirmaTitulo(e.Owner, titulo))
+        if (!e.Editores.Manifiestos->ConfirmaTitulo(e.Owner, titulo))
             return;
         TfrmEZInputMemo motivo(e.Owner);
         motivo.setWindowTitle(QStringLiteral("Digite motivo de eliminación de título"));
@@ -108,14 +111,14 @@ void TCorreccionesMan::mnItmModificatituloClick(QObject* Sender) {
         return;
     }
 
-    IFabricaEditores::TOpcionesTitulo opciones;
+    IEditoresManifiesto::TOpcionesTitulo opciones;
     opciones.Modo = kModoSolicitudTitulo;
     opciones.TipoMan = tipoMan;
     opciones.TipoImpExp = e.Refs->ObtieneImpExpManifiesto(codigo);
     opciones.MuestraMotivo = true;
     opciones.BloqueaNumero = true;
-    const std::optional<IFabricaEditores::TTituloEditado> editado =
-        e.Editores->EditaTitulo(e.Owner, anio, nro, &titulo, def, opciones);
+    const std::optional<IEditoresManifiesto::TTituloEditado> editado =
+        e.Editores.Manifiestos->EditaTitulo(e.Owner, anio, nro, &titulo, def, opciones);
     if (!editado)
         return;
     QBX_TRACE("TfrmMain", "mnItmModificatituloClick");
@@ -139,15 +142,15 @@ void TCorreccionesMan::mnItmAgregarTituloClick() {
         return;
     const QString& codigo = man->tipoManifiesto;
     const TDefDatMan def = e.Refs->GetDefDatMan(codigo);
-    IFabricaEditores::TOpcionesTitulo opciones;
+    IEditoresManifiesto::TOpcionesTitulo opciones;
     opciones.Modo = 0; // a new title
     opciones.TipoMan = e.Refs->ObtieneTipoManifiesto(codigo);
     opciones.TipoImpExp = e.Refs->ObtieneImpExpManifiesto(codigo);
     opciones.MuestraMotivo = true;
     // The title was shipped already: no shipment date after the moment the editor opens.
     opciones.FechaEmbarqueMaxima = qbx::fromQDateTime(QDateTime::currentDateTime());
-    const std::optional<IFabricaEditores::TTituloEditado> nuevo =
-        e.Editores->EditaTitulo(e.Owner, anio, nro, nullptr, def, opciones);
+    const std::optional<IEditoresManifiesto::TTituloEditado> nuevo =
+        e.Editores.Manifiestos->EditaTitulo(e.Owner, anio, nro, nullptr, def, opciones);
     if (!nuevo)
         return;
     QBX_TRACE("TfrmMain", "mnItmAgregarTituloClick");

@@ -12,7 +12,7 @@
 #include "frm_ProcesaWS.h"
 #include "frm_UsrPass.h"
 #include "qbx_dialogos.h"
-#include "qbx_fabricaeditores.h"
+#include "qbx_dialogosventana.h"
 #include "qbx_listas.h"
 #include "qbx_logger.h"
 #include "qbx_mensajes.h"
@@ -167,7 +167,7 @@ void TMenusImpresion::ListadodeOperaciones1Click() {
 
 void TMenusImpresion::ReportedeImportaciones1Click() {
     const TItemListaDec* fila = e.Listas->DeclaracionSeleccionada();
-    e.Editores->AbreReporteImportaciones(e.Owner, fila ? fila->rucImpoExpo : QString());
+    e.Dialogos->AbreReporteImportaciones(e.Owner, fila ? fila->rucImpoExpo : QString());
 }
 
 // ---- designers ----

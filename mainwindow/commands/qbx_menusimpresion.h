@@ -31,7 +31,7 @@ class TListasPrincipales;
 
 namespace qbx::ventana {
 
-class IFabricaEditores;
+class IDialogosVentana;
 
 // The built-in reports of one stored document (its current version).
 enum class TReporteLocal { Duca, Declaracion, Boletin, ManifiestoContinuo, ManifiestoTituloPorPagina };
@@ -134,7 +134,7 @@ struct TEntornoMenusImpresion {
     TdmGlobales* Globales = nullptr;
     TdmPluvexDec* Dec = nullptr;
     qbx::mainwindow::TListasPrincipales* Listas = nullptr;
-    IFabricaEditores* Editores = nullptr;
+    IDialogosVentana* Dialogos = nullptr; // the imports report
     IImpresionMenus* Impresion = nullptr;
     IVentanaMenusImpresion* Ventana = nullptr;
 };

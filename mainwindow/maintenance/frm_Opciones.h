@@ -18,7 +18,9 @@ class QTabWidget;
 class QTimer;
 class TdmGlobales;
 class TdmPluvexDat;
-class TfrmMain;
+namespace qbx::ventana {
+class IVentanaMantenimiento;
+}
 
 namespace qbx::respaldo {
 class IBaseRespaldo;
@@ -32,7 +34,7 @@ struct TEntornoOpciones {
     TdmPluvexDat* Dat = nullptr;
     qbx::respaldo::IBaseRespaldo* Base = nullptr;
     qbx::respaldo::IServicioRespaldo* Servicio = nullptr;
-    TfrmMain* Ventana = nullptr; // its stylers follow a new style
+    qbx::ventana::IVentanaMantenimiento* Ventana = nullptr; // its stylers follow a new style
     bool EsAdministrador = false;
 };
 

@@ -5,23 +5,25 @@
 #include "dm_PluvexDec.h"
 #include "dm_PluvexMan.h"
 #include "frm_BackUp.h"
-#include "frm_Main.h"
 #include "frm_ProcesaWS.h"
+#include "qbx_dialogosventana.h"
 #include "qbx_flujos.h"
 #include "qbx_logger.h"
 #include "qbx_mensajes.h"
 #include "qbx_reportes.h"
 #include "qbx_sesionservicio.h"
-#include "qbx_systemhelpers.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QStorageInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThreadPool>
 
 #include <zip.h>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -68,12 +70,13 @@ bool Pregunta(const QString& texto, const QString& titulo, QWidget* owner) {
            QMessageBox::Yes;
 }
 
+// The archive of an online backup or restore: a file in a folder of this user's that no other
+// account may enter (QTemporaryDir makes it 0700), so that the database's documents are never open
+// to them, neither while the archive is written, uploaded or downloaded, nor after a crash. The
+// folder goes with everything in it.
 struct ArchivoTemporal {
-    QString ruta = qbx::platform::ObtieneArchivoTemporal();
-    ~ArchivoTemporal() {
-        if (!ruta.isEmpty())
-            QFile::remove(ruta);
-    }
+    QTemporaryDir carpeta{QDir::tempPath() + QStringLiteral("/qbx-respaldo-XXXXXX")};
+    QString ruta = carpeta.isValid() ? carpeta.filePath(QStringLiteral("respaldo.ibk.zip")) : QString();
 };
 
 } // namespace
@@ -113,7 +116,15 @@ void TBaseRespaldoPrograma::CargaDatos() {
 
 // ---- archive ----
 
-QString ExtraeRespaldo(const QString& archivoZip, const QString& destino) {
+qint64 LimiteExtraccion(qint64 tamanoArchivo, qint64 libre) {
+    const qint64 porRazon = std::max(kMinimoExtraccion, std::max<qint64>(tamanoArchivo, 0) * kRazonMaximaExtraccion);
+    const qint64 reserva = std::max(kReservaDisco, libre / 20);
+    return std::min(porRazon, std::max<qint64>(libre - reserva, 0));
+}
+
+QString ExtraeRespaldo(const QString& archivoZip, const QString& destino, QString* aviso) {
+    if (aviso)
+        aviso->clear();
     int codigo = 0;
     zip_t* z = zip_open(QFile::encodeName(archivoZip).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &codigo);
     if (!z) {
@@ -133,6 +144,33 @@ QString ExtraeRespaldo(const QString& archivoZip, const QString& destino) {
         return errorZip(z);
     if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
         return QStringLiteral("El respaldo está cifrado.");
+
+    // What the unpacked backup may take: never the whole disk, and never more than a backup packs
+    // into an archive of this size (a small archive must not fill the disk).
+    const QString carpeta = QFileInfo(destino).absolutePath();
+    const QStorageInfo disco(carpeta);
+    const qint64 libre = disco.isValid() ? disco.bytesAvailable() : 0;
+    const qint64 tamanoArchivo = QFileInfo(archivoZip).size();
+    const qint64 limite = LimiteExtraccion(tamanoArchivo, libre);
+    const auto excede = [&] {
+        const qint64 mb = 1024 * 1024;
+        const bool porEspacio = limite < std::max(kMinimoExtraccion, tamanoArchivo * kRazonMaximaExtraccion);
+        const QString texto =
+            porEspacio ? QStringLiteral("No hay espacio suficiente en la carpeta temporal '%1' para descomprimir el "
+                                        "respaldo: caben %2 MB. Libere espacio en el disco y vuelva a intentarlo.")
+                             .arg(carpeta)
+                             .arg(limite / mb)
+                       : QStringLiteral("El archivo '%1' se descomprime a más de %2 veces su tamaño, más de lo que "
+                                        "ocupa un respaldo: no es un respaldo válido.")
+                             .arg(archivoZip)
+                             .arg(kRazonMaximaExtraccion);
+        if (aviso)
+            *aviso = texto;
+        return texto;
+    };
+    if ((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(limite))
+        return excede();
+
     zip_file_t* f = zip_fopen_index(z, zip_uint64_t(indice), 0);
     if (!f)
         return errorZip(z);
@@ -149,6 +187,12 @@ QString ExtraeRespaldo(const QString& archivoZip, const QString& destino) {
             return QString::fromLocal8Bit(zip_error_strerror(zip_file_get_error(f)));
         if (leidos == 0)
             break;
+        // The declared size may lie: the data itself is counted too.
+        if (total + zip_uint64_t(leidos) > zip_uint64_t(limite)) {
+            salida.close();
+            salida.remove();
+            return excede();
+        }
         if (salida.write(bloque.constData(), leidos) != leidos)
             return salida.errorString();
         total += zip_uint64_t(leidos);
@@ -211,11 +255,13 @@ bool TRespaldo::Restaura(const QString& archivo) {
         return false;
     }
     const QString bck = trabajo.filePath(kEntradaRespaldo.toString());
-    // A damaged or foreign archive is refused while the databases are still open and untouched.
-    const QString problema = EnSegundoPlano([archivo, bck] { return ExtraeRespaldo(archivo, bck); });
+    // A damaged or foreign archive, or one that would not fit, is refused while the databases are
+    // still open and untouched.
+    QString aviso;
+    const QString problema = EnSegundoPlano([archivo, bck, &aviso] { return ExtraeRespaldo(archivo, bck, &aviso); });
     if (!problema.isEmpty()) {
         qbx::platform::logError(kClase, "Restore", problema);
-        qbx::MuestraError(kErrorDescomprimir.toString());
+        qbx::MuestraError(aviso.isEmpty() ? kErrorDescomprimir.toString() : aviso);
         return false;
     }
     bool ok = false;

@@ -7,13 +7,16 @@
 
 #include <QtCore/QChar>
 #include <QtCore/QString>
+#include <QtCore/QtGlobal>
 
 class QWidget;
 class TdmGlobales;
 class TdmPluvexDat;
 class TdmPluvexDec;
 class TdmPluvexMan;
-class TfrmMain;
+namespace qbx::ventana {
+class IVentanaMantenimiento;
+}
 
 namespace qbx::servicio {
 class TSesionServicioQORVA;
@@ -45,7 +48,8 @@ public:
 // The program's modules; the stores and the window may be missing (nothing to upgrade or reload).
 class TBaseRespaldoPrograma : public IBaseRespaldo {
 public:
-    TBaseRespaldoPrograma(TdmGlobales& g, TdmPluvexDat& dat, TdmPluvexDec* dec, TdmPluvexMan* man, TfrmMain* ventana)
+    TBaseRespaldoPrograma(TdmGlobales& g, TdmPluvexDat& dat, TdmPluvexDec* dec, TdmPluvexMan* man,
+                          qbx::ventana::IVentanaMantenimiento* ventana)
         : FGlobales(g), FDat(dat), FDec(dec), FMan(man), FVentana(ventana) {}
     void GuardaReportes() override;
     bool RealizaBackUp(const QString& archivoTrabajo) override;
@@ -62,13 +66,25 @@ private:
     TdmPluvexDat& FDat;
     TdmPluvexDec* FDec;
     TdmPluvexMan* FMan;
-    TfrmMain* FVentana;
+    qbx::ventana::IVentanaMantenimiento* FVentana;
 };
 
+// A backup unpacks to no more than kRazonMaximaExtraccion times its archive's size (the database
+// engine's backups pack some ten to one; a hostile archive packs a thousand to one), or
+// kMinimoExtraccion for a small archive; and it leaves the larger of kReservaDisco and a twentieth
+// of the free space on the disk.
+inline constexpr qint64 kRazonMaximaExtraccion = 200;
+inline constexpr qint64 kMinimoExtraccion = 16LL * 1024 * 1024;
+inline constexpr qint64 kReservaDisco = 64LL * 1024 * 1024;
+// The most an archive of `tamanoArchivo` bytes may unpack to on a disk with `libre` bytes free.
+qint64 LimiteExtraccion(qint64 tamanoArchivo, qint64 libre);
+
 // Writes only the entry "backup.bck" of the archive into `destino` (names of other entries never
-// reach the disk). Empty on success; else why the archive was refused: it cannot be opened as a
-// zip archive, holds no such entry, is encrypted, or its data is damaged.
-QString ExtraeRespaldo(const QString& archivoZip, const QString& destino);
+// reach the disk), stopping at LimiteExtraccion(). Empty on success; else why the archive was
+// refused: it cannot be opened as a zip archive, holds no such entry, is encrypted, its data is
+// damaged, or it would unpack beyond the limit; in this last case `aviso`, when given, receives the
+// message for the user (the free space of the folder, or the archive's ratio).
+QString ExtraeRespaldo(const QString& archivoZip, const QString& destino, QString* aviso = nullptr);
 
 // A backup file name gets the extension "ibk.zip" when it has none.
 QString ConExtensionRespaldo(const QString& nombre);

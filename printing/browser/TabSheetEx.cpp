@@ -76,10 +76,8 @@ void TTabSheetEx::SetUpWebBrowser(const QString& AUrl) {
         Loaded = true;
         FProgreso->hide();
     });
-    connect(EB->page(), &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& solicitud) {
-        if (FNuevaVentana)
-            FNuevaVentana(*this, solicitud);
-    });
+    connect(EB->page(), &QWebEnginePage::newWindowRequested, this,
+            [this](QWebEngineNewWindowRequest& solicitud) { emit nuevaVentanaSolicitada(solicitud); });
     (void)AUrl;
 }
 
@@ -110,10 +108,6 @@ void TTabSheetEx::Refresh2() {
 void TTabSheetEx::Stop() {
     if (EB)
         EB->stop();
-}
-
-void TTabSheetEx::SetOnNewWindow(TManejadorNuevaVentana AHandler) {
-    FNuevaVentana = std::move(AHandler);
 }
 
 void TTabSheetEx::ExecuteScript(const QString& AJavascript) {

@@ -12,8 +12,6 @@
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QWidget>
 
-#include <functional>
-
 class QFrame;
 class QTabWidget;
 class QWebEngineNewWindowRequest;
@@ -23,9 +21,6 @@ class QWebEngineView;
 class TTabSheetEx : public QWidget {
     Q_OBJECT
 public:
-    // What the hosting window does with a page's request for a new window; nothing opens without one.
-    using TManejadorNuevaVentana = std::function<void(TTabSheetEx& Pagina, QWebEngineNewWindowRequest& Solicitud)>;
-
     explicit TTabSheetEx(QTabWidget* APager);
     ~TTabSheetEx() override;
 
@@ -49,7 +44,6 @@ public:
     bool Busy() const { return false; }
     // Every page hosts the one kind of browser the program has.
     bool IsEdgeBrowser() const { return true; }
-    void SetOnNewWindow(TManejadorNuevaVentana AHandler);
     // Runs the script in the page's main frame; what it returns and any error of the page are
     // dropped.
     void ExecuteScript(const QString& AJavascript);
@@ -66,6 +60,11 @@ public:
     static QWebEngineProfile* Perfil();
     static QString DirectorioDatos();
 
+signals:
+    // The page asks for a new window; the hosting window decides what opens (nothing when no one
+    // is connected). Delivered directly, while the request is alive.
+    void nuevaVentanaSolicitada(QWebEngineNewWindowRequest& Solicitud);
+
 private:
     void EdgeBrowserDocumentTitleChanged(const QString& ATitle);
     void ProgresoCarga(int AProgreso);
@@ -73,7 +72,6 @@ private:
     QTabWidget* FPager;
     QWebEngineView* EB = nullptr;
     QPointer<QProgressBar> FProgreso;
-    TManejadorNuevaVentana FNuevaVentana;
 };
 
 // Adds a browser page to the pager with the address as its caption, makes it current, gives it a

@@ -1,7 +1,8 @@
 #pragma once
 // What the document history asks of the editors' layer to show a snapshot: the declaration, FAUCA
 // and manifest editors opened read-only, and the main window's customs-site tab set aside while
-// one is open. Handed over by the main window while it lives; without it, "Ver Datos" opens nothing.
+// one is open. The program hands it over, opening each document in its family's editors; without
+// it, "Ver Datos" opens nothing.
 
 #include "IDuxelWS.h"
 #include "qbx_datman_stream.h"

@@ -16,6 +16,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
 
+#include <sys/stat.h>
 #include <zip.h>
 
 using qbxtest::CatalogFixture;
@@ -130,6 +131,13 @@ void TestPaquete::paqueteBueno() {
              QStringLiteral("DEL PAQUETE"));
     // Nothing of the swap is left beside the catalog.
     QCOMPARE(QDir(QFileInfo(m_catalogo).absolutePath()).entryList(QDir::Files), QStringList{"QBXREF.DAT"});
+    // The other members of the workstation's group go on opening it, as the other databases.
+    struct stat catalogo {};
+    struct stat carpeta {};
+    QCOMPARE(::stat(QFile::encodeName(m_catalogo).constData(), &catalogo), 0);
+    QCOMPARE(::stat(QFile::encodeName(QFileInfo(m_catalogo).absolutePath()).constData(), &carpeta), 0);
+    QCOMPARE(QString::number(catalogo.st_mode & 07777, 8), QStringLiteral("660"));
+    QCOMPARE(catalogo.st_gid, carpeta.st_gid);
 }
 
 void TestPaquete::paqueteFallido_data() {

@@ -259,15 +259,6 @@ public:
     }
 };
 
-class LimpiaClaveFalsa : public TTareaLimpiaClave {
-public:
-    explicit LimpiaClaveFalsa(std::function<void()> alDetener) : m_alDetener(std::move(alDetener)) {}
-    void Stop() override { m_alDetener(); }
-
-private:
-    std::function<void()> m_alDetener;
-};
-
 } // namespace
 
 class TestGlobales : public QObject {
@@ -1010,12 +1001,10 @@ void TestGlobales::ordenAlTerminar() {
     };
     sesion.alCerrar = [&] { pasos << (guardado() ? QStringLiteral("sesión tras guardar") : QStringLiteral("sesión")); };
     g->setSesionServicio(&sesion);
-    g->LimpiaClave = std::make_unique<LimpiaClaveFalsa>(
-        [&] { pasos << (guardado() ? QStringLiteral("limpia clave") : QStringLiteral("limpia clave sin guardar")); });
     g->AgregaThreadId(3);
     g->UserName = QStringLiteral("ana");
     g.reset();
-    QCOMPARE(pasos, (QStringList{QStringLiteral("sesión"), QStringLiteral("limpia clave")}));
+    QCOMPARE(pasos, (QStringList{QStringLiteral("sesión")}));
     QCOMPARE(sesion.cierres, 1);
     QVERIFY(dmGlobales == nullptr);
 }

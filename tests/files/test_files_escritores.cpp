@@ -22,7 +22,16 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
+#include <sys/stat.h>
+
 namespace {
+
+// The permission bits of a file.
+int modo(const QString& archivo) {
+    struct stat info {};
+    ::stat(QFile::encodeName(archivo).constData(), &info);
+    return int(info.st_mode & 07777);
+}
 
 QString dato(const QString& nombre) {
     return QStringLiteral(QBX_TEST_DATA "/escritores/") + nombre;
@@ -631,6 +640,18 @@ void TestEscritores::comprimeArchivo() {
     QVERIFY(!qbx::ComprimeArchivo(zip, dir.path(), QStringLiteral("falta.bck")).isEmpty());
     QCOMPARE(qbxtest::readFile(zip), archivo);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+
+    // A new archive takes the umask's mode; one that replaces a private archive stays private
+    // (it once came back readable by every account).
+    const mode_t mascara = ::umask(022);
+    const QString nuevo = dir.filePath(QStringLiteral("nuevo.zip"));
+    QCOMPARE(qbx::ComprimeArchivo(nuevo, dir.path(), QStringLiteral("backup.bck")), QString());
+    QCOMPARE(QString::number(modo(nuevo), 8), QStringLiteral("644"));
+    QCOMPARE(::chmod(QFile::encodeName(zip).constData(), 0600), 0);
+    QCOMPARE(qbx::ComprimeArchivo(zip, dir.path(), QStringLiteral("backup.bck")), QString());
+    ::umask(mascara);
+    QCOMPARE(QString::number(modo(zip), 8), QStringLiteral("600"));
+    QCOMPARE(qbx::DescomprimeStream(qbxtest::readFile(zip)).value_or(QByteArray()), QByteArray(100000, 'x'));
 }
 
 void TestEscritores::tipoArchivoDeFlujo() {

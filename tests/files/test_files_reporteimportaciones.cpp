@@ -202,8 +202,9 @@ private slots:
         QStringList previstos;
         qbx::archivos::TEntornoReporteImportaciones entorno;
         entorno.Dat = f.dat.get();
-        entorno.Previsualiza = [&](QWidget*, const QString& a) { previstos << a; };
         qbx::archivos::TfrmReporteImportaciones dlg(nullptr, entorno);
+        QObject::connect(&dlg, &qbx::archivos::TfrmReporteImportaciones::libroEscrito,
+                         [&](const QString& a) { previstos << a; });
         dlg.dtpInicio->setDate(kDesde);
         dlg.dtpFin->setDate(kHasta);
         dlg.edImportador->setText(kRtn);

@@ -165,11 +165,15 @@ void TestTolmeraImp::corrida() {
         token.clear();
     if (caso == u"sesion")
         e->Guion(QStringLiteral("IniciaSession"), {Respuesta::Valor(QStringLiteral("ERROR:clave no valida"))});
-    QString guardado;
+    struct Guarda : qbx::archivos::IGuardaTokenTolmera {
+        QString guardado;
+        void GuardaToken(const QString& t) override { guardado = t; }
+    } guarda;
+    QString& guardado = guarda.guardado;
     auto cliente = qbx::servicio::GetXDataClient(g, e->Base(), 0);
     qbx::archivos::TDatosRunTolmera datos{QStringLiteral("4500"), QStringLiteral("0802"), QStringLiteral("7"), {}};
     const qbx::archivos::TResultadoTolmera r = qbx::archivos::ProcesaSolicitudesTolmera(
-        *cliente, qbx::servicio::GetControlReg(g), token, [&](const QString& t) { guardado = t; }, solicitudes, datos);
+        *cliente, qbx::servicio::GetControlReg(g), token, &guarda, solicitudes, datos);
 
     if (caso == u"inactivo") {
         QCOMPARE(r.Errores, (QStringList{"<< ERRORES >>", "SERVIDOR QORVA NO ACTIVO", "<< -------------------- >>"}));
@@ -220,7 +224,8 @@ void TestTolmeraImp::formulario() {
 
     QList<TDatDec> entregadas;
     int entregas = 0;
-    qbx::archivos::TfrmMainPlgTolmeraImp dlg(nullptr, qbxtest::globalesDePrueba(), [&](const QList<TDatDec>& l) {
+    qbx::archivos::TfrmMainPlgTolmeraImp dlg(nullptr, qbxtest::globalesDePrueba());
+    QObject::connect(&dlg, &qbx::archivos::TfrmMainPlgTolmeraImp::declaracionesGeneradas, [&](const QList<TDatDec>& l) {
         entregadas = l;
         ++entregas;
     });

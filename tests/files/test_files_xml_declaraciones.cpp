@@ -67,6 +67,10 @@ private slots:
     void brokerDecVal();
     void brokerDecValSinGuia();
     void brokerDecValFalloSeMuestra();
+
+    void entidadesQueSeExpanden_data();
+    void entidadesQueSeExpanden();
+    void entidadPequenaSeLee();
 };
 
 void TestXmlDeclaraciones::datDecCompleto() {
@@ -533,6 +537,54 @@ void TestXmlDeclaraciones::brokerDecValFalloSeMuestra() {
     QCOMPARE(d->nomImportador, u"Imp");
     QVERIFY(d->Provedores.isEmpty());
     QVERIFY(d->DatosAdicionales.isEmpty());
+}
+
+void TestXmlDeclaraciones::entidadesQueSeExpanden_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray grande = "<!DOCTYPE DAT-DEC [<!ENTITY e \"" + QByteArray(4000, 'A') + "\">]>";
+    const QByteArray usos = QByteArray("&e;").repeated(100000);
+    // Some 300 KB that would read into gigabytes.
+    QTest::newRow("en el texto") << grande + "<DAT-DEC><CARATULA><regimen>" + usos + "</regimen></CARATULA></DAT-DEC>";
+    QTest::newRow("en un atributo") << grande + "<DAT-DEC><CARATULA a=\"" + usos + "\"/></DAT-DEC>";
+    QTest::newRow("del corredor") << "<!DOCTYPE Tessarn2Broker [<!ENTITY e \"" + QByteArray(4000, 'A') +
+                                         "\">]><Tessarn2Broker><x>" + usos + "</x></Tessarn2Broker>";
+    // Entities of entities: a kilobyte that would expand a billion times.
+    QByteArray anidadas = "<!DOCTYPE DAT-DEC [<!ENTITY l0 \"lol\">";
+    for (int i = 1; i < 10; ++i)
+        anidadas += QStringLiteral("<!ENTITY l%1 \"%2\">")
+                        .arg(i)
+                        .arg(QStringLiteral("&l%1;").arg(i - 1).repeated(10))
+                        .toLatin1();
+    QTest::newRow("anidadas") << anidadas + "]><DAT-DEC><CARATULA><regimen>&l9;</regimen></CARATULA></DAT-DEC>";
+}
+
+// Refused before they expand, in a process that may take no more than 256 MB more, and the import
+// tells the clerk why.
+void TestXmlDeclaraciones::entidadesQueSeExpanden() {
+    QFETCH(QByteArray, bytes);
+    const int resultado = qbxtest::enMemoriaLimitada(256LL * 1024 * 1024, [&] {
+        qbx::MessageScript guion;
+        if (qbx::ImportaDecXML(bytes, nullptr) || qbx::ImportaDecValXML(bytes))
+            return 2;
+        if (guion.shown().size() != 2)
+            return 3;
+        for (const qbx::MensajeMostrado& m : guion.shown())
+            if (m.titulo != u"Error en archivo XML." || !m.texto.contains(QStringLiteral("entidades")))
+                return 4;
+        return 0;
+    });
+    QCOMPARE(resultado, 0);
+}
+
+// A document type with a short entity, as a hand-written file may carry, still reads.
+void TestXmlDeclaraciones::entidadPequenaSeLee() {
+    qbx::MessageScript guion;
+    const std::optional<TDatDec> d = qbx::ImportaDecXML(
+        "<!DOCTYPE DAT-DEC [<!ENTITY r \"4000\">]><DAT-DEC><CARATULA><regimen>&r;</regimen></CARATULA></DAT-DEC>",
+        nullptr);
+    QVERIFY(d);
+    QCOMPARE(d->Caratula->regimen, QStringLiteral("4000"));
+    QVERIFY(guion.shown().isEmpty());
 }
 
 QTEST_MAIN(TestXmlDeclaraciones)

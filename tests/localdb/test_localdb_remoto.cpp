@@ -31,8 +31,9 @@ struct RespuestaCruda {
 
 // One HTTP request as any program on the network could send it.
 // With nam, on its kept-alive connections; without, on connections that close when it returns.
+// With esperaMs, a request that gets no answer within it fails (status 0).
 RespuestaCruda pide(const QString& url, const QByteArray& cuerpo, const QByteArray& usuario, const QByteArray& clave,
-                    const QByteArray& metodo = "POST", QNetworkAccessManager* nam = nullptr) {
+                    const QByteArray& metodo = "POST", QNetworkAccessManager* nam = nullptr, int esperaMs = 0) {
     QNetworkAccessManager propio;
     propio.setProxy(QNetworkProxy::NoProxy);
     if (!nam)
@@ -41,6 +42,8 @@ RespuestaCruda pide(const QString& url, const QByteArray& cuerpo, const QByteArr
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     if (!usuario.isNull())
         request.setRawHeader("Authorization", "Basic " + (usuario + ':' + clave).toBase64());
+    if (esperaMs > 0)
+        request.setTransferTimeout(esperaMs);
     QNetworkReply* reply = nam->sendCustomRequest(request, metodo, cuerpo);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -164,6 +167,7 @@ private slots:
     void clientesQueDesaparecenEnTransaccion();
     void clienteSobreUnaConexion();
     void clienteConPeticionRechazada();
+    void sentenciaSinFin();
 
 private:
     // The serving workstation (local, sharing on a free port) and a client workstation.
@@ -680,6 +684,25 @@ void TestRemoto::sentenciasDeUnCliente_data() {
                                                 QString(5000, QLatin1Char('(')) + QStringLiteral("1=1") +
                                                 QString(5000, QLatin1Char(')'))
                                          << "anida";
+    // The system's tables: ending every other client's attachment, reading their statements, the
+    // accounts or the structure.
+    const QString sistema = QStringLiteral("tablas del sistema");
+    QTest::newRow("desconectar a los demás") << "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> 0" << sistema;
+    QTest::newRow("sentencias de los demás") << "SELECT MON$SQL_TEXT FROM MON$STATEMENTS" << sistema;
+    QTest::newRow("cuentas") << "SELECT SEC$USER_NAME FROM SEC$USERS" << sistema;
+    QTest::newRow("estructura") << "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'INTRUSA'" << sistema;
+    QTest::newRow("entre comillas") << "SELECT * FROM \"MON$ATTACHMENTS\"" << sistema;
+    QTest::newRow("en minúsculas") << "select * from mon$attachments" << sistema;
+    QTest::newRow("en una subconsulta") << "SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM MON$ATTACHMENTS)"
+                                        << sistema;
+    QTest::newRow("tras un comentario") << "SELECT 1 FROM /* x */ MON$DATABASE" << sistema;
+    QTest::newRow("rutina del sistema") << "SELECT RDB$GET_CONTEXT('SYSTEM', 'CLIENT_ADDRESS') FROM RDB$DATABASE"
+                                        << sistema;
+    QTest::newRow("actualizar con una tabla del sistema")
+        << "UPDATE IMPRESORAS SET NOMBRE = (SELECT FIRST 1 SEC$USER_NAME FROM SEC$USERS)" << sistema;
+    // A name in a literal or a comment names nothing.
+    QTest::newRow("nombre en un literal")
+        << "SELECT NOMBRE FROM IMPRESORAS WHERE NOMBRE = 'MON$ATTACHMENTS' -- MON$STATEMENTS" << QString();
 }
 
 void TestRemoto::sentenciasDeUnCliente() {
@@ -700,15 +723,17 @@ void TestRemoto::sentenciasDeUnCliente() {
         QVERIFY2(!r.cuerpo.contains("error"), qPrintable(obtenido));
     else
         QVERIFY2(obtenido.contains(error), qPrintable(obtenido));
-    // The instance goes on serving in the same transaction, and nothing of a refused statement ran.
+    // The instance goes on serving in the same transaction, and nothing of a refused statement ran:
+    // the table it would have made is unknown there.
     const RespuestaCruda despues =
         pide(modulo + "execute",
-             json({{"instance", instancia},
-                   {"sql", "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'INTRUSA'"},
-                   {"rows", true}}),
-             "0", clave);
-    QVERIFY2(!despues.cuerpo.contains("error"), qPrintable(despues.cuerpo.value("error").toString()));
-    QCOMPARE(despues.cuerpo.value("rows").toArray().at(0).toArray().at(0).toInt(), 0);
+             json({{"instance", instancia}, {"sql", "SELECT COUNT(*) FROM INTRUSA"}, {"rows", true}}), "0", clave);
+    QVERIFY2(despues.cuerpo.value("error").toString().contains(QStringLiteral("INTRUSA")),
+             qPrintable(despues.cuerpo.value("error").toString()));
+    const RespuestaCruda sigue =
+        pide(modulo + "execute",
+             json({{"instance", instancia}, {"sql", "SELECT COUNT(*) FROM IMPRESORAS"}, {"rows", true}}), "0", clave);
+    QVERIFY2(!sigue.cuerpo.contains("error"), qPrintable(sigue.cuerpo.value("error").toString()));
     QCOMPARE(pide(modulo + "rollback", json({{"instance", instancia}}), "0", clave).estado, 200);
     QVERIFY(!QFile::exists(QStringLiteral("/tmp/qbx-intrusa.delta")));
     // The embedded engine keeps its users in the system's security database, which only an account
@@ -895,6 +920,99 @@ void TestRemoto::clienteConPeticionRechazada() {
     // The next request goes on a new connection.
     p.valores.insert(QStringLiteral("TEXTO"), QStringLiteral("corto"));
     QCOMPARE(cliente.ejecuta(p)->valor(0).toString(), QStringLiteral("corto"));
+}
+
+// A runaway statement (a cartesian product of a trillion rows) is cancelled in the engine when it
+// runs past the time limit, when its client goes away, and when the server stops; the instance
+// goes on serving after it.
+void TestRemoto::sentenciaSinFin() {
+    TFireDacFirebirdConnection definicion(QString(), m_base, QStringLiteral("SYSDBA"), QStringLiteral("clave-admin"),
+                                          0);
+    {
+        auto conexion = definicion.CreateConnection();
+        conexion->inicia();
+        qbx::localdb::PeticionSql p;
+        p.sql = QStringLiteral("INSERT INTO PROVEEDORES (NUMERO, NOMBRE) VALUES (:NUMERO, 'x')");
+        p.sentencia = qbx::localdb::analizaSentencia(p.sql);
+        for (int i = 0; i < 100; ++i) {
+            p.valores.insert(QStringLiteral("NUMERO"), i);
+            conexion->ejecuta(p);
+        }
+        conexion->confirma();
+    }
+    const QString sinFin = QStringLiteral("SELECT COUNT(*) FROM PROVEEDORES A, PROVEEDORES B, PROVEEDORES C, "
+                                          "PROVEEDORES D, PROVEEDORES E, PROVEEDORES F");
+    int limiteMs = 1500;
+    auto s = std::make_unique<ServidorPrueba>(m_base, [&](TRemoteDBServerOpciones& o) {
+        o.MaxTiempoSentenciaMs = limiteMs;
+        o.MaxInstancias = 1;
+    });
+    // Statements of other attachments that the engine is running now.
+    auto observador = definicion.CreateConnection();
+    const auto enCurso = [&] {
+        qbx::localdb::PeticionSql p;
+        p.sql = QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND "
+                               "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING 'PROVEEDORES F'");
+        p.sentencia = qbx::localdb::analizaSentencia(p.sql);
+        p.filas = true;
+        return observador->ejecuta(p)->valor(0).toInt();
+    };
+
+    // Past the time limit: cancelled, the client told why, and the instance serves on.
+    QString instancia = pide(s->url("open"), "{}", "0", "clave").cuerpo.value("instance").toString();
+    QVERIFY(!instancia.isEmpty());
+    const RespuestaCruda vencida =
+        pide(s->url("execute"), json({{"instance", instancia}, {"sql", sinFin}, {"rows", true}}), "0", "clave", "POST",
+             nullptr, 60000);
+    QCOMPARE(vencida.estado, 200);
+    QVERIFY2(vencida.cuerpo.value("error").toString().contains(QStringLiteral("excedió el tiempo")),
+             qPrintable(vencida.cuerpo.value("error").toString()));
+    QCOMPARE(enCurso(), 0);
+    const RespuestaCruda despues = pide(
+        s->url("execute"), json({{"instance", instancia}, {"sql", "SELECT COUNT(*) FROM PROVEEDORES"}, {"rows", true}}),
+        "0", "clave");
+    QVERIFY2(!despues.cuerpo.contains("error"), qPrintable(despues.cuerpo.value("error").toString()));
+    QCOMPARE(despues.cuerpo.value("rows").toArray().at(0).toArray().at(0).toInt(), 100);
+    pide(s->url("close"), json({{"instance", instancia}}), "0", "clave");
+
+    // A client that goes away while its statement runs, with no time limit to speak of.
+    s.reset();
+    limiteMs = 3600 * 1000;
+    s = std::make_unique<ServidorPrueba>(m_base, [&](TRemoteDBServerOpciones& o) {
+        o.MaxTiempoSentenciaMs = limiteMs;
+        o.MaxInstancias = 1;
+    });
+    const auto lanza = [&](QTcpSocket& socket) {
+        const QString id = pide(s->url("open"), "{}", "0", "clave").cuerpo.value("instance").toString();
+        QVERIFY(!id.isEmpty());
+        const QByteArray cuerpo = json({{"instance", id}, {"sql", sinFin}, {"rows", true}});
+        socket.connectToHost(QHostAddress::LocalHost, s->servidor->Puerto());
+        QVERIFY(socket.waitForConnected(3000));
+        socket.write("POST " + QUrl(s->url("execute")).path().toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
+                     "Authorization: " + basica("0", "clave") + "\r\nContent-Type: application/json\r\n" +
+                     "Content-Length: " + QByteArray::number(cuerpo.size()) + "\r\n\r\n" + cuerpo);
+        QVERIFY(socket.waitForBytesWritten(3000));
+        QTRY_COMPARE_WITH_TIMEOUT(enCurso(), 1, 20000);
+    };
+    {
+        QTcpSocket cliente;
+        lanza(cliente);
+        cliente.abort();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(enCurso(), 0, 20000);
+    // Its instance, idle now and without a client, makes room for the next one.
+    QTRY_COMPARE_WITH_TIMEOUT(pide(s->url("open"), "{}", "0", "clave").estado, 200, 20000);
+
+    // Stopping the server cancels what still runs.
+    s.reset();
+    s = std::make_unique<ServidorPrueba>(m_base, [&](TRemoteDBServerOpciones& o) {
+        o.MaxTiempoSentenciaMs = limiteMs;
+        o.MaxInstancias = 1;
+    });
+    QTcpSocket espera;
+    lanza(espera);
+    s->servidor->Detiene();
+    QCOMPARE(enCurso(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestRemoto)

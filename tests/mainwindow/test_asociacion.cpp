@@ -7,6 +7,7 @@
 #include "dialogos_prueba.h"
 #include "dm_Globales.h"
 #include "dm_PluvexMan.h"
+#include "editores_guion.h"
 #include "escenario_simulado.h"
 #include "frm_AsocDecTit.h"
 #include "frm_AsocDocs.h"
@@ -24,7 +25,6 @@
 #include "qbx_combocodigos.h"
 #include "qbx_consultaestructurada.h"
 #include "qbx_datetime.h"
-#include "qbx_fabricaeditores.h"
 #include "qbx_listas.h"
 #include "qbx_mensajes.h"
 #include "qbx_modelolista.h"
@@ -52,7 +52,6 @@
 #include <stdexcept>
 
 using namespace qbx::mainwindow;
-using qbx::ventana::IFabricaEditores;
 using qbx::ventana::TMenuAsociacion;
 using qbxtest::EscenarioSimulado;
 using qbxtest::Respuesta;
@@ -115,7 +114,7 @@ struct Apertura {
     TDatDec dec;
 };
 
-class FabricaGuion : public qbx::ventana::TFabricaEditores {
+class FabricaGuion : public qbxtest::EditoresGuion, public qbxtest::DialogosGuion {
 public:
     QList<Apertura> abiertos;
     bool liquidacionAceptada = true;
@@ -265,7 +264,8 @@ struct Entorno {
         e.Man = man.get();
         e.Refs = &qbxtest::catalogoDePrueba();
         e.Listas = listas.get();
-        e.Editores = &fabrica;
+        e.Editores = fabrica.Familias();
+        e.Dialogos = &fabrica;
         e.Ventana = &ventana;
         e.Clientes = clientes.get();
         e.Replica = &replica;

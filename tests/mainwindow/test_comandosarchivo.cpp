@@ -5,6 +5,7 @@
 
 #include "dm_Globales.h"
 #include "dm_PluvexMan.h"
+#include "editores_guion.h"
 #include "localdb_fixture.h"
 #include "pluvexdec_fixture.h"
 #include "pluvexman_fixture.h"
@@ -15,7 +16,6 @@
 #include "qbx_decdat.h"
 #include "qbx_escritor_dec.h"
 #include "qbx_escritor_man.h"
-#include "qbx_fabricaeditores.h"
 #include "qbx_flujos.h"
 #include "qbx_importaxml.h"
 #include "qbx_informe_vista.h"
@@ -44,7 +44,7 @@ TdmGlobales& G() {
 }
 
 // The editors and choosers as the commands reach them: what was opened, with which record.
-struct FabricaGuion : TFabricaEditores {
+struct FabricaGuion : qbxtest::EditoresGuion {
     QList<TDatDec> declaraciones, faucas;
     QList<TDecVal> decVals;
     QList<TDatMan> manifiestos;
@@ -150,8 +150,8 @@ struct Banco {
     }
 
     TComandosArchivo comandos() {
-        return TComandosArchivo({&G(), &qbxtest::catalogoDePrueba(), base.dec.get(), man.get(), listas.get(), &fabrica,
-                                 &ventana, &ventana, nullptr});
+        return TComandosArchivo({&G(), &qbxtest::catalogoDePrueba(), base.dec.get(), man.get(), listas.get(),
+                                 fabrica.Familias(), &ventana, &ventana, nullptr});
     }
 
     QString ruta(const QString& nombre) const { return carpeta.filePath(nombre); }

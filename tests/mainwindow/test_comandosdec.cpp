@@ -7,6 +7,7 @@
 #include "dialogos_prueba.h"
 #include "dm_Globales.h"
 #include "dm_PluvexDec.h"
+#include "editores_guion.h"
 #include "escenario_simulado.h"
 #include "frm_ConfirmaDecs.h"
 #include "frm_Errores.h"
@@ -17,7 +18,6 @@
 #include "qbx_comandosdec.h"
 #include "qbx_datetime.h"
 #include "qbx_disponibilidad.h"
-#include "qbx_fabricaeditores.h"
 #include "qbx_listas.h"
 #include "qbx_mensajes.h"
 #include "qbx_modelolista.h"
@@ -38,6 +38,7 @@
 
 #include <memory>
 
+using qbx::declaraciones::IEditoresDeclaracion;
 using qbx::disponibilidad::TCaraRegDec;
 using qbx::disponibilidad::TEstadoComandos;
 using qbx::disponibilidad::TPaginaDec;
@@ -47,7 +48,6 @@ using qbx::mainwindow::TFila;
 using qbx::mainwindow::TipoLista;
 using qbx::mainwindow::TListasPrincipales;
 using qbx::mainwindow::TModeloLista;
-using qbx::ventana::IFabricaEditores;
 using qbxtest::EscenarioSimulado;
 using qbxtest::Respuesta;
 
@@ -181,7 +181,7 @@ private:
 
 // Records the editors opened and the liquidations shown; the send confirmation answers from a
 // script (yes by default); the type chooser picks what the test says.
-class FabricaGuion : public qbx::ventana::TFabricaEditores {
+class FabricaGuion : public qbxtest::EditoresGuion {
 public:
     QStringList abiertos; // "editor|argument"
     QList<bool> confirmaciones;
@@ -302,7 +302,7 @@ struct Banco {
         e.Dec = base.dec.get();
         e.Refs = &qbxtest::catalogoDePrueba();
         e.Listas = listas.get();
-        e.Editores = &fabrica;
+        e.Editores = fabrica.Familias();
         e.Ventana = &ventana;
         e.LoginName = QStringLiteral("ana");
         return qbx::ventana::TComandosDec(e);
@@ -881,7 +881,7 @@ void TestComandosDec::nuevoDocumento() {
     b->ventana.pagina = TPaginaDec(pagina);
     b->ventana.rtn = QStringLiteral("0801");
     if (codigo != QLatin1String("-"))
-        b->fabrica.tipo = IFabricaEditores::TTipoElegido{codigo, QStringLiteral("E")};
+        b->fabrica.tipo = IEditoresDeclaracion::TTipoElegido{codigo, QStringLiteral("E")};
     QToolButton* nueva = b->boton("btnNewDec");
     b->fabrica.boton = nueva;
     b->comandos().btnNewDecClick(nueva);

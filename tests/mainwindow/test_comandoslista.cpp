@@ -6,13 +6,13 @@
 #include "dialogos_prueba.h"
 #include "dm_Globales.h"
 #include "dm_PluvexMan.h"
+#include "editores_guion.h"
 #include "frm_ConfirmaDecs.h"
 #include "frm_Historico.h"
 #include "pluvexdec_fixture.h"
 #include "pluvexman_fixture.h"
 #include "qbx_comandoslista.h"
 #include "qbx_datetime.h"
-#include "qbx_fabricaeditores.h"
 #include "qbx_listas.h"
 #include "qbx_mensajes.h"
 #include "qbx_modelolista.h"
@@ -44,7 +44,7 @@ struct Apertura {
 };
 
 // Records every editor opened and answers the deletion summaries from a script (yes by default).
-class FabricaGuion : public qbx::ventana::TFabricaEditores {
+class FabricaGuion : public qbxtest::EditoresGuion {
 public:
     QList<Apertura> abiertos;
     QStringList resumenes; // "caption|question" of each summary shown
@@ -167,7 +167,7 @@ struct Comandos {
         e.Man = man.get();
         e.Refs = &qbxtest::catalogoDePrueba();
         e.Listas = listas.get();
-        e.Editores = &fabrica;
+        e.Editores = fabrica.Familias();
         e.Ventana = &ventana;
         return qbx::ventana::TComandosLista(e);
     }

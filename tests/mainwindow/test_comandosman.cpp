@@ -7,6 +7,7 @@
 #include "dialogos_prueba.h"
 #include "dm_Globales.h"
 #include "dm_PluvexMan.h"
+#include "editores_guion.h"
 #include "escenario_simulado.h"
 #include "frm_Errores.h"
 #include "frm_EzInput.h"
@@ -16,7 +17,6 @@
 #include "qbx_comandosman.h"
 #include "qbx_correccionesman.h"
 #include "qbx_datetime.h"
-#include "qbx_fabricaeditores.h"
 #include "qbx_listas.h"
 #include "qbx_mensajes.h"
 #include "qbx_modelolista.h"
@@ -34,7 +34,8 @@
 #include <functional>
 
 using namespace qbx::mainwindow;
-using qbx::ventana::IFabricaEditores;
+using qbx::declaraciones::IEditoresDeclaracion;
+using qbx::manifiestos::IEditoresManifiesto;
 using qbxtest::Respuesta;
 
 namespace {
@@ -43,7 +44,7 @@ const QString kCero = QStringLiteral("0");
 const QString kPendiente = QStringLiteral("-1");
 
 // What the editors' layer was asked to open, as "kind mode …".
-class FabricaMan : public qbx::ventana::TFabricaEditores {
+class FabricaMan : public qbxtest::EditoresGuion {
 public:
     QStringList abiertos;
     std::optional<TTipoElegido> tipo;
@@ -155,7 +156,7 @@ struct Comandos {
         e.Man = base.man.get();
         e.Refs = &qbxtest::catalogoDePrueba();
         e.Listas = listas.get();
-        e.Editores = &fabrica;
+        e.Editores = fabrica.Familias();
         e.Ventana = &ventana;
         e.LoginName = QStringLiteral("ana");
         return e;
@@ -268,8 +269,8 @@ QJsonObject jsonEnviado(const qbxtest::EscenarioSimulado& s, const QString& oper
     return QJsonDocument::fromJson(cuerpo.value("Json").toString().toUtf8()).object();
 }
 
-IFabricaEditores::TManifiestoEditado guardado(const TDatMan& m, int titulos) {
-    IFabricaEditores::TManifiestoEditado r;
+IEditoresManifiesto::TManifiestoEditado guardado(const TDatMan& m, int titulos) {
+    IEditoresManifiesto::TManifiestoEditado r;
     r.Guardado = true;
     r.DatMan = m;
     while (r.DatMan->Titulos.size() > titulos)
@@ -400,7 +401,7 @@ void TestComandosMan::solicitudDeTituloSeGuardaDeNuevo() {
     Comandos c;
     const int nro = c.guarda(6)->NroId;
     c.fabrica.editorTitulo = [](const TTitulo* t) {
-        IFabricaEditores::TTituloEditado r;
+        IEditoresManifiesto::TTituloEditado r;
         r.Titulo = *t;
         r.Titulo.SetnomConsignatario(QStringLiteral("NUEVO CONSIGNATARIO"));
         r.Motivo = QStringLiteral("otro motivo");
@@ -432,11 +433,11 @@ void TestComandosMan::nuevo() {
     TItemListaMan* fila = c.guarda(0);
     const int nro = fila->NroId;
     if (elige)
-        c.fabrica.tipo = IFabricaEditores::TTipoElegido{QStringLiteral("2"), QStringLiteral("E")};
+        c.fabrica.tipo = IEditoresDeclaracion::TTipoElegido{QStringLiteral("2"), QStringLiteral("E")};
     if (guarda) {
         c.fabrica.editor = [&](const TDatMan&, int) {
             // The editor listed the manifest when it saved: here the row of the test's manifest.
-            IFabricaEditores::TManifiestoEditado r = guardado(qbxtest::datManCompleto(1, 1, 1), 1);
+            IEditoresManifiesto::TManifiestoEditado r = guardado(qbxtest::datManCompleto(1, 1, 1), 1);
             r.DatMan->SetrefExterna(QStringLiteral("REF-NUEVA"));
             r.ItemMan = c.fila(nro);
             return r;
@@ -694,12 +695,12 @@ void TestComandosMan::solicitudes() {
     c.fabrica.tituloElegido = 1;
     c.fabrica.confirmaTitulo = acepta;
     c.fabrica.editor = [&](const TDatMan& m, int) {
-        return acepta ? guardado(m, int(m.Titulos.size())) : IFabricaEditores::TManifiestoEditado{};
+        return acepta ? guardado(m, int(m.Titulos.size())) : IEditoresManifiesto::TManifiestoEditado{};
     };
-    c.fabrica.editorTitulo = [&](const TTitulo* t) -> std::optional<IFabricaEditores::TTituloEditado> {
+    c.fabrica.editorTitulo = [&](const TTitulo* t) -> std::optional<IEditoresManifiesto::TTituloEditado> {
         if (!acepta)
             return std::nullopt;
-        IFabricaEditores::TTituloEditado r;
+        IEditoresManifiesto::TTituloEditado r;
         r.Titulo = t ? *t : qbxtest::datManCompleto(1, 1, 1).Titulos.constFirst();
         r.Titulo.SetnroTitulo(t ? t->nroTitulo : QStringLiteral("T-NUEVO"));
         r.Motivo = QStringLiteral("  motivo tal cual ");

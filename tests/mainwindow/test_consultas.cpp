@@ -10,6 +10,7 @@
 #include "dm_Globales.h"
 #include "dm_PluvexMan.h"
 #include "dm_Referencias.h"
+#include "editores_guion.h"
 #include "escenario_simulado.h"
 #include "frm_BuscaDecDuxel.h"
 #include "frm_BuscaManDuxel.h"
@@ -19,7 +20,6 @@
 #include "frm_SelTablasReplicar.h"
 #include "pluvexdec_fixture.h"
 #include "qbx_consultas.h"
-#include "qbx_fabricaeditores.h"
 #include "qbx_listas.h"
 #include "qbx_mensajes.h"
 #include "qbx_rec_declaracion.h"
@@ -75,7 +75,7 @@ struct DialogosGuion : qbx::ventana::IDialogosConsultas {
 };
 
 // What the editors' layer was asked to open.
-struct FabricaGuion : qbx::ventana::TFabricaEditores {
+struct FabricaGuion : qbxtest::EditoresGuion {
     struct Apertura {
         QString editor;
         int modo = 0;
@@ -281,7 +281,7 @@ qbx::ventana::TConsultas TestConsultas::consultas() {
     e.Man = m_man.get();
     e.Refs = m_refs.get();
     e.Listas = m_listas.get();
-    e.Editores = &m_fabrica;
+    e.Editores = m_fabrica.Familias();
     e.Ventana = &m_ventana;
     e.Dialogos = &m_dialogos;
     e.Catalogo = &m_catalogo;

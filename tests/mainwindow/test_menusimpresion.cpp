@@ -6,11 +6,11 @@
 
 #include "dm_Globales.h"
 #include "dm_PluvexMan.h"
+#include "editores_guion.h"
 #include "pluvexdec_fixture.h"
 #include "pluvexman_fixture.h"
 #include "qbx_consultaestructurada.h"
 #include "qbx_error.h"
-#include "qbx_fabricaeditores.h"
 #include "qbx_informe_vista.h"
 #include "qbx_listas.h"
 #include "qbx_mensajes.h"
@@ -139,7 +139,7 @@ private:
     }
 };
 
-class FabricaGuion : public qbx::ventana::TFabricaEditores {
+class FabricaGuion : public qbxtest::DialogosGuion {
 public:
     QStringList importaciones;
     void AbreReporteImportaciones(QWidget*, const QString& importador) override { importaciones << importador; }
@@ -210,7 +210,7 @@ struct Menus {
         e.Globales = &qbxtest::globalesDePrueba();
         e.Dec = base.dec.get();
         e.Listas = listas.get();
-        e.Editores = &fabrica;
+        e.Dialogos = &fabrica;
         e.Impresion = &impresion;
         e.Ventana = &ventana;
         return TMenusImpresion(e);

@@ -21,6 +21,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 using qbx::respaldo::IBaseRespaldo;
@@ -121,7 +123,8 @@ public:
     TTransferencia resultado;
     QStringList pedidos; // "fecha", "B:<size>" / "R"
     QString ultimoArchivo;
-    QByteArray bajada; // written into the file of a download
+    QByteArray bajada;     // written into the file of a download
+    QStringList expuestos; // archives that other accounts could reach during the transfer
 
     double ObtieneFechaRespaldo(bool) override {
         pedidos << QStringLiteral("fecha");
@@ -129,6 +132,17 @@ public:
     }
     TTransferencia Transfiere(QWidget*, const QString& archivo, QChar tipo) override {
         ultimoArchivo = archivo;
+        // No other account may read the archive: it lies in a folder of this user's that they may
+        // not enter, or (an upload's) it is for its owner only.
+        struct stat carpeta {};
+        struct stat datos {};
+        const bool carpetaPrivada =
+            ::stat(QFile::encodeName(QFileInfo(archivo).absolutePath()).constData(), &carpeta) == 0 &&
+            carpeta.st_uid == ::geteuid() && (carpeta.st_mode & 077) == 0;
+        const bool archivoPrivado =
+            tipo == u'B' && ::stat(QFile::encodeName(archivo).constData(), &datos) == 0 && (datos.st_mode & 077) == 0;
+        if (!carpetaPrivada && !archivoPrivado)
+            expuestos << QString(tipo) + QLatin1Char(':') + archivo;
         pedidos << QString(tipo) +
                        (tipo == u'B' ? QStringLiteral(":%1").arg(int(QFileInfo(archivo).size() > 0)) : QString());
         if (tipo == u'R' && !resultado.Error && !resultado.Cancelado)
@@ -172,6 +186,9 @@ private slots:
     void archivoRechazado_data();
     void archivoRechazado();
     void archivoDanadoDejaLaBase();
+    void limiteDeExtraccion_data();
+    void limiteDeExtraccion();
+    void archivoQueSeExpandeDemasiado();
     void pasosTrasRestaurar_data();
     void pasosTrasRestaurar();
     void extensionPredeterminada_data();
@@ -189,6 +206,8 @@ private:
 };
 
 void TestRespaldoVentana::initTestCase() {
+    // The usual umask, under which a file made without care is readable by every account.
+    ::umask(022);
     qbxtest::usaCarpetaMaquinaPrivada();
     qbxtest::globalesDePrueba().Timer1->stop();
 }
@@ -335,6 +354,55 @@ void TestRespaldoVentana::archivoDanadoDejaLaBase() {
     QCOMPARE(b.f.entorno.errores().size(), 1);
 }
 
+void TestRespaldoVentana::limiteDeExtraccion_data() {
+    using qbx::respaldo::kMinimoExtraccion;
+    using qbx::respaldo::kRazonMaximaExtraccion;
+    using qbx::respaldo::kReservaDisco;
+    const qint64 mb = 1024 * 1024;
+    const qint64 gb = 1024 * mb;
+    QTest::addColumn<qint64>("archivo");
+    QTest::addColumn<qint64>("libre");
+    QTest::addColumn<qint64>("limite");
+    QTest::newRow("archivo pequeño") << 10 * qint64(1024) << 100 * gb << kMinimoExtraccion;
+    QTest::newRow("por la razón") << 4 * mb << 100 * gb << 4 * mb * kRazonMaximaExtraccion;
+    QTest::newRow("por el espacio libre") << 4 * mb << 200 * mb << 200 * mb - kReservaDisco;
+    QTest::newRow("reserva de un veinteavo") << 100 * mb << 4 * gb << 4 * gb - 4 * gb / 20;
+    QTest::newRow("disco lleno") << 4 * mb << 10 * mb << qint64(0);
+}
+
+void TestRespaldoVentana::limiteDeExtraccion() {
+    QFETCH(qint64, archivo);
+    QFETCH(qint64, libre);
+    QFETCH(qint64, limite);
+    QCOMPARE(qbx::respaldo::LimiteExtraccion(archivo, libre), limite);
+}
+
+// An archive that unpacks to hundreds of times its size is refused with its reason while the
+// databases are open, and what was unpacked of it is gone.
+void TestRespaldoVentana::archivoQueSeExpandeDemasiado() {
+    qbx::MessageScript cajas;
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath(QStringLiteral("bomba.ibk.zip"));
+    const qint64 tamano = qbx::respaldo::kMinimoExtraccion + 8 * 1024 * 1024;
+    QVERIFY(creaZip(archivo, {{"backup.bck", QByteArray(tamano, '\0')}}));
+    QVERIFY(QFileInfo(archivo).size() * qbx::respaldo::kRazonMaximaExtraccion < tamano);
+    Grabadora base;
+    QVERIFY(!TRespaldo(base).Restaura(archivo));
+    QCOMPARE(base.pasos, QStringList());
+    QCOMPARE(cajas.shown().size(), 1);
+    QCOMPARE(cajas.shown().first().titulo, QStringLiteral("ERROR"));
+    QVERIFY2(cajas.shown().first().texto.contains(archivo) &&
+                 cajas.shown().first().texto.contains(QStringLiteral("veces su tamaño")),
+             qPrintable(cajas.shown().first().texto));
+
+    // Unpacked on its own it stops at the limit, with nothing left behind.
+    QString aviso;
+    const QString destino = dir.filePath(QStringLiteral("backup.bck"));
+    QVERIFY(!qbx::respaldo::ExtraeRespaldo(archivo, destino, &aviso).isEmpty());
+    QVERIFY(!aviso.isEmpty());
+    QVERIFY(!QFile::exists(destino));
+}
+
 void TestRespaldoVentana::pasosTrasRestaurar_data() {
     QTest::addColumn<bool>("restauraOk");
     QTest::addColumn<QStringList>("pasos");
@@ -449,6 +517,7 @@ void TestRespaldoVentana::automaticoAvisaFallas() {
     QCOMPARE(cajas.shown().size(), 1);
     QCOMPARE(cajas.shown().first().texto, QStringLiteral("Respaldo cancelado."));
     QVERIFY(!QFile::exists(servicio.ultimoArchivo));
+    QCOMPARE(servicio.expuestos, QStringList());
 }
 
 // The options in automatic mode: only the database page, no input, the backup, then closed.
@@ -506,6 +575,9 @@ void TestRespaldoVentana::restauraEnLineaGuion() {
     QVERIFY(b.f.dat->IsDBConnected());
     QCOMPARE(b.declaraciones(), 1);
     QVERIFY(!QFile::exists(servicio.ultimoArchivo));
+    // Nothing of the download is left: the private folder went with it.
+    QVERIFY(!QFileInfo::exists(QFileInfo(servicio.ultimoArchivo).absolutePath()));
+    QCOMPARE(servicio.expuestos, QStringList());
 }
 
 // Through the loopback data service and cloud storage: up, then down over a changed database.

@@ -14,7 +14,9 @@
 #include "frm_Opciones.h"
 #include "frm_SelTablasReplicar.h"
 #include "qbx_arranque.h"
-#include "qbx_fabricaeditores.h"
+#include "qbx_dialogosventana.h"
+#include "qbx_editores.h"
+#include "qbx_editoresmanifiesto.h"
 #include "qbx_flujos.h"
 #include "qbx_informe_vista.h"
 #include "qbx_mensajes.h"
@@ -46,10 +48,27 @@ using namespace qbx::ventana;
 
 namespace {
 
-// Records what the window opens.
-class FabricaGrabada : public TFabricaEditores {
+// Records what the window opens: the manifest editor and the options and about dialogs; the other
+// maintenance dialogs are the window's own.
+class FabricaGrabada : public qbx::manifiestos::TEditoresManifiesto, public IDialogosVentana {
 public:
     QStringList abiertos;
+    void BuscaActualizacion(QWidget* owner, bool enSegundoPlano) override {
+        if (auto* v = qobject_cast<TfrmMain*>(owner))
+            TDialogosVentana(*v).BuscaActualizacion(owner, enSegundoPlano);
+    }
+    void AbrePlgImportaciones(QWidget* owner, const QString& usuario, const QString& clave) override {
+        if (auto* v = qobject_cast<TfrmMain*>(owner))
+            TDialogosVentana(*v).AbrePlgImportaciones(owner, usuario, clave);
+    }
+    void AbrePlgExportaciones(QWidget* owner) override {
+        if (auto* v = qobject_cast<TfrmMain*>(owner))
+            TDialogosVentana(*v).AbrePlgExportaciones(owner);
+    }
+    void AbreReporteImportaciones(QWidget* owner, const QString& importador) override {
+        if (auto* v = qobject_cast<TfrmMain*>(owner))
+            TDialogosVentana(*v).AbreReporteImportaciones(owner, importador);
+    }
     void AbreOpciones(QWidget*, QObject* sender, bool autoRespaldo) override {
         abiertos << QStringLiteral("opciones%1%2").arg(sender ? " desde menu" : "", autoRespaldo ? " respaldo" : "");
     }
@@ -159,8 +178,11 @@ void TestVentana::cleanupTestCase() {
 }
 
 std::unique_ptr<TfrmMain> TestVentana::ventanaPropia(IServiciosVentana* servicios) {
-    auto ventana = std::make_unique<TfrmMain>(TEntornoVentana{dmGlobales, &m_fabrica, servicios});
+    auto ventana = std::make_unique<TfrmMain>(
+        TEntornoVentana{dmGlobales, {nullptr, nullptr, &m_fabrica}, servicios, nullptr, &m_fabrica});
     ventana->EstableceModulos({dmPluvexDat, dmPluvexDec, dmPluvexMan, dmReferencias});
+    // The global module's layout calls go to the window under test, as the program hands its own.
+    dmGlobales->setVentanaPrincipal(ventana.get());
     return ventana;
 }
 

@@ -142,7 +142,8 @@ void TestVentanaVistaRapida::cleanupTestCase() {
 void TestVentanaVistaRapida::init() {
     m_cajas->clear();
     qbxtest::globalesDePrueba().FullExpandDoc = false;
-    m_v = std::make_unique<TfrmMain>(TEntornoVentana{&qbxtest::globalesDePrueba(), nullptr, nullptr});
+    m_v = std::make_unique<TfrmMain>(TEntornoVentana{&qbxtest::globalesDePrueba(), {}, nullptr});
+    qbxtest::globalesDePrueba().setVentanaPrincipal(m_v.get());
     m_v->EstableceModulos({m_dec->dat.get(), m_dec->dec.get(), m_man->man.get(), m_refs.get()});
     m_v->EstableceLectorTransitos(&m_transitos);
     m_transitos.lecturas = 0;

@@ -3,6 +3,7 @@
 // sheets.
 
 #include "qbx_lectorxlsx.h"
+#include "testsupport.h"
 
 #include <QtCore/QMap>
 #include <QtCore/QTemporaryDir>
@@ -20,6 +21,8 @@ private slots:
     void leeElFormatoAntiguo();
     void rechazaLibrosDanados_data();
     void rechazaLibrosDanados();
+    void entidadesDeclaradasSeRechazan_data();
+    void entidadesDeclaradasSeRechazan();
 };
 
 namespace {
@@ -172,6 +175,48 @@ void TestLectorXlsx::rechazaLibrosDanados() {
     QString error;
     QVERIFY(!qbx::xlsx::LeeHoja(libro, 0, &error));
     QVERIFY2(error.startsWith(motivo), qPrintable(error));
+}
+
+void TestLectorXlsx::entidadesDeclaradasSeRechazan_data() {
+    QTest::addColumn<QString>("parte");
+    QTest::newRow("cadenas compartidas") << "xl/sharedStrings.xml";
+    QTest::newRow("hoja") << "xl/worksheets/hoja.xml";
+    QTest::newRow("índice del libro") << "xl/workbook.xml";
+    QTest::newRow("relaciones") << "xl/_rels/workbook.xml.rels";
+}
+
+// A 4,000-character entity used 100,000 times packs into a few kilobytes and once read into
+// gigabytes of text, in any part of the workbook.
+void TestLectorXlsx::entidadesDeclaradasSeRechazan() {
+    QFETCH(QString, parte);
+    const QByteArray dtd = "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e \"" + QByteArray(4000, 'A') + "\">]>";
+    const QByteArray usos = QByteArray("&e;").repeated(100000);
+    QMap<QString, QByteArray> partes{
+        {QStringLiteral("xl/workbook.xml"), kLibro},
+        {QStringLiteral("xl/_rels/workbook.xml.rels"), kRels},
+        {QStringLiteral("xl/worksheets/hoja.xml"), hoja(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)")},
+        {QStringLiteral("xl/sharedStrings.xml"), "<sst><si><t>a</t></si></sst>"}};
+    if (parte == u"xl/sharedStrings.xml")
+        partes[parte] = dtd + "<sst><si><t>" + usos + "</t></si></sst>";
+    else if (parte == u"xl/worksheets/hoja.xml")
+        partes[parte] = dtd + hoja(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)" + usos + "</t></is></c></row>");
+    else if (parte == u"xl/workbook.xml")
+        partes[parte] = dtd +
+                        R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+                        R"(<sheets><sheet name=")" +
+                        usos + R"(" r:id="rId1"/></sheets></workbook>)";
+    else
+        partes[parte] = dtd + R"(<Relationships><Relationship Id="rId1" Target=")" + usos + R"("/></Relationships>)";
+    const QByteArray libro = archivo(partes);
+    QVERIFY(libro.size() < 64 * 1024);
+    // Read in a process that may not take more than 256 MB more: the refusal must come first.
+    const int resultado = qbxtest::enMemoriaLimitada(256LL * 1024 * 1024, [&] {
+        QString error;
+        if (qbx::xlsx::LeeHoja(libro, 0, &error))
+            return 2;
+        return error.contains(QStringLiteral("DTD")) ? 0 : 3;
+    });
+    QCOMPARE(resultado, 0);
 }
 
 QTEST_MAIN(TestLectorXlsx)

@@ -59,6 +59,8 @@ private slots:
     void filesOpenToOtherAccountsAreRefused_data();
     void filesOpenToOtherAccountsAreRefused();
     void unusableFolderIsNamedWithTheGroup();
+    void foldersWrittenByOtherAccountsAreRefused_data();
+    void foldersWrittenByOtherAccountsAreRefused();
 
 private:
     QTemporaryDir m_root;
@@ -168,6 +170,35 @@ void TestMachineFolder::unusableFolderIsNamedWithTheGroup() {
     qputenv("QBX_MACHINE_DIR", folder.toLocal8Bit());
     const QString problem = machineFolderProblem();
     QVERIFY2(problem.contains(folder) && problem.contains(QStringLiteral("grupo 'qbx'")), qPrintable(problem));
+}
+
+void TestMachineFolder::foldersWrittenByOtherAccountsAreRefused_data() {
+    QTest::addColumn<bool>("lock"); // the engine's lock folder, else the machine folder
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("left over by an old installation") << false << 0777 << true;
+    QTest::newRow("written by others, sticky") << false << 01777 << true;
+    QTest::newRow("written by others only") << false << 02772 << true;
+    QTest::newRow("entered by others") << false << 02775 << false;
+    QTest::newRow("of the group") << false << 02770 << false;
+    QTest::newRow("lock folder written by everybody") << true << 0777 << true;
+    QTest::newRow("lock folder of the group") << true << 02770 << false;
+}
+
+void TestMachineFolder::foldersWrittenByOtherAccountsAreRefused() {
+    QFETCH(bool, lock);
+    QFETCH(int, mode);
+    QFETCH(bool, refused);
+    QVERIFY(prepareFirebirdEnvironment());
+    const QString folder = lock ? firebirdLockFolder() : m_machineDir;
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), static_cast<mode_t>(mode)), 0);
+    const QString problem = machineFolderProblem();
+    ::chmod(QFile::encodeName(folder).constData(), kSharedFolderMode);
+    QCOMPARE(problem.isEmpty(), !refused);
+    if (refused)
+        QVERIFY2(problem.contains(QStringLiteral("'%1'").arg(folder)) && problem.contains(QStringLiteral("'qbx'")) &&
+                     problem.contains(QStringLiteral("chmod 2770")),
+                 qPrintable(problem));
 }
 
 QTEST_GUILESS_MAIN(TestMachineFolder)

@@ -1,5 +1,6 @@
 // The wire form without the network: answers that inflate or not, results bare or wrapped, the
-// URL, method and body of operations, and the contract classes' JSON members.
+// URL, method and body of operations, the contract classes' JSON members, and the budget of an
+// answer's reading in a process whose memory is capped.
 
 #include "qbx_codecservicio.h"
 #include "qbx_contratoservicio.h"
@@ -9,7 +10,14 @@
 #include <QtCore/QJsonObject>
 #include <QtTest/QTest>
 
+#include "testsupport.h"
+
 #include <zlib.h>
+
+#include <new>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace qbx::servicio;
 
@@ -49,6 +57,8 @@ private slots:
     void comprimeEsUnFlujoZlib();
     void registroDeControlLlevaSusMiembros();
     void inventarioConSusItems();
+    void presupuestoDeLectura_data();
+    void presupuestoDeLectura();
 };
 
 void TestCodec::inflaRespuesta_data() {
@@ -218,6 +228,64 @@ void TestCodec::inventarioConSusItems() {
     const TXInventarioCont leido = TXInventarioCont::FromJSON(inv.ToJSON());
     QCOMPARE(leido, inv);
     QVERIFY(!leido.Items[1].pesoBruto);
+}
+
+void TestCodec::presupuestoDeLectura_data() {
+    QTest::addColumn<QByteArray>("respuesta");
+    QTest::addColumn<bool>("lista"); // read as a list of videos, else as a text
+    QTest::addColumn<bool>("rechazada");
+    const auto repite = [](const QByteArray& elemento, qint64 bytes) {
+        QByteArray r("[");
+        r.reserve(bytes + elemento.size() + 2);
+        while (r.size() < bytes) {
+            if (r.size() > 1)
+                r.append(',');
+            r.append(elemento);
+        }
+        return r + ']';
+    };
+    const QByteArray video =
+        R"({"Id":1,"Nombre":"Declaración única","Categoria":"Ayuda","URL":"https://videos.example/)"
+        R"(v/1.mp4","Tamano":1000,"Duracion":60,"Fecha":"2026-01-05T10:30:00"})";
+    QTest::newRow("5,000 videos") << repite(video, 5000 * (video.size() + 1)) << true << false;
+    QTest::newRow("40 MB of videos") << repite(video, 40 * 1024 * 1024) << true << false;
+    QTest::newRow("a 40 MB text") << QByteArray("{\"value\":\"" + QByteArray(40 * 1024 * 1024, 'a') + "\"}") << false
+                                  << false;
+    QTest::newRow("50 MB of empty objects") << repite("{}", 50 * 1024 * 1024) << true << true;
+    QTest::newRow("50 MB of empty objects read as a text") << repite("{}", 50 * 1024 * 1024) << false << true;
+}
+
+// Each answer is read in a child process whose memory is capped at a few times the answer: one
+// that reading would blow past the cap must be refused before, with the client's error.
+void TestCodec::presupuestoDeLectura() {
+    QFETCH(QByteArray, respuesta);
+    QFETCH(bool, lista);
+    QFETCH(bool, rechazada);
+    const pid_t hijo = fork();
+    QVERIFY(hijo >= 0);
+    if (hijo == 0) {
+        int salida = 3;
+        if (qbxtest::LimitaMemoria(16 * respuesta.size() + 64 * 1024 * 1024)) {
+            try {
+                if (lista)
+                    (void)LeeLista<TXVideoItem>(respuesta);
+                else
+                    (void)LeeTexto(respuesta);
+                salida = 1;
+            } catch (const qbx::Error& e) {
+                salida =
+                    e.message().startsWith(QStringLiteral("La respuesta del servidor es demasiado grande")) ? 0 : 4;
+            } catch (const std::bad_alloc&) {
+                salida = 2;
+            }
+        }
+        _exit(salida);
+    }
+    int estado = 0;
+    QCOMPARE(waitpid(hijo, &estado, 0), hijo);
+    QVERIFY2(WIFEXITED(estado), "the child died");
+    // 0: refused for its size; 1: read; 2: out of memory; 3: no cap; 4: another error.
+    QCOMPARE(WEXITSTATUS(estado), rechazada ? 0 : 1);
 }
 
 QTEST_GUILESS_MAIN(TestCodec)

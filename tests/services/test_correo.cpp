@@ -1,7 +1,7 @@
 // Mail notices: delivered to the SMTP fixture (scripts/fixtures/smtp.sh) over STARTTLS with AUTH;
 // the recipients taken from the address text; failures logged without the password; and, against a
-// small scripted server here, a STARTTLS that is offered and fails gets no credentials while a
-// server without STARTTLS still gets the notice.
+// small scripted server here, a STARTTLS that is offered and fails gets no credentials, and a
+// server without STARTTLS gets a notice only when no account has to log in.
 
 #include "dm_Globales.h"
 #include "qbx_correo.h"
@@ -309,28 +309,37 @@ void TestCorreo::fallasQuedanEnLaBitacora() {
 
 void TestCorreo::startTlsOfrecido_data() {
     QTest::addColumn<bool>("ofrece");
+    QTest::addColumn<QString>("usuario");
     QTest::addColumn<bool>("enviado");
-    QTest::newRow("offered and refused: no credentials, no mail") << true << false;
-    QTest::newRow("not offered: sent as it stands") << false << true;
+    QTest::newRow("offered and refused: no credentials, no mail") << true << "cuenta" << false;
+    QTest::newRow("not offered, with an account: no credentials in the clear, no mail") << false << "cuenta" << false;
+    QTest::newRow("not offered, without an account: sent as it stands") << false << "" << true;
 }
 
 void TestCorreo::startTlsOfrecido() {
     QFETCH(bool, ofrece);
+    QFETCH(QString, usuario);
     QFETCH(bool, enviado);
     ServidorGuion servidor(ofrece);
     g->ServidorSMTP = QStringLiteral("127.0.0.1");
-    g->UsuarioSMTP = QStringLiteral("cuenta");
+    g->UsuarioSMTP = usuario;
     g->ClaveSMTP = QStringLiteral("secreto");
     const TCorreo correo(*g, servidor.puerto());
     QCOMPARE(envia(correo, QStringLiteral("Aviso"), QStringLiteral("Texto"), QStringLiteral("uno@example.com")),
              enviado);
     const QStringList comandos = servidor.comandos();
     QCOMPARE(comandos.contains(QStringLiteral("STARTTLS")), ofrece);
-    QCOMPARE(comandos.contains(QStringLiteral("<credenciales>")) || comandos.contains(QStringLiteral("AUTH PLAIN")),
-             enviado);
+    // No server ever gets the credentials without TLS.
+    QVERIFY2(!comandos.contains(QStringLiteral("<credenciales>")) && comandos.filter(QStringLiteral("AUTH")).isEmpty(),
+             qPrintable(comandos.join(' ')));
     QCOMPARE(comandos.contains(QStringLiteral("DATA")), enviado);
-    if (!enviado)
-        QVERIFY(!bitacora().filter(QStringLiteral("TCorreo.EnviarCorreo")).isEmpty());
+    if (!enviado) {
+        const QStringList registro = bitacora().filter(QStringLiteral("TCorreo.EnviarCorreo"));
+        QVERIFY(!registro.isEmpty());
+        if (!ofrece)
+            QVERIFY2(!registro.filter(QStringLiteral("no ofrece STARTTLS")).isEmpty(), qPrintable(registro.join('\n')));
+        QVERIFY(bitacora().filter(QStringLiteral("secreto")).isEmpty());
+    }
 }
 
 QTEST_MAIN(TestCorreo)
