@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
                                qbx::ventana::TEditores{&declaraciones, &decValor, &manifiestos}, &ventana, &ventana,
                                nullptr});
     reloj.restart();
-    comandos.Exporta(TOrigenArchivo::Declaraciones);
+    comandos.Exporta(TipoLista::Declaraciones);
     const qint64 totalNs = reloj.nsecsElapsed();
     const qint64 bytes = QFileInfo(archivo).size();
     if (cuadros.shown().size() != 1 || bytes == 0) {

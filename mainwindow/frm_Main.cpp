@@ -64,8 +64,6 @@
 
 #include <exception>
 
-using qbx::ventana::TListaDocumentos;
-
 namespace {
 
 // The toolbar pages, the declaration pages and the side-menu rows by their index.
@@ -754,20 +752,23 @@ void TfrmMain::btnActualizarClick() {
         qbx::MuestraError(QStringLiteral("Base de datos no activa."), qbx::kTituloError.toString(), this);
         return;
     }
-    const TListaDocumentos lista = qbx::ventana::ListaDeRefresco(MainToolBarPager->currentIndex(),
-                                                                 PagerDeclaraciones->currentWidget() == PageDecVal);
+    const std::optional<qbx::TipoLista> refresco = qbx::ventana::ListaDeRefresco(
+        MainToolBarPager->currentIndex(), PagerDeclaraciones->currentWidget() == PageDecVal);
+    if (!refresco)
+        return;
+    const qbx::TipoLista lista = *refresco;
     QDate* desde = nullptr;
     switch (lista) {
-    case TListaDocumentos::DeclaracionesValor:
+    case qbx::TipoLista::DecValor:
         desde = &FFechas.DeclaracionesValor;
         break;
-    case TListaDocumentos::Declaraciones:
+    case qbx::TipoLista::Declaraciones:
         desde = &FFechas.Declaraciones;
         break;
-    case TListaDocumentos::Manifiestos:
+    case qbx::TipoLista::Manifiestos:
         desde = &FFechas.Manifiestos;
         break;
-    case TListaDocumentos::Ninguna:
+    case qbx::TipoLista::Transitos:
         return;
     }
     PonIndicador(true);
@@ -810,20 +811,6 @@ void TfrmMain::MuestraHintActualizar(const QDate& desde) {
 // ---- the lists: loading, selection, availability, quick view ---------------------------------------
 
 namespace {
-
-qbx::disponibilidad::TLista aLista(qbx::mainwindow::TipoLista t) {
-    switch (t) {
-    case qbx::mainwindow::TipoLista::Declaraciones:
-        return qbx::disponibilidad::TLista::Declaraciones;
-    case qbx::mainwindow::TipoLista::DecValor:
-        return qbx::disponibilidad::TLista::DecValor;
-    case qbx::mainwindow::TipoLista::Manifiestos:
-        return qbx::disponibilidad::TLista::Manifiestos;
-    case qbx::mainwindow::TipoLista::Transitos:
-        break;
-    }
-    return qbx::disponibilidad::TLista::Transitos;
-}
 
 qbx::disponibilidad::TFilaSel filaSel(const qbx::mainwindow::TFila& f) {
     if (f.dec)
@@ -976,7 +963,7 @@ void TfrmMain::SeleccionCambia(qbx::mainwindow::TipoLista lista, const QItemSele
         return;
     const QList<qbx::mainwindow::TFila*> filas = FilasSeleccionadas(lista);
     qbx::disponibilidad::TSituacionSeleccion sit;
-    sit.Lista = aLista(lista);
+    sit.Lista = lista;
     sit.PaginaDec = PaginaDec();
     sit.Seleccionada = !seleccionados.isEmpty();
     const qbx::mainwindow::TFila* nueva =
@@ -1083,23 +1070,23 @@ void TfrmMain::HabilitaBotonesManifiestos(TItemListaMan* ItemMan) {
 
 // ---- quick view: see the end of the file ----
 
-void TfrmMain::Reselecciona(TListaDocumentos lista) {
+void TfrmMain::Reselecciona(qbx::TipoLista lista) {
     if (!FListas)
         return;
     switch (lista) {
-    case TListaDocumentos::DeclaracionesValor:
+    case qbx::TipoLista::DecValor:
         if (!FItemDecVal.Vacia() && !FListas->ReseleccionaDecVal(FItemDecVal.AnioId, FItemDecVal.NroId))
             FItemDecVal = {};
         break;
-    case TListaDocumentos::Declaraciones:
+    case qbx::TipoLista::Declaraciones:
         if (!FItemDec.Vacia() && !FListas->ReseleccionaDeclaracion(FItemDec.AnioId, FItemDec.NroId))
             FItemDec = {};
         break;
-    case TListaDocumentos::Manifiestos:
+    case qbx::TipoLista::Manifiestos:
         if (!FItemMan.Vacia() && !FListas->ReseleccionaManifiesto(FItemMan.AnioId, FItemMan.NroId))
             FItemMan = {};
         break;
-    case TListaDocumentos::Ninguna:
+    case qbx::TipoLista::Transitos:
         break;
     }
 }
@@ -1557,11 +1544,10 @@ void TfrmMain::ConectaArchivos() {
 
 namespace {
 
-qbx::ventana::TOrigenArchivo origenArchivo(const TfrmMain& v, QObject* Sender, const QObject* botonMan) {
+qbx::TipoLista origenArchivo(const TfrmMain& v, QObject* Sender, const QObject* botonMan) {
     if (Sender && Sender == botonMan)
-        return qbx::ventana::TOrigenArchivo::Manifiestos;
-    return v.PaginaDatDecActiva() ? qbx::ventana::TOrigenArchivo::Declaraciones
-                                  : qbx::ventana::TOrigenArchivo::DecValor;
+        return qbx::TipoLista::Manifiestos;
+    return v.PaginaDatDecActiva() ? qbx::TipoLista::Declaraciones : qbx::TipoLista::DecValor;
 }
 
 } // namespace
@@ -1660,14 +1646,13 @@ bool TfrmMain::VistaRapidaAbierta() const {
     return !panelVistaRapida->isHidden() && !FVistaColapsada;
 }
 
-qbx::vistarapida::TPaginaVistaRapida TfrmMain::PaginaVistaRapida() const {
-    using qbx::vistarapida::TPaginaVistaRapida;
+qbx::TipoLista TfrmMain::PaginaVistaRapida() const {
+    using qbx::TipoLista;
     if (subPageControl->currentWidget() == tabSubMan)
-        return TPaginaVistaRapida::Manifiestos;
+        return TipoLista::Manifiestos;
     if (subPageControl->currentWidget() == tabSubTra)
-        return TPaginaVistaRapida::Transitos;
-    return PagerDeclaraciones->currentWidget() == PageDecVal ? TPaginaVistaRapida::DeclaracionesValor
-                                                             : TPaginaVistaRapida::Declaraciones;
+        return TipoLista::Transitos;
+    return PagerDeclaraciones->currentWidget() == PageDecVal ? TipoLista::DecValor : TipoLista::Declaraciones;
 }
 
 // Builds the tree of the document just read; the view takes its expansion also when reading the
@@ -1885,15 +1870,15 @@ void TfrmMain::memoDecDblClick(QObject* Sender) {
     if (MainToolBarPager->currentWidget() == tbpDeclaraciones && FListas) {
         memo = memoDec;
         if (PagerDeclaraciones->currentWidget() == PageDatDec) {
-            s.Pagina = qbx::vistarapida::TPaginaNotas::Declaraciones;
+            s.Pagina = qbx::TipoLista::Declaraciones;
             s.Declaracion = FListas->DeclaracionSeleccionada();
         } else {
-            s.Pagina = qbx::vistarapida::TPaginaNotas::DeclaracionesValor;
+            s.Pagina = qbx::TipoLista::DecValor;
             s.DeclaracionValor = FListas->DecValSeleccionada();
         }
     } else if (MainToolBarPager->currentWidget() == tbpManifiestos && FListas) {
         memo = memoMan;
-        s.Pagina = qbx::vistarapida::TPaginaNotas::Manifiestos;
+        s.Pagina = qbx::TipoLista::Manifiestos;
         s.Manifiesto = FListas->ManifiestoSeleccionado();
     }
     if (!memo)
@@ -1946,8 +1931,9 @@ void TfrmMain::EjecutaBusquedaLocal(const std::function<bool(QString&)>& carga) 
     }
     // The quick view follows the new rows, as after a refresh: it keeps a document still listed and
     // lets go of one that is not.
-    Reselecciona(qbx::ventana::ListaDeRefresco(MainToolBarPager->currentIndex(),
-                                               PagerDeclaraciones->currentWidget() == PageDecVal));
+    if (const std::optional<qbx::TipoLista> lista = qbx::ventana::ListaDeRefresco(
+            MainToolBarPager->currentIndex(), PagerDeclaraciones->currentWidget() == PageDecVal))
+        Reselecciona(*lista);
     if (!ok)
         qbx::MuestraError(error, qbx::kTituloError.toString(), this);
 }

@@ -61,7 +61,6 @@ namespace qbx::vistarapida {
 class TArbolVistaRapida;
 class TListaCampos;
 struct TExpansion;
-enum class TPaginaVistaRapida;
 } // namespace qbx::vistarapida
 namespace qbx::ventana {
 class IServiciosVentana;
@@ -87,8 +86,6 @@ struct TEntornoConsultas;
 namespace qbx::aranceles {
 class IServicioArancel;
 }
-
-using TListaDocumentos = qbx::ventana::TListaDocumentos;
 
 namespace qbx::ventana {
 class TCentroNotificacionesDBus;
@@ -386,7 +383,7 @@ private:
                    const QList<qbx::mainwindow::TFila*>& filas);
     void AplicaComandos(const qbx::disponibilidad::TEstadoComandos& estado);
     void SeleccionaLateral(const QString& texto);
-    void Reselecciona(TListaDocumentos lista);
+    void Reselecciona(qbx::TipoLista lista);
     // The notes memo under a list (the declarations' for both declaration lists).
     QPlainTextEdit* MemoDe(qbx::mainwindow::TipoLista lista) const;
     // The manifest row selected in lvManifiestos, and its row put back after a change of status.
@@ -518,7 +515,7 @@ private:
     // ---- quick view ----
     void CreaVistaRapida(QWidget* parent);
     bool VistaRapidaAbierta() const;
-    qbx::vistarapida::TPaginaVistaRapida PaginaVistaRapida() const;
+    qbx::TipoLista PaginaVistaRapida() const;
     void MuestraArbol(const std::function<qbx::vistarapida::TExpansion()>& llena);
     QFrame* panelVistaRapida = nullptr;
     QToolButton* btnVistaRapida = nullptr; // the panel's header: collapses and expands it

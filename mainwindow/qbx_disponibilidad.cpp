@@ -67,7 +67,7 @@ TReaccion alSeleccionar(const TSituacionSeleccion& s) {
         return r;
     const int indice = qBound(0, s.Indice, n - 1);
     switch (s.Lista) {
-    case TLista::Manifiestos:
+    case TipoLista::Manifiestos:
         // The manifest list allows one selected row.
         if (n != 1)
             return r;
@@ -76,7 +76,7 @@ TReaccion alSeleccionar(const TSituacionSeleccion& s) {
         r.Fila = 0;
         r.Comandos = HabilitaBotonesManifiestos(s.Seleccionadas[0].Estatus);
         return r;
-    case TLista::Declaraciones:
+    case TipoLista::Declaraciones:
         if (s.PaginaDec != TPaginaDec::DatDec)
             return r;
         if (n == 1) {
@@ -93,17 +93,17 @@ TReaccion alSeleccionar(const TSituacionSeleccion& s) {
             r.Memo = TAccionMemo::Limpia;
             r.Vista = TAccionVista::Limpia;
             r.Comandos = DeshabilitaBotonesDeclaraciones();
-            const bool validadas = TodosConEstatus(TLista::Declaraciones, sel, kValidada, true);
-            const bool registradas = TodosConEstatus(TLista::Declaraciones, sel, kRegistrada, true);
-            const bool guardadasUnDeclarante = TodosConEstatus(TLista::Declaraciones, sel, kGuardada, true);
+            const bool validadas = TodosConEstatus(TipoLista::Declaraciones, sel, kValidada, true);
+            const bool registradas = TodosConEstatus(TipoLista::Declaraciones, sel, kRegistrada, true);
+            const bool guardadasUnDeclarante = TodosConEstatus(TipoLista::Declaraciones, sel, kGuardada, true);
             r.Comandos.Habilita(C::btnRegDec, validadas || guardadasUnDeclarante);
             r.Comandos.Habilita(C::btnSolCanal, registradas);
             r.Comandos.CaraRegDec = guardadasUnDeclarante ? TCaraRegDec::Validar : TCaraRegDec::Registrar;
             // Deleting a batch does not care whose declarations they are.
-            r.Comandos.Habilita(C::btnDelDec, TodosConEstatus(TLista::Declaraciones, sel, kGuardada, false));
+            r.Comandos.Habilita(C::btnDelDec, TodosConEstatus(TipoLista::Declaraciones, sel, kGuardada, false));
         }
         return r;
-    case TLista::DecValor:
+    case TipoLista::DecValor:
         if (s.PaginaDec != TPaginaDec::DecVal)
             return r;
         r.Memo = TAccionMemo::Muestra;
@@ -112,7 +112,7 @@ TReaccion alSeleccionar(const TSituacionSeleccion& s) {
         r.Comandos = HabilitaBotonesDeclaracionesVal(s.Seleccionadas[indice].Estatus);
         r.FilaLateral = filaLateral(s, s.Seleccionadas[indice], false);
         return r;
-    case TLista::Transitos:
+    case TipoLista::Transitos:
         r.Memo = TAccionMemo::Muestra;
         r.Vista = TAccionVista::Carga;
         r.Fila = indice;
@@ -126,7 +126,7 @@ TReaccion alDeseleccionar(const TSituacionSeleccion& s) {
     TReaccion r;
     const auto& sel = s.Seleccionadas;
     switch (s.Lista) {
-    case TLista::Manifiestos:
+    case TipoLista::Manifiestos:
         if (sel.size() == 1) {
             r.Comandos.Deshabilita(C::btnDelMan);
             r.Comandos.Deshabilita(C::btnRegMan);
@@ -140,7 +140,7 @@ TReaccion alDeseleccionar(const TSituacionSeleccion& s) {
             r.Comandos = DeshabilitaBotonesManifiestos();
         }
         return r;
-    case TLista::Declaraciones:
+    case TipoLista::Declaraciones:
         if (sel.size() == 1) {
             r.Comandos.CaraRegDec = TCaraRegDec::Registrar;
             r.Comandos.Sigue(HabilitaBotonesDeclaraciones(sel[0].Estatus, 1));
@@ -151,8 +151,8 @@ TReaccion alDeseleccionar(const TSituacionSeleccion& s) {
             r.Memo = TAccionMemo::Limpia;
             r.Vista = TAccionVista::Limpia;
             r.Comandos = DeshabilitaBotonesDeclaraciones();
-            r.Comandos.Habilita(C::btnSolCanal, TodosConEstatus(TLista::Declaraciones, sel, kRegistrada, true));
-            const bool validar = TodosConEstatus(TLista::Declaraciones, sel, kGuardada, true);
+            r.Comandos.Habilita(C::btnSolCanal, TodosConEstatus(TipoLista::Declaraciones, sel, kRegistrada, true));
+            const bool validar = TodosConEstatus(TipoLista::Declaraciones, sel, kGuardada, true);
             r.Comandos.Habilita(C::btnDelDec, validar);
             r.Comandos.Habilita(C::btnRegDec, validar);
             r.Comandos.CaraRegDec = validar ? TCaraRegDec::Validar : TCaraRegDec::Registrar;
@@ -162,14 +162,14 @@ TReaccion alDeseleccionar(const TSituacionSeleccion& s) {
             r.Vista = TAccionVista::Limpia;
         }
         return r;
-    case TLista::DecValor:
-    case TLista::Transitos:
+    case TipoLista::DecValor:
+    case TipoLista::Transitos:
         return r;
     }
     return r;
 }
 
-TReaccion seleccionaPrimera(const TSituacionPagina& p, TLista lista) {
+TReaccion seleccionaPrimera(const TSituacionPagina& p, TipoLista lista) {
     TSituacionSeleccion s;
     s.Lista = lista;
     s.PaginaDec = p.PaginaDec;
@@ -448,9 +448,9 @@ TEstadoComandos HabilitaBotonesTransitos(const TItemListaDti&) {
 
 // ---- counting the selection ----
 
-int CuentaSeleccionadosEstatus(TLista ALista, const QList<TFilaSel>& ASeleccionadas, int AEstatus,
+int CuentaSeleccionadosEstatus(TipoLista ALista, const QList<TFilaSel>& ASeleccionadas, int AEstatus,
                                bool AMismoDeclarante) {
-    if (ALista != TLista::Declaraciones && ALista != TLista::Manifiestos)
+    if (ALista != TipoLista::Declaraciones && ALista != TipoLista::Manifiestos)
         return 0;
     if (ASeleccionadas.isEmpty())
         return 0;
@@ -462,16 +462,16 @@ int CuentaSeleccionadosEstatus(TLista ALista, const QList<TFilaSel>& ASelecciona
     return cuenta;
 }
 
-bool TodosConEstatus(TLista ALista, const QList<TFilaSel>& ASeleccionadas, int AEstatus, bool AMismoDeclarante) {
+bool TodosConEstatus(TipoLista ALista, const QList<TFilaSel>& ASeleccionadas, int AEstatus, bool AMismoDeclarante) {
     return !ASeleccionadas.isEmpty() &&
            CuentaSeleccionadosEstatus(ALista, ASeleccionadas, AEstatus, AMismoDeclarante) == ASeleccionadas.size();
 }
 
 TEstadoComandos EstadoVariasDeclaraciones(const QList<TFilaSel>& ASeleccionadas) {
     TEstadoComandos e = DeshabilitaBotonesDeclaraciones();
-    e.Habilita(C::btnRegDec, TodosConEstatus(TLista::Declaraciones, ASeleccionadas, kValidada, true));
-    e.Habilita(C::btnSolCanal, TodosConEstatus(TLista::Declaraciones, ASeleccionadas, kRegistrada, true));
-    e.Habilita(C::btnDelDec, TodosConEstatus(TLista::Declaraciones, ASeleccionadas, kGuardada, true));
+    e.Habilita(C::btnRegDec, TodosConEstatus(TipoLista::Declaraciones, ASeleccionadas, kValidada, true));
+    e.Habilita(C::btnSolCanal, TodosConEstatus(TipoLista::Declaraciones, ASeleccionadas, kRegistrada, true));
+    e.Habilita(C::btnDelDec, TodosConEstatus(TipoLista::Declaraciones, ASeleccionadas, kGuardada, true));
     return e;
 }
 
@@ -488,7 +488,7 @@ TReaccion CambiaPaginaBarra(const TSituacionPagina& ASit) {
     switch (ASit.Barra) {
     case TPaginaBarra::Manifiestos:
         if (!ASit.Seleccionadas.isEmpty())
-            return seleccionaPrimera(ASit, TLista::Manifiestos);
+            return seleccionaPrimera(ASit, TipoLista::Manifiestos);
         r.Comandos = DeshabilitaBotonesManifiestos();
         r.Memo = TAccionMemo::Limpia;
         r.Vista = TAccionVista::Limpia;
@@ -496,12 +496,12 @@ TReaccion CambiaPaginaBarra(const TSituacionPagina& ASit) {
     case TPaginaBarra::Declaraciones:
         if (ASit.PaginaDec == TPaginaDec::DatDec) {
             if (!ASit.Seleccionadas.isEmpty())
-                return seleccionaPrimera(ASit, TLista::Declaraciones);
+                return seleccionaPrimera(ASit, TipoLista::Declaraciones);
             r.Vista = TAccionVista::Limpia;
             r.Comandos = DeshabilitaBotonesDeclaraciones();
         } else if (ASit.PaginaDec == TPaginaDec::DecVal) {
             if (!ASit.Seleccionadas.isEmpty()) {
-                r = seleccionaPrimera(ASit, TLista::DecValor);
+                r = seleccionaPrimera(ASit, TipoLista::DecValor);
                 if (r.Vista == TAccionVista::Carga)
                     r.Vista = TAccionVista::LimpiaYCarga;
                 return r;
@@ -525,7 +525,7 @@ TReaccion CambiaPaginaDeclaraciones(const TSituacionPagina& ASit) {
             return r;
         r.Comandos.Habilita(C::btnRecDec);
         if (sel.size() == 1) {
-            const TReaccion h = seleccionaPrimera(ASit, TLista::Declaraciones);
+            const TReaccion h = seleccionaPrimera(ASit, TipoLista::Declaraciones);
             r.Comandos.Sigue(h.Comandos);
             r.Memo = h.Memo;
             r.Vista = h.Vista;
@@ -543,7 +543,7 @@ TReaccion CambiaPaginaDeclaraciones(const TSituacionPagina& ASit) {
         if (ASit.Bloqueada)
             return r;
         if (!sel.isEmpty()) {
-            const TReaccion h = seleccionaPrimera(ASit, TLista::DecValor);
+            const TReaccion h = seleccionaPrimera(ASit, TipoLista::DecValor);
             r.Comandos.Sigue(h.Comandos);
             r.Memo = h.Memo;
             r.Vista = h.Vista;

@@ -6,6 +6,7 @@
 // that answer through its table of controls, so the rules are tested without a window.
 
 #include "Comunes.h"
+#include "qbx_tipolista.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMap>
@@ -135,8 +136,6 @@ struct TEstadoComandos {
 
 // ---- the rows the rules look at ----
 
-enum class TLista { Declaraciones, DecValor, Manifiestos, Transitos };
-
 // A selected row, reduced to what the rules read of its record.
 struct TFilaSel {
     qint32 Estatus = 0;
@@ -168,10 +167,10 @@ TEstadoComandos DeshabilitaBotonesManifiestos();
 // How many of ASeleccionadas (the selected rows in list order) have AEstatus and, with
 // AMismoDeclarante, the declarant of the first one. Only the declarations and manifests lists
 // count; any other list answers 0.
-int CuentaSeleccionadosEstatus(TLista ALista, const QList<TFilaSel>& ASeleccionadas, int AEstatus,
+int CuentaSeleccionadosEstatus(TipoLista ALista, const QList<TFilaSel>& ASeleccionadas, int AEstatus,
                                bool AMismoDeclarante);
 // At least one row selected and every selected one counted by the rule above.
-bool TodosConEstatus(TLista ALista, const QList<TFilaSel>& ASeleccionadas, int AEstatus, bool AMismoDeclarante);
+bool TodosConEstatus(TipoLista ALista, const QList<TFilaSel>& ASeleccionadas, int AEstatus, bool AMismoDeclarante);
 
 // Several declarations selected when the declarations page becomes active: the reset, then
 // register, channel and delete for a batch of one status and one declarant; the face stays
@@ -206,7 +205,7 @@ struct TReaccion {
 };
 
 struct TSituacionSeleccion {
-    TLista Lista = TLista::Declaraciones;
+    TipoLista Lista = TipoLista::Declaraciones;
     TPaginaDec PaginaDec = TPaginaDec::DatDec; // the active declarations page
     bool Seleccionada = true;                  // the row became selected (false: unselected)
     bool ConRegistro = true;                   // the row carries a record

@@ -505,16 +505,16 @@ TCargaNodo CargaCamposNodo(TListaCampos& ListView, const TNodoVistaRapida& Nodo,
     }
     bool cargada = false;
     switch (Contexto.Pagina) {
-    case TPaginaVistaRapida::Declaraciones:
+    case TipoLista::Declaraciones:
         cargada = cargaDeclaracion(ListView, Nodo, Contexto, e);
         break;
-    case TPaginaVistaRapida::DeclaracionesValor:
+    case TipoLista::DecValor:
         cargada = cargaDecVal(ListView, Nodo, e);
         break;
-    case TPaginaVistaRapida::Manifiestos:
+    case TipoLista::Manifiestos:
         cargada = cargaManifiesto(ListView, Nodo, e);
         break;
-    case TPaginaVistaRapida::Transitos:
+    case TipoLista::Transitos:
         cargada = cargaTransito(ListView, Nodo, e);
         break;
     }

@@ -9,6 +9,7 @@
 // the manifest into the nodes that show them, which own them from then on.
 
 #include "dm_Globales_CargaCampos.h"
+#include "qbx_tipolista.h"
 
 #include <QtCore/QAbstractItemModel>
 #include <QtCore/QList>
@@ -130,13 +131,11 @@ TExpansion LlenaVistaRapida(TArbolVistaRapida& Arbol, TDecVal& DecVal, int AnioI
 
 // ---- the field list of a selected node ----
 
-enum class TPaginaVistaRapida { Declaraciones, DeclaracionesValor, Manifiestos, Transitos };
-
 struct TContextoNodo {
-    TPaginaVistaRapida Pagina = TPaginaVistaRapida::Declaraciones;
-    TDatDec* DatDec = nullptr;             // the declaration shown (item nodes need it)
-    const TDefDatDec* DefDatDec = nullptr; // its regime's field rules
-    int AnioId = 0, NroId = 0;             // the key of the declaration shown
+    TipoLista Pagina = TipoLista::Declaraciones; // the list whose document is shown
+    TDatDec* DatDec = nullptr;                   // the declaration shown (item nodes need it)
+    const TDefDatDec* DefDatDec = nullptr;       // its regime's field rules
+    int AnioId = 0, NroId = 0;                   // the key of the declaration shown
 };
 
 enum class TCargaNodo {

@@ -275,9 +275,9 @@ std::optional<TResultadoEdicion> EditaCampo(QWidget* Owner, TListaCampos& Lista,
 }
 
 std::optional<QString> EditaNotas(QWidget* Owner, const TSituacionNotas& s) {
-    const bool hayFila = (s.Pagina == TPaginaNotas::Declaraciones && s.Declaracion && s.Dec) ||
-                         (s.Pagina == TPaginaNotas::DeclaracionesValor && s.DeclaracionValor && s.Dec) ||
-                         (s.Pagina == TPaginaNotas::Manifiestos && s.Manifiesto && s.Man);
+    const bool hayFila = (s.Pagina == TipoLista::Declaraciones && s.Declaracion && s.Dec) ||
+                         (s.Pagina == TipoLista::DecValor && s.DeclaracionValor && s.Dec) ||
+                         (s.Pagina == TipoLista::Manifiestos && s.Manifiesto && s.Man);
     if (!hayFila)
         return std::nullopt;
     TfrmEZInputMemo d(Owner);
@@ -287,20 +287,20 @@ std::optional<QString> EditaNotas(QWidget* Owner, const TSituacionNotas& s) {
     if (d.exec() != QDialog::Accepted)
         return std::nullopt;
     const QString texto = d.Valor();
-    switch (s.Pagina) {
-    case TPaginaNotas::Declaraciones:
+    switch (*s.Pagina) {
+    case TipoLista::Declaraciones:
         s.Declaracion->Observaciones = texto;
         s.Dec->ActualizaObsDatDec(texto, s.Declaracion->AnioId, s.Declaracion->NroId, kRequestActual);
         break;
-    case TPaginaNotas::DeclaracionesValor:
+    case TipoLista::DecValor:
         s.DeclaracionValor->Observaciones = texto;
         s.Dec->ActualizaObsDecVal(texto, s.DeclaracionValor->AnioId, s.DeclaracionValor->NroId);
         break;
-    case TPaginaNotas::Manifiestos:
+    case TipoLista::Manifiestos:
         s.Manifiesto->Observaciones = texto;
         s.Man->ActualizaObsDatMan(texto, s.Manifiesto->AnioId, s.Manifiesto->NroId, kRequestActual);
         break;
-    case TPaginaNotas::Otra:
+    case TipoLista::Transitos:
         break;
     }
     return texto;

@@ -8,6 +8,7 @@
 #include "Comunes.h"
 #include "dm_PluvexDat.h"
 #include "qbx_listacampos.h"
+#include "qbx_tipolista.h"
 
 #include <QtCore/QString>
 
@@ -68,16 +69,9 @@ std::optional<TResultadoEdicion> EditaCampo(QWidget* Owner, TListaCampos& Lista,
 
 // ---- the notes ----
 
-// Where the notes double-click came from.
-enum class TPaginaNotas {
-    Otra,               // a page without notes
-    Declaraciones,      // the declarations toolbar page, DUCA list
-    DeclaracionesValor, // the declarations toolbar page, value-declaration list
-    Manifiestos,        // the manifests toolbar page
-};
-
 struct TSituacionNotas {
-    TPaginaNotas Pagina = TPaginaNotas::Otra;
+    // The list of the page the notes double-click came from; none for a page without notes.
+    std::optional<TipoLista> Pagina;
     // The selected row of that page's list (null: none selected).
     TItemListaDec* Declaracion = nullptr;
     TItemListaDecVal* DeclaracionValor = nullptr;

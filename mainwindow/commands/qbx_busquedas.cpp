@@ -18,23 +18,6 @@ namespace {
 const QString kNomUsrWin = QStringLiteral("NOMUSRWIN");
 const QStringList kClave = {QStringLiteral("ANIOID"), QStringLiteral("NROID")};
 
-QString tabla(TipoLista t) {
-    switch (t) {
-    case TipoLista::Declaraciones:
-        return QStringLiteral("DATDEC");
-    case TipoLista::DecValor:
-        return QStringLiteral("DECVAL");
-    case TipoLista::Manifiestos:
-    case TipoLista::Transitos:
-        break;
-    }
-    return QStringLiteral("DATMAN");
-}
-
-ConsultaEstructurada seleccion(TipoLista t) {
-    return ConsultaEstructurada(tabla(t), TListasPrincipales::ColumnasLista(t));
-}
-
 // NOMUSRWIN is null or the current user's.
 Condicion filtroUsuario(const EntornoBusqueda& e) {
     return Condicion::Alguna({Condicion::EsNula(kNomUsrWin), Condicion::Igual(kNomUsrWin, e.loginName)});
@@ -47,12 +30,7 @@ void agregaFiltroUsuario(ConsultaEstructurada& c, const EntornoBusqueda& e) {
 
 // Searched documents only; a pending version's copy (TIPOMAN / TIPODEC "S") is never listed.
 ConsultaEstructurada documentos(TipoLista t) {
-    ConsultaEstructurada c = seleccion(t);
-    if (t == TipoLista::Manifiestos)
-        c.Donde(Condicion::Igual(QStringLiteral("TIPOMAN"), QStringLiteral("D")));
-    else if (t == TipoLista::Declaraciones)
-        c.Donde(Condicion::Igual(QStringLiteral("TIPODEC"), QStringLiteral("D")));
-    return c;
+    return TListasPrincipales::SeleccionLista(t);
 }
 
 void agregaRango(ConsultaEstructurada& c, const QString& columna, bool usaInicio, bool usaFin, const QDateTime& inicio,
@@ -196,7 +174,7 @@ std::optional<TBusqueda> BuscaDecPorCriterios(const EntornoBusqueda& e, const Cr
 // ---- value declarations ----
 
 std::optional<TBusqueda> BuscaDecValPorCriterios(const EntornoBusqueda& e, const CriteriosDecVal& k) {
-    ConsultaEstructurada c = seleccion(TipoLista::DecValor);
+    ConsultaEstructurada c = documentos(TipoLista::DecValor);
     if (!k.notas.trimmed().isEmpty()) {
         const QStringList palabras = PalabrasNotas(k.notas);
         if (palabras.isEmpty())

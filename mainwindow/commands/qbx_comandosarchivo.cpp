@@ -184,19 +184,21 @@ void TComandosArchivo::ErrorImportacion() {
 
 // ---- export ------------------------------------------------------------------------------------
 
-void TComandosArchivo::Exporta(TOrigenArchivo origen) {
+void TComandosArchivo::Exporta(TipoLista origen) {
     if (!e.Globales || !e.Listas || (e.Ventana && e.Ventana->IndicadorActivo()) || !e.Globales->SessionOK)
         return;
     try {
         switch (origen) {
-        case TOrigenArchivo::Manifiestos:
+        case TipoLista::Manifiestos:
             ExportaManifiesto();
             break;
-        case TOrigenArchivo::Declaraciones:
+        case TipoLista::Declaraciones:
             ExportaDeclaraciones();
             break;
-        case TOrigenArchivo::DecValor:
+        case TipoLista::DecValor:
             ExportaDecValor();
+            break;
+        case TipoLista::Transitos:
             break;
         }
     } catch (const Error& ex) {
@@ -363,19 +365,21 @@ void TComandosArchivo::ExportaDecValor() {
 
 // ---- import ------------------------------------------------------------------------------------
 
-void TComandosArchivo::Importa(TOrigenArchivo origen) {
+void TComandosArchivo::Importa(TipoLista origen) {
     if (!e.Globales || (e.Ventana && e.Ventana->IndicadorActivo()))
         return;
     try {
         switch (origen) {
-        case TOrigenArchivo::Manifiestos:
+        case TipoLista::Manifiestos:
             ImportaManifiesto();
             break;
-        case TOrigenArchivo::Declaraciones:
+        case TipoLista::Declaraciones:
             ImportaDeclaraciones();
             break;
-        case TOrigenArchivo::DecValor:
+        case TipoLista::DecValor:
             ImportaDecValor();
+            break;
+        case TipoLista::Transitos:
             break;
         }
     } catch (const Error& ex) {

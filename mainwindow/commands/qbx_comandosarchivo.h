@@ -9,6 +9,7 @@
 
 #include "IDuxelWS.h"
 #include "qbx_editores.h"
+#include "qbx_tipolista.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -59,18 +60,17 @@ struct TEntornoArchivos {
     QWidget* Owner = nullptr; // the dialogs' and boxes' parent
 };
 
-// Which list a command works on: the manifests page, or the declarations page with its
-// "Declaraciones Aduanera(DUCA)" or value-declarations sub-page showing.
-enum class TOrigenArchivo { Manifiestos, Declaraciones, DecValor };
-
 class TComandosArchivo {
 public:
     explicit TComandosArchivo(const TEntornoArchivos& entorno) : e(entorno) {}
 
+    // The list a command works on is the manifests page's, or the declarations page's with its
+    // "Declaraciones Aduanera(DUCA)" or value-declarations sub-page showing; the transit list has
+    // no file commands.
     // "Exportar": nothing while the indicator runs or without a session with the maker's service.
-    void Exporta(TOrigenArchivo origen);
+    void Exporta(TipoLista origen);
     // "Importar": nothing while the indicator runs.
-    void Importa(TOrigenArchivo origen);
+    void Importa(TipoLista origen);
 
     // The name of the broker answer in the folder: "IS_B2T_HN_XXX_<pre-printed>_<moment>.DUCA.xml",
     // or for the configured firm account "IS_B2T_HN_<code>_<waybill reference>_<moment>.DUCA.xml".

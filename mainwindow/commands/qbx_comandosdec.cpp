@@ -474,7 +474,7 @@ QList<TFilaSel> TComandosDec::SeleccionDeclaraciones() const {
 void TComandosDec::BotonesTrasLote(TOperacion op) {
     const QList<TFilaSel> sel = SeleccionDeclaraciones();
     const auto todas = [&sel](int estatus) {
-        return qbx::disponibilidad::TodosConEstatus(qbx::disponibilidad::TLista::Declaraciones, sel, estatus, true);
+        return qbx::disponibilidad::TodosConEstatus(qbx::TipoLista::Declaraciones, sel, estatus, true);
     };
     TEstadoComandos s;
     using qbx::disponibilidad::TComando;

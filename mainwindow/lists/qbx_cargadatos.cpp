@@ -108,19 +108,22 @@ void EjecutaCargaDatos(IBaseDatosCarga& base, ILectorListas& lector, ISumideroCa
     sumidero.OlvidaInicio();
 }
 
-void EjecutaActualizacion(TListaDocumentos lista, const QDate& desde, ILectorListas& lector, ISumideroCarga& sumidero) {
+void EjecutaActualizacion(std::optional<TipoLista> lista, const QDate& desde, ILectorListas& lector,
+                          ISumideroCarga& sumidero) {
+    if (!lista)
+        return;
     try {
-        switch (lista) {
-        case TListaDocumentos::DeclaracionesValor:
+        switch (*lista) {
+        case TipoLista::DecValor:
             leeLista(lector.LeeDeclaracionesValor(desde), sumidero);
             break;
-        case TListaDocumentos::Declaraciones:
+        case TipoLista::Declaraciones:
             leeLista(lector.LeeDeclaraciones(desde), sumidero);
             break;
-        case TListaDocumentos::Manifiestos:
+        case TipoLista::Manifiestos:
             leeLista(lector.LeeManifiestos(desde), sumidero);
             break;
-        case TListaDocumentos::Ninguna:
+        case TipoLista::Transitos: // nothing reads the transit list
             break;
         }
     } catch (const std::exception& e) {
@@ -128,14 +131,14 @@ void EjecutaActualizacion(TListaDocumentos lista, const QDate& desde, ILectorLis
     }
 }
 
-TListaDocumentos ListaDeRefresco(int paginaHerramientas, bool paginaDecValor) {
+std::optional<TipoLista> ListaDeRefresco(int paginaHerramientas, bool paginaDecValor) {
     switch (paginaHerramientas) {
     case 0:
-        return paginaDecValor ? TListaDocumentos::DeclaracionesValor : TListaDocumentos::Declaraciones;
+        return paginaDecValor ? TipoLista::DecValor : TipoLista::Declaraciones;
     case 1:
-        return TListaDocumentos::Manifiestos;
+        return TipoLista::Manifiestos;
     default:
-        return TListaDocumentos::Ninguna;
+        return std::nullopt;
     }
 }
 

@@ -3,8 +3,12 @@
 // thread, open and upgrade the database there, read the lists, and report every step to a sink.
 // The window's sink hands each report to the UI thread and waits for it.
 
+#include "qbx_tipolista.h"
+
 #include <QtCore/QDate>
 #include <QtCore/QString>
+
+#include <optional>
 
 class TdmGlobales;
 class TdmPluvexDat;
@@ -12,9 +16,6 @@ class TdmPluvexDec;
 class TdmPluvexMan;
 
 namespace qbx::ventana {
-
-// The lists of the window, as the refresh picks one.
-enum class TListaDocumentos { Ninguna, Declaraciones, DeclaracionesValor, Manifiestos };
 
 // What a load shows; every call may come from the task's thread.
 class ISumideroCarga {
@@ -76,13 +77,16 @@ struct TFechasListas {
 void EjecutaCargaDatos(IBaseDatosCarga& base, ILectorListas& lector, ISumideroCarga& sumidero,
                        const TFechasListas& fechas);
 
-// The refresh of one list from its new start date; a failure shows "ERROR", an exception is
-// swallowed. The caller switches the indicator off and reselects afterwards.
-void EjecutaActualizacion(TListaDocumentos lista, const QDate& desde, ILectorListas& lector, ISumideroCarga& sumidero);
+// The refresh of one list from its new start date (none, or the transit list: nothing); a failure
+// shows "ERROR", an exception is swallowed. The caller switches the indicator off and reselects
+// afterwards.
+void EjecutaActualizacion(std::optional<TipoLista> lista, const QDate& desde, ILectorListas& lector,
+                          ISumideroCarga& sumidero);
 
 // The list the refresh reloads for the toolbar page (0 declarations, 1 manifests, other: none)
-// and, on the declarations page, whether the value-declarations page is the active one.
-TListaDocumentos ListaDeRefresco(int paginaHerramientas, bool paginaDecValor);
+// and, on the declarations page, whether the value-declarations page is the active one; none for
+// another page.
+std::optional<TipoLista> ListaDeRefresco(int paginaHerramientas, bool paginaDecValor);
 
 // The refresh button's hint for a list window from `desde` to `hoy`; an invalid `desde` gives
 // the plain hint.

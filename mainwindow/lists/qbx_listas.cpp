@@ -5,6 +5,7 @@
 #include "dm_PluvexMan.h"
 #include "dm_Referencias.h"
 #include "qbx_datetime.h"
+#include "qbx_descripcionlistas.h"
 #include "qbx_error.h"
 #include "qbx_logger.h"
 #include "qbx_modelolista.h"
@@ -43,135 +44,35 @@ namespace qbx::mainwindow {
 namespace {
 
 constexpr const char* kClase = "TfrmMain";
-// The window colour (clWindow) as a Windows system colour value.
-constexpr qint32 kColorVentana = qint32(0xFF000005u);
 const QString kNoDefinido = QStringLiteral("NO DEFINIDO");
 
 int idx(TipoLista t) {
     return int(t);
 }
 
-struct Columna {
-    const char* titulo;
-    int ancho; // -1: the view's default
-};
-
-const QList<Columna>& columnas(TipoLista t) {
-    static const QList<Columna> dec = {{"Aduana(Usuario)", 180},
-                                       {"Régimen", 200},
-                                       {"Importador/Expotador(Prov/Dest)", 350},
-                                       {"Fecha de Alta/Mod.", 120},
-                                       {"Preimpreso", 120},
-                                       {"Registro", 120},
-                                       {"Items", -1},
-                                       {"Total CIF", 90},
-                                       {"Situación", 130},
-                                       {"Usuario Windows", 180}};
-    static const QList<Columna> decVal = {
-        {"RTN", 120}, {"Importador", 300}, {"Refrencia", 180}, {"Fecha de Alta/Mod.", 120}, {"Usuario Windows", 200}};
-    static const QList<Columna> man = {
-        {"Aduana(Usuario)", 160},    {"Tipo", 250},           {"Fecha de Alta/Mod.", 120}, {"Fecha Arribo/Salida", 110},
-        {"Referencia externa", 160}, {"Registro", 130},       {"Origen/Destino", 150},     {"Cant. Titulos", 80},
-        {"Situación", 130},          {"Usuario Windows", 200}};
-    static const QList<Columna> dti = {{"NroDTI", 120},
-                                       {"Aduana Partida", 150},
-                                       {"Aduana Destino", 200},
-                                       {"País procedencia", 120},
-                                       {"País destino", 120},
-                                       {"Bultos", 80},
-                                       {"Peso", 80},
-                                       {"Valor", 100},
-                                       {"Lineas", 60},
-                                       {"Fecha partida", 90},
-                                       {"Situación", 130},
-                                       {"Usuario", 200}};
-    switch (t) {
-    case TipoLista::Declaraciones:
-        return dec;
-    case TipoLista::DecValor:
-        return decVal;
-    case TipoLista::Manifiestos:
-        return man;
-    case TipoLista::Transitos:
-        break;
-    }
-    return dti;
+const TDescripcionLista& desc(TipoLista t) {
+    return DescripcionLista(t);
 }
 
 QStringList titulos(TipoLista t) {
     QStringList l;
-    for (const Columna& c : columnas(t))
+    for (const TColumnaLista& c : desc(t).columnas)
         l << QString::fromUtf8(c.titulo);
     return l;
 }
 
 // The list's name, also the settings key of its widths.
 QString nombreLista(TipoLista t) {
-    switch (t) {
-    case TipoLista::Declaraciones:
-        return QStringLiteral("lvDeclaraciones");
-    case TipoLista::DecValor:
-        return QStringLiteral("lvDecValor");
-    case TipoLista::Manifiestos:
-        return QStringLiteral("lvManifiestos");
-    case TipoLista::Transitos:
-        break;
-    }
-    return QStringLiteral("lvTransitos");
-}
-
-// The statement columns of each list, in the order the rows are read.
-const QStringList& columnasSql(TipoLista t) {
-    static const QStringList dec = {"ANIOID",          "NROID",        "FMODIFICA",    "OBSERVACIONES",
-                                    "NOMUSRWIN",       "ADUANA",       "IDDECLARANTE", "REGIMEN",
-                                    "RUCIMPOEXPO",     "IDREGISTRADA", "REFEXTERNA",   "CANITEMS",
-                                    "TOTALFACTURA",    "TOTALFLETE",   "TOTALSEGURO",  "IMPORTEOGASTOS",
-                                    "TOTALALMACENAJE", "NOMDESTPROV",  "ESTATUS",      "RUCEMPRESA"};
-    static const QStringList decVal = {"ANIOID",       "NROID",         "NOMUSRWIN",     "FECHAALTA",
-                                       "ESTATUS",      "OBSERVACIONES", "ADUANAINGRESO", "ADUANADESPACHO",
-                                       "PREIMPRESO",   "DECLARACION",   "RTNAGENTE",     "IDDECLARANTE",
-                                       "IDREGISTRADA", "NOMDECLARANTE", "LUGARDEC"};
-    static const QStringList man = {
-        "ANIOID",         "NROID",      "FMODIFICA",      "ESTATUS",        "OBSERVACIONES",
-        "NOMUSRWIN",      "ADUANA",     "TIPOMANIFIESTO", "PAISDESTINOTRN", "PAISPROCEDENCIATRN",
-        "FARVSALTRN",     "REFEXTERNA", "IDDECLARANTE",   "FREGISTRO",      "FPRESENTACION",
-        "PAISPARTIDATRN", "IDREGISTRO"};
-    static const QStringList vacia;
-    switch (t) {
-    case TipoLista::Declaraciones:
-        return dec;
-    case TipoLista::DecValor:
-        return decVal;
-    case TipoLista::Manifiestos:
-        return man;
-    case TipoLista::Transitos:
-        break;
-    }
-    return vacia;
-}
-
-QString tablaSql(TipoLista t) {
-    switch (t) {
-    case TipoLista::Declaraciones:
-        return QStringLiteral("DATDEC");
-    case TipoLista::DecValor:
-        return QStringLiteral("DECVAL");
-    case TipoLista::Manifiestos:
-        return QStringLiteral("DATMAN");
-    case TipoLista::Transitos:
-        break;
-    }
-    return QStringLiteral("DATDTI");
+    return QString::fromLatin1(desc(t).nombre);
 }
 
 QString columnaFecha(TipoLista t) {
-    return (t == TipoLista::Declaraciones || t == TipoLista::Manifiestos) ? QStringLiteral("FMODIFICA")
-                                                                          : QStringLiteral("FECHAALTA");
+    return QString::fromLatin1(desc(t).columnaFecha);
 }
 
 // The column that groups a list by importer.
 QString columnaImportador(TipoLista t) {
-    return t == TipoLista::DecValor ? QStringLiteral("RTNAGENTE") : QStringLiteral("RUCIMPOEXPO");
+    return QString::fromLatin1(desc(t).columnaImportador);
 }
 
 QDateTime inicioDelDia(const QDate& d) {
@@ -328,7 +229,7 @@ struct TareaConteo {
 
 } // namespace
 
-struct TListasPrincipales::Impl : IFuenteLista {
+struct TListasPrincipales::Impl : IFuenteLista, ITextosLista {
     TListasPrincipales& q;
     std::array<std::unique_ptr<TModeloLista>, 4> modelos;
     std::array<QPointer<QTreeView>, 4> vistas;
@@ -347,8 +248,7 @@ struct TListasPrincipales::Impl : IFuenteLista {
     std::array<std::shared_ptr<TareaConteo>, 4> conteos;
 
     explicit Impl(TListasPrincipales& q_) : q(q_) {
-        for (TipoLista t :
-             {TipoLista::Declaraciones, TipoLista::DecValor, TipoLista::Manifiestos, TipoLista::Transitos}) {
+        for (TipoLista t : kListas) {
             modelos[size_t(idx(t))] = std::make_unique<TModeloLista>(t, titulos(t), *this);
             QObject::connect(modelos[size_t(idx(t))].get(), &TModeloLista::errorLectura, &q,
                              &TListasPrincipales::errorLista);
@@ -364,6 +264,7 @@ struct TListasPrincipales::Impl : IFuenteLista {
 
     TModeloLista& modelo(TipoLista t) { return *modelos[size_t(idx(t))]; }
     TdmGlobales& G() { return *q.FEntorno.globales; }
+    TdmGlobales& globales() override { return G(); }
     TdmPluvexDat& dat() { return *q.FEntorno.dat; }
 
     QString login() const {
@@ -383,11 +284,9 @@ struct TListasPrincipales::Impl : IFuenteLista {
 
     // The three age groups: this week, recent, two months (the transit list counts from 1).
     std::vector<std::unique_ptr<TGrupo>> gruposPorEdad(TipoLista t, const std::optional<EstadoCarga>& e) {
-        const bool man = t == TipoLista::Manifiestos || t == TipoLista::Transitos;
-        const QStringList cabeceras = {QStringLiteral("Esta semana..."),
-                                       man ? QStringLiteral("Recientes...") : QStringLiteral("Reciente..."),
+        const QStringList cabeceras = {QStringLiteral("Esta semana..."), QString::fromUtf8(desc(t).reciente),
                                        QStringLiteral("Hace dos meses...")};
-        const int primerId = t == TipoLista::Transitos ? 1 : 0;
+        const int primerId = desc(t).primerGrupo;
         const QString f = columnaFecha(t);
         const QDate hoy = QDate::currentDate();
         const QDateTime d7 = inicioDelDia(hoy.addDays(-7)), d30 = inicioDelDia(hoy.addDays(-30));
@@ -482,7 +381,7 @@ struct TListasPrincipales::Impl : IFuenteLista {
             const ConsultaEstructurada c = e.conOrden(acotada(t, e));
             QList<int> posiciones;
             for (const auto& o : e.orden)
-                posiciones << int(columnasSql(t).indexOf(o.first));
+                posiciones << int(desc(t).columnasSql.indexOf(o.first));
             TdmPluvexDat::Lectura lectura(dat());
             auto qr = dat().CreateQuery(c.Sentencia() + QStringLiteral(" ROWS 1 TO %1").arg(qint64(n) * kVueltas));
             ConsultaEstructurada::AsignaValores(*qr, c.Valores());
@@ -687,12 +586,10 @@ struct TListasPrincipales::Impl : IFuenteLista {
     }
 
     bool agrupaPorUsuario(TipoLista t) const {
-        return t == TipoLista::Declaraciones && q.FEntorno.globales->AgruparDatos &&
-               q.FEntorno.globales->AgruparUsuarioWin;
+        return desc(t).porUsuario && q.FEntorno.globales->AgruparDatos && q.FEntorno.globales->AgruparUsuarioWin;
     }
-    bool agrupaPorImportador(TipoLista t) const {
-        return (t == TipoLista::Declaraciones || t == TipoLista::DecValor) && q.FEntorno.globales->AgruparDatos &&
-               !agrupaPorUsuario(t);
+    bool agrupaPorImportador(TipoLista t) const override {
+        return desc(t).columnaImportador && q.FEntorno.globales->AgruparDatos && !agrupaPorUsuario(t);
     }
 
     // ---- the statements ----
@@ -701,11 +598,7 @@ struct TListasPrincipales::Impl : IFuenteLista {
                               const QString& sort, bool ascendente) {
         EstadoCarga e;
         const QString f = columnaFecha(t);
-        ConsultaEstructurada base(tablaSql(t), columnasSql(t));
-        if (t == TipoLista::Declaraciones)
-            base.Donde(Condicion::Igual(QStringLiteral("TIPODEC"), QStringLiteral("D")));
-        if (t == TipoLista::Manifiestos)
-            base.Donde(Condicion::Igual(QStringLiteral("TIPOMAN"), QStringLiteral("D")));
+        ConsultaEstructurada base = TListasPrincipales::SeleccionLista(t);
         if (usaInicio)
             base.Donde(Condicion::Compara(f, Operador::MayorOIgual, inicio));
         if (usaFin)
@@ -734,10 +627,9 @@ struct TListasPrincipales::Impl : IFuenteLista {
 
     static QStringList ordenables(TipoLista t) {
         QStringList l;
-        for (int c = 0; c < columnas(t).size(); ++c) {
-            const QString campo = CampoOrden(t, c);
-            if (!campo.isEmpty())
-                l << campo;
+        for (const TColumnaLista& c : desc(t).columnas) {
+            if (c.orden)
+                l << QString::fromLatin1(c.orden);
         }
         return l;
     }
@@ -748,7 +640,7 @@ struct TListasPrincipales::Impl : IFuenteLista {
     }
 
     // The manifests' title count of version "0", read with the rows.
-    bool conTitulos(TipoLista t) const { return t == TipoLista::Manifiestos && q.FEntorno.man; }
+    bool conTitulos(TipoLista t) const { return desc(t).cuentaTitulos && q.FEntorno.man; }
 
     // Reads one page of a group on the calling thread, in a short read transaction of its own
     // (or the caller's): the rows at or after the group's cursor in the list's order, skipping the
@@ -794,7 +686,7 @@ struct TListasPrincipales::Impl : IFuenteLista {
 
             QList<int> posiciones;
             for (const auto& o : e.orden)
-                posiciones << int(columnasSql(t).indexOf(o.first));
+                posiciones << int(desc(t).columnasSql.indexOf(o.first));
             TdmPluvexDat::Lectura lectura(dat());
             auto qr = dat().CreateQuery(sql);
             ConsultaEstructurada::AsignaValores(*qr, valores);
@@ -813,10 +705,8 @@ struct TListasPrincipales::Impl : IFuenteLista {
                     p.cursor = valoresFila;
                     p.empates = 1;
                 }
-                if (const TFila& f = *p.filas.back(); f.dec)
-                    rucs << f.dec->rucImpoExpo;
-                else if (f.decVal)
-                    rucs << f.decVal->rtnImportador;
+                if (desc(t).rtn)
+                    rucs << desc(t).rtn(*p.filas.back());
                 ++contadas;
                 ++p.leidas;
             }
@@ -830,75 +720,9 @@ struct TListasPrincipales::Impl : IFuenteLista {
     }
 
     // conTitulos: the statement carries the manifest's title count after the list's columns.
-    std::unique_ptr<TFila> leeFila(TipoLista t, TQBXQuery& qr, bool conTitulos = false) {
-        auto f = std::make_unique<TFila>();
-        const auto fecha = [&](int i) {
-            const TQBXField c = qr.Fields(i);
-            return c.IsNull() ? 0.0 : qbx::fromQDateTime(c.AsDateTime());
-        };
-        switch (t) {
-        case TipoLista::Declaraciones: {
-            auto r = std::make_unique<TItemListaDec>();
-            r->Color = kColorVentana;
-            r->AnioId = qr.Fields(0).AsInteger();
-            r->NroId = qr.Fields(1).AsInteger();
-            r->FechaAlta = fecha(2);
-            r->Observaciones = qr.Fields(3).AsString();
-            r->NomUsuario = qr.Fields(4).AsString().trimmed().toUpper();
-            r->Aduana = qr.Fields(5).AsString();
-            r->IdDeclarante = qr.Fields(6).AsInteger();
-            r->Regimen = qr.Fields(7).AsString();
-            r->rucImpoExpo = qr.Fields(8).AsString();
-            f->idRegistro = qr.Fields(9).AsString();
-            r->nroPreimpreso = qr.Fields(10).AsString();
-            r->CantItem = qr.Fields(11).AsInteger();
-            r->ValorTotal = qr.Fields(12).AsFloat() + qr.Fields(13).AsFloat() + qr.Fields(14).AsFloat() +
-                            qr.Fields(15).AsFloat() + qr.Fields(16).AsFloat();
-            f->nomDestProv = qr.Fields(17).AsString();
-            r->Estatus = qr.Fields(18).AsInteger();
-            f->dec = std::move(r);
-            break;
-        }
-        case TipoLista::DecValor: {
-            auto r = std::make_unique<TItemListaDecVal>();
-            r->AnioId = qr.Fields(0).AsInteger();
-            r->NroId = qr.Fields(1).AsInteger();
-            r->NomUsuario = qr.Fields(2).AsString().trimmed().toUpper();
-            r->FechaAlta = fecha(3);
-            r->Estatus = qr.Fields(4).AsInteger();
-            r->Observaciones = qr.Fields(5).AsString();
-            f->preImpreso = qr.Fields(8).AsString();
-            r->rtnImportador = qr.Fields(10).AsString();
-            r->IdDva = qr.Fields(12).AsString();
-            f->decVal = std::move(r);
-            break;
-        }
-        case TipoLista::Manifiestos: {
-            auto r = std::make_unique<TItemListaMan>();
-            r->AnioId = qr.Fields(0).AsInteger();
-            r->NroId = qr.Fields(1).AsInteger();
-            r->FechaAlta = fecha(2);
-            r->Estatus = qr.Fields(3).AsInteger();
-            r->Observaciones = qr.Fields(4).AsString();
-            r->NomUsuario = qr.Fields(5).AsString();
-            r->Aduana = qr.Fields(6).AsString();
-            r->Tipo = qr.Fields(7).AsString();
-            r->OrigenDest = qr.Fields(8).AsString();
-            f->paisProc = qr.Fields(9).AsString();
-            f->paisDst = r->OrigenDest;
-            r->FechaSalida = fecha(10);
-            r->refExterna = qr.Fields(11).AsString();
-            r->IdDeclarante = qr.Fields(12).AsInteger();
-            r->IdRegistro = qr.Fields(16).AsString();
-            if (conTitulos)
-                r->NroTitulos = qr.Fields(17).AsInteger();
-            f->man = std::move(r);
-            break;
-        }
-        case TipoLista::Transitos:
-            break;
-        }
-        return f;
+    static std::unique_ptr<TFila> leeFila(TipoLista t, TQBXQuery& qr, bool conTitulos = false) {
+        const auto lee = desc(t).lee;
+        return lee ? lee(qr, conTitulos) : std::make_unique<TFila>();
     }
 
     // What a page still needs from the catalog, on the UI thread: a manifest's country is the
@@ -920,20 +744,8 @@ struct TListasPrincipales::Impl : IFuenteLista {
         if (!refs())
             return;
         const bool conImportador = !(agrupaPorImportador(t) && grupoId != 0);
-        for (const auto& f : filas) {
-            if (f->dec) {
-                aduana(f->dec->Aduana);
-                regimen(f->dec->Regimen);
-                if (conImportador && !f->dec->rucImpoExpo.isEmpty())
-                    nombreDe(f->dec->rucImpoExpo);
-            } else if (f->decVal) {
-                nombreDe(f->decVal->rtnImportador);
-            } else if (f->man) {
-                aduana(f->man->Aduana);
-                tipoMan(f->man->Tipo);
-                pais(f->man->OrigenDest);
-            }
-        }
+        for (const auto& f : filas)
+            desc(t).busca(*this, *f, conImportador);
     }
 
     void aplicaPagina(TModeloLista& m, int grupo, Pagina& p) {
@@ -1179,7 +991,7 @@ struct TListasPrincipales::Impl : IFuenteLista {
             if (grupo > 0)
                 m.Agrega(grupo, m.Quita(f), false);
         }
-        QStandardItemModel& lat = t == TipoLista::Declaraciones ? impDec : impDecVal;
+        QStandardItemModel& lat = modeloLateral(t);
         for (const FilaLateral& f : k->lateral)
             lat.appendRow({new QStandardItem(f.texto), new QStandardItem(f.nombre)});
         if (QTreeView* v = vista(t)) {
@@ -1229,8 +1041,8 @@ struct TListasPrincipales::Impl : IFuenteLista {
             const int grupo = qMax(0, m.IndiceGrupoId(grupoPara(t, *f)));
             m.Agrega(grupo, std::move(f), false);
         }
-        if (t == TipoLista::Declaraciones || t == TipoLista::DecValor) {
-            QStandardItemModel& lat = t == TipoLista::Declaraciones ? impDec : impDecVal;
+        if (desc(t).columnaImportador) {
+            QStandardItemModel& lat = modeloLateral(t);
             if (G().AgruparDatos) {
                 lat.clear();
                 if (agrupaPorUsuario(t))
@@ -1243,6 +1055,9 @@ struct TListasPrincipales::Impl : IFuenteLista {
         }
         expandeGrupos(t);
     }
+
+    // The side list of the groups of a list that may be grouped by importer.
+    QStandardItemModel& modeloLateral(TipoLista t) { return t == TipoLista::Declaraciones ? impDec : impDecVal; }
 
     void expandeGrupos(TipoLista t) {
         QTreeView* v = vistas[size_t(idx(t))];
@@ -1269,26 +1084,26 @@ struct TListasPrincipales::Impl : IFuenteLista {
         return v;
     }
     TdmReferencias* refs() { return q.FEntorno.referencias; }
-    QString aduana(const QString& c) {
+    QString aduana(const QString& c) override {
         return cache(descAduana, c, [&] { return refs() ? refs()->BuscaDescAduana(c) : QString(); });
     }
-    QString aduanaFrontera(const QString& c) {
+    QString aduanaFrontera(const QString& c) override {
         return cache(descAduanaFrontera, c, [&] { return refs() ? refs()->BuscaDescAduanaFrontera(c) : QString(); });
     }
-    QString regimen(const QString& c) {
+    QString regimen(const QString& c) override {
         return cache(descRegimen, c, [&] { return refs() ? refs()->BuscaDescRegimenAduanero(c) : QString(); });
     }
-    QString tipoMan(const QString& c) {
+    QString tipoMan(const QString& c) override {
         return cache(descTipoMan, c, [&] { return refs() ? refs()->BuscaDescTipoManifiesto(c) : QString(); });
     }
     QString impExp(const QString& c) {
         return cache(impExpMan, c, [&] { return refs() ? refs()->ObtieneImpExpManifiesto(c) : QString(); });
     }
-    QString pais(const QString& c) {
+    QString pais(const QString& c) override {
         return cache(descPais, c, [&] { return refs() ? refs()->BuscaDescPais(c) : QString(); });
     }
     // The name of a tax id: the client's, else the catalog's ("NO DEFINIDO" when it has none).
-    QString nombreDe(const QString& ruc) {
+    QString nombreDe(const QString& ruc) override {
         return cache(nombreImportador, ruc, [&] {
             if (!sinCliente.contains(ruc)) {
                 if (const std::optional<TDatosCliente> c = dat().BuscaDatosCliente(ruc))
@@ -1297,140 +1112,16 @@ struct TListasPrincipales::Impl : IFuenteLista {
             return refs() ? refs()->BuscaDescExportador(ruc, QString()) : kNoDefinido;
         });
     }
-    QString sinAduana(const QString& desc) { return G().EliminaAduanaFromDesc(desc); }
 
     // ---- texts ----
-
-    QString textoImportadorDec(const TFila& f, int grupoId) {
-        const TItemListaDec& r = *f.dec;
-        if (agrupaPorImportador(TipoLista::Declaraciones) && grupoId != 0)
-            return f.nomDestProv;
-        if (r.rucImpoExpo.isEmpty())
-            return {};
-        QString texto = nombreDe(r.rucImpoExpo);
-        if (texto == kNoDefinido)
-            texto = r.rucImpoExpo + QStringLiteral(" - NO EXISTE");
-        if (!f.nomDestProv.isEmpty())
-            texto += QStringLiteral("(") + f.nomDestProv + QStringLiteral(")");
-        return texto;
-    }
-
-    QString nombreRtn(const QString& rtn) {
-        const QString n = nombreDe(rtn);
-        return n == kNoDefinido ? rtn + QStringLiteral(" - NO EXISTE") : n;
-    }
-
-    static QString entero(double v) { return qbx::formatFloat(u"##,###,###,##0", v); }
-    static QString dosDecimales(double v) { return qbx::formatFloat(u"##,###,###,##0.00", v); }
 
     QString Texto(const TModeloLista& m, const TFila& f, const TGrupo& grupo, int col) override {
         if (auto it = f.fijos.constFind(col); it != f.fijos.constEnd())
             return *it;
-        switch (m.Tipo()) {
-        case TipoLista::Declaraciones: {
-            const TItemListaDec& r = *f.dec;
-            switch (col) {
-            case 0:
-                return sinAduana(aduana(r.Aduana)) + QStringLiteral("(%1)").arg(r.IdDeclarante);
-            case 1:
-                return r.Regimen + QStringLiteral(" - ") + regimen(r.Regimen);
-            case 2:
-                return textoImportadorDec(f, grupo.id);
-            case 3:
-                return G().FormateaFechaHora(r.FechaAlta);
-            case 4:
-                return r.nroPreimpreso;
-            case 5:
-                return f.idRegistro;
-            case 6:
-                return entero(r.CantItem);
-            case 7:
-                return dosDecimales(r.ValorTotal);
-            case 8:
-                return G().ObtieneDescripcionEstatus(r.Estatus);
-            case 9:
-                return r.NomUsuario;
-            }
+        const QList<TColumnaLista>& columnas = desc(m.Tipo()).columnas;
+        if (col < 0 || col >= columnas.size())
             return {};
-        }
-        case TipoLista::DecValor: {
-            const TItemListaDecVal& r = *f.decVal;
-            switch (col) {
-            case 0:
-                return r.rtnImportador;
-            case 1:
-                return nombreRtn(r.rtnImportador);
-            case 2:
-                if (r.IdDva.isEmpty())
-                    return f.preImpreso;
-                if (f.preImpreso.isEmpty())
-                    return r.IdDva;
-                return f.preImpreso + QStringLiteral("(") + r.IdDva + QStringLiteral(")");
-            case 3:
-                return G().FormateaFechaHora(r.FechaAlta);
-            case 4:
-                return r.NomUsuario;
-            }
-            return {};
-        }
-        case TipoLista::Manifiestos: {
-            const TItemListaMan& r = *f.man;
-            switch (col) {
-            case 0:
-                return sinAduana(aduana(r.Aduana)) + QStringLiteral("(%1)").arg(r.IdDeclarante);
-            case 1:
-                return r.Tipo + QStringLiteral(" - ") + tipoMan(r.Tipo);
-            case 2:
-                return G().FormateaFechaHora(r.FechaAlta);
-            case 3:
-                return G().FormateaFecha(false, r.FechaSalida);
-            case 4:
-                return r.refExterna;
-            case 5:
-                return r.IdRegistro;
-            case 6:
-                return pais(r.OrigenDest);
-            case 7:
-                return entero(r.NroTitulos);
-            case 8:
-                return G().ObtieneDescripcionEstatus(r.Estatus);
-            case 9:
-                return r.NomUsuario;
-            }
-            return {};
-        }
-        case TipoLista::Transitos: {
-            const TItemListaDti& r = *f.dti;
-            switch (col) {
-            case 0:
-                return f.identificadorDTI;
-            case 1:
-                return sinAduana(aduana(f.aduanaPar));
-            case 2:
-                return sinAduana(aduanaFrontera(f.aduanaDst));
-            case 3:
-                return pais(f.paisProc);
-            case 4:
-                return pais(f.paisDst);
-            case 5:
-                return entero(std::trunc(r.TotBultos));
-            case 6:
-                return dosDecimales(r.TotPeso);
-            case 7:
-                return dosDecimales(r.TotValor);
-            case 8:
-                return QString::number(r.NroItems);
-            case 9:
-                return G().FormateaFecha(false, f.fechaAduPar);
-            case 10:
-                return G().ObtieneDescripcionEstatus(r.Estatus);
-            case 11:
-                return r.NomUsuario;
-            }
-            return {};
-        }
-        }
-        return {};
+        return columnas[col].texto(*this, f, grupo.id);
     }
 
     QColor FondoAlterno() override { return G().DifuminaColorBackGroundItem(); }
@@ -1442,14 +1133,14 @@ struct TListasPrincipales::Impl : IFuenteLista {
     int grupoPorEdad(TipoLista t, TDateTime fecha) const {
         const int e = edadEnDias(fecha);
         const int g = e <= 7 ? 0 : (e <= 30 ? 1 : 2);
-        return t == TipoLista::Transitos ? g + 1 : g;
+        return desc(t).primerGrupo + g;
     }
 
     // The id of the group a row belongs in.
     int grupoPara(TipoLista t, const TFila& f) {
         esperaGrupos(t);
         TModeloLista& m = modelo(t);
-        if (t == TipoLista::Declaraciones && agrupaPorUsuario(t)) {
+        if (agrupaPorUsuario(t)) {
             for (int g = 0; g < m.CantidadGrupos(); ++g) {
                 if (m.Grupo(g).cabecera == f.dec->NomUsuario)
                     return m.Grupo(g).id;
@@ -1457,9 +1148,8 @@ struct TListasPrincipales::Impl : IFuenteLista {
             return 0;
         }
         if (agrupaPorImportador(t)) {
-            const TDateTime fecha = f.dec ? f.dec->FechaAlta : f.decVal->FechaAlta;
-            const QString ruc = f.dec ? f.dec->rucImpoExpo : f.decVal->rtnImportador;
-            if (edadEnDias(fecha) <= G().DiasReciente || ruc.isEmpty())
+            const QString ruc = desc(t).rtn(f);
+            if (edadEnDias(f.FechaAlta()) <= G().DiasReciente || ruc.isEmpty())
                 return 0;
             for (int g = 0; g < m.CantidadGrupos(); ++g) {
                 if (m.Grupo(g).id != 0 && m.Grupo(g).cabecera.startsWith(ruc + QStringLiteral(" - ")))
@@ -1467,16 +1157,7 @@ struct TListasPrincipales::Impl : IFuenteLista {
             }
             return 0;
         }
-        TDateTime fecha = 0;
-        if (f.dec)
-            fecha = f.dec->FechaAlta;
-        else if (f.decVal)
-            fecha = f.decVal->FechaAlta;
-        else if (f.man)
-            fecha = f.man->FechaAlta;
-        else if (f.dti)
-            fecha = f.dti->FechaAlta;
-        return grupoPorEdad(t, fecha);
+        return grupoPorEdad(t, f.FechaAlta());
     }
 
     // Is the document in the part of the last load that no page has read yet?
@@ -1603,12 +1284,11 @@ struct TListasPrincipales::Impl : IFuenteLista {
 
 TListasPrincipales::TListasPrincipales(EntornoListas entorno, QObject* parent)
     : QObject(parent), FEntorno(std::move(entorno)) {
-    qRegisterMetaType<qbx::mainwindow::TipoLista>();
+    qRegisterMetaType<qbx::TipoLista>();
     d = std::make_unique<Impl>(*this);
     connect(&d->guardaAnchos, &QTimer::timeout, this, &TListasPrincipales::GuardaAnchos);
     connect(&d->rellena, &QTimer::timeout, this, [this] {
-        for (TipoLista t :
-             {TipoLista::Declaraciones, TipoLista::DecValor, TipoLista::Manifiestos, TipoLista::Transitos})
+        for (TipoLista t : kListas)
             d->rellenaVisible(t);
     });
 }
@@ -1651,7 +1331,7 @@ void TListasPrincipales::Conecta(QTreeView* lvDeclaraciones, QTreeView* lvDecVal
                                  QTreeView* lvImportadoresDecVal) {
     auto* foco = new FocoAlEntrar(this);
     const std::array<QTreeView*, 4> vistas = {lvDeclaraciones, lvDecValor, lvManifiestos, lvTransitos};
-    for (TipoLista t : {TipoLista::Declaraciones, TipoLista::DecValor, TipoLista::Manifiestos, TipoLista::Transitos}) {
+    for (TipoLista t : kListas) {
         QTreeView* v = vistas[size_t(idx(t))];
         d->vistas[size_t(idx(t))] = v;
         if (!v)
@@ -1662,8 +1342,8 @@ void TListasPrincipales::Conecta(QTreeView* lvDeclaraciones, QTreeView* lvDecVal
         v->setAllColumnsShowFocus(true);
         v->setEditTriggers(QAbstractItemView::NoEditTriggers);
         v->setSelectionBehavior(QAbstractItemView::SelectRows);
-        v->setSelectionMode(t == TipoLista::Declaraciones ? QAbstractItemView::ExtendedSelection
-                                                          : QAbstractItemView::SingleSelection);
+        v->setSelectionMode(desc(t).variasFilas ? QAbstractItemView::ExtendedSelection
+                                                : QAbstractItemView::SingleSelection);
         v->setFirstColumnSpanned(0, QModelIndex(), true);
         QHeaderView* h = v->header();
         h->setSectionResizeMode(QHeaderView::Interactive);
@@ -1678,7 +1358,7 @@ void TListasPrincipales::Conecta(QTreeView* lvDeclaraciones, QTreeView* lvDecVal
             if (!OrdenaPorColumna(t, c) && !CampoOrden(t, c).isEmpty() && !FEntorno.globales->LastError().isEmpty())
                 emit errorLista(FEntorno.globales->LastError());
         });
-        if (t != TipoLista::Transitos)
+        if (desc(t).guardaAnchos)
             connect(h, &QHeaderView::sectionResized, &d->guardaAnchos, qOverload<>(&QTimer::start));
         connect(v->verticalScrollBar(), &QScrollBar::valueChanged, &d->rellena, qOverload<>(&QTimer::start));
         connect(v->verticalScrollBar(), &QScrollBar::rangeChanged, &d->rellena, qOverload<>(&QTimer::start));
@@ -1716,9 +1396,9 @@ void TListasPrincipales::Conecta(QTreeView* lvDeclaraciones, QTreeView* lvDecVal
 
 QList<int> TListasPrincipales::AnchosColumnas(TipoLista lista) const {
     QList<int> anchos;
-    for (const Columna& c : columnas(lista))
+    for (const TColumnaLista& c : desc(lista).columnas)
         anchos << c.ancho;
-    if (lista == TipoLista::Transitos)
+    if (!desc(lista).guardaAnchos)
         return anchos;
     using namespace qbx::platform;
     Registry registro(RegistryRoot::CurrentUser);
@@ -1741,9 +1421,9 @@ QList<int> TListasPrincipales::AnchosColumnas(TipoLista lista) const {
 
 void TListasPrincipales::GuardaAnchos() {
     using namespace qbx::platform;
-    for (TipoLista t : {TipoLista::Declaraciones, TipoLista::DecValor, TipoLista::Manifiestos}) {
+    for (TipoLista t : kListas) {
         QTreeView* v = d->vista(t);
-        if (!v)
+        if (!v || !desc(t).guardaAnchos)
             continue;
         Registry registro(RegistryRoot::CurrentUser);
         if (!registro.openKey(QString(kQbxRegistryKey) + nombreLista(t), true))
@@ -1953,7 +1633,7 @@ void TListasPrincipales::ModificaItemManifesto(TItemListaMan& AItem, TItemListaM
     const QString pais =
         d->impExp(DatMan.tipoManifiesto) == QStringLiteral("E") ? DatMan.paisDestinoTrn : DatMan.paisProcedenciaTrn;
     f->fijos.insert(6, d->pais(pais));
-    f->fijos.insert(7, Impl::entero(double(DatMan.Titulos.size())));
+    f->fijos.insert(7, TextoEntero(double(DatMan.Titulos.size())));
     m.FilaCambiada(f);
 }
 
@@ -2223,65 +1903,10 @@ bool TListasPrincipales::ReseleccionaManifiesto(int AnioId, int NroId) {
 // ---- sorting ----
 
 QString TListasPrincipales::CampoOrden(TipoLista lista, int column) {
-    switch (lista) {
-    case TipoLista::Declaraciones:
-        switch (column) {
-        case 0:
-            return QStringLiteral("ADUANA");
-        case 1:
-            return QStringLiteral("REGIMEN");
-        case 2:
-            return QStringLiteral("RUCIMPOEXPO");
-        case 4:
-            return QStringLiteral("REFEXTERNA");
-        case 8:
-            return QStringLiteral("ESTATUS");
-        case 9:
-            return QStringLiteral("NOMUSRWIN");
-        }
+    const QList<TColumnaLista>& columnas = desc(lista).columnas;
+    if (column < 0 || column >= columnas.size() || !columnas[column].orden)
         return {};
-    case TipoLista::Manifiestos:
-        switch (column) {
-        case 0:
-            return QStringLiteral("ADUANA");
-        case 1:
-            return QStringLiteral("TIPOMANIFIESTO");
-        case 2:
-            return QStringLiteral("FMODIFICA");
-        case 3:
-            return QStringLiteral("FARVSALTRN");
-        case 4:
-            return QStringLiteral("REFEXTERNA");
-        case 8:
-            return QStringLiteral("ESTATUS");
-        case 9:
-            return QStringLiteral("NOMUSRWIN");
-        }
-        return {};
-    case TipoLista::Transitos:
-        switch (column) {
-        case 0:
-            return QStringLiteral("IDENTIFICADORDTI");
-        case 1:
-            return QStringLiteral("ADUANAPAR");
-        case 2:
-            return QStringLiteral("ADUANADST");
-        case 3:
-            return QStringLiteral("PAISPROC");
-        case 4:
-            return QStringLiteral("PAISDST");
-        case 9:
-            return QStringLiteral("FECHADUPAR");
-        case 10:
-            return QStringLiteral("ESTATUS");
-        case 11:
-            return QStringLiteral("NOMUSRWIN");
-        }
-        return {};
-    case TipoLista::DecValor:
-        break;
-    }
-    return {};
+    return QString::fromLatin1(columnas[column].orden);
 }
 
 int TListasPrincipales::OrdenActual(TipoLista lista) const {
@@ -2296,7 +1921,8 @@ bool TListasPrincipales::OrdenaPorColumna(TipoLista lista, int column) {
     const QString campo = CampoOrden(lista, column);
     if (campo.isEmpty())
         return false;
-    if (lista == TipoLista::Declaraciones && FEntorno.globales->AgruparDatos)
+    // A grouped list keeps its groups' order.
+    if (d->agrupaPorUsuario(lista) || d->agrupaPorImportador(lista))
         return false;
     int& orden = d->orden[size_t(idx(lista))];
     orden = orden == 1 ? 0 : 1;
@@ -2326,7 +1952,15 @@ void TListasPrincipales::LimpiaLista(TipoLista lista) {
 // ---- local searches ----
 
 QStringList TListasPrincipales::ColumnasLista(TipoLista lista) {
-    return columnasSql(lista);
+    return desc(lista).columnasSql;
+}
+
+ConsultaEstructurada TListasPrincipales::SeleccionLista(TipoLista lista) {
+    const TDescripcionLista& l = desc(lista);
+    ConsultaEstructurada c(QString::fromLatin1(l.tabla), l.columnasSql);
+    if (l.columnaTipo)
+        c.Donde(Condicion::Igual(QString::fromLatin1(l.columnaTipo), QStringLiteral("D")));
+    return c;
 }
 
 bool TListasPrincipales::CargaBusqueda(TipoLista lista, const ConsultaEstructurada& seleccion,

@@ -20,6 +20,7 @@
 
 #include "dm_Globales_vinculos.h"
 #include "qbx_consultaestructurada.h"
+#include "qbx_tipolista.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -42,7 +43,8 @@ namespace qbx::mainwindow {
 class TModeloLista;
 class TCargadorListas;
 
-enum class TipoLista { Declaraciones, DecValor, Manifiestos, Transitos };
+// The list kind, by its name in the lists' own namespace too.
+using qbx::TipoLista;
 
 // What the lists ask of the window: the command availability and the quick view of a row, and
 // which declaration page is showing. The window implements it; a list without one only lists.
@@ -192,6 +194,8 @@ public:
     // The columns a list's rows are read with, in their order: a search selects them from the
     // list's table.
     static QStringList ColumnasLista(TipoLista lista);
+    // A list's documents: its table with ColumnasLista, without the pending versions' copies.
+    static qbx::localdb::ConsultaEstructurada SeleccionLista(TipoLista lista);
     // Replaces a list's rows with the documents of a search: seleccion is a statement over the
     // list's table with ColumnasLista and without order. It is read as a date window is (grouped,
     // in pages) in the order given (the date descending when none), and with that order it becomes
@@ -202,7 +206,7 @@ public:
 
 signals:
     // A load of a list ended (ok false: LastError holds why).
-    void listaCargada(qbx::mainwindow::TipoLista lista, bool ok);
+    void listaCargada(qbx::TipoLista lista, bool ok);
     // A page asked for by a view or a routine could not be read; the window shows the text in a
     // box "ERROR". The rows read before the failure stay.
     void errorLista(const QString& texto);
@@ -216,5 +220,3 @@ private:
 };
 
 } // namespace qbx::mainwindow
-
-Q_DECLARE_METATYPE(qbx::mainwindow::TipoLista)

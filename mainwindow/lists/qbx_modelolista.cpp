@@ -1,5 +1,6 @@
 #include "qbx_modelolista.h"
 
+#include "qbx_descripcionlistas.h"
 #include "qbx_listas.h"
 
 #include <QtGui/QBrush>
@@ -39,6 +40,16 @@ int TFila::Estatus() const {
     if (man)
         return man->Estatus;
     return dti ? dti->Estatus : 0;
+}
+
+TDateTime TFila::FechaAlta() const {
+    if (dec)
+        return dec->FechaAlta;
+    if (decVal)
+        return decVal->FechaAlta;
+    if (man)
+        return man->FechaAlta;
+    return dti ? dti->FechaAlta : 0.0;
 }
 
 const void* TFila::Registro() const {
@@ -100,17 +111,16 @@ QVariant TModeloLista::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return FFuente.Texto(*this, fila, grupo, index.column());
     case Qt::ToolTipRole:
-        // The declaration list shows its texts as hints too.
-        if (FTipo == TipoLista::Declaraciones)
+        if (DescripcionLista(FTipo).pistas)
             return FFuente.Texto(*this, fila, grupo, index.column());
         return {};
     case Qt::BackgroundRole:
-        // The transit list: odd rows in the window colour, even rows shaded.
-        if (FTipo == TipoLista::Transitos && index.row() % 2 == 1)
+        // Odd rows in the window colour, even rows shaded.
+        if (DescripcionLista(FTipo).sombreado && index.row() % 2 == 1)
             return QBrush(FFuente.FondoAlterno());
         return {};
     case Qt::TextAlignmentRole:
-        if (FTipo == TipoLista::Transitos && index.column() >= 5 && index.column() <= 7)
+        if (DescripcionLista(FTipo).columnas.value(index.column()).derecha)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     default:

@@ -7,6 +7,7 @@
 
 #include "Comunes.h"
 #include "qbx_consultaestructurada.h"
+#include "qbx_tipolista.h"
 
 #include <QtCore/QAbstractItemModel>
 #include <QtCore/QHash>
@@ -20,8 +21,6 @@
 #include <vector>
 
 namespace qbx::mainwindow {
-
-enum class TipoLista;
 
 // One row: the record it owns and the few document values its texts need beyond the record.
 struct TFila {
@@ -41,6 +40,7 @@ struct TFila {
     int AnioId() const;
     int NroId() const;
     int Estatus() const;
+    TDateTime FechaAlta() const;
     const void* Registro() const;
 };
 

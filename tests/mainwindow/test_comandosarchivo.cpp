@@ -315,7 +315,7 @@ void TestComandosArchivo::exportaDeclaracion() {
     b.selecciona(TipoLista::Declaraciones, {clave});
     b.dialogos.archivoPdf(b.ruta(nombre));
 
-    b.comandos().Exporta(TOrigenArchivo::Declaraciones);
+    b.comandos().Exporta(TipoLista::Declaraciones);
 
     QCOMPARE(b.textos(), QStringList{kExito});
     // The proposal is made of the pre-printed number, which cannot name another folder.
@@ -364,7 +364,7 @@ void TestComandosArchivo::exportaVariasDeclaraciones() {
     b.selecciona(TipoLista::Declaraciones, {a, sinRegistro, c});
     b.dialogos.archivoPdf(b.ruta(QStringLiteral("lote.idf")));
 
-    b.comandos().Exporta(TOrigenArchivo::Declaraciones);
+    b.comandos().Exporta(TipoLista::Declaraciones);
 
     QCOMPARE(b.textos(), QStringList{kExito});
     QFile f(b.ruta(QStringLiteral("lote.idf")));
@@ -382,7 +382,7 @@ void TestComandosArchivo::exportaVariasDeclaraciones() {
     // Several rows and another format: only the first selected row in list order is written.
     b.cuadros.clear();
     b.dialogos.archivoPdf(b.ruta(QStringLiteral("uno.decjson")));
-    b.comandos().Exporta(TOrigenArchivo::Declaraciones);
+    b.comandos().Exporta(TipoLista::Declaraciones);
     QCOMPARE(b.textos(), QStringList{kExito});
     const TDatDec uno = TDatDec::FromJSON(leeJson(b.ruta(QStringLiteral("uno.decjson"))));
     QVERIFY(b.listas->DeclaracionSeleccionada());
@@ -424,7 +424,7 @@ void TestComandosArchivo::exportaRespuestaB2T() {
     b.selecciona(TipoLista::Declaraciones, {clave});
     b.dialogos.archivoPdf(b.ruta(QStringLiteral("elegido.B2T.xml")));
 
-    b.comandos().Exporta(TOrigenArchivo::Declaraciones);
+    b.comandos().Exporta(TipoLista::Declaraciones);
 
     QCOMPARE(b.textos(), QStringList{kExito});
     const QStringList archivos = b.archivos();
@@ -473,7 +473,7 @@ void TestComandosArchivo::exportaManifiesto() {
     if (estatus)
         b.cuadros.answer(conRegistro ? QMessageBox::Yes : QMessageBox::No);
 
-    b.comandos().Exporta(TOrigenArchivo::Manifiestos);
+    b.comandos().Exporta(TipoLista::Manifiestos);
 
     QCOMPARE(b.dialogos.archivosPropuestos(), QStringList{QStringLiteral("REF-EXT")});
     const QString ext = QFileInfo(nombre).suffix().toUpper();
@@ -523,7 +523,7 @@ void TestComandosArchivo::exportaDecValor() {
     b.selecciona(TipoLista::DecValor, {{fila->AnioId, fila->NroId}});
     b.dialogos.archivoPdf(b.ruta(nombre));
 
-    b.comandos().Exporta(TOrigenArchivo::DecValor);
+    b.comandos().Exporta(TipoLista::DecValor);
 
     QCOMPARE(b.textos(), QStringList{kExito});
     std::optional<TDecVal> leida;
@@ -572,7 +572,7 @@ void TestComandosArchivo::escrituraFallida() {
     b.selecciona(TipoLista::Declaraciones, claves);
     b.dialogos.archivoPdf(b.ruta(nombre));
 
-    b.comandos().Exporta(TOrigenArchivo::Declaraciones);
+    b.comandos().Exporta(TipoLista::Declaraciones);
 
     QVERIFY(!b.textos().isEmpty());
     QVERIFY2(b.textos().constLast().startsWith(QStringLiteral("ERROR|")), qPrintable(b.textos().join(u'\n')));
@@ -589,11 +589,11 @@ void TestComandosArchivo::sinSesionNiIndicador() {
     b.dialogos.archivoAbrir(b.ruta(QStringLiteral("a.idf")));
 
     G().SessionOK = false;
-    b.comandos().Exporta(TOrigenArchivo::Declaraciones);
+    b.comandos().Exporta(TipoLista::Declaraciones);
     G().SessionOK = true;
     b.ventana.indicador = true;
-    b.comandos().Exporta(TOrigenArchivo::Declaraciones);
-    b.comandos().Importa(TOrigenArchivo::Declaraciones);
+    b.comandos().Exporta(TipoLista::Declaraciones);
+    b.comandos().Importa(TipoLista::Declaraciones);
 
     QVERIFY(b.dialogos.archivosPropuestos().isEmpty());
     QVERIFY(b.dialogos.dialogosAbrir().isEmpty());
@@ -651,7 +651,7 @@ void TestComandosArchivo::importaDeclaracion() {
         b.cuadros.answer(mantieneImagenes ? QMessageBox::Yes : QMessageBox::No);
     b.dialogos.archivoAbrir(archivo);
     const double antes = qbx::fromQDateTime(QDateTime::currentDateTime());
-    b.comandos().Importa(TOrigenArchivo::Declaraciones);
+    b.comandos().Importa(TipoLista::Declaraciones);
 
     QCOMPARE(b.dialogos.dialogosAbrir(), QStringList{QStringLiteral("Selecione Archivo a Importar")});
     if (regimen.trimmed().isEmpty()) {
@@ -694,11 +694,11 @@ void TestComandosArchivo::importaVariasDeclaraciones() {
     b.carga();
     b.selecciona(TipoLista::Declaraciones, {a, c});
     b.dialogos.archivoPdf(b.ruta(QStringLiteral("lote.idf")));
-    b.comandos().Exporta(TOrigenArchivo::Declaraciones);
+    b.comandos().Exporta(TipoLista::Declaraciones);
     b.cuadros.clear();
 
     b.dialogos.archivoAbrir(b.ruta(QStringLiteral("lote.idf")));
-    b.comandos().Importa(TOrigenArchivo::Declaraciones);
+    b.comandos().Importa(TipoLista::Declaraciones);
 
     QVERIFY(b.textos().isEmpty());
     QCOMPARE(b.fabrica.abiertos(), 0);
@@ -732,7 +732,7 @@ void TestComandosArchivo::importaManifiesto() {
     b.carga();
     b.selecciona(TipoLista::Manifiestos, {origen});
     b.dialogos.archivoPdf(b.ruta(nombre));
-    b.comandos().Exporta(TOrigenArchivo::Manifiestos);
+    b.comandos().Exporta(TipoLista::Manifiestos);
     QCOMPARE(b.textos(), QStringList{kExito});
     b.cuadros.clear();
 
@@ -742,7 +742,7 @@ void TestComandosArchivo::importaManifiesto() {
     b.fabrica.guardado = {guardado, nuevo.first, nuevo.second};
     b.ventana.memo = QStringLiteral("ANTES");
     b.dialogos.archivoAbrir(b.ruta(nombre));
-    b.comandos().Importa(TOrigenArchivo::Manifiestos);
+    b.comandos().Importa(TipoLista::Manifiestos);
 
     QCOMPARE(b.textos().size(), json ? 1 : 0);
     QCOMPARE(b.fabrica.manifiestos.size(), 1);
@@ -785,7 +785,7 @@ void TestComandosArchivo::importaManifiestoConRegistros() {
     // Neither is stored: the question; Yes keeps both.
     b.cuadros.answer(QMessageBox::Yes);
     b.dialogos.archivoAbrir(archivo);
-    b.comandos().Importa(TOrigenArchivo::Manifiestos);
+    b.comandos().Importa(TipoLista::Manifiestos);
     QCOMPARE(b.textos(),
              QStringList{QStringLiteral("Confirmar|¿Desea importar información de registro/presentación?.")});
     QCOMPARE(b.fabrica.registros.constLast()->IdManifiesto, QStringLiteral("MAN-R"));
@@ -799,7 +799,7 @@ void TestComandosArchivo::importaManifiestoConRegistros() {
                                     QStringLiteral("P"), QStringLiteral("0")));
     b.cuadros.clear();
     b.dialogos.archivoAbrir(archivo);
-    b.comandos().Importa(TOrigenArchivo::Manifiestos);
+    b.comandos().Importa(TipoLista::Manifiestos);
     QVERIFY(b.textos().isEmpty());
     QVERIFY(!b.fabrica.registros.constLast());
     QVERIFY(!b.fabrica.presentaciones.constLast());
@@ -829,7 +829,7 @@ void TestComandosArchivo::importaDecValor() {
     if (json)
         b.cuadros.answer(mantiene ? QMessageBox::Yes : QMessageBox::No);
     b.dialogos.archivoAbrir(b.ruta(nombre));
-    b.comandos().Importa(TOrigenArchivo::DecValor);
+    b.comandos().Importa(TipoLista::DecValor);
 
     QCOMPARE(b.textos().size(), json ? 1 : 0);
     QCOMPARE(b.fabrica.decVals.size(), 1);
@@ -851,8 +851,7 @@ void TestComandosArchivo::archivoDanado_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("conMotivo"); // the reader shows its reason before the command's box
     const QByteArray basura("esto no es un documento", 23);
-    const int dec = int(TOrigenArchivo::Declaraciones), man = int(TOrigenArchivo::Manifiestos),
-              val = int(TOrigenArchivo::DecValor);
+    const int dec = int(TipoLista::Declaraciones), man = int(TipoLista::Manifiestos), val = int(TipoLista::DecValor);
     QByteArray idf;
     {
         QBuffer flujo(&idf);
@@ -889,7 +888,7 @@ void TestComandosArchivo::archivoDanado() {
     f.close();
     b.dialogos.archivoAbrir(b.ruta(nombre));
 
-    b.comandos().Importa(TOrigenArchivo(origen));
+    b.comandos().Importa(TipoLista(origen));
 
     const QStringList textos = b.textos();
     QVERIFY(!textos.isEmpty());
@@ -910,7 +909,7 @@ void TestComandosArchivo::manifiestoComoDeclaracion() {
 
     // The type chooser cancelled.
     b.dialogos.archivoAbrir(archivo);
-    b.comandos().Importa(TOrigenArchivo::Declaraciones);
+    b.comandos().Importa(TipoLista::Declaraciones);
     QCOMPARE(b.textos(), QStringList{kErrorImportar});
     QCOMPARE(b.fabrica.tiposPedidos, 1);
     QCOMPARE(b.fabrica.titulosPedidos, 0);
@@ -920,7 +919,7 @@ void TestComandosArchivo::manifiestoComoDeclaracion() {
     b.fabrica.regimen = QStringLiteral("4000");
     b.fabrica.aceptaTitulos = false;
     b.dialogos.archivoAbrir(archivo);
-    b.comandos().Importa(TOrigenArchivo::Declaraciones);
+    b.comandos().Importa(TipoLista::Declaraciones);
     QCOMPARE(b.textos(), QStringList{kErrorImportar});
     QCOMPARE(b.fabrica.titulosPedidos, 1);
     QCOMPARE(b.fabrica.abiertos(), 0);

@@ -14,8 +14,8 @@
 #include <QtWidgets/QWidget>
 
 using namespace qbx::disponibilidad;
+using qbx::TipoLista;
 
-Q_DECLARE_METATYPE(qbx::disponibilidad::TLista)
 Q_DECLARE_METATYPE(qbx::disponibilidad::TPaginaDec)
 Q_DECLARE_METATYPE(qbx::disponibilidad::TPaginaBarra)
 
@@ -307,23 +307,23 @@ void TestDisponibilidad::reinicios() {
 }
 
 void TestDisponibilidad::cuentaSeleccionados_data() {
-    QTest::addColumn<TLista>("lista");
+    QTest::addColumn<TipoLista>("lista");
     QTest::addColumn<QString>("seleccion");
     QTest::addColumn<int>("estatus");
     QTest::addColumn<bool>("mismo");
     QTest::addColumn<int>("cuenta");
-    QTest::newRow("todas del estatus") << TLista::Declaraciones << "0/1 0/1 0/2" << 0 << false << 3;
-    QTest::newRow("con un declarante") << TLista::Declaraciones << "0/1 0/1 0/2" << 0 << true << 2;
+    QTest::newRow("todas del estatus") << TipoLista::Declaraciones << "0/1 0/1 0/2" << 0 << false << 3;
+    QTest::newRow("con un declarante") << TipoLista::Declaraciones << "0/1 0/1 0/2" << 0 << true << 2;
     // The first selected row fixes the declarant even when its status is another.
-    QTest::newRow("la primera fija el declarante") << TLista::Declaraciones << "4/9 0/1 0/1" << 0 << true << 0;
-    QTest::newRow("manifiestos") << TLista::Manifiestos << "2/3" << 2 << true << 1;
-    QTest::newRow("valor: nunca") << TLista::DecValor << "0/0 0/0" << 0 << false << 0;
-    QTest::newRow("tránsitos: nunca") << TLista::Transitos << "0/0" << 0 << false << 0;
-    QTest::newRow("nada seleccionado") << TLista::Declaraciones << "" << 0 << true << 0;
+    QTest::newRow("la primera fija el declarante") << TipoLista::Declaraciones << "4/9 0/1 0/1" << 0 << true << 0;
+    QTest::newRow("manifiestos") << TipoLista::Manifiestos << "2/3" << 2 << true << 1;
+    QTest::newRow("valor: nunca") << TipoLista::DecValor << "0/0 0/0" << 0 << false << 0;
+    QTest::newRow("tránsitos: nunca") << TipoLista::Transitos << "0/0" << 0 << false << 0;
+    QTest::newRow("nada seleccionado") << TipoLista::Declaraciones << "" << 0 << true << 0;
 }
 
 void TestDisponibilidad::cuentaSeleccionados() {
-    QFETCH(TLista, lista);
+    QFETCH(TipoLista, lista);
     QFETCH(QString, seleccion);
     QFETCH(int, estatus);
     QFETCH(bool, mismo);
@@ -378,7 +378,7 @@ void TestDisponibilidad::variasDeclaraciones() {
     QFETCH(QString, esperado);
     QFETCH(QString, cara);
     TSituacionSeleccion s;
-    s.Lista = TLista::Declaraciones;
+    s.Lista = TipoLista::Declaraciones;
     s.PaginaDec = TPaginaDec::DatDec;
     s.Seleccionada = seleccionada;
     s.Seleccionadas = filas(seleccion);
@@ -392,7 +392,7 @@ void TestDisponibilidad::variasDeclaraciones() {
 }
 
 void TestDisponibilidad::seleccionPorLista_data() {
-    QTest::addColumn<TLista>("lista");
+    QTest::addColumn<TipoLista>("lista");
     QTest::addColumn<TPaginaDec>("pagina");
     QTest::addColumn<bool>("seleccionada");
     QTest::addColumn<bool>("conRegistro");
@@ -406,55 +406,56 @@ void TestDisponibilidad::seleccionPorLista_data() {
     const int sinVista = int(TAccionVista::Ninguna), carga = int(TAccionVista::Carga),
               forzada = int(TAccionVista::CargaForzada), limpiaVista = int(TAccionVista::Limpia);
 
-    QTest::newRow("una declaración validada") << TLista::Declaraciones << TPaginaDec::DatDec << true << true << "4/1"
+    QTest::newRow("una declaración validada") << TipoLista::Declaraciones << TPaginaDec::DatDec << true << true << "4/1"
                                               << "EE---"
                                               << "R" << muestra << carga;
-    QTest::newRow("fila sin registro: nada") << TLista::Declaraciones << TPaginaDec::DatDec << true << false << "4/1"
+    QTest::newRow("fila sin registro: nada") << TipoLista::Declaraciones << TPaginaDec::DatDec << true << false << "4/1"
                                              << "-----"
                                              << "-" << nada << sinVista;
     QTest::newRow("declaración en la página de valor: nada")
-        << TLista::Declaraciones << TPaginaDec::DecVal << true << true << "4/1"
+        << TipoLista::Declaraciones << TPaginaDec::DecVal << true << true << "4/1"
         << "-----"
         << "-" << nada << sinVista;
     QTest::newRow("queda una declaración: vista releída")
-        << TLista::Declaraciones << TPaginaDec::DatDec << false << true << "1/1"
+        << TipoLista::Declaraciones << TPaginaDec::DatDec << false << true << "1/1"
         << "ED---"
         << "A" << muestra << forzada;
     QTest::newRow("quitada en la página de valor: también")
-        << TLista::Declaraciones << TPaginaDec::DecVal << false << true << "0/1"
+        << TipoLista::Declaraciones << TPaginaDec::DecVal << false << true << "0/1"
         << "DE---"
         << "R" << muestra << forzada;
-    QTest::newRow("no queda ninguna declaración") << TLista::Declaraciones << TPaginaDec::DatDec << false << true << ""
-                                                  << "DD---"
-                                                  << "R" << limpia << limpiaVista;
-    QTest::newRow("valor registrada") << TLista::DecValor << TPaginaDec::DecVal << true << true << "1/0"
+    QTest::newRow("no queda ninguna declaración")
+        << TipoLista::Declaraciones << TPaginaDec::DatDec << false << true << ""
+        << "DD---"
+        << "R" << limpia << limpiaVista;
+    QTest::newRow("valor registrada") << TipoLista::DecValor << TPaginaDec::DecVal << true << true << "1/0"
                                       << "-D---"
                                       << "-" << muestra << carga;
     QTest::newRow("valor en la página de declaraciones: nada")
-        << TLista::DecValor << TPaginaDec::DatDec << true << true << "1/0"
+        << TipoLista::DecValor << TPaginaDec::DatDec << true << true << "1/0"
         << "-----"
         << "-" << nada << sinVista;
-    QTest::newRow("valor quitada: nada") << TLista::DecValor << TPaginaDec::DecVal << false << true << ""
+    QTest::newRow("valor quitada: nada") << TipoLista::DecValor << TPaginaDec::DecVal << false << true << ""
                                          << "-----"
                                          << "-" << nada << sinVista;
-    QTest::newRow("un manifiesto registrado") << TLista::Manifiestos << TPaginaDec::DatDec << true << true << "1/1"
+    QTest::newRow("un manifiesto registrado") << TipoLista::Manifiestos << TPaginaDec::DatDec << true << true << "1/1"
                                               << "--DEE"
                                               << "-" << muestra << carga;
     // Taking a row out with one left: delete and register off first, then that row's own rules.
     QTest::newRow("queda un manifiesto de estatus sin reglas")
-        << TLista::Manifiestos << TPaginaDec::DatDec << false << true << "4/1"
+        << TipoLista::Manifiestos << TPaginaDec::DatDec << false << true << "4/1"
         << "--DDE"
         << "-" << muestra << carga;
-    QTest::newRow("no queda ningún manifiesto") << TLista::Manifiestos << TPaginaDec::DatDec << false << true << ""
+    QTest::newRow("no queda ningún manifiesto") << TipoLista::Manifiestos << TPaginaDec::DatDec << false << true << ""
                                                 << "--DDD"
                                                 << "-" << limpia << limpiaVista;
-    QTest::newRow("tránsito: sin comandos") << TLista::Transitos << TPaginaDec::DatDec << true << true << "0/0"
+    QTest::newRow("tránsito: sin comandos") << TipoLista::Transitos << TPaginaDec::DatDec << true << true << "0/0"
                                             << "-----"
                                             << "-" << muestra << carga;
 }
 
 void TestDisponibilidad::seleccionPorLista() {
-    QFETCH(TLista, lista);
+    QFETCH(TipoLista, lista);
     QFETCH(TPaginaDec, pagina);
     QFETCH(bool, seleccionada);
     QFETCH(bool, conRegistro);
@@ -479,28 +480,28 @@ void TestDisponibilidad::seleccionPorLista() {
 }
 
 void TestDisponibilidad::filaLateral_data() {
-    QTest::addColumn<TLista>("lista");
+    QTest::addColumn<TipoLista>("lista");
     QTest::addColumn<bool>("agrupar");
     QTest::addColumn<bool>("porUsuario");
     QTest::addColumn<bool>("visible");
     QTest::addColumn<QString>("esperado"); // empty: the side list is left alone
-    QTest::newRow("por importador") << TLista::Declaraciones << true << false << true << "RTN-7";
-    QTest::newRow("por usuario") << TLista::Declaraciones << true << true << true << "usuario7";
-    QTest::newRow("panel oculto") << TLista::Declaraciones << true << false << false << "";
-    QTest::newRow("sin agrupar") << TLista::Declaraciones << false << false << true << "";
-    QTest::newRow("valor: siempre por importador") << TLista::DecValor << true << true << true << "RTN-7";
+    QTest::newRow("por importador") << TipoLista::Declaraciones << true << false << true << "RTN-7";
+    QTest::newRow("por usuario") << TipoLista::Declaraciones << true << true << true << "usuario7";
+    QTest::newRow("panel oculto") << TipoLista::Declaraciones << true << false << false << "";
+    QTest::newRow("sin agrupar") << TipoLista::Declaraciones << false << false << true << "";
+    QTest::newRow("valor: siempre por importador") << TipoLista::DecValor << true << true << true << "RTN-7";
 }
 
 // Grouped lists: the side list follows the single selected row.
 void TestDisponibilidad::filaLateral() {
-    QFETCH(TLista, lista);
+    QFETCH(TipoLista, lista);
     QFETCH(bool, agrupar);
     QFETCH(bool, porUsuario);
     QFETCH(bool, visible);
     QFETCH(QString, esperado);
     TSituacionSeleccion s;
     s.Lista = lista;
-    s.PaginaDec = lista == TLista::DecValor ? TPaginaDec::DecVal : TPaginaDec::DatDec;
+    s.PaginaDec = lista == TipoLista::DecValor ? TPaginaDec::DecVal : TPaginaDec::DatDec;
     s.Seleccionadas = filas("0/7");
     s.AgruparDatos = agrupar;
     s.AgruparUsuarioWin = porUsuario;
@@ -509,7 +510,7 @@ void TestDisponibilidad::filaLateral() {
     QCOMPARE(r.FilaLateral.value_or(QString()), esperado);
     // Never for a batch.
     s.Seleccionadas = filas("0/7 0/7");
-    if (lista == TLista::Declaraciones)
+    if (lista == TipoLista::Declaraciones)
         QVERIFY(!SeleccionCambia(s).FilaLateral);
 }
 

@@ -9,6 +9,7 @@
 #include "localdb_fixture.h"
 #include "pluvexdec_fixture.h"
 #include "qbx_datetime.h"
+#include "qbx_descripcionlistas.h"
 #include "qbx_listas.h"
 #include "qbx_modelolista.h"
 #include "qbx_rec_declaracion.h"
@@ -241,6 +242,8 @@ private slots:
     void conteosTrasLaPrimeraPantalla_data();
     void conteosTrasLaPrimeraPantalla();
     void gruposAntesDeLosConteos();
+    void descripciones_data();
+    void descripciones();
 
 private:
     TdmGlobales& G() { return qbxtest::globalesDePrueba(); }
@@ -1070,6 +1073,49 @@ void TestListas::gruposAntesDeLosConteos() {
     QCOMPARE(grupos.value(uno), QList<int>({3}));
     QCOMPARE(grupos.value(dos), QList<int>({2}));
     QCOMPARE(m.CantidadFilas(), 3);
+}
+
+// Each list's description holds together: a list read from the store reads every column its
+// pages are ordered, aged or grouped by (a page's cursor is taken from the row read), its
+// statement selects from the list's own table, and every view column has a caption and a text.
+void TestListas::descripciones_data() {
+    QTest::addColumn<int>("lista");
+    for (TipoLista t : kListas)
+        QTest::newRow(DescripcionLista(t).nombre) << int(t);
+}
+
+void TestListas::descripciones() {
+    QFETCH(int, lista);
+    const auto t = TipoLista(lista);
+    const TDescripcionLista& d = DescripcionLista(t);
+    QCOMPARE(d.tipo, t);
+    QVERIFY(!d.columnas.isEmpty());
+    QStringList titulos;
+    for (const TColumnaLista& c : d.columnas) {
+        QVERIFY(c.texto);
+        QVERIFY(!QString::fromUtf8(c.titulo).isEmpty());
+        titulos << QString::fromUtf8(c.titulo);
+    }
+    Listas l;
+    l.crea(kAna, 10);
+    QCOMPARE(l.listas->Modelo(t)->columnCount(), int(d.columnas.size()));
+    QCOMPARE(l.listas->AnchosColumnas(t).size(), d.columnas.size());
+    QCOMPARE(TListasPrincipales::ColumnasLista(t), d.columnasSql);
+    if (!d.lee) {
+        QVERIFY(d.columnasSql.isEmpty());
+        return;
+    }
+    QCOMPARE(TListasPrincipales::SeleccionLista(t).Tabla(), QString::fromLatin1(d.tabla));
+    QVERIFY(d.columnasSql.contains(QString::fromLatin1(d.columnaFecha)));
+    if (d.columnaImportador)
+        QVERIFY(d.columnasSql.contains(QString::fromLatin1(d.columnaImportador)));
+    for (int c = 0; c < d.columnas.size(); ++c) {
+        const QString campo = TListasPrincipales::CampoOrden(t, c);
+        if (!campo.isEmpty())
+            QVERIFY2(d.columnasSql.contains(campo), qPrintable(titulos[c] + QStringLiteral(": ") + campo));
+    }
+    QCOMPARE(TListasPrincipales::CampoOrden(t, -1), QString());
+    QCOMPARE(TListasPrincipales::CampoOrden(t, int(d.columnas.size())), QString());
 }
 
 #include "test_listas.moc"

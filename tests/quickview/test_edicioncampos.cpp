@@ -21,6 +21,7 @@
 #include <QtWidgets/QPushButton>
 
 using namespace qbx::vistarapida;
+using qbx::TipoLista;
 using qbxtest::alAbrirse;
 using qbxtest::PluvexDecFixture;
 using qbxtest::PluvexManFixture;
@@ -505,11 +506,11 @@ void TestEdicionCampos::nadaCambiaSinDescriptorNiAlCancelar() {
 void TestEdicionCampos::notas_data() {
     QTest::addColumn<int>("pagina");
     QTest::addColumn<bool>("desdeElMemo"); // else from its caption panel
-    QTest::newRow("declaración, desde el memo") << int(TPaginaNotas::Declaraciones) << true;
-    QTest::newRow("declaración, desde el panel") << int(TPaginaNotas::Declaraciones) << false;
-    QTest::newRow("declaración de valor") << int(TPaginaNotas::DeclaracionesValor) << true;
-    QTest::newRow("manifiesto, desde el memo") << int(TPaginaNotas::Manifiestos) << true;
-    QTest::newRow("manifiesto, desde el panel") << int(TPaginaNotas::Manifiestos) << false;
+    QTest::newRow("declaración, desde el memo") << int(TipoLista::Declaraciones) << true;
+    QTest::newRow("declaración, desde el panel") << int(TipoLista::Declaraciones) << false;
+    QTest::newRow("declaración de valor") << int(TipoLista::DecValor) << true;
+    QTest::newRow("manifiesto, desde el memo") << int(TipoLista::Manifiestos) << true;
+    QTest::newRow("manifiesto, desde el panel") << int(TipoLista::Manifiestos) << false;
 }
 
 // The notes dialog starts with the memo's notes (empty from the panel), types capitals, and on OK
@@ -538,7 +539,7 @@ void TestEdicionCampos::notas() {
     filaMan.Observaciones = QStringLiteral("NOTAS ANTERIORES");
 
     TSituacionNotas s;
-    s.Pagina = TPaginaNotas(pagina);
+    s.Pagina = TipoLista(pagina);
     s.Declaracion = &filaDec;
     s.DeclaracionValor = &filaDecVal;
     s.Manifiesto = &filaMan;
@@ -561,22 +562,22 @@ void TestEdicionCampos::notas() {
     const QString esperado = QStringLiteral("REVISAR PESO, AÑO 2025");
     QCOMPARE(texto, std::optional<QString>(esperado));
 
-    switch (s.Pagina) {
-    case TPaginaNotas::Declaraciones:
+    switch (*s.Pagina) {
+    case TipoLista::Declaraciones:
         QCOMPARE(filaDec.Observaciones, esperado);
         QCOMPARE(d.f.consulta(QStringLiteral("SELECT OBSERVACIONES FROM DATDEC WHERE %1").arg(d.version(kCero))),
                  esperado);
         QCOMPARE(d.f.consulta(QStringLiteral("SELECT OBSERVACIONES FROM DATDEC WHERE %1").arg(d.version(kCopia))),
                  copia);
         break;
-    case TPaginaNotas::DeclaracionesValor:
+    case TipoLista::DecValor:
         QCOMPARE(filaDecVal.Observaciones, esperado);
         QCOMPARE(d.f.consulta(QStringLiteral("SELECT OBSERVACIONES FROM DECVAL WHERE ANIOID = %1 AND NROID = %2")
                                   .arg(decVal->AnioId)
                                   .arg(decVal->NroId)),
                  esperado);
         break;
-    case TPaginaNotas::Manifiestos:
+    case TipoLista::Manifiestos:
         QCOMPARE(filaMan.Observaciones, esperado);
         QCOMPARE(m.consulta(QStringLiteral("SELECT OBSERVACIONES FROM DATMAN WHERE ANIOID = %1 AND NROID = %2 AND "
                                            "IDSOLICITUD = '0'")
@@ -584,7 +585,7 @@ void TestEdicionCampos::notas() {
                                 .arg(man->NroId)),
                  esperado);
         break;
-    case TPaginaNotas::Otra:
+    case TipoLista::Transitos:
         break;
     }
     // Only the page's own row changed.
@@ -601,11 +602,13 @@ void TestEdicionCampos::notasSinFilaSeleccionada() {
     TSituacionNotas s;
     s.Dec = d.f.dec.get();
     s.Declaracion = &filaDec; // selected on the DUCA list, but another page is active
-    s.Pagina = TPaginaNotas::Manifiestos;
+    s.Pagina = TipoLista::Manifiestos;
     QVERIFY(!EditaNotas(nullptr, s));
-    s.Pagina = TPaginaNotas::DeclaracionesValor;
+    s.Pagina = TipoLista::DecValor;
     QVERIFY(!EditaNotas(nullptr, s));
-    s.Pagina = TPaginaNotas::Otra;
+    s.Pagina = TipoLista::Transitos; // the transit page has no notes
+    QVERIFY(!EditaNotas(nullptr, s));
+    s.Pagina = std::nullopt;
     QVERIFY(!EditaNotas(nullptr, s));
     QCOMPARE(abiertos, 0);
     QCOMPARE(filaDec.Observaciones, QString());

@@ -20,6 +20,7 @@
 #include <memory>
 
 using namespace qbx::vistarapida;
+using qbx::TipoLista;
 
 namespace {
 
@@ -465,8 +466,8 @@ void TestVistaRapida::despacho_data() {
     QTest::addColumn<int>("resultado");
     QTest::addColumn<QString>("primerCampo"); // the first caption after the call
 
-    const int dec = int(TPaginaVistaRapida::Declaraciones);
-    const int man = int(TPaginaVistaRapida::Manifiestos);
+    const int dec = int(TipoLista::Declaraciones);
+    const int man = int(TipoLista::Manifiestos);
     const int cargada = int(TCargaNodo::Cargada), vaciada = int(TCargaNodo::Vaciada),
               igual = int(TCargaNodo::SinCambio);
     QTest::newRow("document") << dec << 17 << true << cargada << QStringLiteral("Cod. de documento");
@@ -496,7 +497,7 @@ void TestVistaRapida::despacho() {
     TListaCampos lista;
     AgregaCampo(lista, QStringLiteral("ANTES"), QStringLiteral("x"));
     TContextoNodo c;
-    c.Pagina = TPaginaVistaRapida(pagina);
+    c.Pagina = TipoLista(pagina);
     c.DatDec = conDeclaracion ? &d : nullptr;
     const TDefDatDec reglas;
     c.DefDatDec = &reglas;
