@@ -95,7 +95,7 @@ QString escenarioAceptado(const QString& raiz) {
 }
 
 struct VentanaBanco : IVentanaListas, IVentanaComandosDec {
-    QWidget* raiz = nullptr;
+    qbx::disponibilidad::TTablaComandos tabla;
     bool IndicadorActivo() const override { return false; }
     qbx::disponibilidad::TPaginaDec PaginaDeclaraciones() const override {
         return qbx::disponibilidad::TPaginaDec::DatDec;
@@ -108,7 +108,7 @@ struct VentanaBanco : IVentanaListas, IVentanaComandosDec {
     void SueltaFila(TipoLista) override {}
     void LimpiaVistaRapida() override {}
     void AplicaComandos(const qbx::disponibilidad::TEstadoComandos& e) override {
-        qbx::disponibilidad::AplicaEstado(raiz, e);
+        qbx::disponibilidad::AplicaEstado(tabla, e);
     }
     bool PaginaDatDecActiva() const override { return true; }
     void HabilitaBotonesDeclaraciones(TItemListaDec*) override {}
@@ -156,9 +156,12 @@ int main(int argc, char** argv) {
 
     VentanaBanco ventana;
     QWidget raiz;
-    ventana.raiz = &raiz;
-    for (const char* nombre : {"btnRegDec", "btnSolCanal", "btnDelDec"})
-        (new QToolButton(&raiz))->setObjectName(QString::fromLatin1(nombre));
+    using qbx::disponibilidad::TComando;
+    for (const TComando comando : {TComando::btnRegDec, TComando::btnSolCanal, TComando::btnDelDec}) {
+        auto* boton = new QToolButton(&raiz);
+        boton->setObjectName(qbx::disponibilidad::NombreComando(comando));
+        ventana.tabla.Pon(comando, boton);
+    }
     EntornoListas el;
     el.globales = &g;
     el.dat = bd.dat.get();
