@@ -471,12 +471,19 @@ void TdmReferencias::LecturaCatalogo::olvidaRespuestas() {
 }
 
 void TdmReferencias::olvidaRespuestas() {
+    bool guardada = false;
     {
         QMutexLocker lock(&m_mutex);
         auto it = m_conexiones.find(QThread::currentThread());
-        if (it != m_conexiones.end() && it->transaccion)
+        if (it != m_conexiones.end() && it->transaccion) {
             it->escribio = true;
+            guardada = it->guardada;
+        }
     }
+    // A statement made before the kept transaction began joined it when it ran: what it wrote is
+    // committed now, as it would have been on its own.
+    if (guardada)
+        terminaGuardada();
     // A write outside any transaction of the module commits at once.
     cuentaEscritura();
     if (LecturaCatalogo* lectura = lecturaActiva())
