@@ -104,8 +104,8 @@ public:
         entorno_ = QProcessEnvironment::systemEnvironment();
         entorno_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         for (const auto& [variable, carpeta] :
-             {std::pair{"QBX_MACHINE_DIR", "maquina"}, std::pair{"HOME", "home"}, std::pair{"XDG_CONFIG_HOME", "config"},
-              std::pair{"XDG_RUNTIME_DIR", "run"}}) {
+             {std::pair{"QBX_MACHINE_DIR", "maquina"}, std::pair{"HOME", "home"},
+              std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_RUNTIME_DIR", "run"}}) {
             const QString ruta = dir_.path() + QLatin1Char('/') + QLatin1String(carpeta);
             // The program makes the machine folder itself, with the permissions it checks.
             if (qstrcmp(variable, "QBX_MACHINE_DIR") != 0)
@@ -184,9 +184,9 @@ Serie mide(const Instalacion& instalacion, const QStringList& argumentos, int co
         return serie;
     std::printf("%-32s runs %2zu  start -> shown: median %7.1f ms (min %7.1f, max %7.1f)  main() -> shown %7.1f ms"
                 "  closed -> ended %7.1f ms\n",
-                titulo, serie.inicio.size(), serie.mediana(), *std::min_element(serie.inicio.begin(), serie.inicio.end()),
-                *std::max_element(serie.inicio.begin(), serie.inicio.end()), mediana(serie.enMain),
-                mediana(serie.fin));
+                titulo, serie.inicio.size(), serie.mediana(),
+                *std::min_element(serie.inicio.begin(), serie.inicio.end()),
+                *std::max_element(serie.inicio.begin(), serie.inicio.end()), mediana(serie.enMain), mediana(serie.fin));
     std::fflush(stdout);
     return serie;
 }
