@@ -7,14 +7,16 @@
 // user ids set, so that no options dialog or about box waits for a clerk, and databases made by one
 // untimed first run. The bare runs show one QWidget under the same application object and
 // environment. The parent measures from the moment it starts the process to the line the child
-// prints when its window is shown, and from that line to the end of the process (the child closes
-// its window at once, as a user would).
+// prints when its window is shown; the child then closes its window once the first load of the
+// lists has ended, as a clerk would, and the parent measures from that line to the end of the
+// process.
 //
 // The first series runs without the splash window's pauses (what the start-up itself costs); the
 // last one with them (what a clerk sees).
 //
 // Run: build/default/bench/bench_startup [runs]
 
+#include "frm_Main.h"
 #include "qbx_programa.h"
 #include "qbx_registry.h"
 
@@ -42,8 +44,8 @@ void nombraAplicacion() {
     QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
 }
 
-void avisaMostrada(const QElapsedTimer& desdeMain) {
-    std::printf("MOSTRADA %lld\n", static_cast<long long>(desdeMain.elapsed()));
+void avisa(const char* que, const QElapsedTimer& desdeMain) {
+    std::printf("%s %lld\n", que, static_cast<long long>(desdeMain.elapsed()));
     std::fflush(stdout);
 }
 
@@ -57,8 +59,17 @@ int corridaPrograma(int argc, char** argv, const QElapsedTimer& desdeMain, int p
     // No other copy can be running under this name, so nobody else's program is ever ended.
     opciones.instancia.exeName = QStringLiteral("bench_startup_sin_copias");
     opciones.alMostrarVentanaPrincipal = [&desdeMain](QWidget* ventana) {
-        avisaMostrada(desdeMain);
-        ventana->close();
+        avisa("MOSTRADA", desdeMain);
+        // A clerk closes the window once the lists are there; the first load runs in the
+        // background and the program's end would wait for it.
+        auto* principal = qobject_cast<TfrmMain*>(ventana);
+        QObject::connect(
+            principal, &TfrmMain::cargaTerminada, ventana,
+            [&desdeMain, ventana] {
+                avisa("CERRADA", desdeMain);
+                ventana->close();
+            },
+            Qt::SingleShotConnection);
     };
     return qbx::app::EjecutaPrograma(app, opciones);
 }
@@ -71,7 +82,8 @@ int corridaDesnuda(int argc, char** argv, const QElapsedTimer& desdeMain) {
     ventana.resize(800, 600);
     ventana.show();
     QTimer::singleShot(0, &ventana, [&] {
-        avisaMostrada(desdeMain);
+        avisa("MOSTRADA", desdeMain);
+        avisa("CERRADA", desdeMain);
         ventana.close();
     });
     return app.exec();
@@ -94,7 +106,8 @@ int preparaInstalacion() {
 struct Medida {
     double desdeInicio = 0; // ms, process start -> window shown, measured by the parent
     double desdeMain = 0;   // ms, main() -> window shown, measured by the child
-    double hastaFin = 0;    // ms, window shown (and closed) -> process ended, measured by the parent
+    double cargada = 0;     // ms, window shown -> first load ended and window closed, measured by the child
+    double hastaFin = 0;    // ms, window closed -> process ended, measured by the parent
 };
 
 // One installation: its folders, the environment every run in it gets.
@@ -127,14 +140,16 @@ public:
         reloj.start();
         hijo.start(QCoreApplication::applicationFilePath(), argumentos);
         bool vista = medida == nullptr;
-        qint64 mostrada = 0;
+        qint64 cerrada = 0;
         while (!vista && hijo.waitForReadyRead(kEsperaMaximaMs)) {
             while (hijo.canReadLine()) {
                 const QByteArray linea = hijo.readLine().trimmed();
                 if (linea.startsWith("MOSTRADA ")) {
-                    mostrada = reloj.nsecsElapsed();
-                    medida->desdeInicio = static_cast<double>(mostrada) / 1e6;
+                    medida->desdeInicio = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
                     medida->desdeMain = linea.mid(9).toDouble();
+                } else if (linea.startsWith("CERRADA ")) {
+                    cerrada = reloj.nsecsElapsed();
+                    medida->cargada = linea.mid(8).toDouble() - medida->desdeMain;
                     vista = true;
                 }
             }
@@ -146,7 +161,7 @@ public:
             return false;
         }
         if (medida)
-            medida->hastaFin = static_cast<double>(reloj.nsecsElapsed() - mostrada) / 1e6;
+            medida->hastaFin = static_cast<double>(reloj.nsecsElapsed() - cerrada) / 1e6;
         return hijo.exitStatus() == QProcess::NormalExit && hijo.exitCode() == 0;
     }
 
@@ -164,7 +179,7 @@ double mediana(std::vector<double> v) {
 }
 
 struct Serie {
-    std::vector<double> inicio, enMain, fin;
+    std::vector<double> inicio, enMain, carga, fin;
     double mediana() const { return ::mediana(inicio); }
 };
 
@@ -178,15 +193,17 @@ Serie mide(const Instalacion& instalacion, const QStringList& argumentos, int co
         }
         serie.inicio.push_back(m.desdeInicio);
         serie.enMain.push_back(m.desdeMain);
+        serie.carga.push_back(m.cargada);
         serie.fin.push_back(m.hastaFin);
     }
     if (serie.inicio.empty())
         return serie;
-    std::printf("%-32s runs %2zu  start -> shown: median %7.1f ms (min %7.1f, max %7.1f)  main() -> shown %7.1f ms"
-                "  closed -> ended %7.1f ms\n",
+    std::printf("%-32s runs %2zu  start -> shown: median %7.1f ms (min %7.1f, max %7.1f), from main() %7.1f ms\n",
                 titulo, serie.inicio.size(), serie.mediana(),
                 *std::min_element(serie.inicio.begin(), serie.inicio.end()),
-                *std::max_element(serie.inicio.begin(), serie.inicio.end()), mediana(serie.enMain), mediana(serie.fin));
+                *std::max_element(serie.inicio.begin(), serie.inicio.end()), mediana(serie.enMain));
+    std::printf("%-32s          shown -> first load ended %7.1f ms, then closed -> process ended %7.1f ms\n", "",
+                mediana(serie.carga), mediana(serie.fin));
     std::fflush(stdout);
     return serie;
 }
