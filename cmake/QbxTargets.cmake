@@ -66,8 +66,11 @@ endfunction()
 # The tests' precompiled header (tests/support/qbx_test_pch.h) is built once and shared by every test.
 # The compiler takes it only where the test's Qt defines match the ones it was built with (a test of
 # the widgets); any other test reads the header as text, as if the tests included it themselves.
-# Every test names the same build folder to QtTest so that its defines match.
+# Every test names the same build folder to QtTest, and drops the source folder QtTest passes (read
+# only by QFINDTESTDATA, which the tests do not use: they find their files through QBX_TEST_DATA), so
+# that its defines match.
 set(QBX_TEST_BUILDDIR ${PROJECT_BINARY_DIR}/tests)
+set(QBX_TEST_PCH_OPTIONS -UQT_TESTCASE_SOURCEDIR)
 
 # qbx_uses_widgets(out libs...): whether any of the libraries brings Qt Widgets, directly or through
 # the libraries it links.
@@ -104,7 +107,7 @@ function(qbx_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test qbx_testsupport ${ARG_LIBS})
-  target_compile_options(${name} PRIVATE ${QBX_WARNINGS})
+  target_compile_options(${name} PRIVATE ${QBX_WARNINGS} ${QBX_TEST_PCH_OPTIONS})
   target_compile_definitions(${name} PRIVATE QBX_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
   set_target_properties(${name} PROPERTIES QT_TESTCASE_BUILDDIR ${QBX_TEST_BUILDDIR})
   qbx_uses_widgets(widgets ${ARG_LIBS})
