@@ -5,12 +5,13 @@ if(QBX_WERROR)
   list(APPEND QBX_WARNINGS -Werror)
 endif()
 
-# qbx_library(name SOURCES ... [DEPS ...] [PCH ...] [NO_UNITY ...])
+# qbx_library(name [UNITY] SOURCES ... [DEPS ...] [PCH ...] [NO_UNITY ...])
 # Sources are relative to the calling folder, which (with any INCLUDES folders) is on the include path.
-# NO_UNITY names the sources compiled on their own, outside the batches: those whose file-local names
-# (anonymous namespace, static) repeat names of another source of the library.
+# UNITY compiles the sources in batches (with QBX_UNITY on); NO_UNITY names the sources compiled on
+# their own, outside the batches: those whose file-local names (anonymous namespace, static) repeat
+# names of another source of the library.
 function(qbx_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PCH;INCLUDES;NO_UNITY" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "" "SOURCES;DEPS;PCH;INCLUDES;NO_UNITY" ${ARGN})
   list(TRANSFORM ARG_INCLUDES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
   if(NOT ARG_SOURCES)
     # A layer with no code yet still exists as a target, so the layering holds from the start.
@@ -23,7 +24,7 @@ function(qbx_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_INCLUDES})
   target_compile_options(${name} PRIVATE ${QBX_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  if(QBX_UNITY)
+  if(QBX_UNITY AND ARG_UNITY)
     # Sources compiled a batch at a time read the Qt headers once per batch instead of once per
     # source. A source that cannot share a batch is marked SKIP_UNITY_BUILD_INCLUSION beside it.
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QBX_UNITY_BATCH})
@@ -107,11 +108,12 @@ function(qbx_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test qbx_testsupport ${ARG_LIBS})
-  target_compile_options(${name} PRIVATE ${QBX_WARNINGS} ${QBX_TEST_PCH_OPTIONS})
+  target_compile_options(${name} PRIVATE ${QBX_WARNINGS})
   target_compile_definitions(${name} PRIVATE QBX_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
-  set_target_properties(${name} PROPERTIES QT_TESTCASE_BUILDDIR ${QBX_TEST_BUILDDIR})
   qbx_uses_widgets(widgets ${ARG_LIBS})
   if(widgets)
+    set_target_properties(${name} PROPERTIES QT_TESTCASE_BUILDDIR ${QBX_TEST_BUILDDIR})
+    target_compile_options(${name} PRIVATE ${QBX_TEST_PCH_OPTIONS})
     target_precompile_headers(${name} REUSE_FROM qbx_test_pch)
   endif()
   add_test(NAME ${name} COMMAND ${name})
