@@ -5,10 +5,13 @@ if(QBX_WERROR)
   list(APPEND QBX_WARNINGS -Werror)
 endif()
 
-# qbx_library(name SOURCES ... [DEPS ...] [PCH ...])
+# qbx_library(name [UNITY] SOURCES ... [DEPS ...] [PCH ...] [NO_UNITY ...])
 # Sources are relative to the calling folder, which (with any INCLUDES folders) is on the include path.
+# UNITY compiles the sources in batches (with QBX_UNITY on); NO_UNITY names the sources compiled on
+# their own, outside the batches: those whose file-local names (anonymous namespace, static) repeat
+# names of another source of the library.
 function(qbx_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PCH;INCLUDES" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "" "SOURCES;DEPS;PCH;INCLUDES;NO_UNITY" ${ARGN})
   list(TRANSFORM ARG_INCLUDES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
   if(NOT ARG_SOURCES)
     # A layer with no code yet still exists as a target, so the layering holds from the start.
@@ -21,6 +24,19 @@ function(qbx_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_INCLUDES})
   target_compile_options(${name} PRIVATE ${QBX_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  if(QBX_UNITY AND ARG_UNITY)
+    # Sources compiled a batch at a time read the Qt headers once per batch instead of once per
+    # source. A source that cannot share a batch is marked SKIP_UNITY_BUILD_INCLUSION beside it.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QBX_UNITY_BATCH})
+    if(ARG_NO_UNITY)
+      set_source_files_properties(${ARG_NO_UNITY} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # In a batch every source is read as an included file, where GCC takes a class that holds a
+      # type of the source's own anonymous namespace for one shared between sources.
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
   # A precompiled header pays for itself only over several translation units.
   set(units ${ARG_SOURCES})
   list(FILTER units INCLUDE REGEX "\\.cpp$")
@@ -48,6 +64,44 @@ function(qbx_test_library name)
   target_compile_definitions(${name} PRIVATE QBX_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
 endfunction()
 
+# The tests' precompiled header (tests/support/qbx_test_pch.h) is built once and shared by every test.
+# The compiler takes it only where the test's Qt defines match the ones it was built with (a test of
+# the widgets); any other test reads the header as text, as if the tests included it themselves.
+# Every test names the same build folder to QtTest, and drops the source folder QtTest passes (read
+# only by QFINDTESTDATA, which the tests do not use: they find their files through QBX_TEST_DATA), so
+# that its defines match.
+set(QBX_TEST_BUILDDIR ${PROJECT_BINARY_DIR}/tests)
+set(QBX_TEST_PCH_OPTIONS -UQT_TESTCASE_SOURCEDIR)
+
+# qbx_uses_widgets(out libs...): whether any of the libraries brings Qt Widgets, directly or through
+# the libraries it links.
+function(qbx_uses_widgets out)
+  set(seen)
+  set(todo ${ARGN})
+  set(found FALSE)
+  while(todo)
+    list(POP_FRONT todo lib)
+    if(lib IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${lib})
+    if(lib STREQUAL "Qt6::Widgets")
+      set(found TRUE)
+      break()
+    endif()
+    if(TARGET ${lib})
+      # Only what a library passes on to the programs that compile against it; a library that
+      # merely links a module (LINK_ONLY) does not pass on its defines.
+      get_target_property(deps ${lib} INTERFACE_LINK_LIBRARIES)
+      if(deps)
+        list(FILTER deps EXCLUDE REGEX "^\\$<LINK_ONLY:")
+        list(APPEND todo ${deps})
+      endif()
+    endif()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # qbx_test(name SOURCES ... LIBS ... [TIMEOUT seconds])
 # Every test runs headless and never touches the user's real settings.
 function(qbx_test name)
@@ -56,6 +110,12 @@ function(qbx_test name)
   target_link_libraries(${name} PRIVATE Qt6::Test qbx_testsupport ${ARG_LIBS})
   target_compile_options(${name} PRIVATE ${QBX_WARNINGS})
   target_compile_definitions(${name} PRIVATE QBX_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  qbx_uses_widgets(widgets ${ARG_LIBS})
+  if(widgets)
+    set_target_properties(${name} PROPERTIES QT_TESTCASE_BUILDDIR ${QBX_TEST_BUILDDIR})
+    target_compile_options(${name} PRIVATE ${QBX_TEST_PCH_OPTIONS})
+    target_precompile_headers(${name} REUSE_FROM qbx_test_pch)
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
