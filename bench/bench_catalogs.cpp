@@ -1,7 +1,9 @@
 // What reading the catalog costs against memory: the local liquidation of a 1,000-item
 // declaration and 10,000 code lookups against an embedded catalog, the lookups both one by one
-// (each in a transaction of its own) and as a batch in one read session, then the same work
-// answered from memory. Prints the times and the ratios; run on demand.
+// (outside any session, as a dialog makes them field by field) and as a batch in one read
+// session, then the same work answered from memory. Lone lookups share the read transaction the
+// module keeps until its thread's event loop turns; what a turn costs (a lookup alone in its
+// event) is printed too. Prints the times and the ratios; run on demand.
 
 #include "Referencias_Ajustes.h"
 #include "Referencias_Liquidacion.h"
@@ -185,6 +187,8 @@ struct Tiempos {
     double liquidacion = 0;
     double consultas = 0;
     double consultasEnSesion = 0;
+    // One lookup in each turn of the event loop, per lookup.
+    double consultaPorTurno = 0;
 };
 
 int consulta(TdmReferencias& ref) {
@@ -204,10 +208,19 @@ Tiempos contraCatalogo(TdmReferencias& ref, const TDatDec& dec, double& total) {
     total = ref.LiquidaDeclaracion(dec).DatDecResp->Liquidacion->totalAPagarLiq;
     t.primeraLiquidacion = milisegundos(reloj);
     t.liquidacion = mejorDe([&] { ref.LiquidaDeclaracion(dec); });
-    // One by one, each lookup commits a transaction of its own: one run is enough to see it.
+    // One by one, outside any session; the first lookups pay for the statements' preparation.
+    QCoreApplication::sendPostedEvents();
     reloj.restart();
     const int definidos = consulta(ref);
     t.consultas = milisegundos(reloj);
+    QCoreApplication::sendPostedEvents();
+    constexpr int kTurnos = 200;
+    reloj.restart();
+    for (int i = 0; i < kTurnos; ++i) {
+        ref.BuscaDescPais(QStringLiteral("P%1").arg(i % 250, 3, 10, QLatin1Char('0')));
+        QCoreApplication::sendPostedEvents();
+    }
+    t.consultaPorTurno = milisegundos(reloj) / kTurnos;
     int enSesion = 0;
     t.consultasEnSesion = mejorDe([&] {
         const CatalogReadSession sesion(ref);
@@ -293,8 +306,10 @@ int main(int argc, char** argv) {
                 conIndices.consultas, consultasMemoria);
     std::printf("%-30s %10.1f ms %10.1f ms %10.1f ms\n", "10,000 lookups, one session", sinIndices.consultasEnSesion,
                 conIndices.consultasEnSesion, consultasMemoria);
+    std::printf("%-30s %10.3f ms %10.3f ms\n", "1 lookup alone in its event", sinIndices.consultaPorTurno,
+                conIndices.consultaPorTurno);
     std::printf("\nratio catalog/memory (with indexes): liquidation %.1fx (first one %.1fx), lookups in one session "
-                "%.1fx, lookups one by one %.0fx\n",
+                "%.1fx, lookups one by one %.1fx\n",
                 conIndices.liquidacion / liquidacionMemoria, conIndices.primeraLiquidacion / liquidacionMemoria,
                 conIndices.consultasEnSesion / consultasMemoria, conIndices.consultas / consultasMemoria);
     std::printf("same amount to pay: %s (%.2f)\n", total == totalMemoria ? "yes" : "NO", total);

@@ -201,6 +201,7 @@ void TdmReferencias::cierraConexion(QThread* hilo) {
 }
 
 void TdmReferencias::cierraTodas() {
+    cuentaEscritura();
     QList<QThread*> hilos;
     {
         QMutexLocker lock(&m_mutex);
@@ -249,7 +250,7 @@ bool TdmReferencias::Conectada() const {
 bool TdmReferencias::enTransaccion() {
     QMutexLocker lock(&m_mutex);
     auto it = m_conexiones.constFind(QThread::currentThread());
-    return it != m_conexiones.constEnd() && it->transaccion;
+    return it != m_conexiones.constEnd() && it->transaccion && !it->guardada;
 }
 
 void TdmReferencias::marcaTransaccion(bool activa) {
@@ -257,15 +258,22 @@ void TdmReferencias::marcaTransaccion(bool activa) {
     auto it = m_conexiones.find(QThread::currentThread());
     if (it != m_conexiones.end()) {
         it->transaccion = activa;
+        it->guardada = false;
+        it->escribio = false;
         if (activa)
             ++it->numeroTransaccion;
     }
+}
+
+void TdmReferencias::cuentaEscritura() {
+    ++m_escrituras;
 }
 
 bool TdmReferencias::BeginTransaction() {
     QSqlDatabase db = conexionActual();
     if (!db.isOpen() || enTransaccion())
         return false;
+    terminaGuardada();
     if (!db.transaction()) {
         qbx::platform::logError(kClase, "BeginTransaction", db.lastError().text());
         return false;
@@ -280,8 +288,13 @@ bool TdmReferencias::EndTransaction() {
     QSqlDatabase db = conexionActual();
     // A session's statements belong to this transaction: they go before it ends.
     quitaLectura(QThread::currentThread()).reset();
+    const bool escribio = transaccionEscribio();
     marcaTransaccion(false);
-    if (db.commit())
+    const bool ok = db.commit();
+    // Counted once committed: a kept transaction begun before now cannot see the rows.
+    if (escribio)
+        cuentaEscritura();
+    if (ok)
         return true;
     qbx::platform::logError(kClase, "EndTransaction", db.lastError().text());
     db.rollback();
@@ -293,8 +306,12 @@ void TdmReferencias::BackoutTransaction() {
         return;
     QSqlDatabase db = conexionActual();
     quitaLectura(QThread::currentThread()).reset();
+    const bool escribio = transaccionEscribio();
     marcaTransaccion(false);
-    if (!db.rollback())
+    const bool ok = db.rollback();
+    if (escribio)
+        cuentaEscritura();
+    if (!ok)
         qbx::platform::logError(kClase, "BackoutTransaction", db.lastError().text());
 }
 
@@ -358,8 +375,75 @@ TdmReferencias::LecturaCatalogo* TdmReferencias::lecturaActiva() {
     return it->lectura.get();
 }
 
+bool TdmReferencias::transaccionEscribio() {
+    QMutexLocker lock(&m_mutex);
+    auto it = m_conexiones.constFind(QThread::currentThread());
+    return it != m_conexiones.constEnd() && it->escribio;
+}
+
+// A lookup made alone would otherwise begin, prepare and commit for every code: the commit alone
+// costs a write to the file. The kept transaction joins such lookups, so that a clerk's action
+// (a field validated, a form loaded, a declaration checked field by field) reads as one
+// session. It reads a snapshot, so it never outlives what could change under it: a write
+// through the module ends it, and so does the return to the event loop, where anything written
+// to the file by someone else is then seen by the next lookup.
+TdmReferencias::LecturaCatalogo* TdmReferencias::lecturaGuardada() {
+    if (QThread::currentThread() != thread())
+        return nullptr;
+    {
+        QMutexLocker lock(&m_mutex);
+        auto it = m_conexiones.constFind(QThread::currentThread());
+        if (it != m_conexiones.constEnd() && it->transaccion) {
+            if (!it->guardada)
+                return nullptr;
+            if (it->escriturasGuardada == m_escrituras.load() && it->lectura)
+                return it->lectura.get();
+        }
+    }
+    terminaGuardada();
+    // Read before the transaction begins: a write counted later ends it.
+    const quint64 escrituras = m_escrituras.load();
+    if (!BeginTransaction())
+        return nullptr;
+    abreLectura();
+    {
+        QMutexLocker lock(&m_mutex);
+        auto it = m_conexiones.find(QThread::currentThread());
+        if (it == m_conexiones.end() || !it->lectura)
+            return nullptr;
+        it->guardada = true;
+        it->escriturasGuardada = escrituras;
+    }
+    QMetaObject::invokeMethod(
+        this, [this] { terminaGuardada(); }, Qt::QueuedConnection);
+    return lecturaActiva();
+}
+
+void TdmReferencias::terminaGuardada() {
+    QSqlDatabase db;
+    std::shared_ptr<LecturaCatalogo> lectura;
+    {
+        QMutexLocker lock(&m_mutex);
+        auto it = m_conexiones.find(QThread::currentThread());
+        if (it == m_conexiones.end() || !it->transaccion || !it->guardada)
+            return;
+        lectura = std::move(it->lectura);
+        it->transaccion = false;
+        it->guardada = false;
+        db = it->db;
+    }
+    // Its statements go before the transaction they were prepared in.
+    lectura.reset();
+    if (!db.commit()) {
+        qbx::platform::logError(kClase, "terminaGuardada", db.lastError().text());
+        db.rollback();
+    }
+}
+
 TdmReferencias::LecturaCatalogo& TdmReferencias::lecturaDeLlamada(std::optional<CatalogReadSession>& propia,
                                                                   LecturaCatalogo& suelta) {
+    if (LecturaCatalogo* lectura = lecturaGuardada())
+        return *lectura;
     if (LecturaCatalogo* lectura = lecturaActiva())
         return *lectura;
     propia.emplace(*this);
@@ -372,7 +456,7 @@ TdmReferencias::LecturaCatalogo::Sentencia& TdmReferencias::sentencia(LecturaCat
     std::shared_ptr<LecturaCatalogo::Sentencia>& s = lectura.sentencias[sql];
     if (!s) {
         s = std::make_shared<LecturaCatalogo::Sentencia>();
-        s->consulta = CreateQuery(sql);
+        s->consulta = creaConsulta(sql);
     }
     return *s;
 }
@@ -387,6 +471,21 @@ void TdmReferencias::LecturaCatalogo::olvidaRespuestas() {
 }
 
 void TdmReferencias::olvidaRespuestas() {
+    bool guardada = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        auto it = m_conexiones.find(QThread::currentThread());
+        if (it != m_conexiones.end() && it->transaccion) {
+            it->escribio = true;
+            guardada = it->guardada;
+        }
+    }
+    // A statement made before the kept transaction began joined it when it ran: what it wrote is
+    // committed now, as it would have been on its own.
+    if (guardada)
+        terminaGuardada();
+    // A write outside any transaction of the module commits at once.
+    cuentaEscritura();
     if (LecturaCatalogo* lectura = lecturaActiva())
         lectura->olvidaRespuestas();
 }
@@ -428,6 +527,12 @@ QSqlError CatalogQuery::lastError() const {
 }
 
 CatalogQuery TdmReferencias::CreateQuery(const QString& ASQL) {
+    // A caller's statement outside a transaction commits on its own: it must not join the kept one.
+    terminaGuardada();
+    return creaConsulta(ASQL);
+}
+
+CatalogQuery TdmReferencias::creaConsulta(const QString& ASQL) {
     CatalogQuery q(conexionActual(), this);
     q.setForwardOnly(true);
     if (!ASQL.isEmpty())

@@ -342,6 +342,13 @@ private:
         // Counts the transactions begun, so that a session knows whether its own still runs.
         quint64 numeroTransaccion = 0;
         std::shared_ptr<LecturaCatalogo> lectura;
+        // The transaction is the one kept for lookups made outside any session (see
+        // lecturaGuardada): no caller owns it, and it is not the calling thread's transaction.
+        bool guardada = false;
+        // The catalog's write count when the kept transaction began.
+        quint64 escriturasGuardada = 0;
+        // Whether the caller's transaction wrote, so that its end is counted as a write.
+        bool escribio = false;
     };
 
     void DataModuleCreate();
@@ -363,6 +370,17 @@ private:
     // `suelta` serves the call alone and its statements fail as the catalog does.
     LecturaCatalogo& lecturaDeLlamada(std::optional<CatalogReadSession>& propia, LecturaCatalogo& suelta);
     LecturaCatalogo* lecturaActiva();
+    // The read state of the transaction kept between lookups made outside any session on the
+    // module's own thread: begun by the first such lookup, and ended at the next turn of the
+    // thread's event loop, before any transaction or statement of a caller on that thread, and
+    // as soon as anything written to the catalog through the module has been committed (on any
+    // connection). Null when a caller's transaction is active or none can begin.
+    LecturaCatalogo* lecturaGuardada();
+    void terminaGuardada();
+    // Counts a write to the catalog: the kept transactions begun before it are ended.
+    void cuentaEscritura();
+    // The statement of the calling thread's connection, without ending the kept transaction.
+    CatalogQuery creaConsulta(const QString& sql);
     quint64 abreLectura();
     void cierraLectura(quint64 numeroTransaccion);
     std::shared_ptr<LecturaCatalogo> quitaLectura(QThread* hilo);
@@ -383,6 +401,7 @@ private:
     QString BuscaEnPTR(const QString& lista, const QString& codigo);
     QString ConsultaCampos(const QString& sql, const QVariantList& valores, const QString& inicial = QString());
     bool enTransaccion();
+    bool transaccionEscribio();
     void marcaTransaccion(bool activa);
     bool abreConexion(Conexion& c, QString& error);
 
@@ -394,6 +413,7 @@ private:
     IAjustesReferencias& m_ajustes;
     const int m_id;
     std::atomic<bool> m_abierta = false;
+    std::atomic<quint64> m_escrituras = 0;
     QString m_archivo;
     QString m_errorCreacion;
     QMutex m_mutex;

@@ -1,7 +1,8 @@
 // Code lookups. "NO DEFINIDO" stands both for a code that is not in its table and for a
-// catalog that could not be read; no lookup shows a message. A lookup outside a read session
-// is one query in a transaction of its own; inside one (CatalogReadSession) its statement is
-// prepared once and a code already looked up in the session is answered from memory.
+// catalog that could not be read; no lookup shows a message. Inside a read session
+// (CatalogReadSession) a statement is prepared once and a code already looked up in the session
+// is answered from memory; lookups made outside any session on the module's thread share the
+// transaction the module keeps for them until the event loop turns, the same way.
 
 #include "dm_Referencias.h"
 

@@ -32,7 +32,7 @@ QString textoDe(const std::exception& e) {
 TSesionServicioQORVA::TSesionServicioQORVA(TdmGlobales& globales, IPausa* pausa) : g(globales), FPausa(pausa) {}
 
 TSesionServicioQORVA::~TSesionServicioQORVA() {
-    FCerrando = true;
+    TerminaPausas();
     EsperaTareas(-1);
 }
 
@@ -59,11 +59,10 @@ void TSesionServicioQORVA::Renueva() {
     try {
         const TXControlReg control = GetControlReg(g);
         const std::unique_ptr<TXDataClient> cliente = ObtieneDataClient(g, kTimeOutSesion);
-        if (FPausa)
-            FPausa->Duerme(kPausaNotificaciones);
-        else
-            QThread::msleep(kPausaNotificaciones);
-        if (cliente->VerificarServidorActivo() == QLatin1String("OK")) {
+        Pausa();
+        // Once the session is being closed, renewing it would open it again on the service after
+        // the program has gone: the renewal ends without asking anything.
+        if (!FCerrando && cliente->VerificarServidorActivo() == QLatin1String("OK")) {
             const std::optional<TXValidaResponse> respuesta = cliente->AgregaSession(control);
             if (!respuesta || respuesta->Respuesta != QLatin1String("OK")) {
                 g.SessionOK = false;
@@ -73,12 +72,10 @@ void TSesionServicioQORVA::Renueva() {
                 if (!texto.isEmpty()) {
                     const TNotificaciones notificaciones = TNotificaciones::FromJSON(texto);
                     for (qsizetype i = 0; i < notificaciones.Notificaciones.size() && !FCerrando; ++i) {
-                        if (i > 0) {
-                            if (FPausa)
-                                FPausa->Duerme(kPausaNotificaciones);
-                            else
-                                QThread::msleep(kPausaNotificaciones);
-                        }
+                        if (i > 0)
+                            Pausa();
+                        if (FCerrando)
+                            break;
                         const TNotificacion& n = notificaciones.Notificaciones[i];
                         // One at a time, on the UI thread; the task waits for each.
                         QMetaObject::invokeMethod(
@@ -106,7 +103,27 @@ void TSesionServicioQORVA::Renueva() {
         Qt::QueuedConnection);
 }
 
+void TSesionServicioQORVA::Pausa() {
+    if (FPausa) {
+        FPausa->Duerme(kPausaNotificaciones);
+        return;
+    }
+    // A real pause, cut short when the session closes: the program's end waits for this task.
+    const QDeadlineTimer limite(kPausaNotificaciones);
+    QMutexLocker bloqueo(&FMutexPausa);
+    while (!FCerrando && !limite.hasExpired())
+        FFinPausa.wait(&FMutexPausa, limite);
+}
+
+void TSesionServicioQORVA::TerminaPausas() {
+    QMutexLocker bloqueo(&FMutexPausa);
+    FCerrando = true;
+    FFinPausa.wakeAll();
+}
+
 void TSesionServicioQORVA::CierraSession() {
+    // Closing happens once, at the program's end: a renewal still in its pause gives up.
+    TerminaPausas();
     auto pendiente = std::make_shared<std::atomic<bool>>(true);
     TdmGlobales* globales = &g;
     FPool.start([globales, pendiente] {

@@ -7,8 +7,10 @@
 #include "dm_Globales_vinculos.h"
 #include "qbx_record.h"
 
+#include <QtCore/QMutex>
 #include <QtCore/QObject>
 #include <QtCore/QThreadPool>
+#include <QtCore/QWaitCondition>
 
 #include <atomic>
 
@@ -16,7 +18,8 @@ class TdmGlobales;
 
 namespace qbx::servicio {
 
-// The pauses of the renewal task; a test replaces them.
+// The pauses of the renewal task; a test replaces them. A replaced pause is not cut short by
+// closing, but the renewal still gives up after it.
 class IPausa {
 public:
     virtual ~IPausa() = default;
@@ -41,10 +44,15 @@ public:
 
 private:
     void Renueva();
+    // The pause of a renewal; a real one ends early when the session closes.
+    void Pausa();
+    void TerminaPausas();
     TdmGlobales& g;
     IPausa* FPausa;
     QThreadPool FPool;
     std::atomic<bool> FCerrando{false};
+    QMutex FMutexPausa;
+    QWaitCondition FFinPausa;
     // Renewals started and not yet ended: the global module's task flag stays set until the last
     // one ends, so closing waits for all of them.
     int FRenovaciones = 0;

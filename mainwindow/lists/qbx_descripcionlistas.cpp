@@ -170,7 +170,7 @@ std::unique_ptr<TFila> leeDecVal(TQBXQuery& qr, bool) {
     return f;
 }
 
-// Its header clicks sort through the declaration commands' own table, not through these columns.
+// Its header clicks sort through the declaration commands' own table of fields, not by these columns.
 const TDescripcionLista kDecValor = {
     .tipo = TipoLista::DecValor,
     .nombre = "lvDecValor",
@@ -212,6 +212,7 @@ const TDescripcionLista kDecValor = {
              .ancho = 200,
              .texto = [](ITextosLista&, const TFila& f, int) -> QString { return f.decVal->NomUsuario; }},
         },
+    .otrosOrdenes = {"ADUANAINGRESO", "ADUANADESPACHO", "PREIMPRESO", "DECLARACION", "NOMUSRWIN"},
     .lee = leeDecVal,
     .rtn = [](const TFila& f) { return f.decVal->rtnImportador; },
     .busca = [](ITextosLista& t, const TFila& f, bool) { t.nombreDe(f.decVal->rtnImportador); },

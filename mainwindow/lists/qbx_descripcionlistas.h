@@ -63,6 +63,9 @@ struct TDescripcionLista {
     const char* reciente;          // the caption of the second age group
     int primerGrupo;               // the id of the first age group
     QList<TColumnaLista> columnas;
+    // Sort fields that header clicks may ask for beyond the columns' own: the value-declaration
+    // list's clicks sort by header fields that it does not show.
+    QStringList otrosOrdenes;
     // Reads the current row of a statement over columnasSql (followed by the title count when
     // conTitulos); null for a list that is never read from the store.
     std::unique_ptr<TFila> (*lee)(TQBXQuery& qr, bool conTitulos);

@@ -631,7 +631,7 @@ struct TListasPrincipales::Impl : IFuenteLista, ITextosLista {
             if (c.orden)
                 l << QString::fromLatin1(c.orden);
         }
-        return l;
+        return l + desc(t).otrosOrdenes;
     }
 
     EstadoCarga copiaEstado(TipoLista t) const {

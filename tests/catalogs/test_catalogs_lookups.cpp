@@ -93,6 +93,7 @@ private slots:
     void lookup();
     void lookupInSession_data();
     void lookupInSession();
+    void loneLookupsLeaveTransactionsToCallers();
     void tariffTextWithHeadings();
     void vehicleAndCarrier();
     void treatiesInDeclaration();
@@ -210,6 +211,31 @@ void TestCatalogLookups::lookupInSession() {
     QCOMPARE(lookups().value(operation)(*m_ref, args), expected);
     QCOMPARE(lookups().value(operation)(*m_ref, args), expected);
     QVERIFY(m_ref->ActiveTransaction());
+}
+
+// The read transaction kept between lone lookups belongs to nobody: a caller still begins (and
+// so owns) its own, and a write outside any transaction still commits at once.
+void TestCatalogLookups::loneLookupsLeaveTransactionsToCallers() {
+    QCOMPARE(m_ref->BuscaDescPais(QStringLiteral("HN")), QStringLiteral("HONDURAS"));
+    QVERIFY(!m_ref->ActiveTransaction());
+    QVERIFY(m_ref->EndTransaction());
+    QVERIFY(m_ref->BeginTransaction());
+    QVERIFY(m_ref->ActiveTransaction());
+    QCOMPARE(m_ref->BuscaDescPais(QStringLiteral("GT")), QStringLiteral("GUATEMALA"));
+    QVERIFY(m_ref->EndTransaction());
+    QVERIFY(!m_ref->ActiveTransaction());
+
+    QCOMPARE(m_ref->BuscaDescPais(QStringLiteral("HN")), QStringLiteral("HONDURAS"));
+    auto rename = [&](const char* name) {
+        CatalogQuery q = m_ref->CreateQuery(QStringLiteral("UPDATE PAY SET LPAY = '%1' WHERE CPAY = 'HN'").arg(name));
+        QVERIFY(q.exec());
+    };
+    rename("HONDURAS C.A.");
+    QCOMPARE(m_fx->queryValue(m_catalog, QStringLiteral("SELECT LPAY FROM PAY WHERE CPAY = 'HN'")).toString(),
+             QStringLiteral("HONDURAS C.A."));
+    QCOMPARE(m_ref->BuscaDescPais(QStringLiteral("HN")), QStringLiteral("HONDURAS C.A."));
+    rename("HONDURAS");
+    QCOMPARE(m_ref->BuscaDescPais(QStringLiteral("HN")), QStringLiteral("HONDURAS"));
 }
 
 void TestCatalogLookups::tariffTextWithHeadings() {

@@ -77,6 +77,8 @@ private slots:
     void vehicles();
     void widensDescriptionColumn();
     void progressFromWorkerThread();
+    void lookupsSeeNewRows_data();
+    void lookupsSeeNewRows();
     void tariffUpdate();
     void zipAnswers();
     void limpiaTabla();
@@ -287,6 +289,61 @@ void TestCatalogReplication::progressFromWorkerThread() {
     QCOMPARE(window.calls, (QList<QPair<int, int>>{{0, 3}, {1, 3}, {2, 3}}));
     QCOMPARE(window.onOwnThread, (QList<bool>{true, true, true}));
     QCOMPARE(rows(QStringLiteral("SELECT CSMA FROM SMA ORDER BY CSMA")), (QList<QStringList>{{"1"}, {"2"}, {"3"}}));
+}
+
+// Lone lookups share a read transaction kept between them: none may answer from before a
+// download, whichever thread or connection wrote it.
+void TestCatalogReplication::lookupsSeeNewRows_data() {
+    QTest::addColumn<QString>("writer");
+    QTest::newRow("download on the same thread") << "same thread";
+    QTest::newRow("download on a worker thread") << "worker";
+    QTest::newRow("download then a session") << "session";
+    QTest::newRow("another connection, once the event loop turns") << "other connection";
+    QTest::newRow("catalog opened again") << "recreated";
+}
+
+void TestCatalogReplication::lookupsSeeNewRows() {
+    QFETCH(QString, writer);
+    const QString nd = QStringLiteral("NO DEFINIDO");
+    QCOMPARE(m_ref->BuscaDescPais(QStringLiteral("HN")), QStringLiteral("HONDURAS"));
+    QCOMPARE(m_ref->BuscaDescPais(QStringLiteral("QQ")), nd);
+    QCOMPARE(m_ref->BuscaDescTipoManifiesto(QStringLiteral("1")), nd);
+    QVERIFY(!m_ref->ActiveTransaction());
+
+    const QString xml = tablaRef({{"HN", "HONDURAS NUEVA"}, {"QQ", "PAIS NUEVO"}});
+    const QString sql = QStringLiteral("UPDATE PAY SET LPAY = 'HONDURAS NUEVA' WHERE CPAY = 'HN';\n"
+                                       "INSERT INTO PAY (CPAY, LPAY) VALUES ('QQ', 'PAIS NUEVO');\n");
+    int count = 0;
+    if (writer == "same thread" || writer == "session") {
+        QCOMPARE(load(QStringLiteral("PAY"), xml, count), QString());
+    } else if (writer == "worker") {
+        QString result = QStringLiteral("pendiente");
+        QThread* worker = QThread::create([&] {
+            int n = 0;
+            result = m_ref->ProcesaXMLTablaRef(QStringLiteral("PAY"), xml, nullptr, QString(), n);
+            m_ref->CierraConexionHilo();
+        });
+        worker->start();
+        // No event of the lookups' thread runs meanwhile: the kept transaction is still there.
+        QVERIFY(worker->wait(60000));
+        delete worker;
+        QCOMPARE(result, QString());
+    } else if (writer == "other connection") {
+        m_fx->runSql(m_file, sql);
+        QCoreApplication::sendPostedEvents();
+    } else {
+        m_fx->runSql(m_file, sql);
+        m_ref->Recrea();
+        QCOMPARE(m_ref->ErrorCreacion(), QString());
+    }
+
+    std::optional<CatalogReadSession> session;
+    if (writer == "session")
+        session.emplace(*m_ref);
+    QCOMPARE(m_ref->BuscaDescPais(QStringLiteral("HN")), QStringLiteral("HONDURAS NUEVA"));
+    QCOMPARE(m_ref->BuscaDescPais(QStringLiteral("QQ")), QStringLiteral("PAIS NUEVO"));
+    QCOMPARE(m_ref->BuscaDescTipoManifiesto(QStringLiteral("1")), nd);
+    QCOMPARE(m_ref->ActiveTransaction(), writer == "session");
 }
 
 void TestCatalogReplication::tariffUpdate() {

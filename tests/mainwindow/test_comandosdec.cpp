@@ -1018,6 +1018,14 @@ void TestComandosDec::columnaDecValor() {
         return;
     }
     QCOMPARE(orden().size(), 3);
+    if (campo == QLatin1String("PREIMPRESO")) {
+        // The list does not show the field it sorts by; a second click turns the order round.
+        const QStringList primera = orden();
+        QVERIFY(primera == QStringList({"PRE-0", "PRE-1", "PRE-2"}) ||
+                primera == QStringList({"PRE-2", "PRE-1", "PRE-0"}));
+        b->comandos().lvDecValorColumnClick(columna);
+        QCOMPARE(orden(), QStringList(primera.rbegin(), primera.rend()));
+    }
     if (campo == QLatin1String("-")) {
         QCOMPARE(orden(), (QStringList{"PRE-0", "PRE-1", "PRE-2"}));
         b->comandos().lvDecValorColumnClick(columna);

@@ -107,6 +107,8 @@ private slots:
     void notificacionesEnOrdenConPausas();
     void tareaActivaHastaLaUltimaRenovacion();
     void cierreConServidorCaido();
+    void cierreDuranteLaPausaNoRenueva_data();
+    void cierreDuranteLaPausaNoRenueva();
     void fechaRespaldo();
     void logIn_data();
     void logIn();
@@ -266,6 +268,28 @@ void TestSesion::cierreConServidorCaido() {
     s.CierraSession(); // returns once the connection is refused
     QVERIFY(!g->LastError().isEmpty());
     QVERIFY(cajas->shown().isEmpty());
+}
+
+void TestSesion::cierreDuranteLaPausaNoRenueva_data() {
+    QTest::addColumn<bool>("retenida");
+    QTest::newRow("pausa real, cortada por el cierre") << false;
+    QTest::newRow("pausa sustituida, terminada tras el cierre") << true;
+}
+
+// The window was shown (a renewal began its pause) and the program ends at once: the renewal gives
+// up, so the session just closed is not opened again on the service once the program has gone.
+void TestSesion::cierreDuranteLaPausaNoRenueva() {
+    QFETCH(bool, retenida);
+    PausasRetenidas pausas;
+    TSesionServicioQORVA s(*g, retenida ? &pausas : nullptr);
+    s.AgregaSession();
+    s.CierraSession();
+    if (retenida)
+        pausas.sigue.release();
+    QVERIFY(s.EsperaTareas(20000));
+    QVERIFY(QTest::qWaitFor([&] { return !g->TaskActive; }, 5000));
+    QVERIFY(!e->Operaciones().contains("AgregaSession"));
+    QCOMPARE(e->Operaciones().count("CierraSession"), 1);
 }
 
 void TestSesion::fechaRespaldo() {
