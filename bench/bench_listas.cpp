@@ -1,7 +1,8 @@
 // The main window's document lists over 100,000 declarations and 20,000 manifests inserted
 // directly: the time to the first screen, the memory per row read, the time to read every page
 // (scrolling to the end) and the statements per page, next to a QStandardItemModel that holds the
-// same declarations all at once.
+// same declarations all at once. "bench_listas lectura" reads whole lists instead, at 10k, 100k and
+// 300k declarations, by age and by importer, against the bare statement over the same rows.
 
 #include "dm_Globales.h"
 #include "dm_PluvexMan.h"
@@ -63,7 +64,7 @@ void cuentaSentencias(QtMsgType tipo, const QMessageLogContext& contexto, const 
 // The rows are made inside the engine by one block each: dates spread over 90 days, five login
 // names, 500 importers, five statuses.
 // A connection of its own, so that the block's variables are not taken for parameters.
-bool inserta(const QString& ruta, int declaraciones, int manifiestos) {
+bool inserta(const QString& ruta, int declaraciones, int manifiestos, int desde = 0) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("bench_inserta"));
     db.setDatabaseName(ruta);
     db.setUserName(QStringLiteral("SYSDBA"));
@@ -75,22 +76,24 @@ bool inserta(const QString& ruta, int declaraciones, int manifiestos) {
     QSqlQuery q(db);
     const bool ok =
         q.exec(QStringLiteral(
-                   "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                   "EXECUTE BLOCK AS DECLARE I INTEGER = %2; BEGIN WHILE (I < %1) DO BEGIN "
                    "INSERT INTO DATDEC (ANIOID, NROID, IDSOLICITUD, TIPODEC, FMODIFICA, NOMUSRWIN, RUCIMPOEXPO, "
                    "ESTATUS, REFEXTERNA, NOMDESTPROV, ADUANA, REGIMEN, IDDECLARANTE, CANITEMS, TOTALFACTURA) VALUES "
                    "(2026, :I + 1, '0', 'D', DATEADD(-MOD(:I * 7919, 7776000) SECOND TO CURRENT_TIMESTAMP), "
                    "DECODE(MOD(:I, 5), 0, 'ana', 1, 'beto', 2, 'carla', 3, 'dario', 'elena'), "
                    "'0801199900' || LPAD(MOD(:I * 31, 500), 4, '0'), MOD(:I, 5), 'REF' || (:I + 1), 'PROVEEDOR', "
                    "'0101', '4000', 7, MOD(:I, 200), MOD(:I * 13, 100000)); I = I + 1; END END")
-                   .arg(declaraciones)) &&
+                   .arg(desde + declaraciones)
+                   .arg(desde)) &&
         q.exec(QStringLiteral(
-                   "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                   "EXECUTE BLOCK AS DECLARE I INTEGER = %2; BEGIN WHILE (I < %1) DO BEGIN "
                    "INSERT INTO DATMAN (ANIOID, NROID, IDSOLICITUD, TIPOMAN, FMODIFICA, NOMUSRWIN, ESTATUS, ADUANA, "
                    "TIPOMANIFIESTO, REFEXTERNA) VALUES (2026, :I + 1, '0', 'D', "
                    "DATEADD(-MOD(:I * 7919, 7776000) SECOND TO CURRENT_TIMESTAMP), "
                    "DECODE(MOD(:I, 5), 0, 'ana', 1, 'beto', 2, 'carla', 3, 'dario', 'elena'), MOD(:I, 5), '0101', "
                    "'MI', 'MREF' || (:I + 1)); I = I + 1; END END")
-                   .arg(manifiestos));
+                   .arg(desde + manifiestos)
+                   .arg(desde));
     if (!ok)
         std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
     db.commit();
@@ -279,6 +282,90 @@ Estandar mideEstandar(TdmPluvexDat& dat, TdmGlobales& g) {
     return r;
 }
 
+// The reference of a whole list's read: the list's own statement over every row of the load, in its
+// order, each field read once, with no model.
+double selectDesnudo(TdmPluvexDat& dat, qint64& filas) {
+    qbx::localdb::ConsultaEstructurada c = TListasPrincipales::SeleccionLista(TipoLista::Declaraciones);
+    c.Donde(qbx::localdb::Condicion::Compara(QStringLiteral("FMODIFICA"), qbx::localdb::Operador::MayorOIgual,
+                                             QDateTime(QDate::currentDate().addDays(-90), QTime(0, 0))));
+    c.Ordena(QStringLiteral("FMODIFICA"), true);
+    QElapsedTimer reloj;
+    reloj.start();
+    filas = 0;
+    qint64 suma = 0;
+    dat.EnLectura([&] {
+        auto q = dat.CreateQuery(c.Sentencia());
+        qbx::localdb::ConsultaEstructurada::AsignaValores(*q, c.Valores());
+        q->Open();
+        for (; !q->Eof(); q->Next()) {
+            for (int i = 0; i < q->FieldCount(); ++i)
+                suma += q->Fields(i).AsString().size();
+            ++filas;
+        }
+    });
+    const double r = ms(reloj);
+    if (suma < 0)
+        std::printf("\n");
+    return r;
+}
+
+// A whole list read page by page from its load: every group's every page, the groups' counts in.
+double leeListaEntera(TdmPluvexDat& dat, TdmPluvexMan* man, qint64& filas) {
+    EntornoListas e;
+    e.globales = &qbxsample::globalesDeMuestra();
+    e.dat = &dat;
+    e.referencias = &qbxsample::catalogoDeMuestra();
+    e.man = man;
+    e.loginName = QStringLiteral("ana");
+    TListasPrincipales listas(e);
+    QTreeView vista;
+    vista.resize(1200, 800);
+    listas.Conecta(&vista, nullptr, nullptr, nullptr, nullptr, nullptr);
+    vista.show();
+    QApplication::processEvents();
+    QElapsedTimer reloj;
+    reloj.start();
+    listas.BuscaDecPorFechasdeAlta(true, false, QDateTime(QDate::currentDate().addDays(-90), QTime(0, 0)), {}, {},
+                                   false, true);
+    auto& m = *static_cast<TModeloLista*>(listas.Modelo(TipoLista::Declaraciones));
+    while (!m.ConteosListos() && !g_parar)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    leeTodo(m);
+    const double r = ms(reloj);
+    filas = m.CantidadFilas();
+    return r;
+}
+
+// Reading whole lists at 10k, 100k and 300k declarations against the bare statement.
+int correTamanos(qbxsample::BaseDeclaraciones& base, TdmPluvexMan& man) {
+    TdmGlobales& g = qbxsample::globalesDeMuestra();
+    g.DispTodosDocs = true;
+    g.AutoExpadirGrupo = true;
+    g.AgruparUsuarioWin = false;
+    int hay = 0;
+    for (const int tamano : {10000, 100000, 300000}) {
+        base.dat->CerrarBaseDatos();
+        if (!inserta(base.ruta, tamano - hay, 0, hay))
+            return 1;
+        hay = tamano;
+        base.dat->AbrirBaseDatos();
+        qint64 filasDesnudo = 0, filasEdad = 0, filasImp = 0;
+        selectDesnudo(*base.dat, filasDesnudo); // warms the cache
+        const double desnudo = selectDesnudo(*base.dat, filasDesnudo);
+        g.AgruparDatos = false;
+        const double edad = leeListaEntera(*base.dat, &man, filasEdad);
+        g.AgruparDatos = true;
+        const double imp = leeListaEntera(*base.dat, &man, filasImp);
+        std::printf("%6d declarations: bare select %8.1f ms (%lld rows) | whole list by age %8.1f ms (%lld rows), "
+                    "%5.2fx | by importer %8.1f ms (%lld rows), %5.2fx\n",
+                    tamano, desnudo, static_cast<long long>(filasDesnudo), edad, static_cast<long long>(filasEdad),
+                    edad / desnudo, imp, static_cast<long long>(filasImp), imp / desnudo);
+        if (g_parar)
+            return 2;
+    }
+    return 0;
+}
+
 int corre(int argc, char** argv) {
     if (!qbxsample::usaCarpetasPrivadas())
         return 1;
@@ -291,6 +378,8 @@ int corre(int argc, char** argv) {
     }
     TdmPluvexMan man(*base.dat, qbxsample::catalogoDeMuestra());
     man.ActualizaBaseDatos();
+    if (argc > 1 && QByteArray(argv[1]) == "lectura")
+        return correTamanos(base, man);
     const int declaraciones = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
     const int manifiestos = argc > 2 ? QByteArray(argv[2]).toInt() : 20000;
     QElapsedTimer reloj;
