@@ -125,7 +125,7 @@ int EjecutaPrograma(QApplication& app, const OpcionesPrograma& opciones) {
     ventana->show();
     QTimer::singleShot(0, ventana, [ventana, &opciones] {
         if (opciones.alMostrarVentanaPrincipal)
-            opciones.alMostrarVentanaPrincipal(ventana);
+            opciones.alMostrarVentanaPrincipal(*ventana);
     });
 
     app.exec();

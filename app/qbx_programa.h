@@ -20,7 +20,7 @@ struct OpcionesPrograma {
     OpcionesInstancia instancia;
     int pasoEsperaMs = 250; // how long the splash window holds each step
     // Called once the main window is shown (measurements).
-    std::function<void(QWidget*)> alMostrarVentanaPrincipal;
+    std::function<void(TfrmMain&)> alMostrarVentanaPrincipal;
 };
 
 // The main window and the four data modules, in the order they are created.

@@ -58,16 +58,15 @@ int corridaPrograma(int argc, char** argv, const QElapsedTimer& desdeMain, int p
     opciones.pasoEsperaMs = pasoEsperaMs;
     // No other copy can be running under this name, so nobody else's program is ever ended.
     opciones.instancia.exeName = QStringLiteral("bench_startup_sin_copias");
-    opciones.alMostrarVentanaPrincipal = [&desdeMain](QWidget* ventana) {
+    opciones.alMostrarVentanaPrincipal = [&desdeMain](TfrmMain& principal) {
         avisa("MOSTRADA", desdeMain);
         // A clerk closes the window once the lists are there; the first load runs in the
         // background and the program's end would wait for it.
-        auto* principal = qobject_cast<TfrmMain*>(ventana);
         QObject::connect(
-            principal, &TfrmMain::cargaTerminada, ventana,
-            [&desdeMain, ventana] {
+            &principal, &TfrmMain::cargaTerminada, &principal,
+            [&desdeMain, &principal] {
                 avisa("CERRADA", desdeMain);
-                ventana->close();
+                principal.close();
             },
             Qt::SingleShotConnection);
     };

@@ -265,9 +265,10 @@ void TestArranque::programaCompletoSinPantalla() {
             modal->close();
     });
     dialogos.start(20);
-    opciones.alMostrarVentanaPrincipal = [&mostrada](QWidget* ventana) {
+    opciones.alMostrarVentanaPrincipal = [&mostrada](TfrmMain& principal) {
+        QWidget* ventana = &principal;
         // The window has been shown (its first show may have ended already).
-        mostrada = qobject_cast<TfrmMain*>(ventana) && ventana->windowHandle();
+        mostrada = ventana->windowHandle() != nullptr;
         auto* reloj = new QTimer(ventana);
         QObject::connect(reloj, &QTimer::timeout, ventana, [ventana] {
             if (QApplication::activeModalWidget())
@@ -322,8 +323,8 @@ void TestArranque::senalConRespaldoPendiente() {
         dialogos.start(20);
         QCoreApplication::quit();
     });
-    opciones.alMostrarVentanaPrincipal = [&](QWidget* w) {
-        auto* ventana = qobject_cast<TfrmMain*>(w);
+    opciones.alMostrarVentanaPrincipal = [&](TfrmMain& principal) {
+        TfrmMain* ventana = &principal;
         auto* reloj = new QTimer(ventana);
         QObject::connect(reloj, &QTimer::timeout, ventana, [&, ventana, reloj] {
             if (QApplication::activeModalWidget() || ventana->IndicadorActivo() || !dmPluvexDat->IsDBConnected())
