@@ -4,6 +4,7 @@
 #include "dm_PluvexMan.h"
 #include "dm_Referencias.h"
 #include "dm_ReportesDec.h"
+#include "frm_ListaProveedores.h"
 #include "frm_Main.h"
 #include "frm_ReplicaTablas.h"
 #include "qbx_almacenclientes.h"
@@ -18,6 +19,7 @@
 #include "qbx_enlacesservicio.h"
 #include "qbx_error.h"
 #include "qbx_escritor_dec.h"
+#include "qbx_listaproveedores.h"
 #include "qbx_mediostransporte.h"
 #include "qbx_mensajes.h"
 #include "qbx_modulos.h"
@@ -209,6 +211,11 @@ qbx::decvalor::TEditoresDecValor& editoresDecValor() {
     static qbx::decvalor::TEditoresDecValor editores;
     return editores;
 }
+// The stored suppliers of the document database module in use when the list opens.
+qbx::decvalor::TListaProveedores& listaProveedores() {
+    static qbx::decvalor::TListaProveedores lista([] { return dmPluvexDat; });
+    return lista;
+}
 qbx::manifiestos::TEditoresManifiesto& editoresManifiesto() {
     static qbx::manifiestos::TEditoresManifiesto editores;
     return editores;
@@ -333,6 +340,9 @@ const Enlace kEnlaces[] = {
     {"IReporteCanal (resultado de canal: reporte de canal)",
      [] { qbx::servicio::EstableceReporteCanal(&reporteCanal()); },
      [] { return qbx::servicio::ReporteCanal() != nullptr; }},
+    {"IListaProveedores (editor de declaraciones: lista de proveedores guardados)",
+     [] { qbx::declaraciones::EstableceListaProveedores(&listaProveedores()); },
+     [] { return qbx::declaraciones::ListaProveedores() != nullptr; }},
     {"IEditorMedioTransporte (rectificacion de medios de transporte: editor del medio)",
      [] { qbx::servicio::EstableceEditorMedioTransporte(&editorMedioTransporte()); },
      [] { return qbx::servicio::EditorMedioTransporteEstablecido() != nullptr; }},
