@@ -105,7 +105,8 @@ public:
     void DeshabilitaImpresionLiquidacion();
 
     // ---- record to form and back ----
-    void LlenaForma(const TDatDec& ADatDec);
+    // Takes the record's children into the lists (pass a moved record to spare the copy).
+    void LlenaForma(TDatDec ADatDec);
     // A new record of what the screen holds; shares nothing with the editor.
     TDatDec ObtieneDatDec();
 
@@ -415,7 +416,7 @@ public:
     QLineEdit* edNumeroCP = nullptr;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void done(int r) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -424,6 +425,13 @@ protected:
 private:
     // ---- construction (frm_Declaracion.cpp) ----
     void CreaControles();
+    // Binds the controls to the form's handlers.
+    void Conecta();
+    void ConstruyeDesdeRegistro(TDatDec ADatDec);
+    void MuestraCanal(const QString& ACanal, const QString& AAforador);
+    void ActualizaBotonSalvar();
+    void AsignaCaption();
+    void AplicaEstadoTab(QWidget* ATab);
     void FormCreate();
     void FormShow();
     void PagerDeclaracionChange();
@@ -475,6 +483,9 @@ private:
     QString FNroFactura;
     QString FDecTransito;
     QWidget* FLastControl = nullptr;
+    // The header inputs whose focus loss runs the exit handler.
+    QList<QWidget*> FControlesSalida;
+    bool FMostrada = false;
     int FLastKey = 0;
     QDialog* FFormaErrores = nullptr;
     QObject* FfrmAsocsDocs = nullptr;
