@@ -10,6 +10,7 @@
 #include "qbx_almacenclientes.h"
 #include "qbx_busquedaarancel_servicio.h"
 #include "qbx_consultas.h"
+#include "qbx_consultascaratula.h"
 #include "qbx_dialogos.h"
 #include "qbx_editores.h"
 #include "qbx_editoresdeclaracion.h"
@@ -19,7 +20,6 @@
 #include "qbx_enlacesservicio.h"
 #include "qbx_error.h"
 #include "qbx_escritor_dec.h"
-#include "qbx_listaproveedores.h"
 #include "qbx_mediostransporte.h"
 #include "qbx_mensajes.h"
 #include "qbx_modulos.h"
@@ -343,6 +343,9 @@ const Enlace kEnlaces[] = {
     {"IListaProveedores (editor de declaraciones: lista de proveedores guardados)",
      [] { qbx::declaraciones::EstableceListaProveedores(&listaProveedores()); },
      [] { return qbx::declaraciones::ListaProveedores() != nullptr; }},
+    {"IReplicaTablas (editor de declaraciones: busquedas de RTN y descarga de la agencia)",
+     [] { qbx::declaraciones::EstableceReplicaTablas(&descargaTablas()); },
+     [] { return qbx::declaraciones::ReplicaTablas() != nullptr; }},
     {"IEditorMedioTransporte (rectificacion de medios de transporte: editor del medio)",
      [] { qbx::servicio::EstableceEditorMedioTransporte(&editorMedioTransporte()); },
      [] { return qbx::servicio::EditorMedioTransporteEstablecido() != nullptr; }},

@@ -512,4 +512,9 @@ private:
     int FidNroFactura = 0;
 
     // Blocks added by the other jobs go below, each under a comment naming the job.
+
+    // header events
+    // The agency's name from the catalog for a complete tax id, and with it whether its download
+    // is offered.
+    void BuscaNombreAgencia();
 };

@@ -143,8 +143,8 @@ bool TfrmListaProveedores::BuscaProveedor(const QString& Texto) {
     for (int i = 0; i < lvProveedores->topLevelItemCount(); ++i)
         nombres << lvProveedores->topLevelItem(i)->text(colNombre);
     QTreeWidgetItem* actual = seleccionado(lvProveedores);
-    const int fila = qbx::clientes::BuscaSiguienteNombre(
-        nombres, actual ? lvProveedores->indexOfTopLevelItem(actual) : -1, Texto);
+    const int fila =
+        qbx::clientes::BuscaSiguienteNombre(nombres, actual ? lvProveedores->indexOfTopLevelItem(actual) : -1, Texto);
     if (fila < 0)
         return false;
     QTreeWidgetItem* item = lvProveedores->topLevelItem(fila);

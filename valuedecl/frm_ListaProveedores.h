@@ -4,7 +4,7 @@
 // column, and hands back the number of the supplier chosen with a double click (NumeroSelected,
 // after OK). TListaProveedores opens it for the declaration editor.
 
-#include "qbx_listaproveedores.h"
+#include "qbx_consultascaratula.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

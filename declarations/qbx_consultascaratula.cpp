@@ -1,4 +1,4 @@
-#include "qbx_listaproveedores.h"
+#include "qbx_consultascaratula.h"
 
 #include <atomic>
 
@@ -6,7 +6,8 @@ namespace qbx::declaraciones {
 
 namespace {
 std::atomic<IListaProveedores*> g_lista{nullptr};
-}
+std::atomic<IReplicaTablas*> g_replica{nullptr};
+} // namespace
 
 void EstableceListaProveedores(IListaProveedores* lista) {
     g_lista = lista;
@@ -14,6 +15,14 @@ void EstableceListaProveedores(IListaProveedores* lista) {
 
 IListaProveedores* ListaProveedores() {
     return g_lista;
+}
+
+void EstableceReplicaTablas(IReplicaTablas* replica) {
+    g_replica = replica;
+}
+
+IReplicaTablas* ReplicaTablas() {
+    return g_replica;
 }
 
 } // namespace qbx::declaraciones
