@@ -43,6 +43,7 @@ class TdmPluvexDec;
 class TdmReferencias;
 
 namespace qbx::declaraciones {
+struct TCambiosGuardado;
 // The modules the editor works with; all must outlive it.
 struct TModulosDeclaracion {
     TdmGlobales& G;
@@ -512,4 +513,13 @@ private:
     int FidNroFactura = 0;
 
     // Blocks added by the other jobs go below, each under a comment naming the job.
+
+    // saving
+public:
+    // The save of btnSalvarClick: true when nothing is left unstored (the three saved flags set).
+    // Callers that need the declaration stored before going on check it.
+    bool SalvaDeclaracion();
+
+private:
+    void AplicaCambiosGuardado(const qbx::declaraciones::TCambiosGuardado& c);
 };
