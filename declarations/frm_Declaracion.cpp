@@ -12,6 +12,8 @@
 #include "qbx_mensajes.h"
 #include "qbx_trim.h"
 
+#include <QtCore/QRegularExpression>
+#include <QtGui/QAction>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
@@ -22,6 +24,7 @@
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
@@ -66,6 +69,7 @@ TfrmDeclaracion::TfrmDeclaracion(QWidget* AOwner, const TModulos& AModulos, cons
     : QDialog(AOwner), M(AModulos), FPestanas(std::make_unique<qbx::declaraciones::TPestanasDocumentosOcultas>()) {
     QBX_TRACE("TfrmDeclaracion", "Create");
     CreaControles();
+    CreaListas();
     Conecta();
     FRegimenDec = ARegimen;
     FTipo = 1;
@@ -86,6 +90,7 @@ TfrmDeclaracion::TfrmDeclaracion(QWidget* AOwner, const TModulos& AModulos, TDat
     : QDialog(AOwner), M(AModulos), FPestanas(std::make_unique<qbx::declaraciones::TPestanasDocumentosOcultas>()) {
     QBX_TRACE("TfrmDeclaracion", "Create");
     CreaControles();
+    CreaListas();
     Conecta();
     FTipo = ATipo;
     FFechaAlta = ahora();
@@ -275,7 +280,8 @@ void TfrmDeclaracion::InicializaForma() {
         cambioVacio();
         if (cbAduanaRegistro->isEnabled() && cbAduanaRegistro->currentIndex() <= 0 &&
             !qbx::trimBlanks(M.G.LastAduanaDec).isEmpty())
-            cbAduanaRegistro->setCurrentIndex(TdmReferencias::ObtieneIndice(cbAduanaRegistro, M.G.LastAduanaDec, false));
+            cbAduanaRegistro->setCurrentIndex(
+                TdmReferencias::ObtieneIndice(cbAduanaRegistro, M.G.LastAduanaDec, false));
         btnImprimir->setEnabled(false);
         btnImprimir->setToolTip(QString());
     } else if (FTipo == 2 || esRectificacion(FTipo)) {
@@ -408,21 +414,31 @@ void TfrmDeclaracion::SetRTNExpImp(const QString& ARTN) {
 QString TfrmDeclaracion::RefExterno() const {
     return edRefExterno->text();
 }
-void TfrmDeclaracion::OcultaHistorico() {
-    btnHistorico->setEnabled(false);
+void TfrmDeclaracion::SetHistoricoHabilitado(bool AHabilitado, bool AConHint) {
+    btnHistorico->setEnabled(AHabilitado);
+    btnHistorico->setToolTip(AConHint ? QStringLiteral("Histórico de la declaración") : QString());
 }
-void TfrmDeclaracion::DeshabilitaImpresion() {
-    btnImprimir->setEnabled(false);
+void TfrmDeclaracion::SetImprimirHabilitado(bool AHabilitado, bool AConHint) {
+    btnImprimir->setEnabled(AHabilitado);
+    btnImprimir->setToolTip(AConHint ? QStringLiteral("Imprimir declaración/Boletín de pago") : QString());
 }
-void TfrmDeclaracion::DeshabilitaValidarDEI() {
-    btnValidarDEI->setEnabled(false);
+void TfrmDeclaracion::SetImprimirCanalHabilitado(bool AHabilitado) {
+    btnImprimirCanal->setEnabled(AHabilitado);
 }
-void TfrmDeclaracion::DeshabilitaOpcionesExcel() {
-    btnOpcionesExcel->setEnabled(false);
+void TfrmDeclaracion::SetValidarDEIHabilitado(bool AHabilitado) {
+    btnValidarDEI->setEnabled(AHabilitado);
 }
-void TfrmDeclaracion::DeshabilitaImpresionLiquidacion() {
-    btnImpLiquidacion->setEnabled(false);
-    btnImprimirCanal->setEnabled(false);
+void TfrmDeclaracion::SetOpcionesExcelHabilitado(bool AHabilitado) {
+    btnOpcionesExcel->setEnabled(AHabilitado);
+}
+void TfrmDeclaracion::SetImpLiquidacionHabilitado(bool AHabilitado) {
+    btnImpLiquidacion->setEnabled(AHabilitado);
+}
+void TfrmDeclaracion::SetSalvarHabilitado(bool AHabilitado) {
+    btnSalvar->setEnabled(AHabilitado);
+}
+void TfrmDeclaracion::SetLiquidacionVisible(bool AVisible) {
+    SetTabVisible(tabLiquidacion, AVisible);
 }
 
 // ---- tabs ----
@@ -455,8 +471,8 @@ void TfrmDeclaracion::FormShow() {
     pnlBotonesItems->setVisible(botones);
     pnlBotonesMedios->setVisible(botones);
     if (FTipo != 3) {
-        for (QToolButton* b : {btnAgregarBulto, btnEliminarBulto, btnAgregarDoc, btnEliminarDoc, btnAgregarInfo,
-                               btnEliminarInfo})
+        for (QToolButton* b :
+             {btnAgregarBulto, btnEliminarBulto, btnAgregarDoc, btnEliminarDoc, btnAgregarInfo, btnEliminarInfo})
             b->setVisible(botones);
     }
     btnBuscarDoc->setVisible(botones);
@@ -511,9 +527,8 @@ bool TfrmDeclaracion::FormCloseQuery() {
     } else {
         pregunta = QStringLiteral("¿Desea guardar los cambios realizados a la rectificación?");
     }
-    const auto respuesta =
-        qbx::Pregunta(pregunta, windowTitle(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                      QMessageBox::Warning, this);
+    const auto respuesta = qbx::Pregunta(
+        pregunta, windowTitle(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Warning, this);
     if (respuesta == QMessageBox::Yes) {
         btnSalvarClick();
         return guardado();
@@ -571,7 +586,8 @@ bool TfrmDeclaracion::eventFilter(QObject* watched, QEvent* event) {
             QScrollBar* barra = horizontal ? sbCaratula->horizontalScrollBar() : sbCaratula->verticalScrollBar();
             const QPoint delta = rueda->angleDelta();
             const int valor = delta.y() != 0 ? delta.y() : delta.x();
-            const auto accion = valor >= 0 ? QAbstractSlider::SliderSingleStepAdd : QAbstractSlider::SliderSingleStepSub;
+            const auto accion =
+                valor >= 0 ? QAbstractSlider::SliderSingleStepAdd : QAbstractSlider::SliderSingleStepSub;
             for (int i = 0; i < QApplication::wheelScrollLines(); ++i)
                 barra->triggerAction(accion);
             return true;
@@ -614,18 +630,35 @@ void TfrmDeclaracion::Conecta() {
     connect(lvItemsLiq, &QTreeWidget::itemSelectionChanged, this, &TfrmDeclaracion::lvItemsLiqSelectItem);
 
     // The shared change handler of the header and the payment rows.
-    for (QLineEdit* e : {static_cast<QLineEdit*>(edUsuario), edRefExterno, edRTNExpImp, edCorreoImpExp, edRTNAgencia,
-                         edNombreProvDest, edDirProvDest, edEntidadMediacion, edManEntregaRapida,
-                         static_cast<QLineEdit*>(edCotDivisa), static_cast<QLineEdit*>(edNroProyecto), edDocumento,
-                         static_cast<QLineEdit*>(edPlazoDias), static_cast<QLineEdit*>(edTipoCambioExt),
-                         static_cast<QLineEdit*>(edImporte), edReferencia, static_cast<QLineEdit*>(edImporte2),
-                         edReferencia2})
+    for (QLineEdit* e :
+         {static_cast<QLineEdit*>(edUsuario), edRefExterno, edRTNExpImp, edCorreoImpExp, edRTNAgencia, edNombreProvDest,
+          edDirProvDest, edEntidadMediacion, edManEntregaRapida, static_cast<QLineEdit*>(edCotDivisa),
+          static_cast<QLineEdit*>(edNroProyecto), edDocumento, static_cast<QLineEdit*>(edPlazoDias),
+          static_cast<QLineEdit*>(edTipoCambioExt), static_cast<QLineEdit*>(edImporte), edReferencia,
+          static_cast<QLineEdit*>(edImporte2), edReferencia2})
         connect(e, &QLineEdit::textChanged, this, [this, e] { cbDivisaFacturaChange(e); });
-    for (QComboBox* c : std::initializer_list<QComboBox*>{
-             cbModalidad, cbAduanaRegistro, cbDepAlmacenamiento, cbAduanaSalida, cbPaisOrigen, cbPaisDestino,
-             cbClaseBultos, cbFormaPago, cbCondEntrega, cbDivisaFactura, cbDivisaFlete, cbDivisaSeguro,
-             cbMotivoSuspensiva, cbAduanaTransDestino, cbDepAduanaTransito, cbRutaTransito, cbIndCancelacionGlobal,
-             cbDivisaItems, cbTipoObligacion, cbMedioPago, cbTipoObligacion2, cbMedioPago2})
+    for (QComboBox* c : std::initializer_list<QComboBox*>{cbModalidad,
+                                                          cbAduanaRegistro,
+                                                          cbDepAlmacenamiento,
+                                                          cbAduanaSalida,
+                                                          cbPaisOrigen,
+                                                          cbPaisDestino,
+                                                          cbClaseBultos,
+                                                          cbFormaPago,
+                                                          cbCondEntrega,
+                                                          cbDivisaFactura,
+                                                          cbDivisaFlete,
+                                                          cbDivisaSeguro,
+                                                          cbMotivoSuspensiva,
+                                                          cbAduanaTransDestino,
+                                                          cbDepAduanaTransito,
+                                                          cbRutaTransito,
+                                                          cbIndCancelacionGlobal,
+                                                          cbDivisaItems,
+                                                          cbTipoObligacion,
+                                                          cbMedioPago,
+                                                          cbTipoObligacion2,
+                                                          cbMedioPago2})
         connect(c, &QComboBox::currentIndexChanged, this, [this, c] { cbDivisaFacturaChange(c); });
     for (QPlainTextEdit* m : {memoComentarios, memMotivoCorr})
         connect(m, &QPlainTextEdit::textChanged, this, [this, m] { cbDivisaFacturaChange(m); });
@@ -633,50 +666,15 @@ void TfrmDeclaracion::Conecta() {
         connect(e, &QLineEdit::textChanged, this, &TfrmDeclaracion::edManifiestoChange);
 
     // The header inputs and their read-only twins remember the last one left.
-    FControlesSalida = {edUsuario,
-                        cbModalidad,
-                        edModalidad,
-                        cbAduanaRegistro,
-                        edAduanaRegistro,
-                        edRefExterno,
-                        edRTNExpImp,
-                        edCorreoImpExp,
-                        edRTNAgencia,
-                        edNombreProvDest,
-                        edDocumento,
-                        edDirProvDest,
-                        cbDepAlmacenamiento,
-                        edDepAlmacenamiento,
-                        cbAduanaSalida,
-                        edAduanaSalida,
-                        edEntidadMediacion,
-                        cbPaisOrigen,
-                        edPaisOrigen,
-                        edManEntregaRapida,
-                        cbPaisDestino,
-                        edPaisDestino,
-                        cbClaseBultos,
-                        edClaseBultos,
-                        cbFormaPago,
-                        edFormaPago,
-                        edCotDivisa,
-                        cbCondEntrega,
-                        edCondEntrega,
-                        cbDivisaFactura,
-                        edDivisaFactura,
-                        cbDivisaFlete,
-                        edDivisaFlete,
-                        cbDivisaSeguro,
-                        edDivisaSeguro,
-                        cbMotivoSuspensiva,
-                        edMotivoSuspensiva,
-                        cbAduanaTransDestino,
-                        edAduanaTransDestino,
-                        edNroProyecto,
-                        edPlazoDias,
-                        cbDepAduanaTransito,
-                        edDepAduanaTransito,
-                        cbRutaTransito,
-                        edRutaTransito,
-                        memoComentarios};
+    FControlesSalida = {
+        edUsuario,          cbModalidad,         edModalidad,          cbAduanaRegistro,     edAduanaRegistro,
+        edRefExterno,       edRTNExpImp,         edCorreoImpExp,       edRTNAgencia,         edNombreProvDest,
+        edDocumento,        edDirProvDest,       cbDepAlmacenamiento,  edDepAlmacenamiento,  cbAduanaSalida,
+        edAduanaSalida,     edEntidadMediacion,  cbPaisOrigen,         edPaisOrigen,         edManEntregaRapida,
+        cbPaisDestino,      edPaisDestino,       cbClaseBultos,        edClaseBultos,        cbFormaPago,
+        edFormaPago,        edCotDivisa,         cbCondEntrega,        edCondEntrega,        cbDivisaFactura,
+        edDivisaFactura,    cbDivisaFlete,       edDivisaFlete,        cbDivisaSeguro,       edDivisaSeguro,
+        cbMotivoSuspensiva, edMotivoSuspensiva,  cbAduanaTransDestino, edAduanaTransDestino, edNroProyecto,
+        edPlazoDias,        cbDepAduanaTransito, edDepAduanaTransito,  cbRutaTransito,       edRutaTransito,
+        memoComentarios};
 }

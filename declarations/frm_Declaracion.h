@@ -8,6 +8,8 @@
 // demand. The form is split over several files sharing this name as prefix.
 
 #include "Comunes.h"
+#include "qbx_listasdeclaracion.h"
+#include "qbx_modulosdeclaracion.h"
 #include "qbx_pestanasdocumentosdec.h"
 #include "qbx_rec_declaracion.h"
 
@@ -18,6 +20,7 @@
 #include <memory>
 #include <optional>
 
+class QAbstractItemModel;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -37,20 +40,9 @@ class QWidget;
 class TComboCodigos;
 class TFloatEdit;
 class TIntEdit;
-class TdmGlobales;
-class TdmPluvexDat;
-class TdmPluvexDec;
-class TdmReferencias;
 
 namespace qbx::declaraciones {
 struct TCambiosGuardado;
-// The modules the editor works with; all must outlive it.
-struct TModulosDeclaracion {
-    TdmGlobales& G;
-    TdmReferencias& Ref;
-    TdmPluvexDat& Dat;
-    TdmPluvexDec& Dec;
-};
 } // namespace qbx::declaraciones
 
 class TfrmDeclaracion : public QDialog {
@@ -98,12 +90,16 @@ public:
     // The importer/exporter's tax id box, filled before showing (runs the client lookup).
     void SetRTNExpImp(const QString& ARTN);
     QString RefExterno() const;
-    // What a caller showing a stored snapshot or a customs answer turns off before showing.
-    void OcultaHistorico();
-    void DeshabilitaImpresion();
-    void DeshabilitaValidarDEI();
-    void DeshabilitaOpcionesExcel();
-    void DeshabilitaImpresionLiquidacion();
+    // What a caller showing a snapshot or a customs answer turns on or off before showing; a
+    // button turned off by a caller may also lose its hint.
+    void SetHistoricoHabilitado(bool AHabilitado, bool AConHint = true);
+    void SetImprimirHabilitado(bool AHabilitado, bool AConHint = true);
+    void SetImprimirCanalHabilitado(bool AHabilitado);
+    void SetValidarDEIHabilitado(bool AHabilitado);
+    void SetOpcionesExcelHabilitado(bool AHabilitado);
+    void SetImpLiquidacionHabilitado(bool AHabilitado);
+    void SetSalvarHabilitado(bool AHabilitado);
+    void SetLiquidacionVisible(bool AVisible);
 
     // ---- record to form and back ----
     // Takes the record's children into the lists (pass a moved record to spare the copy).
@@ -121,6 +117,11 @@ public:
     void AplicaDefDec();
     void LlenaCombosReferencia();
     void btnCambiarRegimenClick();
+    // The regime change after the chooser: a failure shows "ERROR" and puts back the previous
+    // regime, rules and declaration.
+    void CambiaRegimen(const QString& ACodigo);
+    // The type chooser's height when the regime change opens it.
+    static int kAlturaTipoDeclaracion;
     void edNombreRegimenChange(QObject* Sender);
 
     // ---- liquidation tab ----
@@ -130,6 +131,46 @@ public:
     void LlenaMensajesLiquidacion(const QList<TMensajeDec>& AMensajes);
     void lvItemsLiqSelectItem();
     void LimpiaListasYCaratula(bool ALimpiaCaratula);
+
+    // ---- lists ----
+    qbx::declaraciones::TModeloItems& ModeloItems() const { return *FModeloItems; }
+    qbx::declaraciones::TModeloBultos& ModeloBultos() const { return *FModeloBultos; }
+    qbx::declaraciones::TModeloDocumentos& ModeloDocumentos() const { return *FModeloDocumentos; }
+    qbx::declaraciones::TModeloInfoComp& ModeloInfoComp() const { return *FModeloInfoComp; }
+    qbx::declaraciones::TModeloMediosTrans& ModeloMediosTrans() const { return *FModeloMediosTrans; }
+    // Rebuilds the item list (one reset), recomputes the totals and selects the first row.
+    void LlenaItems(QList<TItemDec> AItems);
+    // The new row: appended for APosicion -1, else inserted before that row. Totals not recomputed.
+    int AgregaItemDec(TItemDec AItem, int APosicion);
+    void ActualizaFilaItem(int AFila, TItemDec AItem);
+    void ActualizaFilasItems();
+    int AgregaLineaBulto(TLineaBultoDec ALinea);
+    int AgregaItemDocumento(TDocumento ADocumento);
+    int AgregaItemInfoComp(TInfoComp AInfo);
+    int AgregaItemMedioTrans(TItemMedioTransporte AMedio);
+    void ModificaLineaBulto(int AFila, TLineaBultoDec ALinea);
+    void ModificaItemDocumento(int AFila, TDocumento ADocumento);
+    void ModificaItemInfoComp(int AFila, TInfoComp AInfo);
+    void ModificaItemMedioTrans(int AFila, TItemMedioTransporte AMedio);
+    void ActualizaTitulosTabs();
+    void RenumeraBultos();
+    void ReseleccionaItem(QTreeView* ALista, int AQuitada);
+    void LimpiaLista(QTreeView* ALista);
+    int BuscaEnLista(QTreeView* ALista, int AColumna, int AInicio, const QString& ATexto, bool AInclusivo,
+                     bool ACiclico) const;
+    // Removes the rows of a list; item rows take their liquidation rows with them.
+    void EliminaFilas(QTreeView* ALista, const QList<int>& AFilas);
+    void EliminaItemLiquidacion(int ANroItem);
+    // The selected rows of a list, in list order.
+    QList<int> FilasSeleccionadas(QTreeView* ALista) const;
+    void SeleccionaFila(QTreeView* ALista, int AFila);
+    void lvItemsColumnClick(int AColumna);
+    void lvDocumentosColumnClick(int AColumna);
+    void lvItemsDragDrop(int ADestino);
+    void Seleccionartodoslostems1Click();
+    // Item totals and numbering (header labels included).
+    void ActualizaDatosItems();
+    void btnActualizaItemsCambClick();
 
     // ---- tabs ----
     bool TabVisible(QWidget* ATab) const;
@@ -431,6 +472,8 @@ private:
     void ConstruyeDesdeRegistro(TDatDec ADatDec);
     void MuestraCanal(const QString& ACanal, const QString& AAforador);
     void ActualizaBotonSalvar();
+    void CreaListas();
+    QAbstractItemModel* ModeloDe(QTreeView* ALista) const;
     void AsignaCaption();
     void AplicaEstadoTab(QWidget* ATab);
     void FormCreate();
@@ -440,6 +483,15 @@ private:
     bool FormCloseQuery();
     void LayoutCompacto();
 
+    // ---- regime (frm_Declaracion_regimen.cpp) ----
+    void LlenaModalidades();
+    void RellenaEditor(TDatDec ADatDec);
+
+protected:
+    // Clears from the record what the new regime's rules do not allow (the regime change).
+    virtual void AplicaRegimenRegistro(const QString& ARegimen, TDatDec& ADatDec);
+
+private:
     // ---- record to form (frm_Declaracion_forma.cpp) ----
     void LlenaPagos(const TDatDec& ADatDec);
     void LlenaCaratula(const TCaratulaDec& ACaratula);
@@ -451,6 +503,11 @@ private:
 
     // ---- state ----
     TModulos M;
+    qbx::declaraciones::TModeloItems* FModeloItems = nullptr;
+    qbx::declaraciones::TModeloBultos* FModeloBultos = nullptr;
+    qbx::declaraciones::TModeloDocumentos* FModeloDocumentos = nullptr;
+    qbx::declaraciones::TModeloInfoComp* FModeloInfoComp = nullptr;
+    qbx::declaraciones::TModeloMediosTrans* FModeloMediosTrans = nullptr;
     std::unique_ptr<qbx::declaraciones::IPestanasDocumentosDec> FPestanas;
 
     int FTipo = 1;

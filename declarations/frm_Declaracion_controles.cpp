@@ -101,14 +101,14 @@ void TfrmDeclaracion::CreaControles() {
     btnValidar = boton(this, "btnValidar", QStringLiteral("Validar"), QStringLiteral("Validación local"));
     btnValidarDEI = boton(this, "btnValidarDEI", QStringLiteral("Validar DUXEL"), QStringLiteral("Validar en DUXEL"));
     btnRegistrar = boton(this, "btnRegistrar", QStringLiteral("Registrar"), QStringLiteral("Registrar rectificación"));
-    btnDatosAdicionales = boton(this, "btnDatosAdicionales", QStringLiteral("Datos Adicionales"),
-                                QStringLiteral("Datos Adicionales"));
+    btnDatosAdicionales =
+        boton(this, "btnDatosAdicionales", QStringLiteral("Datos Adicionales"), QStringLiteral("Datos Adicionales"));
     btnHistorico =
         boton(this, "btnHistorico", QStringLiteral("Histórico"), QStringLiteral("Histórico de la declaración"));
     btnOpcionesExcel =
         boton(this, "btnOpcionesExcel", QStringLiteral("Opciones"), QStringLiteral("Opciones declaración"));
-    btnImprimir = boton(this, "btnImprimir", QStringLiteral("Imprimir"),
-                        QStringLiteral("Imprimir declaración/Boletín de pago"));
+    btnImprimir =
+        boton(this, "btnImprimir", QStringLiteral("Imprimir"), QStringLiteral("Imprimir declaración/Boletín de pago"));
     for (QToolButton* b : {btnAceptar, btnSalvar, btnValidar, btnValidarDEI, btnRegistrar, btnDatosAdicionales,
                            btnHistorico, btnOpcionesExcel, btnImprimir})
         barra->addWidget(b);
@@ -192,8 +192,8 @@ void TfrmDeclaracion::CreaControles() {
 
         lblCodRegAduanero = etiqueta(p, "lblCodRegAduanero", {});
         lblDescRegAduanero = etiqueta(p, "lblDescRegAduanero", {});
-        btnCambiarRegimen = boton(p, "btnCambiarRegimen", QStringLiteral("..."),
-                                  QStringLiteral("Cambiar régimen aduanero"));
+        btnCambiarRegimen =
+            boton(p, "btnCambiarRegimen", QStringLiteral("..."), QStringLiteral("Cambiar régimen aduanero"));
         agrega(etiqueta(p, "lblRegAduanero", QStringLiteral("Régimen aduanero")), lblCodRegAduanero, nullptr,
                lblDescRegAduanero, btnCambiarRegimen);
 
@@ -258,8 +258,8 @@ void TfrmDeclaracion::CreaControles() {
         codigo(cbDepAlmacenamiento, edDepAlmacenamiento, lblDescDepAlmacenamiento, lblDepAlmacenamiento,
                "cbDepAlmacenamiento", "edDepAlmacenamiento", "lblDescDepAlmacenamiento", "lblDepAlmacenamiento",
                QStringLiteral("Depósito de almacenamiento"));
-        codigo(cbAduanaSalida, edAduanaSalida, lblDescAduanaSalida, lblAduanaSalida, "cbAduanaSalida",
-               "edAduanaSalida", "lblDescAduanaSalida", "lblAduanaSalida", QStringLiteral("Aduana ingreso/salida"));
+        codigo(cbAduanaSalida, edAduanaSalida, lblDescAduanaSalida, lblAduanaSalida, "cbAduanaSalida", "edAduanaSalida",
+               "lblDescAduanaSalida", "lblAduanaSalida", QStringLiteral("Aduana ingreso/salida"));
 
         lblEntidadMediacion = etiqueta(p, "lblEntidadMediacion", QStringLiteral("Entidad financiera mediación"));
         edEntidadMediacion = caja(p, "edEntidadMediacion", 35);
@@ -290,8 +290,8 @@ void TfrmDeclaracion::CreaControles() {
                "edDivisaFactura", "lblDescDivisaFactura", "lblDivisaFactura", QStringLiteral("Divisa factura"));
         codigo(cbDivisaFlete, edDivisaFlete, lblDescDivisaFlete, lblDivisaFlete, "cbDivisaFlete", "edDivisaFlete",
                "lblDescDivisaFlete", "lblDivisaFlete", QStringLiteral("Divisa flete"));
-        codigo(cbDivisaSeguro, edDivisaSeguro, lblDescDivisaSeguro, lblDivisaSeguro, "cbDivisaSeguro",
-               "edDivisaSeguro", "lblDescDivisaSeguro", "lblDivisaSeguro", QStringLiteral("Divisa seguro"));
+        codigo(cbDivisaSeguro, edDivisaSeguro, lblDescDivisaSeguro, lblDivisaSeguro, "cbDivisaSeguro", "edDivisaSeguro",
+               "lblDescDivisaSeguro", "lblDivisaSeguro", QStringLiteral("Divisa seguro"));
         codigo(cbMotivoSuspensiva, edMotivoSuspensiva, lblDescMotivoSuspensiva, lblMotivoSuspensiva,
                "cbMotivoSuspensiva", "edMotivoSuspensiva", "lblDescMotivoSuspensiva", "lblMotivoSuspensiva",
                QStringLiteral("Motivo suspensiva"));
@@ -309,8 +309,8 @@ void TfrmDeclaracion::CreaControles() {
         codigo(cbDepAduanaTransito, edDepAduanaTransito, lblDescDepAduanaTransito, lblDepAduanaTransito,
                "cbDepAduanaTransito", "edDepAduanaTransito", "lblDescDepAduanaTransito", "lblDepAduanaTransito",
                QStringLiteral("Depósito tránsito destino"));
-        codigo(cbRutaTransito, edRutaTransito, lblDescRutaTransito, lblRutaTransito, "cbRutaTransito",
-               "edRutaTransito", "lblDescRutaTransito", "lblRutaTransito", QStringLiteral("Ruta de tránsito"));
+        codigo(cbRutaTransito, edRutaTransito, lblDescRutaTransito, lblRutaTransito, "cbRutaTransito", "edRutaTransito",
+               "lblDescRutaTransito", "lblRutaTransito", QStringLiteral("Ruta de tránsito"));
 
         lblComentarios = etiqueta(p, "lblComentarios", QStringLiteral("Comentarios"));
         memoComentarios = crea<QPlainTextEdit>(p, "memoComentarios");
@@ -338,8 +338,7 @@ void TfrmDeclaracion::CreaControles() {
             boton(p, "btnProrateaPesoBultos", QStringLiteral("%"), QStringLiteral("Prorratear peso bruto"));
         btnProrateaCantBultos =
             boton(p, "btnProrateaCantBultos", QStringLiteral("%"), QStringLiteral("Prorratear cantidad de bultos"));
-        total(lblTotalFob, lblDescTotalFob, "lblTotalFob", "lblDescTotalFob", QStringLiteral("Total factura"),
-              nullptr);
+        total(lblTotalFob, lblDescTotalFob, "lblTotalFob", "lblDescTotalFob", QStringLiteral("Total factura"), nullptr);
         total(lblTotalFlete, lblDescTotalFlete, "lblTotalFlete", "lblDescTotalFlete", QStringLiteral("Total flete"),
               btnProrateaflete);
         total(lblTotalSeguro, lblDescTotalSeguro, "lblTotalSeguro", "lblDescTotalSeguro",
@@ -497,8 +496,8 @@ void TfrmDeclaracion::CreaControles() {
         shpCanal->setVisible(false);
         lblDescCanal = etiqueta(tabLiquidacion, "lblDescCanal", {});
         lblDescCanal->setVisible(false);
-        btnImprimirCanal = boton(tabLiquidacion, "btnImprimirCanal", QStringLiteral("..."),
-                                 QStringLiteral("Imprimir canal asignado"));
+        btnImprimirCanal =
+            boton(tabLiquidacion, "btnImprimirCanal", QStringLiteral("..."), QStringLiteral("Imprimir canal asignado"));
         btnImprimirCanal->setEnabled(false);
         edAforador = caja(tabLiquidacion, "edAforador");
         edFechaVencimento = caja(tabLiquidacion, "edFechaVencimento");
@@ -531,8 +530,8 @@ void TfrmDeclaracion::CreaControles() {
         par("lblFechaVencimento", QStringLiteral("Fecha vencimiento"), edFechaVencimento);
 
         auto pago = [&](QComboBox*& tipo, TFloatEdit*& importe, TComboCodigos*& medio, QLineEdit*& gemeloMedio,
-                        QLabel*& desc, QLineEdit*& ref, const char* nt, const char* ni, const char* nm,
-                        const char* ng, const char* nd, const char* nr) {
+                        QLabel*& desc, QLineEdit*& ref, const char* nt, const char* ni, const char* nm, const char* ng,
+                        const char* nd, const char* nr) {
             tipo = crea<QComboBox>(tabLiquidacion, nt);
             tipo->addItems({QString(), QStringLiteral("PAGAR"), QStringLiteral("GARANTIZAR")});
             importe = crea<TFloatEdit>(tabLiquidacion, ni);
@@ -547,8 +546,8 @@ void TfrmDeclaracion::CreaControles() {
                 h->addWidget(w);
             g->addLayout(h, f++, 0, 1, 3);
         };
-        pago(cbTipoObligacion, edImporte, cbMedioPago, edMedioPago, lblDescMedioPago, edReferencia,
-             "cbTipoObligacion", "edImporte", "cbMedioPago", "edMedioPago", "lblDescMedioPago", "edReferencia");
+        pago(cbTipoObligacion, edImporte, cbMedioPago, edMedioPago, lblDescMedioPago, edReferencia, "cbTipoObligacion",
+             "edImporte", "cbMedioPago", "edMedioPago", "lblDescMedioPago", "edReferencia");
         pago(cbTipoObligacion2, edImporte2, cbMedioPago2, edMedioPago2, lblDescMedioPago2, edReferencia2,
              "cbTipoObligacion2", "edImporte2", "cbMedioPago2", "edMedioPago2", "lblDescMedioPago2", "edReferencia2");
 
@@ -565,11 +564,11 @@ void TfrmDeclaracion::CreaControles() {
         lvMensajes = listaLiq(tabLiquidacion, "lvMensajes", {QStringLiteral("Item"), QStringLiteral("Descripción")});
         listas->addWidget(etiqueta(tabLiquidacion, "lblItemsLiq", QStringLiteral("I T E M S")), 0, 0);
         listas->addWidget(lvItemsLiq, 1, 0);
-        listas->addWidget(etiqueta(tabLiquidacion, "lblTributosItem", QStringLiteral("T R I B U T O S - I T E M")),
-                          0, 1);
+        listas->addWidget(etiqueta(tabLiquidacion, "lblTributosItem", QStringLiteral("T R I B U T O S - I T E M")), 0,
+                          1);
         listas->addWidget(lvTributosItem, 1, 1);
-        listas->addWidget(
-            etiqueta(tabLiquidacion, "lblTributos", QStringLiteral("T R I B U T O S - G L O B A L E S")), 2, 0);
+        listas->addWidget(etiqueta(tabLiquidacion, "lblTributos", QStringLiteral("T R I B U T O S - G L O B A L E S")),
+                          2, 0);
         listas->addWidget(lvTributos, 3, 0);
         listas->addWidget(etiqueta(tabLiquidacion, "lblMensajes", QStringLiteral("M E N S A J E S")), 2, 1);
         listas->addWidget(lvMensajes, 3, 1);
