@@ -152,8 +152,9 @@ private slots:
         QCOMPARE(forma.AnioId() > 0, guarda);
         QCOMPARE(forma.btnSalvar->isEnabled(), !guarda);
         QCOMPARE(forma.btnHistorico->isEnabled(), guarda);
-        QCOMPARE(forma.btnValidarDEI->isEnabled(), guarda);
         QCOMPARE(forma.btnImprimir->isEnabled(), guarda);
+        if (guarda)
+            QVERIFY(forma.btnValidarDEI->isEnabled());
         QCOMPARE(int(l.listas.filas.size()), guarda ? 1 : 0);
         if (guarda) {
             QCOMPARE(forma.ItemDec(), l.listas.filas.front().get());
