@@ -33,17 +33,25 @@ int comparaTextos(const QString& a, const QString& b) {
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
+// The catalog compares codes as SQL does, where trailing blanks do not count.
+QString claveCodigo(const QString& codigo) {
+    qsizetype n = codigo.size();
+    while (n > 0 && codigo.at(n - 1) == u' ')
+        --n;
+    return codigo.left(n);
+}
+
 QHash<QString, QString> tablaDescripciones(const QList<TEntradaLista>& lista) {
     QHash<QString, QString> tabla;
     tabla.reserve(lista.size());
     for (const TEntradaLista& e : lista)
-        if (!tabla.contains(e.Texto))
-            tabla.insert(e.Texto, trimBlanks(e.Descripcion.value_or(QString())));
+        if (!tabla.contains(claveCodigo(e.Texto)))
+            tabla.insert(claveCodigo(e.Texto), trimBlanks(e.Descripcion.value_or(QString())));
     return tabla;
 }
 
 QString busca(const QHash<QString, QString>& tabla, const QString& codigo) {
-    const auto it = tabla.constFind(codigo);
+    const auto it = tabla.constFind(claveCodigo(codigo));
     return it == tabla.constEnd() ? kNoDefinido : it.value();
 }
 
