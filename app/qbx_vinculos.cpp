@@ -199,10 +199,16 @@ TSinVentanaNotificaciones& sinVentanaNotificaciones() {
     static TSinVentanaNotificaciones receptor;
     return receptor;
 }
-// The editor families of this build; the declaration family's type chooser reads the catalog module
-// in use.
+// The editor families of this build; the declaration family's type chooser and editor read the
+// modules in use.
 qbx::declaraciones::TEditoresDeclaracion& editoresDeclaracion() {
-    static qbx::declaraciones::TEditoresDeclaracion editores([] { return dmReferencias; });
+    static qbx::declaraciones::TEditoresDeclaracion editores(
+        [] { return dmReferencias; },
+        []() -> std::optional<qbx::declaraciones::TModulosDeclaracion> {
+            if (!dmGlobales || !dmReferencias || !dmPluvexDat || !dmPluvexDec)
+                return std::nullopt;
+            return qbx::declaraciones::TModulosDeclaracion{*dmGlobales, *dmReferencias, *dmPluvexDat, *dmPluvexDec};
+        });
     return editores;
 }
 qbx::decvalor::TEditoresDecValor& editoresDecValor() {

@@ -1,17 +1,44 @@
 #include "qbx_editoresdeclaracion.h"
 
+#include "frm_Declaracion.h"
 #include "frm_TipoDeclaracion.h"
 #include "qbx_mensajes.h"
 
 namespace qbx::declaraciones {
 
-TEditoresDeclaracion::TEditoresDeclaracion(std::function<TdmReferencias*()> referencias)
-    : FReferencias(std::move(referencias)) {}
+namespace {
+
+// What the caller of a finished editor takes: the row and, once something was stored, the
+// declaration as it stands.
+IEditoresDeclaracion::TDeclaracionEditada resultado(TfrmDeclaracion& editor) {
+    IEditoresDeclaracion::TDeclaracionEditada r;
+    r.Guardada = editor.Guardada();
+    r.Item = editor.ItemDec();
+    r.FModifica = editor.FModifica();
+    if (r.Guardada)
+        r.DatDec = editor.ObtieneDatDec();
+    return r;
+}
+
+} // namespace
+
+TEditoresDeclaracion::TEditoresDeclaracion(std::function<TdmReferencias*()> referencias, TFuenteModulos modulos)
+    : FReferencias(std::move(referencias)), FModulos(std::move(modulos)) {}
+
+std::optional<TModulosDeclaracion> TEditoresDeclaracion::Modulos() const {
+    return FModulos ? FModulos() : std::nullopt;
+}
 
 // ---- the list commands ----
 
-TItemListaDec* TEditoresDeclaracion::AbreDeclaracion(QWidget*, const TDatDec&, int, int, int) {
-    return nullptr;
+TItemListaDec* TEditoresDeclaracion::AbreDeclaracion(QWidget* AOwner, const TDatDec& ADatDec, int AModo, int AAnioId,
+                                                     int ANroId) {
+    const std::optional<TModulosDeclaracion> m = Modulos();
+    if (!m)
+        return nullptr;
+    TfrmDeclaracion editor(AOwner, *m, ADatDec, AModo, AAnioId, ANroId, QStringLiteral("0"));
+    editor.exec();
+    return editor.ItemDec();
 }
 void TEditoresDeclaracion::AbreFAUCA(QWidget*, const TDatDec&, int, int, int) {}
 bool TEditoresDeclaracion::ConfirmaEliminarDeclaracion(QWidget*, const TDatDec&, const QString&, const QString&) {
@@ -20,7 +47,19 @@ bool TEditoresDeclaracion::ConfirmaEliminarDeclaracion(QWidget*, const TDatDec&,
 
 // ---- the history's "Ver Datos" ----
 
-void TEditoresDeclaracion::MuestraDeclaracion(QWidget*, const TDatDec&, int, int, int) {}
+void TEditoresDeclaracion::MuestraDeclaracion(QWidget* AOwner, const TDatDec& ADatDec, int AModo, int AAnioId,
+                                              int ANroId) {
+    const std::optional<TModulosDeclaracion> m = Modulos();
+    if (!m)
+        return;
+    TfrmDeclaracion editor(AOwner, *m, ADatDec, AModo, AAnioId, ANroId, QStringLiteral("0"));
+    editor.SetHistoricoHabilitado(false);
+    editor.SetImprimirHabilitado(false);
+    editor.SetImprimirCanalHabilitado(false);
+    editor.SetValidarDEIHabilitado(false);
+    editor.SetOpcionesExcelHabilitado(false);
+    editor.exec();
+}
 void TEditoresDeclaracion::MuestraFAUCA(QWidget*, const TDatDec&, int, int, int) {}
 
 // ---- the type choosers ----
@@ -51,20 +90,53 @@ bool TEditoresDeclaracion::AbreLiquidacionRegistro(QWidget*, const TDatDecResp&,
 
 // ---- customs queries ----
 
-void TEditoresDeclaracion::AbreDeclaracionDuxel(QWidget*, const TDatDec&, int, const QString&) {}
+void TEditoresDeclaracion::AbreDeclaracionDuxel(QWidget* owner, const TDatDec& ADatDec, int AModo,
+                                                const QString& AIdRegistro) {
+    const std::optional<TModulosDeclaracion> m = Modulos();
+    if (!m)
+        return;
+    TfrmDeclaracion editor(owner, *m, ADatDec, AModo, 0, 0, QStringLiteral("0"));
+    const bool conRegistro = !AIdRegistro.isEmpty();
+    if (conRegistro) {
+        // Kept as a registered declaration: it can be stored although it only shows.
+        editor.SetSalvarHabilitado(true);
+        editor.SetGuardarParaRect(true);
+    }
+    editor.SetIdRegistro(AIdRegistro);
+    editor.SetImprimirHabilitado(false, false);
+    editor.SetHistoricoHabilitado(false, false);
+    editor.SetImpLiquidacionHabilitado(false);
+    if (conRegistro)
+        editor.SetLiquidacionVisible(true);
+    editor.exec();
+}
 
 // ---- declaration commands ----
 
-IEditoresDeclaracion::TDeclaracionEditada TEditoresDeclaracion::NuevaDeclaracion(QWidget*, const QString&,
-                                                                                 const QString&, const QString&) {
-    return {};
+IEditoresDeclaracion::TDeclaracionEditada TEditoresDeclaracion::NuevaDeclaracion(QWidget* owner,
+                                                                                 const QString& ARegimen,
+                                                                                 const QString& ATipoImpExp,
+                                                                                 const QString& ARTNExpImp) {
+    const std::optional<TModulosDeclaracion> m = Modulos();
+    if (!m)
+        return {};
+    TfrmDeclaracion editor(owner, *m, ATipoImpExp, ARegimen);
+    if (!ARTNExpImp.isEmpty())
+        editor.SetRTNExpImp(ARTNExpImp);
+    editor.exec();
+    return resultado(editor);
 }
 IEditoresDeclaracion::TDeclaracionEditada TEditoresDeclaracion::NuevaFAUCA(QWidget*) {
     return {};
 }
-IEditoresDeclaracion::TDeclaracionEditada TEditoresDeclaracion::ModificaDeclaracion(QWidget*, const TDatDec&, int,
-                                                                                    int) {
-    return {};
+IEditoresDeclaracion::TDeclaracionEditada
+TEditoresDeclaracion::ModificaDeclaracion(QWidget* owner, const TDatDec& ADatDec, int AAnioId, int ANroId) {
+    const std::optional<TModulosDeclaracion> m = Modulos();
+    if (!m)
+        return {};
+    TfrmDeclaracion editor(owner, *m, ADatDec, 2, AAnioId, ANroId, QStringLiteral("0"));
+    editor.exec();
+    return resultado(editor);
 }
 IEditoresDeclaracion::TDeclaracionEditada TEditoresDeclaracion::ModificaFAUCA(QWidget*, const TDatDec&, int, int) {
     return {};

@@ -6,6 +6,7 @@
 
 #include "Comunes.h"
 #include "IDuxelWS.h"
+#include "qbx_modulosdeclaracion.h"
 
 #include <QtCore/QString>
 
@@ -101,12 +102,16 @@ public:
                                        const QString& ANroTrans) = 0;
 };
 
-// The declaration family of this build: it carries no editor, so each opens nothing, nothing is
-// saved and a snapshot shows nothing; the type choosers are the real ones.
+// The declaration family of this build: the declaration editor and the type choosers are the real
+// ones; the FAUCA editor, the rectifications, the liquidation views and the summaries are not
+// built, so those open nothing and save nothing.
 class TEditoresDeclaracion : public IEditoresDeclaracion {
 public:
+    // The modules in use when an editor opens; none when one of them is missing.
+    using TFuenteModulos = std::function<std::optional<TModulosDeclaracion>()>;
     // The catalog module in use when a chooser opens; without one every choice is cancelled.
-    explicit TEditoresDeclaracion(std::function<TdmReferencias*()> referencias = {});
+    // Without modules the declaration editor does not open.
+    explicit TEditoresDeclaracion(std::function<TdmReferencias*()> referencias = {}, TFuenteModulos modulos = {});
 
     TItemListaDec* AbreDeclaracion(QWidget* AOwner, const TDatDec& ADatDec, int AModo, int AAnioId,
                                    int ANroId) override;
@@ -127,11 +132,10 @@ public:
     bool AbreLiquidacionRegistro(QWidget* owner, const TDatDecResp& ARespuesta, const TDatDec& ADatDec,
                                  const QString& AFechaTrans, const QString& ANroTrans) override;
 
-    // No editor opens.
     void AbreDeclaracionDuxel(QWidget* owner, const TDatDec& ADatDec, int AModo, const QString& AIdRegistro) override;
 
-    // No editor opens and nothing is saved; the liquidation shows nothing. Without the summary
-    // dialog the send is confirmed with a plain Yes/No holding the same question.
+    // The FAUCA editor does not open and saves nothing; the liquidation shows nothing. Without the
+    // summary dialog the send is confirmed with a plain Yes/No holding the same question.
     TDeclaracionEditada NuevaDeclaracion(QWidget* owner, const QString& ARegimen, const QString& ATipoImpExp,
                                          const QString& ARTNExpImp) override;
     TDeclaracionEditada NuevaFAUCA(QWidget* owner) override;
@@ -143,7 +147,9 @@ public:
                                const QString& ANroTrans) override;
 
 private:
+    std::optional<TModulosDeclaracion> Modulos() const;
     std::function<TdmReferencias*()> FReferencias;
+    TFuenteModulos FModulos;
 };
 
 } // namespace qbx::declaraciones

@@ -1,0 +1,569 @@
+#pragma once
+// TfrmDeclaracion: the modal editor of one customs declaration. Its caller creates it with one of
+// the two constructors, runs it, then reads Guardada and, when set, takes the declaration as it
+// stands with ObtieneDatDec (also after Cancel: a clerk may save, then close).
+//
+// The editor never edits the record in place: the header lives in the controls, the repeated
+// children in the five lists' models (which own them by value), and a fresh record is built on
+// demand. The form is split over several files sharing this name as prefix.
+
+#include "Comunes.h"
+#include "qbx_listasdeclaracion.h"
+#include "qbx_modulosdeclaracion.h"
+#include "qbx_pestanasdocumentosdec.h"
+#include "qbx_rec_declaracion.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtWidgets/QDialog>
+
+#include <memory>
+#include <optional>
+
+class QAbstractItemModel;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QTabWidget;
+class QToolButton;
+class QTreeView;
+class QTreeWidget;
+class QWidget;
+class TComboCodigos;
+class TFloatEdit;
+class TIntEdit;
+
+class TfrmDeclaracion : public QDialog {
+    Q_OBJECT
+public:
+    using TModulos = qbx::declaraciones::TModulosDeclaracion;
+
+    // A new declaration (mode 1) of regime ARegimen, import/export type ATipoImpExp.
+    TfrmDeclaracion(QWidget* AOwner, const TModulos& AModulos, const QString& ATipoImpExp, const QString& ARegimen);
+    // ADatDec in mode ATipo under its stored key AnioId/NroId (0/0: not stored) and version
+    // IdSolicitud. The editor keeps its own copy of what it shows; a record from outside that
+    // carries a liquidation is cloned and opened in mode 3.
+    TfrmDeclaracion(QWidget* AOwner, const TModulos& AModulos, TDatDec ADatDec, int ATipo, int AnioId, int NroId,
+                    const QString& IdSolicitud);
+    ~TfrmDeclaracion() override;
+
+    // ---- what callers read and set ----
+    bool Guardada() const { return FGuardada; }
+    void SetGuardada(bool AValue) { FGuardada = AValue; }
+    bool Saved() const { return FSaved; }
+    bool SavedPoliza() const { return FSavedPoliza; }
+    bool SavedDatosExtra() const { return FSavedDatosExtra; }
+    // The saved-flag setters: the save button is enabled exactly while one flag is false.
+    void SetSaved(bool AValue);
+    void SetSavedPoliza(bool AValue);
+    void SetSavedDatosExtra(bool AValue);
+    TDateTime FModifica() const { return FFModifica; }
+    const QByteArray& OldDatDec() const { return FOldDatDec; }
+    void SetOldDatDec(const QByteArray& AValue) { FOldDatDec = AValue; }
+    // The main window's row built by a save that stored a new declaration; owned by the main
+    // window's list.
+    TItemListaDec* ItemDec() const { return FItemDec; }
+    QObject* frmAsocsDocs() const { return FfrmAsocsDocs; }
+    void SetfrmAsocsDocs(QObject* AValue) { FfrmAsocsDocs = AValue; }
+    QString IdSolicitud() const { return FIdSolicitud; }
+    void SetIdSolicitud(const QString& AValue) { FIdSolicitud = AValue; }
+    int AnioId() const { return FAnioId; }
+    int NroId() const { return FNroId; }
+    QString IdRegistro() const { return FIdRegistro; }
+    void SetIdRegistro(const QString& AValue) { FIdRegistro = AValue; }
+    bool GuardarParaRect() const { return FGuardarParaRect; }
+    void SetGuardarParaRect(bool AValue) { FGuardarParaRect = AValue; }
+    int Tipo() const { return FTipo; }
+    QString Regimen() const { return FRegimenDec; }
+    // The importer/exporter's tax id box, filled before showing (runs the client lookup).
+    void SetRTNExpImp(const QString& ARTN);
+    QString RefExterno() const;
+    // What a caller showing a snapshot or a customs answer turns on or off before showing; a
+    // button turned off by a caller may also lose its hint.
+    void SetHistoricoHabilitado(bool AHabilitado, bool AConHint = true);
+    void SetImprimirHabilitado(bool AHabilitado, bool AConHint = true);
+    void SetImprimirCanalHabilitado(bool AHabilitado);
+    void SetValidarDEIHabilitado(bool AHabilitado);
+    void SetOpcionesExcelHabilitado(bool AHabilitado);
+    void SetImpLiquidacionHabilitado(bool AHabilitado);
+    void SetSalvarHabilitado(bool AHabilitado);
+    void SetLiquidacionVisible(bool AVisible);
+
+    // ---- record to form and back ----
+    // Takes the record's children into the lists (pass a moved record to spare the copy).
+    void LlenaForma(TDatDec ADatDec);
+    // A new record of what the screen holds; shares nothing with the editor.
+    TDatDec ObtieneDatDec();
+
+    // ---- mode set-up ----
+    void InicializaForma();
+    void SetFormaConsulta();
+    // Screen height used by the compact-layout rule; a test sets it (0: the real screen).
+    static void SetAlturaPantallaPrueba(int AAltura);
+
+    // ---- regime rules and reference lists ----
+    void AplicaDefDec();
+    void LlenaCombosReferencia();
+    void btnCambiarRegimenClick();
+    // The regime change after the chooser: a failure shows "ERROR" and puts back the previous
+    // regime, rules and declaration.
+    void CambiaRegimen(const QString& ACodigo);
+    // The type chooser's height when the regime change opens it.
+    static int kAlturaTipoDeclaracion;
+    void edNombreRegimenChange(QObject* Sender);
+
+    // ---- liquidation tab ----
+    void LlenaItemsLiquidacion(const QList<TItemDec>& AItems);
+    void LlenaTributosGlobales(const QList<TTribDec>& ATributos);
+    void LlenaTributosItem(const QList<TItemTribDec>& ATributos);
+    void LlenaMensajesLiquidacion(const QList<TMensajeDec>& AMensajes);
+    void lvItemsLiqSelectItem();
+    void LimpiaListasYCaratula(bool ALimpiaCaratula);
+
+    // ---- lists ----
+    qbx::declaraciones::TModeloItems& ModeloItems() const { return *FModeloItems; }
+    qbx::declaraciones::TModeloBultos& ModeloBultos() const { return *FModeloBultos; }
+    qbx::declaraciones::TModeloDocumentos& ModeloDocumentos() const { return *FModeloDocumentos; }
+    qbx::declaraciones::TModeloInfoComp& ModeloInfoComp() const { return *FModeloInfoComp; }
+    qbx::declaraciones::TModeloMediosTrans& ModeloMediosTrans() const { return *FModeloMediosTrans; }
+    // Rebuilds the item list (one reset), recomputes the totals and selects the first row.
+    void LlenaItems(QList<TItemDec> AItems);
+    // The new row: appended for APosicion -1, else inserted before that row. Totals not recomputed.
+    int AgregaItemDec(TItemDec AItem, int APosicion);
+    void ActualizaFilaItem(int AFila, TItemDec AItem);
+    void ActualizaFilasItems();
+    int AgregaLineaBulto(TLineaBultoDec ALinea);
+    int AgregaItemDocumento(TDocumento ADocumento);
+    int AgregaItemInfoComp(TInfoComp AInfo);
+    int AgregaItemMedioTrans(TItemMedioTransporte AMedio);
+    void ModificaLineaBulto(int AFila, TLineaBultoDec ALinea);
+    void ModificaItemDocumento(int AFila, TDocumento ADocumento);
+    void ModificaItemInfoComp(int AFila, TInfoComp AInfo);
+    void ModificaItemMedioTrans(int AFila, TItemMedioTransporte AMedio);
+    void ActualizaTitulosTabs();
+    void RenumeraBultos();
+    void ReseleccionaItem(QTreeView* ALista, int AQuitada);
+    void LimpiaLista(QTreeView* ALista);
+    int BuscaEnLista(QTreeView* ALista, int AColumna, int AInicio, const QString& ATexto, bool AInclusivo,
+                     bool ACiclico) const;
+    // Removes the rows of a list; item rows take their liquidation rows with them.
+    void EliminaFilas(QTreeView* ALista, const QList<int>& AFilas);
+    void EliminaItemLiquidacion(int ANroItem);
+    // The selected rows of a list, in list order.
+    QList<int> FilasSeleccionadas(QTreeView* ALista) const;
+    void SeleccionaFila(QTreeView* ALista, int AFila);
+    void lvItemsColumnClick(int AColumna);
+    void lvDocumentosColumnClick(int AColumna);
+    void lvItemsDragDrop(int ADestino);
+    void Seleccionartodoslostems1Click();
+    // Item totals and numbering (header labels included).
+    void ActualizaDatosItems();
+    void btnActualizaItemsCambClick();
+
+    // ---- tabs ----
+    bool TabVisible(QWidget* ATab) const;
+    void SetTabVisible(QWidget* ATab, bool AVisible);
+
+    // ---- close and keys ----
+    void btnAceptarClick();
+    // The rows that the lists hold.
+    int CantidadItems() const;
+
+    // ---- header events and lookups (header events) ----
+    void cbDivisaFacturaChange(QObject* Sender);
+    void cbAduanaRegistroExit(QWidget* Sender);
+    void edManifiestoChange();
+    void edNroFacturaChange();
+    void edPolizaGChange();
+    void edMedioTransporteSelect();
+    void btnBuscaRtnClick(QObject* Sender);
+    void btnBuscaProvClick();
+    void btnReplicarRTNClick();
+    void btnDatosAdicionalesClick();
+    void btnPegarCorreoClick();
+    // Every key pressed anywhere on the form, before the control handles it.
+    void RegistraTecla(int AKey);
+
+    // ---- saving and local validation (saving) ----
+    void btnSalvarClick();
+    bool ValidaForma(bool AMuestraCursor, int ATipo);
+    void popmenuValidarPopup();
+    void itmValidarCaratulaClick();
+    void btnHistoricoClick();
+
+    // ---- controls ----
+    QScrollArea* sbCaratula = nullptr;
+    QTabWidget* PagerDeclaracion = nullptr;
+    QWidget* tabCaratula = nullptr;
+    QWidget* tabBultos = nullptr;
+    QWidget* tabItems = nullptr;
+    QWidget* tabMedios = nullptr;
+    QWidget* tabLiquidacion = nullptr;
+    QWidget* tabPoliza = nullptr;
+    QWidget* tabFactura = nullptr;
+    QWidget* tabGuiaRemision = nullptr;
+    QWidget* tabCartaPorte = nullptr;
+    QTabWidget* PagerPoliza = nullptr;
+    QWidget* tabPolizaCaratula = nullptr;
+    QWidget* tabPolizaItems = nullptr;
+    QWidget* tabDucaD = nullptr;
+    QTabWidget* PagerGuia = nullptr;
+    QWidget* tabGuiaDatosGenerales = nullptr;
+
+    // toolbar
+    QToolButton* btnAceptar = nullptr;
+    QToolButton* btnSalvar = nullptr;
+    QToolButton* btnValidar = nullptr;
+    QToolButton* btnValidarDEI = nullptr;
+    QToolButton* btnRegistrar = nullptr;
+    QToolButton* btnDatosAdicionales = nullptr;
+    QToolButton* btnHistorico = nullptr;
+    QToolButton* btnOpcionesExcel = nullptr;
+    QToolButton* btnImprimir = nullptr;
+    QMenu* popmenuValidar = nullptr;
+    QAction* itmValidarCaratula = nullptr;
+    QMenu* mnuValidarLiquidar = nullptr;
+    QAction* Localmente1 = nullptr;
+    QAction* QORVA1 = nullptr;
+    QMenu* mnuGenerarLiquidacion = nullptr;
+    QAction* localmente2 = nullptr;
+    QAction* QORVA2 = nullptr;
+    QMenu* mnuGuiaRemision = nullptr;
+    QAction* itmGenerarGuia = nullptr;
+    QMenu* mnuFactura = nullptr;
+    QAction* itmGenerarFactura = nullptr;
+    QMenu* mnuPoliza = nullptr;
+    QAction* itmGenerarPoliza = nullptr;
+
+    // header: regime
+    QLabel* lblCodRegAduanero = nullptr;
+    QLabel* lblDescRegAduanero = nullptr;
+    QToolButton* btnCambiarRegimen = nullptr;
+
+    // header: plain inputs with their captions
+    QLabel* lblUsuario = nullptr;
+    TIntEdit* edUsuario = nullptr;
+    QLabel* lblRefExterno = nullptr;
+    QLineEdit* edRefExterno = nullptr;
+    QLabel* lblRTNExpImp = nullptr;
+    QLineEdit* edRTNExpImp = nullptr;
+    QLabel* lblDescNombreExpImp = nullptr;
+    QToolButton* btnBuscaRtn = nullptr;
+    QLabel* lblCorreoImpExp = nullptr;
+    QLineEdit* edCorreoImpExp = nullptr;
+    QToolButton* btnPegarCorreo = nullptr;
+    QLabel* lblRTNAgencia = nullptr;
+    QLineEdit* edRTNAgencia = nullptr;
+    QLabel* lblDescNombreAgencia = nullptr;
+    QToolButton* btnBuscaRtn2 = nullptr;
+    QToolButton* btnReplicarAgente = nullptr;
+    QLabel* lblNombreProvDest = nullptr;
+    QLineEdit* edNombreProvDest = nullptr;
+    QToolButton* btnBuscaProv = nullptr;
+    QLabel* lblDocumento = nullptr;
+    QLineEdit* edDocumento = nullptr;
+    QLabel* lblDirProvDest = nullptr;
+    QLineEdit* edDirProvDest = nullptr;
+    QLabel* lblManEntregaRapida = nullptr;
+    QLineEdit* edManEntregaRapida = nullptr;
+    QLabel* lblEntidadMediacion = nullptr;
+    QLineEdit* edEntidadMediacion = nullptr;
+    QLabel* lblCotDivisa = nullptr;
+    TFloatEdit* edCotDivisa = nullptr;
+    QLabel* lblPlazoDias = nullptr;
+    TIntEdit* edPlazoDias = nullptr;
+    QLabel* lblNroProyecto = nullptr;
+    TIntEdit* edNroProyecto = nullptr;
+    QLabel* lblComentarios = nullptr;
+    QPlainTextEdit* memoComentarios = nullptr;
+    QLabel* lblMotivoCorr = nullptr;
+    QPlainTextEdit* memMotivoCorr = nullptr;
+    QCheckBox* chkVerificarTratados = nullptr;
+
+    // header: code fields (combo, read-only twin, description, caption)
+    TComboCodigos* cbModalidad = nullptr;
+    QLineEdit* edModalidad = nullptr;
+    QLabel* lblDescModalidadEspecial = nullptr;
+    QLabel* lblMdoEntrega = nullptr;
+    TComboCodigos* cbAduanaRegistro = nullptr;
+    QLineEdit* edAduanaRegistro = nullptr;
+    QLabel* lblDescAduanaRegistro = nullptr;
+    QLabel* lblAduanaRegistro = nullptr;
+    TComboCodigos* cbAduanaSalida = nullptr;
+    QLineEdit* edAduanaSalida = nullptr;
+    QLabel* lblDescAduanaSalida = nullptr;
+    QLabel* lblAduanaSalida = nullptr;
+    TComboCodigos* cbClaseBultos = nullptr;
+    QLineEdit* edClaseBultos = nullptr;
+    QLabel* lblDescClaseBultos = nullptr;
+    QLabel* lblClaseBultos = nullptr;
+    TComboCodigos* cbPaisOrigen = nullptr;
+    QLineEdit* edPaisOrigen = nullptr;
+    QLabel* lblDescPaisOrigen = nullptr;
+    QLabel* lblPaisOrigen = nullptr;
+    TComboCodigos* cbPaisDestino = nullptr;
+    QLineEdit* edPaisDestino = nullptr;
+    QLabel* lblDescPaisDestino = nullptr;
+    QLabel* lblPaisDestino = nullptr;
+    TComboCodigos* cbMotivoSuspensiva = nullptr;
+    QLineEdit* edMotivoSuspensiva = nullptr;
+    QLabel* lblDescMotivoSuspensiva = nullptr;
+    QLabel* lblMotivoSuspensiva = nullptr;
+    TComboCodigos* cbCondEntrega = nullptr;
+    QLineEdit* edCondEntrega = nullptr;
+    QLabel* lblDescCondEntrega = nullptr;
+    QLabel* lblCondEntrega = nullptr;
+    TComboCodigos* cbDivisaFactura = nullptr;
+    QLineEdit* edDivisaFactura = nullptr;
+    QLabel* lblDescDivisaFactura = nullptr;
+    QLabel* lblDivisaFactura = nullptr;
+    TComboCodigos* cbDivisaFlete = nullptr;
+    QLineEdit* edDivisaFlete = nullptr;
+    QLabel* lblDescDivisaFlete = nullptr;
+    QLabel* lblDivisaFlete = nullptr;
+    TComboCodigos* cbDivisaSeguro = nullptr;
+    QLineEdit* edDivisaSeguro = nullptr;
+    QLabel* lblDescDivisaSeguro = nullptr;
+    QLabel* lblDivisaSeguro = nullptr;
+    TComboCodigos* cbFormaPago = nullptr;
+    QLineEdit* edFormaPago = nullptr;
+    QLabel* lblDescFormaPago = nullptr;
+    QLabel* lblFormaPago = nullptr;
+    TComboCodigos* cbDepAlmacenamiento = nullptr;
+    QLineEdit* edDepAlmacenamiento = nullptr;
+    QLabel* lblDescDepAlmacenamiento = nullptr;
+    QLabel* lblDepAlmacenamiento = nullptr;
+    TComboCodigos* cbAduanaTransDestino = nullptr;
+    QLineEdit* edAduanaTransDestino = nullptr;
+    QLabel* lblDescAduanaTransDestino = nullptr;
+    QLabel* lblAduanaTransDestino = nullptr;
+    TComboCodigos* cbDepAduanaTransito = nullptr;
+    QLineEdit* edDepAduanaTransito = nullptr;
+    QLabel* lblDescDepAduanaTransito = nullptr;
+    QLabel* lblDepAduanaTransito = nullptr;
+    TComboCodigos* cbRutaTransito = nullptr;
+    QLineEdit* edRutaTransito = nullptr;
+    QLabel* lblDescRutaTransito = nullptr;
+    QLabel* lblRutaTransito = nullptr;
+
+    // header: item totals
+    QLabel* lblTotalFob = nullptr;
+    QLabel* lblDescTotalFob = nullptr;
+    QLabel* lblTotalFlete = nullptr;
+    QLabel* lblDescTotalFlete = nullptr;
+    QLabel* lblTotalSeguro = nullptr;
+    QLabel* lblDescTotalSeguro = nullptr;
+    QLabel* lblTotalOtrosGastos = nullptr;
+    QLabel* lblDescTotalOtrosGastos = nullptr;
+    QLabel* lblPesoBultos = nullptr;
+    QLabel* lblDescPesoBultos = nullptr;
+    QLabel* lblCantBultos = nullptr;
+    QLabel* lblDescCantBultos = nullptr;
+    QToolButton* btnProrateaflete = nullptr;
+    QToolButton* btnProrateaseguro = nullptr;
+    QToolButton* btnProrateaOGastos = nullptr;
+    QToolButton* btnProrateaPesoBultos = nullptr;
+    QToolButton* btnProrateaCantBultos = nullptr;
+
+    // items tab
+    QLabel* lblDivisaItems = nullptr;
+    TComboCodigos* cbDivisaItems = nullptr;
+    QLineEdit* edDivisaItems = nullptr;
+    QLabel* lblTipoCambioExt = nullptr;
+    TFloatEdit* edTipoCambioExt = nullptr;
+    QToolButton* btnActualizaItemsCamb = nullptr;
+    QTreeView* lvItems = nullptr;
+    QToolButton* btnAgregar = nullptr;
+    QToolButton* btnEliminar = nullptr;
+    QToolButton* btnDupItem = nullptr;
+    QToolButton* btnBuscarItem = nullptr;
+    QToolButton* btnGrid = nullptr;
+    QToolButton* btnOpciones = nullptr;
+    QToolButton* btnImpExcel = nullptr;
+    QFrame* pnlBotonesItems = nullptr;
+
+    // transport-means tab
+    QTreeView* lvMediosTrans = nullptr;
+    QToolButton* btnAgregarMedio = nullptr;
+    QToolButton* btnEliminarMedio = nullptr;
+    QToolButton* btnDupMedioTrans = nullptr;
+    QToolButton* btnBuscarMedio = nullptr;
+    QToolButton* btnGridMedios = nullptr;
+    QFrame* pnlBotonesMedios = nullptr;
+
+    // packages / documents / complementary data tab
+    QLabel* GradientLabelBultos = nullptr;
+    QFrame* pnlBultos = nullptr;
+    QLineEdit* edManifiesto = nullptr;
+    QLineEdit* EdTituloTrans = nullptr;
+    QComboBox* cbIndCancelacionGlobal = nullptr;
+    QTreeView* lvBultos = nullptr;
+    QToolButton* btnAgregarBulto = nullptr;
+    QToolButton* btnEliminarBulto = nullptr;
+    QLabel* GradientLabelDocumentos = nullptr;
+    QFrame* pnlDocumentos = nullptr;
+    QTreeView* lvDocumentos = nullptr;
+    QToolButton* btnAgregarDoc = nullptr;
+    QToolButton* btnEliminarDoc = nullptr;
+    QToolButton* btnBuscarDoc = nullptr;
+    QLabel* GradientLabelInfoComp = nullptr;
+    QFrame* pnlInfoComp = nullptr;
+    QTreeView* lvInfoComp = nullptr;
+    QToolButton* btnAgregarInfo = nullptr;
+    QToolButton* btnEliminarInfo = nullptr;
+
+    // liquidation and payment tab
+    QLineEdit* edTotalPagar = nullptr;
+    QLineEdit* edTotalGarantizar = nullptr;
+    QLineEdit* edIdRegistro = nullptr;
+    QToolButton* btnNotificar = nullptr;
+    QLineEdit* edIdLiquidacion = nullptr;
+    QToolButton* btnImpLiquidacion = nullptr;
+    QLineEdit* edFechaRegistro = nullptr;
+    QFrame* shpCanal = nullptr;
+    QLabel* lblDescCanal = nullptr;
+    QToolButton* btnImprimirCanal = nullptr;
+    QLineEdit* edAforador = nullptr;
+    QLineEdit* edFechaVencimento = nullptr;
+    QComboBox* cbTipoObligacion = nullptr;
+    TFloatEdit* edImporte = nullptr;
+    TComboCodigos* cbMedioPago = nullptr;
+    QLineEdit* edMedioPago = nullptr;
+    QLabel* lblDescMedioPago = nullptr;
+    QLineEdit* edReferencia = nullptr;
+    QComboBox* cbTipoObligacion2 = nullptr;
+    TFloatEdit* edImporte2 = nullptr;
+    TComboCodigos* cbMedioPago2 = nullptr;
+    QLineEdit* edMedioPago2 = nullptr;
+    QLabel* lblDescMedioPago2 = nullptr;
+    QLineEdit* edReferencia2 = nullptr;
+    QTreeWidget* lvItemsLiq = nullptr;
+    QTreeWidget* lvTributosItem = nullptr;
+    QTreeWidget* lvTributos = nullptr;
+    QTreeWidget* lvMensajes = nullptr;
+
+    // waybill tab
+    QLineEdit* edNumeroCP = nullptr;
+
+protected:
+    void done(int r) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // ---- construction (frm_Declaracion.cpp) ----
+    void CreaControles();
+    // Binds the controls to the form's handlers.
+    void Conecta();
+    void ConstruyeDesdeRegistro(TDatDec ADatDec);
+    void MuestraCanal(const QString& ACanal, const QString& AAforador);
+    void ActualizaBotonSalvar();
+    void CreaListas();
+    QAbstractItemModel* ModeloDe(QTreeView* ALista) const;
+    void AsignaCaption();
+    void AplicaEstadoTab(QWidget* ATab);
+    void FormCreate();
+    void FormShow();
+    void PagerDeclaracionChange();
+    bool EscapeCierra() const;
+    bool FormCloseQuery();
+    void LayoutCompacto();
+
+    // ---- regime (frm_Declaracion_regimen.cpp) ----
+    void LlenaModalidades();
+    void RellenaEditor(TDatDec ADatDec);
+
+protected:
+    // Clears from the record what the new regime's rules do not allow (the regime change).
+    virtual void AplicaRegimenRegistro(const QString& ARegimen, TDatDec& ADatDec);
+
+private:
+    // ---- record to form (frm_Declaracion_forma.cpp) ----
+    void LlenaPagos(const TDatDec& ADatDec);
+    void LlenaCaratula(const TCaratulaDec& ACaratula);
+    QString CodigoCombo(const TComboCodigos* ACombo) const;
+    void SeleccionaCodigo(TComboCodigos* ACombo, const QString& ACodigo);
+
+    // Tests reach the private state through an accessor of their own by this name.
+    friend struct TfrmDeclaracionAcceso;
+
+    // ---- state ----
+    TModulos M;
+    qbx::declaraciones::TModeloItems* FModeloItems = nullptr;
+    qbx::declaraciones::TModeloBultos* FModeloBultos = nullptr;
+    qbx::declaraciones::TModeloDocumentos* FModeloDocumentos = nullptr;
+    qbx::declaraciones::TModeloInfoComp* FModeloInfoComp = nullptr;
+    qbx::declaraciones::TModeloMediosTrans* FModeloMediosTrans = nullptr;
+    std::unique_ptr<qbx::declaraciones::IPestanasDocumentosDec> FPestanas;
+
+    int FTipo = 1;
+    int FAnioId = 0;
+    int FNroId = 0;
+    QString FIdSolicitud = QStringLiteral("0");
+    QString FIdRegistro;
+    QString FIdLiquidacion;
+    int FIdDeclarante = 0;
+    QString FRegimenDec;
+    QString FTipoImpExp;
+    std::optional<TDefDatDec> FDefDec;
+    std::optional<TDatDec> FDatDec;
+    TItemListaDec* FItemDec = nullptr;
+    bool FSaved = false;
+    bool FSavedPoliza = true;
+    bool FSavedDatosExtra = true;
+    bool FGuardada = false;
+    bool FCloseConfirmed = false;
+    bool FDecModificada = false;
+    TDateTime FFModifica = 0;
+    TDateTime FFechaAlta = 0;
+    bool FAutoSave = false;
+    bool FGuardarParaRect = false;
+    QByteArray FOldDatDec;
+    TSaveOptionsSet FSaveOptions;
+    bool FLiquidacionLocal = false;
+    QStringList FDatosAdicionales;
+    QString FDatosExtra;
+    QString FNroGuia;
+    QString FNroFactura;
+    QString FDecTransito;
+    QWidget* FLastControl = nullptr;
+    // The header inputs whose focus loss runs the exit handler.
+    QList<QWidget*> FControlesSalida;
+    bool FMostrada = false;
+    int FLastKey = 0;
+    QDialog* FFormaErrores = nullptr;
+    QObject* FfrmAsocsDocs = nullptr;
+    bool FItemsExportar = false;
+    int FColumnToSort = -1;
+    bool FSortOrder = true;
+    int FColumnToSortDoc = -1;
+    bool FSortOrderDoc = true;
+    QString FLastItemBusca;
+    QString FLastMedioBusca;
+    QString FLastDoc;
+    QString FLastPartida;
+    int FCantidadItems = 0;
+    qint64 FTotalFob = 0;
+    qint64 FTotalFlete = 0;
+    qint64 FTotalSeguro = 0;
+    qint64 FTotalOGastos = 0;
+    qint64 FTotalAlmacenaje = 0;
+    qint64 FTotalPesoBruto = 0;
+    qint64 FCantBultos = 0;
+    QString FItemsInfoGuia;
+    QString FItemsInfoFactura;
+    QString FItemsInfoCP;
+    int FidNroFactura = 0;
+
+    // Blocks added by the other jobs go below, each under a comment naming the job.
+};
