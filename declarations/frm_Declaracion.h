@@ -579,4 +579,9 @@ public:
 
 private:
     void AplicaCambiosGuardado(const qbx::declaraciones::TCambiosGuardado& c);
+
+    // header events
+    // The agency's name from the catalog for a complete tax id, and with it whether its download
+    // is offered.
+    void BuscaNombreAgencia();
 };
