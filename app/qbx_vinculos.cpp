@@ -4,11 +4,13 @@
 #include "dm_PluvexMan.h"
 #include "dm_Referencias.h"
 #include "dm_ReportesDec.h"
+#include "frm_ListaProveedores.h"
 #include "frm_Main.h"
 #include "frm_ReplicaTablas.h"
 #include "qbx_almacenclientes.h"
 #include "qbx_busquedaarancel_servicio.h"
 #include "qbx_consultas.h"
+#include "qbx_consultascaratula.h"
 #include "qbx_dialogos.h"
 #include "qbx_editores.h"
 #include "qbx_editoresdeclaracion.h"
@@ -215,6 +217,11 @@ qbx::decvalor::TEditoresDecValor& editoresDecValor() {
     static qbx::decvalor::TEditoresDecValor editores;
     return editores;
 }
+// The stored suppliers of the document database module in use when the list opens.
+qbx::decvalor::TListaProveedores& listaProveedores() {
+    static qbx::decvalor::TListaProveedores lista([] { return dmPluvexDat; });
+    return lista;
+}
 qbx::manifiestos::TEditoresManifiesto& editoresManifiesto() {
     static qbx::manifiestos::TEditoresManifiesto editores;
     return editores;
@@ -339,6 +346,12 @@ const Enlace kEnlaces[] = {
     {"IReporteCanal (resultado de canal: reporte de canal)",
      [] { qbx::servicio::EstableceReporteCanal(&reporteCanal()); },
      [] { return qbx::servicio::ReporteCanal() != nullptr; }},
+    {"IListaProveedores (editor de declaraciones: lista de proveedores guardados)",
+     [] { qbx::declaraciones::EstableceListaProveedores(&listaProveedores()); },
+     [] { return qbx::declaraciones::ListaProveedores() != nullptr; }},
+    {"IReplicaTablas (editor de declaraciones: busquedas de RTN y descarga de la agencia)",
+     [] { qbx::declaraciones::EstableceReplicaTablas(&descargaTablas()); },
+     [] { return qbx::declaraciones::ReplicaTablas() != nullptr; }},
     {"IEditorMedioTransporte (rectificacion de medios de transporte: editor del medio)",
      [] { qbx::servicio::EstableceEditorMedioTransporte(&editorMedioTransporte()); },
      [] { return qbx::servicio::EditorMedioTransporteEstablecido() != nullptr; }},

@@ -41,6 +41,10 @@ class TComboCodigos;
 class TFloatEdit;
 class TIntEdit;
 
+namespace qbx::declaraciones {
+struct TCambiosGuardado;
+} // namespace qbx::declaraciones
+
 class TfrmDeclaracion : public QDialog {
     Q_OBJECT
 public:
@@ -567,4 +571,18 @@ private:
     int FidNroFactura = 0;
 
     // Blocks added by the other jobs go below, each under a comment naming the job.
+
+    // saving
+public:
+    // The save of btnSalvarClick: true when nothing is left unstored (the three saved flags set).
+    // Callers that need the declaration stored before going on check it.
+    bool SalvaDeclaracion();
+
+private:
+    void AplicaCambiosGuardado(const qbx::declaraciones::TCambiosGuardado& c);
+
+    // header events
+    // The agency's name from the catalog for a complete tax id, and with it whether its download
+    // is offered.
+    void BuscaNombreAgencia();
 };

@@ -33,17 +33,25 @@ int comparaTextos(const QString& a, const QString& b) {
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
+// The catalog compares codes as SQL does, where trailing blanks do not count.
+QString claveCodigo(const QString& codigo) {
+    qsizetype n = codigo.size();
+    while (n > 0 && codigo.at(n - 1) == u' ')
+        --n;
+    return codigo.left(n);
+}
+
 QHash<QString, QString> tablaDescripciones(const QList<TEntradaLista>& lista) {
     QHash<QString, QString> tabla;
     tabla.reserve(lista.size());
     for (const TEntradaLista& e : lista)
-        if (!tabla.contains(e.Texto))
-            tabla.insert(e.Texto, trimBlanks(e.Descripcion.value_or(QString())));
+        if (!tabla.contains(claveCodigo(e.Texto)))
+            tabla.insert(claveCodigo(e.Texto), trimBlanks(e.Descripcion.value_or(QString())));
     return tabla;
 }
 
 QString busca(const QHash<QString, QString>& tabla, const QString& codigo) {
-    const auto it = tabla.constFind(codigo);
+    const auto it = tabla.constFind(claveCodigo(codigo));
     return it == tabla.constEnd() ? kNoDefinido : it.value();
 }
 
@@ -148,17 +156,38 @@ QString TDescripcionesListas::DescDatoComp(const QString& codigo) const {
 
 // ---- sub-texts ----
 
+QString TextoItem(const TItemDec& item, int subtexto) {
+    switch (subtexto) {
+    case 0:
+        return item.posArancelaria;
+    case 1:
+        return item.cantBultos ? TextoCompleto(item.cantBultos->Valor) : QStringLiteral("0");
+    case 2:
+        return item.paisOrigen;
+    case 3:
+        return dosDecimalesO(item.importeFOB);
+    case 4:
+        return dosDecimalesO(item.importeFlete);
+    case 5:
+        return dosDecimalesO(item.importeSeguro);
+    case 6:
+        return dosDecimalesO(item.importeOGastos);
+    case 7:
+        return TextoDosDecimales(TotalCIFItem(item));
+    case 8:
+        return item.pesoBruto ? TextoCompleto(item.pesoBruto->Valor) : QStringLiteral("0.00");
+    case 9:
+        return item.pesoNeto ? TextoCompleto(item.pesoNeto->Valor) : QStringLiteral("0.00");
+    default:
+        return QString();
+    }
+}
+
 QStringList TextosItem(const TItemDec& item) {
-    return {item.posArancelaria,
-            item.cantBultos ? TextoCompleto(item.cantBultos->Valor) : QStringLiteral("0"),
-            item.paisOrigen,
-            dosDecimalesO(item.importeFOB),
-            dosDecimalesO(item.importeFlete),
-            dosDecimalesO(item.importeSeguro),
-            dosDecimalesO(item.importeOGastos),
-            TextoDosDecimales(TotalCIFItem(item)),
-            item.pesoBruto ? TextoCompleto(item.pesoBruto->Valor) : QStringLiteral("0.00"),
-            item.pesoNeto ? TextoCompleto(item.pesoNeto->Valor) : QStringLiteral("0.00")};
+    QStringList textos;
+    for (int k = 0; k < 10; ++k)
+        textos.append(TextoItem(item, k));
+    return textos;
 }
 
 QStringList TextosLineaBulto(const TLineaBultoDec& linea) {
@@ -395,7 +424,8 @@ TModeloItems::TModeloItems(QObject* parent) : TModeloRegistros(columnasItems(), 
 QString TModeloItems::Texto(int fila, int columna) const {
     if (columna == 0)
         return QString::number(m_titulos.at(fila));
-    return TextosItem(m_registros.at(fila)).value(columna - 1);
+    // One cell at a time: a view asks for every cell it paints.
+    return TextoItem(m_registros.at(fila), columna - 1);
 }
 
 void TModeloItems::alLlenar() {

@@ -27,6 +27,12 @@ namespace qbx::declaraciones {
 
 // The hint every list of the editor carries.
 inline constexpr char kHintListas[] = "Haga clic derecho para más opciones.";
+// The questions (Yes/No, titled kTituloConfirmar) before a drop moves items and before the rate
+// update rewrites their amounts.
+inline constexpr char kTituloConfirmar[] = "Confirmar";
+inline constexpr char kPreguntaMoverItems[] = "¿Está seguro(a) de mover ítems?";
+inline constexpr char kPreguntaTipoCambioItems[] =
+    "¿Está seguro(a) de actualizar el tipo de cambio de moneda ext. en los ítems?";
 
 // ---- texts of numbers ----
 // Two fixed decimals with thousands separators ("##,###,###,##0.00").
@@ -61,6 +67,8 @@ private:
 
 // ---- the rows' sub-texts, in column order (without the caption) ----
 QStringList TextosItem(const TItemDec& item);
+// One sub-text of an item (0 "Posición arancelaria" … 9 "Peso Neto"); empty past the last.
+QString TextoItem(const TItemDec& item, int subtexto);
 QStringList TextosLineaBulto(const TLineaBultoDec& linea);
 QStringList TextosDocumento(const TDocumento& documento, const TDescripcionesListas& descripciones);
 QStringList TextosInfoComp(const TInfoComp& info, const TDescripcionesListas& descripciones);
@@ -186,6 +194,12 @@ protected:
 
 // lvItems. An item's caption is its number as the list last gave it; rewriting a row from an
 // item leaves the caption alone, as the numbering owns it.
+//
+// What stays with the editor: after QuitaFilas, the liquidation rows of the removed items'
+// numbers go (FilasLiquidacionAQuitar), except in a consultation without the editor's own copy of
+// the record; a cleared list takes no liquidation row along. A drop (ItemsSoltados, best connected
+// queued so the view's drop has ended) asks kPreguntaMoverItems, then MueveFilas with the selected
+// rows, the totals, the tab captions and the unsaved state.
 class TModeloItems : public TModeloRegistros<TItemDec> {
     Q_OBJECT
 public:

@@ -151,8 +151,9 @@ public:
                              TSaveOptionsSet ASaveOptions);
     // Deletes the version's rows of the tables the options name, and always its payments.
     void BorraDeclaracion(int AnioId, int NroId, const QString& IdSolicitud, TSaveOptionsSet ASaveOptions);
-    // The extra-data texts, kept in Windows-1252 (join-or-own; the owner shows "ERROR").
-    void ModificaDatosExtra(int AnioId, int NroId, const QString& IdSolicitud, const QString& ANroGuia,
+    // The extra-data texts, kept in Windows-1252 (join-or-own; the owner shows "ERROR"). True when
+    // the statement ran, so a save knows whether the texts are stored.
+    bool ModificaDatosExtra(int AnioId, int NroId, const QString& IdSolicitud, const QString& ANroGuia,
                             const QString& ANroFactura, const QString& DatosExtra);
     void ModificaGuia(int AnioId, int NroId, const QString& IdSolicitud, const QString& NroGuia,
                       const QString& DatosGuia);
@@ -267,7 +268,7 @@ private:
                                      const QString& IdSolicitud, bool CambiaEstatus, bool LiqLocal);
     void actualizaCabecera(int AnioId, int NroId, const TDatDec& DatDec, const QString& IdSolicitud);
     void actualizaEstatus(int AnioId, int NroId, int AEstatus, const QString& IdSolicitud);
-    void modificaTextos(const char* metodo, const QString& sql, int AnioId, int NroId, const QString& IdSolicitud,
+    bool modificaTextos(const char* metodo, const QString& sql, int AnioId, int NroId, const QString& IdSolicitud,
                         const QString& numero, const QString& paramNumero, const QString& texto,
                         const QString& paramTexto, const QString& otroNumero, const QString& paramOtro);
 

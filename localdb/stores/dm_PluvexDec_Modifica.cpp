@@ -105,12 +105,12 @@ bool TdmPluvexDec::ModificaDeclaracion(int AnioId, int NroId, const TDatDec& Dat
 // One update of a version's number and text columns. Inside a caller's transaction a failure goes
 // back to the caller (it would otherwise commit a document missing these texts); as owner it rolls
 // back and shows "ERROR".
-void TdmPluvexDec::modificaTextos(const char* metodo, const QString& sql, int AnioId, int NroId,
+bool TdmPluvexDec::modificaTextos(const char* metodo, const QString& sql, int AnioId, int NroId,
                                   const QString& IdSolicitud, const QString& numero, const QString& paramNumero,
                                   const QString& texto, const QString& paramTexto, const QString& otroNumero,
                                   const QString& paramOtro) {
     QBX_TRACE(kClase, metodo);
-    unidaOPropiaConAviso(kClase, dat(), [&] {
+    return unidaOPropiaConAviso(kClase, dat(), [&] {
         auto q = dat().CreateQuery(sql + kVersion);
         q->ParamByName(paramNumero).setAsString(columnas::texto(numero));
         // Kept as single bytes in the program's 8-bit code page, as every workstation reads them.
@@ -122,9 +122,9 @@ void TdmPluvexDec::modificaTextos(const char* metodo, const QString& sql, int An
     });
 }
 
-void TdmPluvexDec::ModificaDatosExtra(int AnioId, int NroId, const QString& IdSolicitud, const QString& ANroGuia,
+bool TdmPluvexDec::ModificaDatosExtra(int AnioId, int NroId, const QString& IdSolicitud, const QString& ANroGuia,
                                       const QString& ANroFactura, const QString& DatosExtra) {
-    modificaTextos(
+    return modificaTextos(
         "ModificaDatosExtra",
         QStringLiteral("UPDATE DATDEC SET DATOSEXTRA = :DATOSEXTRA, NROGUIA = :NROGUIA, NROFACTURA = :NROFACTURA"),
         AnioId, NroId, IdSolicitud, ANroGuia, QStringLiteral("NROGUIA"), DatosExtra, QStringLiteral("DATOSEXTRA"),

@@ -177,8 +177,8 @@ private slots:
         TDatDec dec = datDecCompleta(1);
         const auto fila = f.dec->GuardaDeclaracion(dec, kCero, 0, 0);
         const QString texto = QStringLiteral("{\"guia\":\"Año €5 – café\"}");
-        f.dec->ModificaDatosExtra(fila->AnioId, fila->NroId, kCero, QStringLiteral("G-1"), QStringLiteral("F-9"),
-                                  texto);
+        QVERIFY(f.dec->ModificaDatosExtra(fila->AnioId, fila->NroId, kCero, QStringLiteral("G-1"),
+                                          QStringLiteral("F-9"), texto));
         f.dec->ModificaGuia(fila->AnioId, fila->NroId, kCero, QStringLiteral("G-2"), QStringLiteral("guía"));
         f.dec->ModificaFactura(fila->AnioId, fila->NroId, kCero, QStringLiteral("F-10"), QStringLiteral("factura ñ"));
         const auto leida = f.dec->LeeDeclaracion(fila->AnioId, fila->NroId, false, kCero, false);
@@ -197,6 +197,12 @@ private slots:
         f.dec->ModificaGuia(fila->AnioId, fila->NroId, kCero, largo, QStringLiteral("x"));
         QCOMPARE(errores(script), 1);
         QVERIFY(!f.dat->InTransaction());
+        // The extra data answer whether they were stored, so a save can keep its editor unsaved.
+        script.clear();
+        QVERIFY(!f.dec->ModificaDatosExtra(fila->AnioId, fila->NroId, kCero, largo, QStringLiteral("F-11"),
+                                           QStringLiteral("{}")));
+        QCOMPARE(errores(script), 1);
+        QCOMPARE(f.dec->LeeDeclaracion(fila->AnioId, fila->NroId, false, kCero, false)->DatosExtra, texto);
         script.clear();
         f.dat->BeginTransaction();
         bool lanzo = false;
