@@ -3,6 +3,7 @@
 // its download from the loopback data service, the items currency, the supplier and RTN searches,
 // the additional data and the e-mail paste, and a consultation that never turns unsaved.
 
+#include "MathCtrl.h"
 #include "catalog_fixture.h"
 #include "dialogos_prueba.h"
 #include "dm_Globales.h"
@@ -24,8 +25,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
 
@@ -172,15 +173,17 @@ void TestCaratula::rtnTecleado_data() {
     QTest::addColumn<QString>("nombre");
     QTest::addColumn<QString>("hint");
     const QString maya = QString::fromLatin1(kClienteMaya);
-    QTest::newRow("cuatro teclas: sin busqueda") << "0801" << "0801" << "" << ""
+    QTest::newRow("cuatro teclas: sin busqueda") << "0801"
+                                                 << "0801"
+                                                 << ""
+                                                 << ""
                                                  << "";
     QTest::newRow("la quinta completa") << "08011" << maya << "999000001"
                                         << "CAFE EL MAYA"
                                         << "CAFE EL MAYA";
-    QTest::newRow("seguir tecleando reemplaza lo completado")
-        << "080119" << maya << "99000001"
-        << "CAFE EL MAYA"
-        << "CAFE EL MAYA";
+    QTest::newRow("seguir tecleando reemplaza lo completado") << "080119" << maya << "99000001"
+                                                              << "CAFE EL MAYA"
+                                                              << "CAFE EL MAYA";
     QTest::newRow("retroceso quita lo completado sin volver a buscar") << "08011<"
                                                                        << "08011"
                                                                        << ""
@@ -257,25 +260,32 @@ void TestCaratula::descripciones_data() {
     const QStringList divisas{"USD|DOLAR", "EUR|EURO"};
     const QStringList aduanas{"0101|ADUANA TONCONTIN", "0202|ADUANA PUERTO HENECAN-SN LORENZO"};
     const QStringList paises{"HN|HONDURAS", "XX|VARIOS"};
-    QTest::newRow("divisa") << "cbDivisaFactura" << "lblDescDivisaFactura" << divisas << 2 << "EURO";
-    QTest::newRow("divisa en blanco") << "cbDivisaFlete" << "lblDescDivisaFlete" << divisas << 0 << "NO DEFINIDO";
-    QTest::newRow("divisa sin eleccion") << "cbDivisaSeguro" << "lblDescDivisaSeguro" << divisas << -1
-                                         << "NO DEFINIDO";
-    QTest::newRow("aduana de salida sin la palabra ADUANA")
-        << "cbAduanaSalida" << "lblDescAduanaSalida" << aduanas << 1 << "TONCONTIN";
-    QTest::newRow("aduana de destino") << "cbAduanaTransDestino" << "lblDescAduanaTransDestino" << aduanas << 2
-                                       << "PUERTO HENECAN-SN LORENZO";
-    QTest::newRow("pais") << "cbPaisOrigen" << "lblDescPaisOrigen" << paises << 1 << "HONDURAS";
-    QTest::newRow("paises diversos") << "cbPaisDestino" << "lblDescPaisDestino" << paises << 2 << "PAISES DIVERSOS";
-    QTest::newRow("pais en blanco") << "cbPaisDestino" << "lblDescPaisDestino" << paises << 0 << "NO DEFINIDO";
-    QTest::newRow("segundo medio de pago") << "cbMedioPago2" << "lblDescMedioPago2" << QStringList{"E|EFECTIVO"} << 1
-                                           << "EFECTIVO";
+    QTest::newRow("divisa") << "cbDivisaFactura"
+                            << "lblDescDivisaFactura" << divisas << 2 << "EURO";
+    QTest::newRow("divisa en blanco") << "cbDivisaFlete"
+                                      << "lblDescDivisaFlete" << divisas << 0 << "NO DEFINIDO";
+    QTest::newRow("divisa sin eleccion") << "cbDivisaSeguro"
+                                         << "lblDescDivisaSeguro" << divisas << -1 << "NO DEFINIDO";
+    QTest::newRow("aduana de salida sin la palabra ADUANA") << "cbAduanaSalida"
+                                                            << "lblDescAduanaSalida" << aduanas << 1 << "TONCONTIN";
+    QTest::newRow("aduana de destino") << "cbAduanaTransDestino"
+                                       << "lblDescAduanaTransDestino" << aduanas << 2 << "PUERTO HENECAN-SN LORENZO";
+    QTest::newRow("pais") << "cbPaisOrigen"
+                          << "lblDescPaisOrigen" << paises << 1 << "HONDURAS";
+    QTest::newRow("paises diversos") << "cbPaisDestino"
+                                     << "lblDescPaisDestino" << paises << 2 << "PAISES DIVERSOS";
+    QTest::newRow("pais en blanco") << "cbPaisDestino"
+                                    << "lblDescPaisDestino" << paises << 0 << "NO DEFINIDO";
+    QTest::newRow("segundo medio de pago") << "cbMedioPago2"
+                                           << "lblDescMedioPago2" << QStringList{"E|EFECTIVO"} << 1 << "EFECTIVO";
     // Its first row "NO" is a choice: no blank row.
     QTest::newRow("modalidad: la primera fila cuenta")
-        << "cbModalidad" << "lblDescModalidadEspecial" << QStringList{"NO|SIN MODALIDAD", "EA|ENTREGA ANTICIPADA"}
-        << 0 << "SIN MODALIDAD";
-    QTest::newRow("modalidad sin eleccion") << "cbModalidad" << "lblDescModalidadEspecial"
-                                            << QStringList{"NO|SIN MODALIDAD"} << -1 << "NO DEFINIDO";
+        << "cbModalidad"
+        << "lblDescModalidadEspecial" << QStringList{"NO|SIN MODALIDAD", "EA|ENTREGA ANTICIPADA"} << 0
+        << "SIN MODALIDAD";
+    QTest::newRow("modalidad sin eleccion")
+        << "cbModalidad"
+        << "lblDescModalidadEspecial" << QStringList{"NO|SIN MODALIDAD"} << -1 << "NO DEFINIDO";
 }
 
 void TestCaratula::descripciones() {
@@ -535,7 +545,10 @@ void TestCaratula::pegarCorreo() {
     QFETCH(QString, rtn);
     QFETCH(QString, correo);
     auto f = nueva();
-    f->edRTNExpImp->setText(rtn);
+    {
+        const QSignalBlocker sinCompletar(f->edRTNExpImp); // as it stands, not completed
+        f->edRTNExpImp->setText(rtn);
+    }
     f->edCorreoImpExp->setText(QStringLiteral("antes@x.hn"));
     f->btnPegarCorreoClick();
     QCOMPARE(f->edCorreoImpExp->text(), correo);
