@@ -177,6 +177,8 @@ public:
     void SetTabVisible(QWidget* ATab, bool AVisible);
 
     // ---- close and keys ----
+    // Every way of closing asks first while something is unsaved (and may keep the editor open).
+    void done(int r) override;
     void btnAceptarClick();
     // The rows that the lists hold.
     int CantidadItems() const;
@@ -458,7 +460,6 @@ public:
     QLineEdit* edNumeroCP = nullptr;
 
 protected:
-    void done(int r) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -485,11 +486,11 @@ private:
 
     // ---- regime (frm_Declaracion_regimen.cpp) ----
     void LlenaModalidades();
-    void RellenaEditor(TDatDec ADatDec);
 
 protected:
-    // Clears from the record what the new regime's rules do not allow (the regime change).
-    virtual void AplicaRegimenRegistro(const QString& ARegimen, TDatDec& ADatDec);
+    // The regime change's refill: the editor emptied, the rules applied, the lists filled and the
+    // record loaded.
+    virtual void RellenaEditor(TDatDec ADatDec);
 
 private:
     // ---- record to form (frm_Declaracion_forma.cpp) ----

@@ -135,8 +135,7 @@ void TfrmDeclaracion::SeleccionaFila(QTreeView* ALista, int AFila) {
     if (!modelo || AFila < 0 || AFila >= modelo->rowCount())
         return;
     const QModelIndex indice = modelo->index(AFila, 0);
-    ALista->selectionModel()->setCurrentIndex(indice, QItemSelectionModel::ClearAndSelect |
-                                                          QItemSelectionModel::Rows);
+    ALista->selectionModel()->setCurrentIndex(indice, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     ALista->scrollTo(indice);
 }
 
@@ -162,8 +161,8 @@ void TfrmDeclaracion::LimpiaLista(QTreeView* ALista) {
         modelo->LimpiaLista();
 }
 
-int TfrmDeclaracion::BuscaEnLista(QTreeView* ALista, int AColumna, int AInicio, const QString& ATexto,
-                                  bool AInclusivo, bool ACiclico) const {
+int TfrmDeclaracion::BuscaEnLista(QTreeView* ALista, int AColumna, int AInicio, const QString& ATexto, bool AInclusivo,
+                                  bool ACiclico) const {
     const TModeloListaDec* modelo = modeloLista(ALista);
     return modelo ? modelo->BuscaEnLista(AColumna, AInicio, ATexto, AInclusivo, ACiclico) : -1;
 }

@@ -189,6 +189,7 @@ void TfrmDeclaracion::CambiaRegimen(const QString& ACodigo) {
     const QString regimenAnterior = FRegimenDec;
     const QString tipoAnterior = FTipoImpExp;
     const std::optional<TDefDatDec> reglasAnteriores = FDefDec;
+    const bool savedAnterior = FSaved;
     std::optional<TDatDec> copia;
     try {
         copia = ObtieneDatDec();
@@ -196,8 +197,9 @@ void TfrmDeclaracion::CambiaRegimen(const QString& ACodigo) {
         FTipoImpExp = M.Ref.ObtieneImpExpDeclaracion(ACodigo);
         TDatDec registro = ObtieneDatDec();
         FDefDec = M.Ref.GetDefDatDec(ACodigo, FTipoImpExp);
-        AplicaRegimenRegistro(ACodigo, registro);
+        M.G.AplicaRegimenTDatDec(ACodigo, &registro, &*FDefDec);
         RellenaEditor(std::move(registro));
+        SetSaved(false);
     } catch (const std::exception& e) {
         qbx::MuestraError(QString::fromUtf8(e.what()), qbx::kTituloError.toString(), this);
         if (!copia)
@@ -207,6 +209,7 @@ void TfrmDeclaracion::CambiaRegimen(const QString& ACodigo) {
         FDefDec = reglasAnteriores;
         try {
             RellenaEditor(std::move(*copia));
+            SetSaved(savedAnterior);
         } catch (const std::exception& e2) {
             qbx::MuestraError(QString::fromUtf8(e2.what()), qbx::kTituloError.toString(), this);
         }
@@ -218,10 +221,6 @@ void TfrmDeclaracion::RellenaEditor(TDatDec ADatDec) {
     AplicaDefDec();
     LlenaCombosReferencia();
     LlenaForma(std::move(ADatDec));
-}
-
-void TfrmDeclaracion::AplicaRegimenRegistro(const QString& ARegimen, TDatDec& ADatDec) {
-    M.G.AplicaRegimenTDatDec(ARegimen, &ADatDec, FDefDec ? &*FDefDec : nullptr);
 }
 
 void TfrmDeclaracion::edNombreRegimenChange(QObject*) {

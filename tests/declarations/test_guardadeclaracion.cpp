@@ -177,6 +177,32 @@ private slots:
         QCOMPARE(f.dec->LeeDeclaracion(e.AnioId, e.NroId, true, kCero, false)->Items.size(), 3);
     }
 
+    // A new declaration whose registration number is stored already is kept as an unregistered
+    // copy by the store; the editor drops the number too, or its next save would write it back.
+    void nuevaConRegistroYaGuardado() {
+        PluvexDecFixture f;
+        TDatDec primera = declaracion(QStringLiteral("PRIMERA"));
+        primera.IdRegistro = QStringLiteral("2026-0101-000777");
+        QVERIFY(f.dec->GuardaDeclaracion(primera, kCero, 0, 0).has_value());
+        Fuente fuente;
+        fuente.dec = declaracion(QStringLiteral("SEGUNDA"));
+        fuente.dec.IdRegistro = primera.IdRegistro;
+        Listas listas;
+        TGuardaDeclaracion guarda(*f.dec, &listas, fuente);
+        TEstadoGuardado e = estadoNuevo();
+        e.IdRegistro = primera.IdRegistro;
+        std::optional<TDatDec> clon;
+        TCambiosGuardado c;
+        qbx::MessageScript script;
+
+        QVERIFY(guarda.Guarda(e, clon, c));
+        QVERIFY(e.IdRegistro.isEmpty());
+        QVERIFY(c.QuitaRegistro);
+        QVERIFY(f.dec->LeeDeclaracion(e.AnioId, e.NroId, false, kCero, false)->IdRegistro.isEmpty());
+        QCOMPARE(f.consulta(QStringLiteral("SELECT COUNT(*) FROM DATDEC WHERE IDREGISTRADA = '2026-0101-000777'")),
+                 QStringLiteral("1"));
+    }
+
     // A copy that came with its liquidation is stored as it is, without reading the screen; its
     // registration is kept or dropped as the clerk answers, and the history has no snapshot.
     void nuevaConClon_data() {
