@@ -48,23 +48,23 @@ const QString kRegistrada = QStringLiteral("26HN0101I000777");
 
 // Codes the catalog lacks in the shared fixture; regime 5200 carries one rule of each kind on
 // each kind of control; 1100 is the FAUCA regime.
-const QString kCatalogoEditor = QStringLiteral(
-    "INSERT INTO DEV (CDEV, LDEV) VALUES ('EUR', 'EURO');\n"
-    "INSERT INTO INC (CINC, LINC) VALUES ('FOB', 'FRANCO A BORDO');\n"
-    "INSERT INTO INC (CINC, LINC) VALUES ('CIF', 'COSTO SEGURO Y FLETE');\n"
-    "INSERT INTO MOT (CMOTMOT, CMOTAUT, LMOT, NMOTPLA) VALUES ('M1', 'S', 'MOTIVO UNO', 0);\n"
-    "INSERT INTO PTR (CTPT, APTR, CPTRNAT, LPTRNAT) VALUES ('MEDPAG', 1, 'EF', 'EFECTIVO');\n"
-    "INSERT INTO PTR (CTPT, APTR, CPTRNAT, LPTRNAT) VALUES ('MEDPAG', 2, 'CH', 'CHEQUE');\n"
-    "INSERT INTO MAG (CMAGCODBUR, CMAG, LMAG) VALUES ('0101', 'MG1', 'ALMACEN FISCAL');\n"
-    "INSERT INTO STA (ISTA, LSTA, CSTAIMPEXP, CSTAZF) VALUES ('5200', 'IMPORTACION REGLAS', 'I', 'N');\n"
-    "INSERT INTO STA (ISTA, LSTA, CSTAIMPEXP, CSTAZF) VALUES ('1100', 'FAUCA', 'I', 'N');\n"
-    "INSERT INTO JEN (CJEN, CJENREF, CJENPRES) VALUES ('5200', 'IEXT', 'P');\n"
-    "INSERT INTO JEN (CJEN, CJENREF, CJENPRES) VALUES ('5200', 'LDDTORG', 'O');\n"
-    "INSERT INTO JEN (CJEN, CJENREF, CJENPRES) VALUES ('5200', 'NDDTDELAI', 'P');\n"
-    "INSERT INTO JEN (CJEN, CJENREF, CJENPRES) VALUES ('5200', 'CDDTPAYORI', 'P');\n"
-    "INSERT INTO JEN (CJEN, CJENREF, CJENPRES) VALUES ('5200', 'CDDTIVA', 'O');\n"
-    "INSERT INTO JEN (CJEN, CJENREF, CJENPRES) VALUES ('5200', 'CDDTDEVFOB', 'F');\n"
-    "INSERT INTO JEN (CJEN, CJENREF, CJENPRES) VALUES ('5200', 'MDDTFLE', 'P');\n");
+const QString kCatalogoEditor =
+    QStringLiteral("INSERT INTO DEV (CDEV, LDEV) VALUES ('EUR', 'EURO');\n"
+                   "INSERT INTO INC (CINC, LINC) VALUES ('FOB', 'FRANCO A BORDO');\n"
+                   "INSERT INTO INC (CINC, LINC) VALUES ('CIF', 'COSTO SEGURO Y FLETE');\n"
+                   "INSERT INTO MOT (CMOTMOT, CMOTAUT, LMOT, NMOTPLA) VALUES ('M1', 'S', 'MOTIVO UNO', 0);\n"
+                   "INSERT INTO PTR (CTPT, APTR, CPTRNAT, LPTRNAT) VALUES ('MEDPAG', 1, 'EF', 'EFECTIVO');\n"
+                   "INSERT INTO PTR (CTPT, APTR, CPTRNAT, LPTRNAT) VALUES ('MEDPAG', 2, 'CH', 'CHEQUE');\n"
+                   "INSERT INTO MAG (CMAGCODBUR, CMAG, LMAG) VALUES ('0101', 'MG1', 'ALMACEN FISCAL');\n"
+                   "INSERT INTO STA (ISTA, LSTA, CSTAIMPEXP, CSTAZF) VALUES ('5200', 'IMPORTACION REGLAS', 'I', 'N');\n"
+                   "INSERT INTO STA (ISTA, LSTA, CSTAIMPEXP, CSTAZF) VALUES ('1100', 'FAUCA', 'I', 'N');\n"
+                   "INSERT INTO JEN (CJEN, CJENREF, CJENPRES) VALUES ('5200', 'IEXT', 'P');\n"
+                   "INSERT INTO JEN (CJEN, CJENREF, CJENPRES) VALUES ('5200', 'LDDTORG', 'O');\n"
+                   "INSERT INTO JEN (CJEN, CJENREF, CJENPRES) VALUES ('5200', 'NDDTDELAI', 'P');\n"
+                   "INSERT INTO JEN (CJEN, CJENREF, CJENPRES) VALUES ('5200', 'CDDTPAYORI', 'P');\n"
+                   "INSERT INTO JEN (CJEN, CJENREF, CJENPRES) VALUES ('5200', 'CDDTIVA', 'O');\n"
+                   "INSERT INTO JEN (CJEN, CJENREF, CJENPRES) VALUES ('5200', 'CDDTDEVFOB', 'F');\n"
+                   "INSERT INTO JEN (CJEN, CJENREF, CJENPRES) VALUES ('5200', 'MDDTFLE', 'P');\n");
 
 TItemDec item(const QString& posicion, double fob, const QString& tipo = {}) {
     TItemDec i;
@@ -201,6 +201,8 @@ private slots:
     void eliminaItemConSuLiquidacion();
     void arrastraItems();
     void cierre();
+    void guardarYCerrar();
+    void zonaLibreSoloDocumentos();
 
     void fabricaAbreElEditor();
 
@@ -459,8 +461,7 @@ void TestDeclaracion::consultaLeeLasCajas() {
     QCOMPARE(f.edPaisDestino->text(), QStringLiteral("XX"));
     QCOMPARE(f.lblDescPaisDestino->text(), QStringLiteral("PAISES DIVERSOS"));
     QCOMPARE(f.lblDescAduanaRegistro->text(), QStringLiteral("TONCONTIN"));
-    QCOMPARE(f.lblDescModalidadEspecial->text(),
-             TdmReferencias::ObtieneDescModalidadEspecial(QStringLiteral("AI")));
+    QCOMPARE(f.lblDescModalidadEspecial->text(), TdmReferencias::ObtieneDescModalidadEspecial(QStringLiteral("AI")));
     QVERIFY(!f.edDivisaItems->isHidden());
     QVERIFY(!f.edTipoCambioExt->isHidden());
     QCOMPARE(f.edDivisaItems->text(), QStringLiteral("EUR"));
@@ -486,10 +487,14 @@ void TestDeclaracion::bultos_data() {
     QTest::addColumn<int>("lineas");
     QTest::addColumn<QString>("cancela");
     QTest::addColumn<bool>("hayBultos");
-    QTest::newRow("solo manifiesto") << "MAN-1" << "" << 0 << "S" << true;
-    QTest::newRow("solo título") << "" << "TIT-1" << 0 << "N" << true;
-    QTest::newRow("con líneas") << "MAN-2" << "TIT-2" << 2 << "" << true;
-    QTest::newRow("nada") << "" << "" << 0 << "" << false;
+    QTest::newRow("solo manifiesto") << "MAN-1"
+                                     << "" << 0 << "S" << true;
+    QTest::newRow("solo título") << ""
+                                 << "TIT-1" << 0 << "N" << true;
+    QTest::newRow("con líneas") << "MAN-2"
+                                << "TIT-2" << 2 << "" << true;
+    QTest::newRow("nada") << ""
+                          << "" << 0 << "" << false;
 }
 
 void TestDeclaracion::bultos() {
@@ -603,17 +608,34 @@ void TestDeclaracion::itemsYTotales() {
 void TestDeclaracion::reglas_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<bool>("habilitado");
-    QTest::addColumn<QString>("cue");    // the placeholder text
-    QTest::addColumn<QString>("valor");  // what the control holds after the rules
-    QTest::addColumn<QString>("campo");  // the header field read back
+    QTest::addColumn<QString>("cue");   // the placeholder text
+    QTest::addColumn<QString>("valor"); // what the control holds after the rules
+    QTest::addColumn<QString>("campo"); // the header field read back
     QTest::addColumn<QString>("leido");
-    QTest::newRow("P caja de texto") << "edRefExterno" << false << "" << "" << "nroPreimpreso" << "";
-    QTest::newRow("P número") << "edPlazoDias" << false << "" << "" << "plazo" << "0";
-    QTest::newRow("P combo de códigos") << "cbPaisOrigen" << false << "" << "" << "paisOrigen" << "";
-    QTest::newRow("O caja de texto") << "edEntidadMediacion" << true << "OBLIGATORIO" << "BANCO"
-                                     << "entFinancieraMed" << "BANCO";
-    QTest::newRow("O combo de códigos") << "cbCondEntrega" << true << "" << "FOB" << "condicionEntrega" << "FOB";
-    QTest::newRow("F combo de códigos") << "cbDivisaFactura" << true << "" << "USD" << "divisaFactura" << "USD";
+    QTest::newRow("P caja de texto") << "edRefExterno" << false << ""
+                                     << ""
+                                     << "nroPreimpreso"
+                                     << "";
+    QTest::newRow("P número") << "edPlazoDias" << false << ""
+                              << ""
+                              << "plazo"
+                              << "0";
+    QTest::newRow("P combo de códigos") << "cbPaisOrigen" << false << ""
+                                        << ""
+                                        << "paisOrigen"
+                                        << "";
+    QTest::newRow("O caja de texto") << "edEntidadMediacion" << true << "OBLIGATORIO"
+                                     << "BANCO"
+                                     << "entFinancieraMed"
+                                     << "BANCO";
+    QTest::newRow("O combo de códigos") << "cbCondEntrega" << true << ""
+                                        << "FOB"
+                                        << "condicionEntrega"
+                                        << "FOB";
+    QTest::newRow("F combo de códigos") << "cbDivisaFactura" << true << ""
+                                        << "USD"
+                                        << "divisaFactura"
+                                        << "USD";
 }
 
 void TestDeclaracion::reglas() {
@@ -752,8 +774,7 @@ void TestDeclaracion::arrastraItems() {
         sel->select(f.ModeloItems().index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     m_cajas->answer(QMessageBox::Yes);
     f.lvItemsDragDrop(0);
-    QCOMPARE(filasModelo(&f.ModeloItems(), 1),
-             (QStringList{"2203.00.00.00", "8703.23.90.00", "0101.21.00.00"}));
+    QCOMPARE(filasModelo(&f.ModeloItems(), 1), (QStringList{"2203.00.00.00", "8703.23.90.00", "0101.21.00.00"}));
     QCOMPARE(filasModelo(&f.ModeloItems(), 0), (QStringList{"1", "2", "3"}));
     QVERIFY(!f.Saved());
     QVERIFY(Acceso::opciones(f).contains(TSaveOptions::DATDECL));
@@ -800,6 +821,44 @@ void TestDeclaracion::cierre() {
         QCOMPARE(qbxtest::cajasDe(*m_cajas),
                  QStringList{"Rectifica previo al pago|¿Desea guardar los cambios realizados a la rectificación?"});
     }
+}
+
+// Escape saves and closes; a save that stores nothing keeps the editor open.
+void TestDeclaracion::guardarYCerrar() {
+    {
+        TfrmDeclaracion f(nullptr, modulos(), QStringLiteral("I"), QStringLiteral("5100"));
+        f.show();
+        QTest::keyClick(&f, Qt::Key_Escape);
+        QVERIFY(f.isVisible());
+        QVERIFY(!f.Saved());
+        QVERIFY(!f.Guardada());
+        QCOMPARE(qbxtest::cajasDe(*m_cajas), QStringList{"Error|Debe digitar RTN importador/exportador"});
+        // The next Escape asks again instead of closing without a save.
+        f.SetRTNExpImp(QStringLiteral("08011999000002"));
+        QTest::keyClick(&f, Qt::Key_Escape);
+        QVERIFY(!f.isVisible());
+        QVERIFY(f.Guardada());
+        QVERIFY(f.AnioId() > 0);
+        QCOMPARE(f.ObtieneDatDec().Caratula->rucImpoExpo, QStringLiteral("08011999000002"));
+    }
+}
+
+// A free-zone regime shows only the documents of the packages tab.
+void TestDeclaracion::zonaLibreSoloDocumentos() {
+    TDatDec d = declaracion(QStringLiteral("TMZL"));
+    TInfoComp info;
+    info.SetcodDatoComp(QStringLiteral("X1"));
+    d.SetInfoComp({info});
+    TfrmDeclaracion f(nullptr, modulos(), d, 2, 2026, 5, QStringLiteral("0"));
+    f.show();
+    QVERIFY(f.pnlBultos->isHidden());
+    QVERIFY(f.pnlInfoComp->isHidden());
+    QVERIFY(!f.pnlDocumentos->isHidden());
+    QCOMPARE(f.PagerDeclaracion->tabText(f.PagerDeclaracion->indexOf(f.tabBultos)), QStringLiteral("Documentos"));
+    QCOMPARE(f.lblRTNAgencia->text(), QStringLiteral("RTN Exportador"));
+    QCOMPARE(f.lblAduanaSalida->text(), QStringLiteral("Aduana de destino"));
+    QVERIFY(!f.cbDivisaItems->isEnabled());
+    f.done(QDialog::Rejected);
 }
 
 // ---- the factory ----
