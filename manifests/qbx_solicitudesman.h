@@ -4,8 +4,8 @@
 // reading the list, reversing a presentation recorded only locally, and taking the export
 // declaration numbers of a manifest fetched from the customs system.
 
-#include "Comunes.h"
 #include "qbx_datetime.h"
+#include "qbx_rec_manifiesto.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
