@@ -49,6 +49,8 @@ class TdmPluvexDat;
 class TdmPluvexMan;
 class TdmReferencias;
 class TfrmErrores;
+class IAlmacenClientes;
+class IReplicaTablas;
 
 namespace qbx::vistarapida {
 class TListaCampos;
@@ -59,6 +61,9 @@ struct TModulosManifiesto {
     TdmReferencias* Refs = nullptr;
     TdmPluvexDat* Dat = nullptr;
     TdmPluvexMan* Man = nullptr;
+    // The client search behind the RTN button; without them the button does nothing.
+    IAlmacenClientes* Clientes = nullptr;
+    IReplicaTablas* Replica = nullptr;
 };
 
 // A row of the titles list; it owns its title.
@@ -371,6 +376,9 @@ public:
     // "Recuperar de DUXEL": AManCompleto the whole manifest, else the titles' TRA/EXP numbers.
     void RecuperaDeDuxel(bool AManCompleto);
 
+    // Runs the closing protocol first: a refused close keeps the editor open.
+    void done(int AResultado) override;
+
 protected:
     void closeEvent(QCloseEvent* AEvent) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
@@ -399,6 +407,8 @@ private:
     bool GuardaCorreccion(const TDatMan& ADatMan);
     bool GuardaNuevo(const TDatMan& ADatMan);
     bool DropDownAbierto() const;
+    // The closing protocol: true when the editor may close (saving first where it must).
+    bool PuedeCerrar();
 
 public:
     // ---- state ----
