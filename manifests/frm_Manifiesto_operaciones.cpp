@@ -71,8 +71,6 @@ void TfrmManifiesto::CargaPanelRegistro(const TRegistroMan* ARegistro) {
     edRefExternaR->setText(r.RefExterna);
     lblDescNroTransR->setText(r.NroTrans);
     memoTextoR->setPlainText(r.Texto);
-    if (ARegistro)
-        btnRecuperar->setEnabled(true);
 }
 
 void TfrmManifiesto::CargaPanelPresentacion(const TRegistroMan* APresentacion) {
@@ -84,8 +82,6 @@ void TfrmManifiesto::CargaPanelPresentacion(const TRegistroMan* APresentacion) {
     lblDescNroTransP->setText(p.NroTrans);
     memoTextoP->setPlainText(p.Texto);
     btnReversaPres->setVisible(APresentacion && p.Texto == qbx::manifiestos::kPresentacionLocal);
-    if (APresentacion)
-        btnRecuperar->setEnabled(false);
 }
 
 // ---- the requests ----

@@ -281,6 +281,7 @@ void TfrmManifiesto::CargaVistaRapidaTitulo() {
 void TfrmManifiesto::btnExpandeVistaRapidaClick() {
     const bool expandir = lvVistaRapida->isHidden();
     lvVistaRapida->setVisible(expandir);
+    btnExpandeVistaRapida->setChecked(expandir);
     if (!expandir)
         return;
     CargaVistaRapidaTitulo();
