@@ -253,8 +253,14 @@ void TfrmManifiesto::RecuperaDeDuxel(bool AManCompleto) {
         }
         const TRespuestaMan* respuesta = espera.RespuestaMan();
         if (!respuesta || !respuesta->RetManResp) {
-            if (!espera.Cancelado())
-                qbx::MuestraError(QStringLiteral("Error al recuperar manifiesto."), qbx::kTituloError.toString(), this);
+            if (espera.Cancelado())
+                return;
+            // A request that failed before an answer came says why; an answer without a manifest
+            // gets the page's own text.
+            const QString excepcion = espera.Excepcion();
+            const bool fallo = espera.Error() && !excepcion.isEmpty() && excepcion != QLatin1String("0");
+            qbx::MuestraError(fallo ? excepcion : QStringLiteral("Error al recuperar manifiesto."),
+                              qbx::kTituloError.toString(), this);
             return;
         }
         TDatMan recuperado = *respuesta->RetManResp;
