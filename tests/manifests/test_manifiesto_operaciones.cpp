@@ -452,6 +452,7 @@ private slots:
         e.f.man->EliminaRegPresMan(e.anio, e.nro, QStringLiteral("P"));
         const auto m = e.abre(2);
         m->edUsuario->setText(QStringLiteral("512"));
+        m->SetSaved(true);
         TRespuestaMan r;
         if (conErrores) {
             TMensajeError& msg = r.DatErr.emplace().Mensages.emplace_back();
