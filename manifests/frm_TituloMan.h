@@ -22,6 +22,7 @@ class QPlainTextEdit;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
+class QTableView;
 class QTreeWidgetItem;
 class QWidget;
 class TComboCodigos;
@@ -61,6 +62,8 @@ public:
     TfrmTituloMan(QWidget* AOwner, const TModulosTitulo& AModulos, int AnioId, int NroId, const TTitulo& ATitulo,
                   const TDefDatMan& ADefMan, const QString& ACodigoMan, const QString& APaisPrefijo);
     ~TfrmTituloMan() override;
+
+    struct Privado; // the lists' records and the search state
 
     // A new title built from the screen. With FreeData the lines, containers, complementary data and
     // documents move into it and the lists lose them (the dialog may then only be closed); without,
@@ -164,8 +167,10 @@ public:
     QTreeWidget* lvDocumentos = nullptr;
     QWidget* panelVistaRapida = nullptr;
     QWidget* panelVistaRapidaC = nullptr;
-    QTreeWidget* lvVistaRapida = nullptr;
-    QTreeWidget* lvVistaRapidaC = nullptr;
+    QToolButton* btnVistaRapida = nullptr; // checked: the panel is expanded
+    QToolButton* btnVistaRapidaC = nullptr;
+    QTableView* lvVistaRapida = nullptr;
+    QTableView* lvVistaRapidaC = nullptr;
     QWidget* pnlBotonesLineas = nullptr;
     QWidget* pnlBotonesContenedores = nullptr;
     QWidget* pnlBotonesDatosComp = nullptr;
@@ -216,13 +221,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    struct Privado;
     Privado* d;
 
     void construye();
     void construyeDetalle();
     void construyeListas();
-    void inicia();
+    void inicia(const TTitulo* ATitulo);
     void aplicaReglas();
     void llenaPrefijos();
     void preseleccionaPrefijo(const QString& APrefijo);
@@ -230,6 +234,7 @@ private:
     void aplicaConsulta();
     void conectaCambios();
     void marcaCambio(QWidget* control);
+    QString descPrefijo(const QString& APrefijo) const;
 
     void cambioPaisPrefijo();
     void cambioPrefijo();
@@ -241,6 +246,7 @@ private:
     void cambioCategoria();
     void buscaRtn(int cual);
     void muestraHistorico();
+    void guarda();
 
     void llenaListas(const TTitulo& ATitulo);
     void numeraLineas();
@@ -248,14 +254,13 @@ private:
     void refrescaFilaLinea(int fila);
     void refrescaFilaContenedor(int fila);
     void refrescaFilaDatoComp(int fila);
+    void limpiaVistas();
     void seleccionCambio(QTreeWidget* lista);
     void muestraVistaRapida(QTreeWidget* lista);
-    void abreMenu(QTreeWidget* lista, QMenu* menu, const QPoint& pos);
+    void sincronizaMenu(QTreeWidget* lista);
     void buscaContenedor(const QString& texto);
+    void seleccionaSolo(QTreeWidget* lista, int fila);
     void tabCambio(int indice);
-
-    // may the close go ahead; false keeps the dialog open
-    bool puedeCerrar(int& resultado);
 
     int FTipo = 1;
     int FAnioId = 0, FNroId = 0;
