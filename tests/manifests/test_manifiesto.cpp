@@ -12,6 +12,7 @@
 #include "frm_Manifiesto.h"
 #include "frm_TituloMan.h"
 #include "pluvexman_fixture.h"
+#include "qbx_almacenclientes_dat.h"
 #include "qbx_combocodigos.h"
 #include "qbx_compresion.h"
 #include "qbx_datetime.h"
@@ -144,6 +145,8 @@ private slots:
     void imagenes();
     void entradas_data();
     void entradas();
+    void entradaTitulo();
+    void sinModulos();
 
 private:
     TModulosManifiesto modulos() const { return {m_refs.get(), m_base->dat.get(), m_base->man.get()}; }
@@ -639,6 +642,59 @@ void TestManifiesto::entradas() {
         QCOMPARE(listas.filasMan.front()->IdRegistro, QStringLiteral("MAN-REG-9"));
     }
     QVERIFY(visto.isNull()); // freed by the entry
+}
+
+void TestManifiesto::entradaTitulo() {
+    qbx::MessageScript guion;
+    TAlmacenClientesDat clientes(*m_base->dat);
+    TModulosManifiesto m = modulos();
+    m.Clientes = &clientes;
+    TEditoresManifiesto editores([m] { return m; });
+    IEditoresManifiesto::TOpcionesTitulo opciones;
+    opciones.Modo = 1;
+    opciones.TipoMan = QStringLiteral("M");
+    opciones.TipoImpExp = QStringLiteral("I");
+    opciones.MuestraMotivo = true;
+    opciones.Motivo = QStringLiteral("AGREGAR TITULO OLVIDADO");
+    opciones.FechaEmbarqueMaxima = qbx::fromQDate(QDate(2026, 3, 1));
+
+    QPointer<TfrmTituloMan> visto;
+    QString motivo;
+    QDate maxima;
+    bool motivoVisible = false;
+    QTimer::singleShot(0, this, [&] {
+        visto = qobject_cast<TfrmTituloMan*>(QApplication::activeModalWidget());
+        if (!visto)
+            return;
+        motivo = visto->memMotivoCorr->toPlainText();
+        motivoVisible = !visto->memMotivoCorr->isHidden();
+        maxima = visto->dpFechaEmbarque->maximumDate();
+        visto->reject();
+    });
+    const std::optional<IEditoresManifiesto::TTituloEditado> r =
+        editores.EditaTitulo(nullptr, 1, 1, nullptr, m_refs->GetDefDatMan(kTipo), opciones);
+    QVERIFY(!r);
+    QCOMPARE(motivo, QStringLiteral("AGREGAR TITULO OLVIDADO"));
+    QVERIFY(motivoVisible);
+    QCOMPARE(maxima, QDate(2026, 3, 1));
+    QVERIFY(visto.isNull());
+}
+
+// Without a store the family opens nothing and saves nothing.
+void TestManifiesto::sinModulos() {
+    TEditoresManifiesto editores;
+    bool abierto = false;
+    QTimer::singleShot(0, this, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            abierto = true;
+            w->close();
+        }
+    });
+    const IEditoresManifiesto::TManifiestoEditado r = editores.NuevoManifiesto(nullptr, kTipo);
+    QVERIFY(!r.Guardado);
+    QVERIFY(!editores.EditaTitulo(nullptr, 1, 1, nullptr, TDefDatMan(), {}));
+    QCoreApplication::processEvents();
+    QVERIFY(!abierto);
 }
 
 QTEST_MAIN(TestManifiesto)
