@@ -209,8 +209,11 @@ qbx::decvalor::TEditoresDecValor& editoresDecValor() {
     static qbx::decvalor::TEditoresDecValor editores;
     return editores;
 }
+// The manifest family opens its editors on the modules in use when it is asked.
 qbx::manifiestos::TEditoresManifiesto& editoresManifiesto() {
-    static qbx::manifiestos::TEditoresManifiesto editores;
+    static qbx::manifiestos::TEditoresManifiesto editores([] {
+        return TModulosManifiesto{dmReferencias, dmPluvexDat, dmPluvexMan, &clientesEnUso(), ReplicaTablas()};
+    });
     return editores;
 }
 // The history's "Ver Datos" opens the family of the snapshot's document. The browser page has no

@@ -1212,11 +1212,11 @@ std::optional<TDatMan> TfrmManifiesto::ObtieneDatMan() {
         d.FechaAlta = FFechaAlta;
         d.RTN = recorta(edRTNExpImp->text());
 
-        // A picker the opener disabled (the office of a header correction) still holds the stored
-        // code, while one a "P" rule disabled was emptied; a hidden picker gave way to its
-        // read-only edit.
-        const auto codigo = [this](TComboCodigos* c, QLineEdit* e) -> QString {
-            if (FTipo == 3 || c->isHidden())
+        // A code comes from the read-only edit where that edit took the picker's place (consult,
+        // or a manifest shown locked); otherwise from the picker, also when the opener disabled it
+        // (the office of a header correction keeps the stored code). A "P" rule emptied its picker.
+        const auto codigo = [](TComboCodigos* c, QLineEdit* e) -> QString {
+            if (!e->isHidden())
                 return recorta(e->text());
             return TdmReferencias::ObtieneTexto(c, true);
         };

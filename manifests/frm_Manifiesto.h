@@ -16,6 +16,7 @@
 
 #include "Comunes.h"
 #include "IDuxelWS.h"
+#include "qbx_modulosmanifiesto.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
@@ -49,22 +50,10 @@ class TdmPluvexDat;
 class TdmPluvexMan;
 class TdmReferencias;
 class TfrmErrores;
-class IAlmacenClientes;
-class IReplicaTablas;
 
 namespace qbx::vistarapida {
 class TListaCampos;
 }
-
-// The modules the manifest editor works with; they outlive it.
-struct TModulosManifiesto {
-    TdmReferencias* Refs = nullptr;
-    TdmPluvexDat* Dat = nullptr;
-    TdmPluvexMan* Man = nullptr;
-    // The client search behind the RTN button; without them the button does nothing.
-    IAlmacenClientes* Clientes = nullptr;
-    IReplicaTablas* Replica = nullptr;
-};
 
 // A row of the titles list; it owns its title.
 class TItemTitulo : public QTreeWidgetItem {
