@@ -4,13 +4,13 @@
 // presentation with a failing step, and the recovery from the customs system against the loopback
 // data service (each test its own scenario).
 
+#include "actualizador_prueba.h"
 #include "dialogos_prueba.h"
 #include "escenario_simulado.h"
 #include "pluvexdec_fixture.h"
 #include "pluvexman_fixture.h"
 
 #include "dm_Globales.h"
-#include "dm_Globales_vinculos.h"
 #include "frm_Errores.h"
 #include "frm_Manifiesto.h"
 #include "frm_TituloMan.h"
@@ -34,52 +34,14 @@ namespace {
 const QString k0 = QStringLiteral("0");
 const QString kLocal = qbx::manifiestos::kPresentacionLocal;
 
-// The main window's lists as the editor reaches them: only what it asks is recorded.
-struct ListasGrabadas : TActualizadorListas {
-    QStringList estatus;
-    TItemListaDec* AgregaItemDeclaracion(std::unique_ptr<TItemListaDec>, const TDatDec&, bool, bool) override {
-        return nullptr;
-    }
-    void ModificaItemDec(TItemListaDec&, TItemListaDec*, const TDatDec&) override {}
-    void UpdateEstatusItemDec(int, int, int) override {}
-    void HabilitaBotonesDeclaraciones(TItemListaDec*) override {}
-    void CargaVistaRapidaDec(TItemListaDec*, bool) override {}
-    TItemListaDec* DeclaracionSeleccionada() override { return nullptr; }
-    TItemListaDecVal* AgregaItemDeclaracionValor(std::unique_ptr<TItemListaDecVal>, const TDecVal&, bool) override {
-        return nullptr;
-    }
-    void ModificaItemDecVal(TItemListaDecVal&, TItemListaDecVal*, const TDecVal&) override {}
-    void UpdateEstatusItemDecVal(int, int, int) override {}
-    void HabilitaBotonesDeclaracionesVal(TItemListaDecVal*) override {}
-    void CargaVistaRapidaDecVal(TItemListaDecVal*, bool) override {}
-    TItemListaDecVal* DecValSeleccionada() override { return nullptr; }
-    TItemListaMan* AgregaItemManifesto(std::unique_ptr<TItemListaMan>, const TDatMan&, bool) override {
-        return nullptr;
-    }
-    void ModificaItemManifesto(TItemListaMan&, TItemListaMan*, const TDatMan&) override {}
-    void UpdateEstatusItemMan(int AnioId, int NroId, int Estatus) override {
-        estatus << QStringLiteral("%1-%2:%3").arg(AnioId).arg(NroId).arg(Estatus);
-    }
-    void HabilitaBotonesManifiestos(TItemListaMan*) override {}
-    TItemListaMan* ManifiestoSeleccionado() override { return nullptr; }
-    TItemListaDti* AgregaItemTransito(std::unique_ptr<TItemListaDti>, const TDatDtiDB&, bool) override {
-        return nullptr;
-    }
-    void ModificaItemTransito(TItemListaDti*, const TDatDtiDB&, TItemListaDti&) override {}
-    void HabilitaBotonesTransitos(TItemListaDti*) override {}
-    void CargaVistaRapidaDti(TItemListaDti*, bool) override {}
-    TItemListaDti* TransitoSeleccionado() override { return nullptr; }
-};
-
 // A registered and presented manifest in a store of its own, with one request when asked.
 struct Escena {
     PluvexManFixture f;
-    ListasGrabadas listas;
+    ActualizadorPrueba listas;
     qbx::MessageScript cajas;
     int anio = 0, nro = 0;
 
     explicit Escena(const QString& textoPresentacion = kLocal) {
-        globalesDePrueba().setActualizadorListas(&listas);
         const auto fila = f.man->GuardaManifiesto(datManCompleto(2, 1, 1), k0, 0, 0);
         if (!fila)
             qFatal("the manifest was not saved");
@@ -93,7 +55,6 @@ struct Escena {
                                      QStringLiteral("P"), k0))
             qFatal("the records were not saved");
     }
-    ~Escena() { globalesDePrueba().setActualizadorListas(nullptr); }
 
     TModulosManifiesto modulos() { return {&catalogoDePrueba(), f.dat.get(), f.man.get()}; }
 
@@ -125,7 +86,7 @@ struct Escena {
                                          "%1 ORDER BY FECHAALTA DESC")
                               .arg(nro));
     }
-    QString clave(int estatus) const { return QStringLiteral("%1-%2:%3").arg(anio).arg(nro).arg(estatus); }
+    QString clave(int estatus) const { return QStringLiteral("%1/%2:%3").arg(anio).arg(nro).arg(estatus); }
 };
 
 bool paginaVisible(const TfrmManifiesto& m, QWidget* pagina) {
