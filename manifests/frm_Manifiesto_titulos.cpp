@@ -483,7 +483,7 @@ void TfrmManifiesto::popuplvItemsPopup() {
     mnItmEliminarTit->setEnabled(btnEliminarTit->isEnabled());
     mnItmImportar->setEnabled(btnImportar->isEnabled());
     mnItmCuadricula->setEnabled(btnCuadricula->isEnabled());
-    mnItmOpciones->setEnabled(btnOpciones->isEnabled());
+    mnItmOpciones->menuAction()->setEnabled(btnOpciones->isEnabled());
     mnItmExportarExcel->setEnabled(dmGlobales->SessionOK.load());
     const bool conFilas = lvTitulos->topLevelItemCount() > 0;
     mnItmBuscar->setEnabled(conFilas);

@@ -463,7 +463,9 @@ private slots:
         dmGlobales->SessionOK = sesion;
         e.selecciona(seleccion ? QList<int>{1} : QList<int>{});
         e.m->btnImportar->setEnabled(false);
+        e.m->btnOpciones->setEnabled(seleccion);
         e.m->popuplvItemsPopup();
+        QCOMPARE(e.m->mnItmOpciones->menuAction()->isEnabled(), seleccion);
         QCOMPARE(e.m->mnItmExportarExcel->isEnabled(), sesion);
         QCOMPARE(e.m->mnItmDuplicarTit->isEnabled(), seleccion);
         QCOMPARE(e.m->mnItmEliminarTit->isEnabled(), seleccion);
