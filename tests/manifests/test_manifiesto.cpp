@@ -408,6 +408,7 @@ void TestManifiesto::cierre_data() {
     QTest::newRow("correccion sin motivo, aceptar")
         << 5 << false << "aceptar" << ninguna << false << false << false << 0;
     QTest::newRow("correccion, cerrar, si") << 5 << true << "cerrar" << si << false << true << true << 1;
+    QTest::newRow("correccion, aceptar, falla") << 5 << true << "aceptar" << ninguna << true << false << false << 0;
     QTest::newRow("correccion, cerrar, no") << 5 << true << "cerrar" << no << false << true << false << 1;
 }
 
