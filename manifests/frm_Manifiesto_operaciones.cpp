@@ -12,6 +12,7 @@
 #include "frm_ProcesaWS.h"
 #include "frm_TituloMan.h"
 #include "qbx_almacenclientes_dat.h"
+#include "qbx_listacampos.h"
 #include "qbx_mensajes.h"
 #include "qbx_solicitudesman.h"
 #include "qbx_wsthreadman.h"
@@ -266,6 +267,8 @@ void TfrmManifiesto::RecuperaDeDuxel(bool AManCompleto) {
         TDatMan recuperado = *respuesta->RetManResp;
         if (AManCompleto) {
             recuperado.FechaAlta = FFechaAlta;
+            // The quick view points into titles the load replaces.
+            qbx::vistarapida::LimpiaListaVistaRapida(*FVistaRapida);
             CargaDatMan(recuperado);
             if (FTipo != 3)
                 SetSaved(false);

@@ -261,15 +261,12 @@ void TfrmManifiesto::lvTitulosSelectItem() {
 
 void TfrmManifiesto::CargaVistaRapidaTitulo() {
     const QList<QTreeWidgetItem*> elegidas = seleccionadas(lvTitulos);
-    if (elegidas.size() != 1) {
+    TTitulo* t = elegidas.size() == 1 ? TituloDeFila(elegidas.first()) : nullptr;
+    // Emptied rather than left behind: its rows point into a title that may go before it shows again.
+    if (!t || !vistaRapidaExpandida(*this)) {
         qbx::vistarapida::LimpiaListaVistaRapida(*FVistaRapida);
         return;
     }
-    if (!vistaRapidaExpandida(*this))
-        return;
-    TTitulo* t = TituloDeFila(elegidas.first());
-    if (!t)
-        return;
     const qbx::vistarapida::TEntornoCampos entorno{*dmGlobales, *FModulos.Refs, nullptr, FModulos.Dat};
     qbx::vistarapida::CargaCamposTitulo(*FVistaRapida, *t, entorno);
     // The title lives in the editor's list until the manifest is saved: an edit changes it there.

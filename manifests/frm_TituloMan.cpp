@@ -535,7 +535,7 @@ void TfrmTituloMan::cambioPaisPrefijo() {
     const int fila = cbPaisPrefijo->currentIndex();
     cbPrefijoTransp2->clear();
     if (fila > 0) {
-        FModulos.Referencias.LlenaListaPuertosxPais(cbPaisPrefijo->Codigo(fila), cbPrefijoTransp2, true, false);
+        FModulos.Referencias.LlenaListaPuertosxPais(cbPaisPrefijo->Codigo(fila), cbPrefijoTransp2, false, false);
     } else if (fila == 0) {
         for (const TEntradaLista& puerto : FModulos.Referencias.ListaPuertos())
             cbPrefijoTransp2->addItem(puerto.Texto);
