@@ -20,6 +20,7 @@
 #include "qbx_texts.h"
 #include "qbx_trim.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QSignalBlocker>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
@@ -1086,12 +1087,23 @@ void TfrmManifiesto::CargaDatMan(TDatMan& ADatMan) {
 void TfrmManifiesto::CargaDocumentos(const QList<TDocumento>& ADocumentos) {
     lvDocumentos->clear();
     TdmReferencias* r = FModulos.Refs;
+    // Descriptions from the catalog's cached list, not a query per row.
+    QHash<QString, QString> descripciones;
+    if (r && !ADocumentos.isEmpty())
+        for (const TEntradaLista& e : r->ListaDocumentos())
+            descripciones.insert(e.Texto, e.Descripcion.value_or(QString()));
+    const auto descripcion = [&](const QString& codigo) {
+        const auto it = descripciones.constFind(codigo);
+        if (it != descripciones.cend())
+            return *it;
+        return r ? r->BuscaDescDocumento(codigo) : QString();
+    };
     QList<QTreeWidgetItem*> filas;
     filas.reserve(ADocumentos.size());
     for (const TDocumento& doc : ADocumentos) {
         auto* fila = new TItemDocumentoMan(doc);
         fila->setText(0, doc.codDocumento);
-        fila->setText(1, r ? r->BuscaDescDocumento(doc.codDocumento) : QString());
+        fila->setText(1, descripcion(doc.codDocumento));
         fila->setText(2, doc.referencia);
         fila->setText(3, doc.presencia);
         fila->setText(4, TextoImagenes(doc));

@@ -53,7 +53,8 @@ const char* const kReglas = "INSERT INTO SSA (ISSA, LSSA, CSSAIMPEXP, CSSAMOYTRA
                             "INSERT INTO JAN (CJAN, CJANREF, CJANPRES) VALUES ('XMX', 'LDSOTRN', 'P');\n"
                             "INSERT INTO JAN (CJAN, CJANREF, CJANPRES) VALUES ('XMX', 'CDSOORITRN', 'P');\n"
                             "INSERT INTO JAN (CJAN, CJANREF, CJANPRES) VALUES ('XMX', 'CDSOTYPTRN', 'P');\n"
-                            "INSERT INTO JAN (CJAN, CJANREF, CJANPRES) VALUES ('XMX', 'DDSOEXP', 'P');\n";
+                            "INSERT INTO JAN (CJAN, CJANREF, CJANPRES) VALUES ('XMX', 'DDSOEXP', 'P');\n"
+                            "INSERT INTO DOC (CDOC, LDOCDESC) VALUES ('FAC', 'FACTURA COMERCIAL');\n";
 
 TLinea linea(int cantidad, std::optional<double> peso) {
     TLinea l;
@@ -141,6 +142,7 @@ private slots:
     void rtn();
     void totales();
     void datosComplementarios();
+    void documentos();
     void imagenes_data();
     void imagenes();
     void entradas_data();
@@ -406,6 +408,7 @@ void TestManifiesto::cierre_data() {
     QTest::newRow("correccion sin motivo, aceptar")
         << 5 << false << "aceptar" << ninguna << false << false << false << 0;
     QTest::newRow("correccion, cerrar, si") << 5 << true << "cerrar" << si << false << true << true << 1;
+    QTest::newRow("correccion, aceptar, falla") << 5 << true << "aceptar" << ninguna << true << false << false << 0;
     QTest::newRow("correccion, cerrar, no") << 5 << true << "cerrar" << no << false << true << false << 1;
 }
 
@@ -529,6 +532,32 @@ void TestManifiesto::datosComplementarios() {
     guion.answer(QMessageBox::No);
     f.btnEliminarDatoCompClick();
     QCOMPARE(f.lvDatosComp->topLevelItemCount(), 2);
+}
+
+void TestManifiesto::documentos() {
+    TDatMan d = manifiesto();
+    TDocumento factura;
+    factura.codDocumento = QStringLiteral("FAC");
+    factura.referencia = QStringLiteral("F-100");
+    factura.presencia = QStringLiteral("S");
+    factura.Imagen = QByteArray(1500, 'x');
+    factura.CantImagenes = 2;
+    TDocumento otro;
+    otro.codDocumento = QStringLiteral("OTR");
+    d.Documentos = {factura, otro};
+    TfrmManifiesto f(nullptr, modulos(), d, 3, 1, 1, kTipo);
+    QCOMPARE(d.Documentos.size(), 2); // copied, not taken
+    QCOMPARE(f.lvDocumentos->topLevelItemCount(), 2);
+    const QTreeWidgetItem* fila = f.lvDocumentos->topLevelItem(0);
+    QCOMPARE(fila->text(1), QStringLiteral("FACTURA COMERCIAL"));
+    QCOMPARE(fila->text(2), QStringLiteral("F-100"));
+    QCOMPARE(fila->text(4), QStringLiteral("1K(2)"));
+    QCOMPARE(f.lvDocumentos->topLevelItem(1)->text(4), QString());
+    QCOMPARE(f.lvDocumentos->currentItem(), fila);
+    QCOMPARE(f.pcManifiesto->tabText(f.pcManifiesto->indexOf(f.tsDocumentos)), QStringLiteral("Documentos(2)"));
+    const std::optional<TDatMan> obtenido = f.ObtieneDatMan();
+    QCOMPARE(obtenido->Documentos.size(), 2);
+    QCOMPARE(obtenido->Documentos[0].Imagen.size(), 1500);
 }
 
 void TestManifiesto::imagenes_data() {
