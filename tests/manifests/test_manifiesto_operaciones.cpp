@@ -206,9 +206,11 @@ private slots:
         m->show();
         selecciona(m->lvOperaciones, 0);
         e.cajas.answer(QMessageBox::StandardButton(respuesta));
-        e.cajas.answer(QMessageBox::Ok);
+        if (respuesta == QMessageBox::Yes)
+            e.cajas.answer(QMessageBox::Ok);
         m->btnProcesarMov->click();
         QCOMPARE(cajasDe(e.cajas), cajas);
+        QCOMPARE(e.cajas.pendingAnswers(), 0);
         QCOMPARE(e.aceptada(), aceptada);
         QCOMPARE(m->lvOperaciones->topLevelItem(0)->text(5), situacion);
         const bool resuelta = aceptada != QLatin1String("P");
