@@ -194,6 +194,28 @@ QString escribeValor(const TlvVRapidaItem& item, const TValorCampo& valor) {
     return qbx::FormateaInteger(i);
 }
 
+// An edit in place gives the field a value: its presence flag goes with it, so that the title's JSON
+// form carries it.
+void marcaPresente(TTitulo& t, const TlvVRapidaItem& item) {
+    const void* valor = item.Valorstr      ? static_cast<const void*>(item.Valorstr)
+                        : item.Valordate   ? static_cast<const void*>(item.Valordate)
+                        : item.Valordouble ? static_cast<const void*>(item.Valordouble)
+                                           : static_cast<const void*>(item.Valorint);
+    for (const qbx::FieldInfo* f = TTitulo::RecordInfo().fields; f->name; ++f) {
+        if (!f->flag)
+            continue;
+        const void* dato = f->member(&t);
+        if (f->kind == qbx::FieldKind::O) {
+            auto* o = static_cast<std::optional<TDouble>*>(f->member(&t));
+            dato = *o ? &(*o)->Valor : nullptr;
+        }
+        if (dato == valor) {
+            *f->flag(&t) = true;
+            return;
+        }
+    }
+}
+
 } // namespace
 
 // ---- the title editor ----
@@ -307,6 +329,7 @@ void TfrmManifiesto::lvVistaRapidaDblClick(const QModelIndex& AIndice) {
         return;
     SetSaved(false);
     FVistaRapida->CambiaContenido(AIndice.row(), escribeValor(*item, *valor));
+    marcaPresente(*TituloDeFila(elegidas.first()), *item);
     EscribeFilaTitulo(elegidas.first());
     if (item->Tipo == QLatin1String("D") || item->Tipo == QLatin1String("I"))
         CalculaTotales();

@@ -358,8 +358,10 @@ private slots:
             QCOMPARE(t.valorFOB->Valor, 1234.5);
             QCOMPARE(e.m->lvTitulos->topLevelItem(0)->text(5), QStringLiteral("1,234.50"));
         }
-        // The screen's record carries the edit.
+        // The screen's record carries the edit, and so does the title's JSON form.
         QCOMPARE(e.m->ObtieneDatMan()->Titulos.at(0), t);
+        if (campo == QLatin1String("Comentario"))
+            QVERIFY(t.ToJSON().contains(QString(80, QLatin1Char('x'))));
         QCOMPARE(e.m->lblADescCantTitulos->text(), QStringLiteral("2 / 6 / 3.00"));
     }
 
