@@ -81,7 +81,8 @@ QList<TablaNueva> tablasDeclaracion() {
               "CONSTRAINT PK_DATDEC PRIMARY KEY (ANIOID, NROID, IDSOLICITUD))"),
           QStringLiteral("CREATE ASC INDEX DATDECINDEX3 ON DATDEC (IDREGISTRADA)"),
           QStringLiteral("CREATE DESC INDEX DATDECINDEXFMOD ON DATDEC (FMODIFICA)"),
-          QStringLiteral("CREATE ASC INDEX DATDECINDEXRUC ON DATDEC (RUCIMPOEXPO)")}},
+          QStringLiteral("CREATE ASC INDEX DATDECINDEXRUC ON DATDEC (RUCIMPOEXPO)"),
+          QStringLiteral("CREATE DESC INDEX DATDECINDEXRUCFMOD ON DATDEC (RUCIMPOEXPO, FMODIFICA)")}},
         {QStringLiteral("DATDECL"), {mapa::creacion(tablas::kItems)}},
         {QStringLiteral("DATDECB"), {mapa::creacion(tablas::kBultos)}},
         {QStringLiteral("DATDECD"), {mapa::creacion(tablas::kDocumentos)}},
@@ -371,6 +372,11 @@ bool TdmPluvexDec::verificaTablas() {
         // Grouped by importer, a group's page picks that importer's rows from the newest down.
         if (!p.existeIndice(QStringLiteral("DATDEC"), QStringLiteral("DATDECINDEXRUC")))
             p.ejecutaSinError(QStringLiteral("CREATE ASC INDEX DATDECINDEXRUC ON DATDEC (RUCIMPOEXPO)"));
+        // and walks only that importer's rows in date order: the date index alone would pass over
+        // every other importer's rows to find a page's worth, a walk as long as the list.
+        if (!p.existeIndice(QStringLiteral("DATDEC"), QStringLiteral("DATDECINDEXRUCFMOD")))
+            p.ejecutaSinError(
+                QStringLiteral("CREATE DESC INDEX DATDECINDEXRUCFMOD ON DATDEC (RUCIMPOEXPO, FMODIFICA)"));
     });
 }
 

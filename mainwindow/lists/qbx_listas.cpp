@@ -21,6 +21,7 @@
 #include <QtCore/QMutexLocker>
 #include <QtCore/QPointer>
 #include <QtCore/QSemaphore>
+#include <QtCore/QSet>
 #include <QtCore/QThread>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
@@ -487,13 +488,21 @@ struct TListasPrincipales::Impl : IFuenteLista, ITextosLista {
     // The client names of many tax ids in one statement (a few, for very many), in the caller's
     // transaction. Only ids of full length are asked: the client look-up matches a shorter one by
     // its start, which stays the look-up's own job. A failure only leaves the names to be looked up
-    // one by one.
+    // one by one. On the UI thread the ids whose name the load knows already are not asked again:
+    // a list's pages mostly repeat the same importers, and asking each page's ids anew cost more
+    // than reading the page.
     Clientes leeClientes(const QStringList& rucs) {
         Clientes r;
+        const bool enUi = QThread::currentThread() == q.thread();
         QStringList pedir;
+        QSet<QString> vistos;
         for (const QString& ruc : rucs) {
-            if (ruc.size() == 14 && !pedir.contains(ruc))
-                pedir << ruc;
+            if (ruc.size() != 14 || vistos.contains(ruc))
+                continue;
+            vistos.insert(ruc);
+            if (enUi && (sinCliente.contains(ruc) || nombreImportador.contains(ruc)))
+                continue;
+            pedir << ruc;
         }
         constexpr qsizetype kPorSentencia = 250;
         try {
@@ -645,7 +654,10 @@ struct TListasPrincipales::Impl : IFuenteLista, ITextosLista {
     // Reads one page of a group on the calling thread, in a short read transaction of its own
     // (or the caller's): the rows at or after the group's cursor in the list's order, skipping the
     // rows read already that share the cursor's values. Rows read before a failure are kept; the
-    // failure ends the group.
+    // failure ends the group. A page holds as many rows as the group has read so far, between one
+    // and sixteen times the list's page size: the first screen stays small, and reading deep into
+    // a list (scrolling to its end, a search for a row) costs a statement per doubling rather than
+    // one per page, which would cost more than the rows themselves.
     Pagina leePaginaBd(TipoLista t, const EstadoCarga& e, const QList<Condicion>& condiciones, qint64 desde,
                        const QList<QVariant>& cursor, qint64 empates) {
         Pagina p;
@@ -653,7 +665,8 @@ struct TListasPrincipales::Impl : IFuenteLista, ITextosLista {
         p.leidas = desde;
         p.cursor = cursor;
         p.empates = empates;
-        const int n = qMax(1, q.FEntorno.filasPorPagina);
+        const qint64 base = qMax(1, q.FEntorno.filasPorPagina);
+        const int n = int(qBound(base, desde, base * 16));
         try {
             ConsultaEstructurada c = acotada(t, e);
             for (const Condicion& k : condiciones)

@@ -159,6 +159,42 @@ private slots:
         QCOMPARE(b.consulta(QStringLiteral("SELECT GEN_ID(GEN_NROIDDEC, 0) FROM RDB$DATABASE")).toInt(), esperado);
     }
 
+    void indicesDeLasListas_data() {
+        QTest::addColumn<bool>("sinIndiceNuevo");
+        QTest::newRow("base nueva") << false;
+        QTest::newRow("base de una versión sin el índice por importador") << true;
+    }
+
+    // The declaration list reads its pages by date, and by importer and date when grouped by
+    // importer: both indexes are there on a new database and after an upgrade, descending, with
+    // their columns in that order.
+    void indicesDeLasListas() {
+        QFETCH(bool, sinIndiceNuevo);
+        BaseInstalacion b;
+        QCOMPARE(b.actualiza(), QString());
+        if (sinIndiceNuevo) {
+            b.ejecuta(QStringLiteral("DROP INDEX DATDECINDEXRUCFMOD"));
+            QCOMPARE(b.actualiza(), QString());
+        }
+        const auto segmentos = [&](const char* indice) {
+            return b.consulta(QStringLiteral("SELECT LIST(TRIM(S.RDB$FIELD_NAME), ',') FROM (SELECT RDB$FIELD_NAME "
+                                             "FROM RDB$INDEX_SEGMENTS WHERE RDB$INDEX_NAME = '%1' ORDER BY "
+                                             "RDB$FIELD_POSITION) S")
+                                  .arg(QLatin1String(indice)));
+        };
+        const auto descendente = [&](const char* indice) {
+            return b.consulta(QStringLiteral("SELECT COALESCE(RDB$INDEX_TYPE, 0) FROM RDB$INDICES WHERE "
+                                             "RDB$INDEX_NAME = '%1'")
+                                  .arg(QLatin1String(indice)));
+        };
+        QCOMPARE(segmentos("DATDECINDEXFMOD"), QStringLiteral("FMODIFICA"));
+        QCOMPARE(descendente("DATDECINDEXFMOD"), QStringLiteral("1"));
+        QCOMPARE(segmentos("DATDECINDEXRUCFMOD"), QStringLiteral("RUCIMPOEXPO,FMODIFICA"));
+        QCOMPARE(descendente("DATDECINDEXRUCFMOD"), QStringLiteral("1"));
+        // A second start finds them there.
+        QCOMPARE(b.actualiza(), QString());
+    }
+
     void actualizaTablasAntiguas() {
         BaseInstalacion b;
         creaTablasAntiguas(b);
