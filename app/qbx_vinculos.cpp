@@ -222,8 +222,11 @@ qbx::decvalor::TListaProveedores& listaProveedores() {
     static qbx::decvalor::TListaProveedores lista([] { return dmPluvexDat; });
     return lista;
 }
+// The manifest family opens its editors on the modules in use when it is asked.
 qbx::manifiestos::TEditoresManifiesto& editoresManifiesto() {
-    static qbx::manifiestos::TEditoresManifiesto editores;
+    static qbx::manifiestos::TEditoresManifiesto editores([] {
+        return TModulosManifiesto{dmReferencias, dmPluvexDat, dmPluvexMan, &clientesEnUso(), ReplicaTablas()};
+    });
     return editores;
 }
 // The history's "Ver Datos" opens the family of the snapshot's document. The browser page has no

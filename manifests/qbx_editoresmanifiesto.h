@@ -7,10 +7,12 @@
 #include "Comunes.h"
 #include "IDuxelWS.h"
 #include "qbx_datman_stream.h"
+#include "qbx_modulosmanifiesto.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -116,10 +118,14 @@ public:
     virtual void AbreManifiestoExcel(QWidget* AOwner) = 0;
 };
 
-// The manifest family of this build: it carries no editor, so each opens nothing, nothing is saved,
-// a snapshot shows nothing and every choice is cancelled.
+// The manifest family of this build. The manifest and title editors open on the modules in use when
+// they are asked for; without a store (or a catalog) they open nothing, nothing is saved and every
+// choice is cancelled. The other dialogs of the family are not part of this build: each opens
+// nothing and every choice is cancelled.
 class TEditoresManifiesto : public IEditoresManifiesto {
 public:
+    explicit TEditoresManifiesto(std::function<TModulosManifiesto()> modulos = {});
+
     void AbreManifiesto(QWidget* AOwner, const TDatMan& ADatMan, int AModo, int AAnioId, int ANroId,
                         const QString& ACodigoMan) override;
     // No summary shows: the answer is yes, and the command's own Yes/No question that follows
@@ -140,11 +146,11 @@ public:
     bool ConfirmaPresentarManifiesto(QWidget* owner, const TDatMan& ADatMan, int AAnioId, int ANroId,
                                      const QString& AMensaje) override;
 
-    // Without a summary to show nothing is confirmed: no request leaves for the customs system
-    // unseen.
     TManifiestoEditado NuevoManifiesto(QWidget* AOwner, const QString& ACodigoMan) override;
     TManifiestoEditado EditaManifiesto(QWidget* AOwner, const TDatMan& ADatMan, int AModo, int AAnioId, int ANroId,
                                        const QString& ACodigoMan, bool AOperaciones) override;
+    // Without a summary to show nothing is confirmed: no request leaves for the customs system
+    // unseen.
     bool ConfirmaManifiesto(QWidget* AOwner, const TDatMan& ADatMan, const QString& AMensaje,
                             const QString& ARegistrado) override;
     std::optional<TTituloEditado> EditaTitulo(QWidget* AOwner, int AAnioId, int ANroId, const TTitulo* ATitulo,
@@ -152,6 +158,12 @@ public:
     int EligeTituloManifiesto(QWidget* AOwner, const QList<TTitulo>& ATitulos, const QString& ATipoMan) override;
     bool ConfirmaTitulo(QWidget* AOwner, const TTitulo& ATitulo) override;
     void AbreManifiestoExcel(QWidget* AOwner) override;
+
+private:
+    // The modules in use; none when any of the catalog, the database and the store is missing.
+    std::optional<TModulosManifiesto> Modulos() const;
+
+    std::function<TModulosManifiesto()> FModulos;
 };
 
 } // namespace qbx::manifiestos

@@ -127,7 +127,11 @@ public:
                           const QString& AIdRegPres, const QString& AReferenciaExt, const QString& ATexto,
                           const QString& AVersion, const QString& ATipo, const QString& IdSolicitud);
     std::optional<TRegistroMan> ObtieneRegPresMan(int AAnioId, int ANroId, const QString& Tipo);
+    // Deletes the manifest's records of that type. Begins a transaction when none is open; a
+    // failure is shown and not passed on.
     void EliminaRegPresMan(int AAnioId, int ANroId, const QString& Tipo);
+    // The same in the caller's transaction; errors pass on.
+    void EliminaRegPresManSinTrn(int AAnioId, int ANroId, const QString& Tipo);
     // Whether any manifest holds a record of that type with that customs id.
     bool ExisteNroRegistro(const QString& NroRegistro, const QString& Tipo);
 

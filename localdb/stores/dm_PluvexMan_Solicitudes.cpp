@@ -211,15 +211,19 @@ std::optional<TRegistroMan> TdmPluvexMan::ObtieneRegPresMan(int AAnioId, int ANr
     return leeConAviso(kClase, m_dat, std::optional<TRegistroMan>(), [&] { return leeRegPres(AAnioId, ANroId, Tipo); });
 }
 
+void TdmPluvexMan::EliminaRegPresManSinTrn(int AAnioId, int ANroId, const QString& Tipo) {
+    ejecuta(m_dat, QStringLiteral("DELETE FROM DATMANR WHERE ANIOID = :ANIOID AND NROID = :NROID AND TIPO = :TIPO"),
+            [&](TQBXQuery& q) {
+                clave(q, AAnioId, ANroId);
+                q.ParamByName(QStringLiteral("TIPO")).setAsString(texto(Tipo));
+            });
+}
+
 void TdmPluvexMan::EliminaRegPresMan(int AAnioId, int ANroId, const QString& Tipo) {
     QBX_TRACE(kClase, "EliminaRegPresMan");
     Transaccion t(m_dat);
     try {
-        ejecuta(m_dat, QStringLiteral("DELETE FROM DATMANR WHERE ANIOID = :ANIOID AND NROID = :NROID AND TIPO = :TIPO"),
-                [&](TQBXQuery& q) {
-                    clave(q, AAnioId, ANroId);
-                    q.ParamByName(QStringLiteral("TIPO")).setAsString(texto(Tipo));
-                });
+        EliminaRegPresManSinTrn(AAnioId, ANroId, Tipo);
     } catch (const std::exception& e) {
         muestraError(mensaje(e));
     }

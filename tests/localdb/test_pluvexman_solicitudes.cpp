@@ -329,6 +329,39 @@ private slots:
         QCOMPARE(script.shown().size(), 0);
     }
 
+    // Deleting the records inside a caller's transaction: a failure goes back to the caller without a
+    // box, and the rollback takes the caller's own statements with it; a success waits for its commit.
+    void registrosEnTransaccionDelLlamador() {
+        PluvexManFixture f;
+        qbx::MessageScript script;
+        const Manifiesto m = guarda(f, datManCompleto(1, 1, 0));
+        QVERIFY(f.man->GuardaRegPresMan(m.anio, m.nro, QString(), QString(), QStringLiteral("MAN-1"), QString(),
+                                        QStringLiteral("p"), QString(), QStringLiteral("P"), k0));
+        f.ejecuta(QStringLiteral("CREATE EXCEPTION E_PRUEBA 'sin borrar'"));
+        f.ejecuta(QStringLiteral("CREATE TRIGGER T_PRUEBA FOR DATMANR BEFORE DELETE AS BEGIN EXCEPTION E_PRUEBA; END"));
+
+        QVERIFY(f.dat->BeginTransaction());
+        f.man->ActualizaEstatusManSinTrn(m.anio, m.nro, 1, k0);
+        QVERIFY_THROWS_EXCEPTION(qbx::Error, f.man->EliminaRegPresManSinTrn(m.anio, m.nro, QStringLiteral("P")));
+        QVERIFY(f.dat->InTransaction());
+        f.dat->BackoutTransaction();
+        QCOMPARE(script.shown().size(), 0);
+        QCOMPARE(f.man->ObtieneEstatus(m.anio, m.nro), 2);
+        QVERIFY(f.man->ObtieneRegPresMan(m.anio, m.nro, QStringLiteral("P")));
+
+        // The form that runs alone still shows its own box and goes on.
+        f.man->EliminaRegPresMan(m.anio, m.nro, QStringLiteral("P"));
+        QCOMPARE(script.shown().size(), 1);
+        QVERIFY(!f.dat->InTransaction());
+
+        f.ejecuta(QStringLiteral("DROP TRIGGER T_PRUEBA"));
+        QVERIFY(f.dat->BeginTransaction());
+        f.man->EliminaRegPresManSinTrn(m.anio, m.nro, QStringLiteral("P"));
+        QVERIFY(f.dat->InTransaction());
+        f.dat->EndTransaction();
+        QVERIFY(!f.man->ObtieneRegPresMan(m.anio, m.nro, QStringLiteral("P")));
+    }
+
     // A transaction number must be a whole number: alone the history shows the error; inside a
     // caller's transaction it goes back to the caller, which undoes the whole work.
     void historiaConNumeroInvalido() {
