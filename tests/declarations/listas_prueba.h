@@ -2,7 +2,7 @@
 // A recording stand-in of the main window's lists, for the declaration editor's tests.
 
 #include "Comunes.h"
-#include "dm_Globales_vinculos.h"
+#include "actualizador_vacio.h"
 #include "qbx_rec_declaracion.h"
 
 #include <QtCore/QStringList>
@@ -13,7 +13,7 @@
 namespace qbxtest {
 
 // The main window's declaration list as the save sees it: what it was told, in order.
-class Listas : public TActualizadorListas {
+class Listas : public ActualizadorVacio {
 public:
     QStringList llamadas;
     std::vector<std::unique_ptr<TItemListaDec>> filas;
@@ -45,29 +45,6 @@ public:
     }
     void CargaVistaRapidaDec(TItemListaDec*, bool) override { llamadas << QStringLiteral("vista"); }
     TItemListaDec* DeclaracionSeleccionada() override { return seleccionada; }
-
-    TItemListaDecVal* AgregaItemDeclaracionValor(std::unique_ptr<TItemListaDecVal>, const TDecVal&, bool) override {
-        return nullptr;
-    }
-    void ModificaItemDecVal(TItemListaDecVal&, TItemListaDecVal*, const TDecVal&) override {}
-    void UpdateEstatusItemDecVal(int, int, int) override {}
-    void HabilitaBotonesDeclaracionesVal(TItemListaDecVal*) override {}
-    void CargaVistaRapidaDecVal(TItemListaDecVal*, bool) override {}
-    TItemListaDecVal* DecValSeleccionada() override { return nullptr; }
-    TItemListaMan* AgregaItemManifesto(std::unique_ptr<TItemListaMan>, const TDatMan&, bool) override {
-        return nullptr;
-    }
-    void ModificaItemManifesto(TItemListaMan&, TItemListaMan*, const TDatMan&) override {}
-    void UpdateEstatusItemMan(int, int, int) override {}
-    void HabilitaBotonesManifiestos(TItemListaMan*) override {}
-    TItemListaMan* ManifiestoSeleccionado() override { return nullptr; }
-    TItemListaDti* AgregaItemTransito(std::unique_ptr<TItemListaDti>, const TDatDtiDB&, bool) override {
-        return nullptr;
-    }
-    void ModificaItemTransito(TItemListaDti*, const TDatDtiDB&, TItemListaDti&) override {}
-    void HabilitaBotonesTransitos(TItemListaDti*) override {}
-    void CargaVistaRapidaDti(TItemListaDti*, bool) override {}
-    TItemListaDti* TransitoSeleccionado() override { return nullptr; }
 };
 
 } // namespace qbxtest

@@ -2,8 +2,8 @@
 // A main-window list stand-in for the manifest editors' tests: it keeps the manifest rows it is
 // handed and records every call, so a test sees what an editor told the main window.
 
+#include "actualizador_vacio.h"
 #include "dm_Globales.h"
-#include "dm_Globales_vinculos.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -14,7 +14,7 @@
 
 namespace qbxtest {
 
-class ActualizadorPrueba : public TActualizadorListas {
+class ActualizadorPrueba : public ActualizadorVacio {
 public:
     // Installs itself as the global module's updater; the previous one comes back at the end.
     ActualizadorPrueba() : m_anterior(dmGlobales ? dmGlobales->ActualizadorListas() : nullptr) {
@@ -47,15 +47,6 @@ public:
     void CargaVistaRapidaDec(TItemListaDec*, bool) override {}
     TItemListaDec* DeclaracionSeleccionada() override { return nullptr; }
 
-    TItemListaDecVal* AgregaItemDeclaracionValor(std::unique_ptr<TItemListaDecVal>, const TDecVal&, bool) override {
-        return nullptr;
-    }
-    void ModificaItemDecVal(TItemListaDecVal&, TItemListaDecVal*, const TDecVal&) override {}
-    void UpdateEstatusItemDecVal(int, int, int) override {}
-    void HabilitaBotonesDeclaracionesVal(TItemListaDecVal*) override {}
-    void CargaVistaRapidaDecVal(TItemListaDecVal*, bool) override {}
-    TItemListaDecVal* DecValSeleccionada() override { return nullptr; }
-
     TItemListaMan* AgregaItemManifesto(std::unique_ptr<TItemListaMan> ItemMan, const TDatMan& DatMan,
                                        bool Insertar) override {
         llamadas << QStringLiteral("AgregaItemManifesto(%1)").arg(Insertar ? 1 : 0);
@@ -75,14 +66,6 @@ public:
         llamadas << QStringLiteral("HabilitaBotonesManifiestos");
     }
     TItemListaMan* ManifiestoSeleccionado() override { return seleccionado; }
-
-    TItemListaDti* AgregaItemTransito(std::unique_ptr<TItemListaDti>, const TDatDtiDB&, bool) override {
-        return nullptr;
-    }
-    void ModificaItemTransito(TItemListaDti*, const TDatDtiDB&, TItemListaDti&) override {}
-    void HabilitaBotonesTransitos(TItemListaDti*) override {}
-    void CargaVistaRapidaDti(TItemListaDti*, bool) override {}
-    TItemListaDti* TransitoSeleccionado() override { return nullptr; }
 
 private:
     TActualizadorListas* m_anterior;
