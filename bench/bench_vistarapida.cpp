@@ -3,8 +3,10 @@
 // Per selection: the read, the regime's field rules, the tree step and the field lists of the header
 // and of the first item. The read that leaves the images in the database is timed beside the full
 // read, pass after pass, with the bytes the process read and the image bytes that reached the
-// record. A selection must stay well under a second.
+// record. A selection must stay well under a second. SIGTERM or SIGINT ends the bench between two
+// steps, its temporary databases removed.
 
+#include "bench_desatendido.h"
 #include "sample_documents.h"
 #include "sample_pluvexdec.h"
 
@@ -23,9 +25,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 using namespace qbx::vistarapida;
 
@@ -99,6 +101,16 @@ struct Paso {
 
 using Lectura = std::function<std::optional<TDatDec>(int AnioId, int NroId)>;
 
+// A signal that came while the bench ran: it unwinds to main, which ends the bench.
+struct Interrumpido {
+    int senal;
+};
+
+void atiendeSenales(qbxbench::Desatendido& d) {
+    if (const int s = d.senal())
+        throw Interrumpido{s};
+}
+
 // One selection: read, rules, tree, the header's fields and the first item's.
 Paso selecciona(const Lectura& lee, int AnioId, int NroId, TListaCampos& lista, const TEntornoCampos& e) {
     Paso p;
@@ -106,10 +118,8 @@ Paso selecciona(const Lectura& lee, int AnioId, int NroId, TListaCampos& lista, 
     const qint64 antes = bytesLeidos();
     reloj.start();
     std::optional<TDatDec> d = lee(AnioId, NroId);
-    if (!d || d->Items.size() != kItems) {
-        std::fprintf(stderr, "bench_vistarapida: declaration %d/%d not read\n", AnioId, NroId);
-        std::exit(1);
-    }
+    if (!d || d->Items.size() != kItems)
+        throw std::runtime_error(QStringLiteral("declaration %1/%2 not read").arg(AnioId).arg(NroId).toStdString());
     const QString regimen = d->Caratula ? d->Caratula->regimen : QString();
     const TDefDatDec def = e.Referencias.GetDefDatDec(regimen, QString());
     p.nsLectura = reloj.nsecsElapsed();
@@ -134,10 +144,11 @@ struct Pasada {
 };
 
 Pasada pasada(const Lectura& lee, const QList<std::pair<int, int>>& claves, TListaCampos& lista,
-              const TEntornoCampos& e) {
+              const TEntornoCampos& e, qbxbench::Desatendido& desatendido) {
     Pasada r;
     for (const auto& [anio, nro] : claves) {
         const Paso p = selecciona(lee, anio, nro, lista, e);
+        atiendeSenales(desatendido);
         r.msMedia += p.total() / 1e6;
         r.msMaxima = std::max(r.msMaxima, p.total() / 1e6);
         r.msLectura += p.nsLectura / 1e6;
@@ -160,18 +171,12 @@ void imprime(const char* nombre, const Pasada& p) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (!qbxsample::usaCarpetasPrivadas()) {
-        std::fprintf(stderr, "bench_vistarapida: no temporary folder\n");
-        return 1;
-    }
+namespace {
+
+int mide(qbxbench::Desatendido& desatendido) {
     qbxsample::BaseDeclaraciones f(QStringLiteral("vistarapida.fdb"));
-    if (!f.error.isEmpty()) {
-        std::fprintf(stderr, "bench_vistarapida: %s\n", qPrintable(f.error));
-        return 1;
-    }
+    if (!f.error.isEmpty())
+        throw std::runtime_error(f.error.toStdString());
 
     QElapsedTimer reloj;
     reloj.start();
@@ -179,11 +184,10 @@ int main(int argc, char** argv) {
     for (int n = 0; n < kDeclaraciones; ++n) {
         TDatDec d = declaracion(n);
         const auto fila = f.dec->GuardaDeclaracion(d, QStringLiteral("0"), 0, 0);
-        if (!fila) {
-            std::fprintf(stderr, "bench_vistarapida: declaration %d not saved\n", n);
-            return 1;
-        }
+        if (!fila)
+            throw std::runtime_error(QStringLiteral("declaration %1 not saved").arg(n).toStdString());
         claves.append({fila->AnioId, fila->NroId});
+        atiendeSenales(desatendido);
     }
     std::printf("%d declarations of %d items, 5 images of %d KB each: stored in %.1f s\n", kDeclaraciones, kItems,
                 kBytesImagen / 1024, reloj.elapsed() / 1000.0);
@@ -201,8 +205,8 @@ int main(int argc, char** argv) {
     // the system's caches, the second is the one to compare.
     Pasada l, c;
     for (int ronda = 1; ronda <= 2; ++ronda) {
-        l = pasada(ligera, claves, lista, e);
-        c = pasada(completa, claves, lista, e);
+        l = pasada(ligera, claves, lista, e, desatendido);
+        c = pasada(completa, claves, lista, e, desatendido);
         std::printf("round %d, per selection over %lld declarations:\n", ronda, static_cast<long long>(claves.size()));
         imprime("light", l);
         imprime("full", c);
@@ -212,4 +216,26 @@ int main(int argc, char** argv) {
     std::printf("slowest light selection %.1f ms: %s\n", l.msMaxima,
                 l.msMaxima < 1000 ? "under a second" : "OVER A SECOND");
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (!qbxsample::usaCarpetasPrivadas()) {
+        std::fprintf(stderr, "bench_vistarapida: no temporary folder\n");
+        return 1;
+    }
+    qbxbench::Desatendido desatendido;
+    try {
+        return mide(desatendido);
+    } catch (const Interrumpido& i) {
+        std::fprintf(stderr, "bench_vistarapida: ended by signal %d\n", i.senal);
+        return 128 + i.senal;
+    } catch (const std::exception& x) {
+        const QString cajas = desatendido.mensajes();
+        std::fprintf(stderr, "bench_vistarapida: %s%s%s\n", x.what(), cajas.isEmpty() ? "" : "\n", qPrintable(cajas));
+        return 1;
+    }
 }
