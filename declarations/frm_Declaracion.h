@@ -12,6 +12,7 @@
 #include "qbx_modulosdeclaracion.h"
 #include "qbx_pestanasdocumentosdec.h"
 #include "qbx_rec_declaracion.h"
+#include "qbx_totalesitems.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -557,14 +558,8 @@ private:
     QString FLastMedioBusca;
     QString FLastDoc;
     QString FLastPartida;
-    int FCantidadItems = 0;
-    qint64 FTotalFob = 0;
-    qint64 FTotalFlete = 0;
-    qint64 FTotalSeguro = 0;
-    qint64 FTotalOGastos = 0;
-    qint64 FTotalAlmacenaje = 0;
-    qint64 FTotalPesoBruto = 0;
-    qint64 FCantBultos = 0;
+    // The items' totals, in ten-thousandths, as the last refresh left them.
+    qbx::declaraciones::TTotalesItems FTotales;
     QString FItemsInfoGuia;
     QString FItemsInfoFactura;
     QString FItemsInfoCP;

@@ -235,16 +235,8 @@ void TfrmDeclaracion::Seleccionartodoslostems1Click() {
 }
 
 void TfrmDeclaracion::ActualizaDatosItems() {
-    const TTotalesItems totales = FModeloItems->ActualizaDatosItems();
-    FCantidadItems = totales.FCantidadItems;
-    FTotalFob = totales.FTotalFob;
-    FTotalFlete = totales.FTotalFlete;
-    FTotalSeguro = totales.FTotalSeguro;
-    FTotalOGastos = totales.FTotalOGastos;
-    FTotalAlmacenaje = totales.FTotalAlmacenaje;
-    FTotalPesoBruto = totales.FTotalPesoBruto;
-    FCantBultos = totales.FCantBultos;
-    const TTextosTotales textos = TextosTotales(totales, valorDe(edCotDivisa));
+    FTotales = FModeloItems->ActualizaDatosItems();
+    const TTextosTotales textos = TextosTotales(FTotales, valorDe(edCotDivisa));
     lblDescTotalFob->setText(textos.lblDescTotalFob);
     lblDescTotalFlete->setText(textos.lblDescTotalFlete);
     lblDescTotalSeguro->setText(textos.lblDescTotalSeguro);

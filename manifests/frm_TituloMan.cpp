@@ -1,4 +1,5 @@
 #include "frm_TituloMan_p.h"
+#include "qbx_dialogohijoman.h"
 
 #include "MathCtrl.h"
 #include "dm_Globales.h"
@@ -100,17 +101,7 @@ void TfrmTituloMan::construye() {
     setObjectName(QStringLiteral("frmTituloMan"));
     setWindowTitle(QStringLiteral("Detalle Titulo"));
     auto* raiz = new QVBoxLayout(this);
-    auto* barra = new QToolBar(this);
-    btnAceptar = new QToolButton(barra);
-    btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
-    btnAceptar->setText(QStringLiteral("Guardar"));
-    btnHistorico = new QToolButton(barra);
-    btnHistorico->setObjectName(QStringLiteral("btnHistorico"));
-    btnHistorico->setText(QStringLiteral("Histórico"));
-    btnHistorico->setToolTip(QStringLiteral("Histórico de manifiesto"));
-    barra->addWidget(btnAceptar);
-    barra->addWidget(btnHistorico);
-    raiz->addWidget(barra);
+    raiz->addWidget(CreaBarraGuardarHistorico(this, btnAceptar, btnHistorico));
     pcTitulo = new QTabWidget(this);
     pcTitulo->setObjectName(QStringLiteral("pcTitulo"));
     raiz->addWidget(pcTitulo);

@@ -11,11 +11,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-TDialogoHijoMan::TDialogoHijoMan(QWidget* AOwner, TdmPluvexDat& ADat, const QString& APregunta,
-                                 QMessageBox::Icon AIcono)
-    : QDialog(AOwner), FDat(ADat), FPregunta(APregunta), FIcono(AIcono) {
-    auto* raiz = new QVBoxLayout(this);
-    auto* barra = new QToolBar(this);
+QToolBar* CreaBarraGuardarHistorico(QWidget* padre, QToolButton*& btnAceptar, QToolButton*& btnHistorico) {
+    auto* barra = new QToolBar(padre);
     btnAceptar = new QToolButton(barra);
     btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
     btnAceptar->setText(QStringLiteral("Guardar"));
@@ -25,7 +22,14 @@ TDialogoHijoMan::TDialogoHijoMan(QWidget* AOwner, TdmPluvexDat& ADat, const QStr
     btnHistorico->setToolTip(QStringLiteral("Histórico de manifiesto"));
     barra->addWidget(btnAceptar);
     barra->addWidget(btnHistorico);
-    raiz->addWidget(barra);
+    return barra;
+}
+
+TDialogoHijoMan::TDialogoHijoMan(QWidget* AOwner, TdmPluvexDat& ADat, const QString& APregunta,
+                                 QMessageBox::Icon AIcono)
+    : QDialog(AOwner), FDat(ADat), FPregunta(APregunta), FIcono(AIcono) {
+    auto* raiz = new QVBoxLayout(this);
+    raiz->addWidget(CreaBarraGuardarHistorico(this, btnAceptar, btnHistorico));
     cuerpo = new QVBoxLayout;
     raiz->addLayout(cuerpo);
     connect(btnAceptar, &QToolButton::clicked, this, &TDialogoHijoMan::guarda);

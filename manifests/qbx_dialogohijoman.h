@@ -7,9 +7,13 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMessageBox>
 
+class QToolBar;
 class QToolButton;
 class QVBoxLayout;
 class TdmPluvexDat;
+
+// The toolbar of the title's editors: "Guardar" and the manifest's "Histórico", in that order.
+QToolBar* CreaBarraGuardarHistorico(QWidget* padre, QToolButton*& btnAceptar, QToolButton*& btnHistorico);
 
 class TDialogoHijoMan : public QDialog {
     Q_OBJECT

@@ -37,7 +37,7 @@
 struct TfrmDeclaracionAcceso {
     static const std::optional<TDatDec>& clon(const TfrmDeclaracion& f) { return f.FDatDec; }
     static TSaveOptionsSet opciones(const TfrmDeclaracion& f) { return f.FSaveOptions; }
-    static qint64 totalFob(const TfrmDeclaracion& f) { return f.FTotalFob; }
+    static qint64 totalFob(const TfrmDeclaracion& f) { return f.FTotales.FTotalFob; }
 };
 using Acceso = TfrmDeclaracionAcceso;
 
