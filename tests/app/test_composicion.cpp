@@ -7,8 +7,10 @@
 #include "dm_PluvexDec.h"
 #include "dm_PluvexMan.h"
 #include "dm_Referencias.h"
+#include "frm_MedioTransDec.h"
 #include "qbx_arranque.h"
 #include "qbx_informe_vista.h"
+#include "qbx_mediostransporte.h"
 #include "qbx_mensajes.h"
 #include "qbx_modulos.h"
 #include "qbx_programa.h"
@@ -16,8 +18,12 @@
 #include "qbx_vinculos.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QTimer>
 #include <QtPdf/QPdfDocument>
 #include <QtTest/QtTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QToolButton>
 
 #include <memory>
 
@@ -53,6 +59,7 @@ private slots:
     void polizaListaTributosPorCasilla();
     void derivadaTomaUnidadEstadistica();
     void reporteCanalDelResultado();
+    void rectificacionAbreEditorDeMedio();
 
 private:
     std::unique_ptr<qbxtest::CatalogFixture> m_carpeta; // a new machine folder
@@ -175,6 +182,30 @@ void TestComposicion::reporteCanalDelResultado() {
     QVERIFY2(texto.contains(QStringLiteral("ROJO")), qPrintable(texto));
     QVERIFY(texto.contains(QStringLiteral("PEDRO AFORADOR")));
     QVERIFY(texto.contains(QStringLiteral("IMPORTACION DEFINITIVA")));
+}
+
+// The transport-means rectification opens the real editor on the program's modules: the plate list
+// comes from the catalog in use, and an unchanged means closed with OK gives nothing back.
+void TestComposicion::rectificacionAbreEditorDeMedio() {
+    qbx::servicio::IEditorMedioTransporte* editor = qbx::servicio::EditorMedioTransporteEstablecido();
+    QVERIFY(dynamic_cast<qbx::declaraciones::TEditorMedioTransporte*>(editor));
+    m_carpeta->runSql(
+        dmGlobales->RefDatabase,
+        QStringLiteral("INSERT INTO MTT (CMTTSIECA, CMTTPLC, CMTTMRC) VALUES ('QORVA', 'PRG1234', 'HINO');"));
+    qbx::MessageScript cajas;
+    TItemMedioTransporte medio;
+    medio.SetmatriculaTransporte(QStringLiteral("PRG1234"));
+    bool abierto = false;
+    QTimer::singleShot(0, [&abierto] {
+        auto* d = qobject_cast<TfrmMedioTransDec*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        abierto = d->cbMatriculaTrans->findText(QStringLiteral("PRG1234")) >= 0;
+        d->btnAceptar->click();
+    });
+    QVERIFY(!editor->ObtieneItemMedioTransporte(nullptr, medio, TDefDatDec(), 0, 0, 0));
+    QVERIFY(abierto);
+    QVERIFY(cajas.shown().isEmpty());
 }
 
 QTEST_MAIN(TestComposicion)
