@@ -587,13 +587,19 @@ void TestMedioTransDec::consulta() {
 // The customs service's vehicle for the first seven characters of the plate: its row fills the
 // vehicle and joins the plate list; no row says so.
 void TestMedioTransDec::placaDuxel_data() {
+    QTest::addColumn<QString>("placa");
+    QTest::addColumn<QString>("filtro");
     QTest::addColumn<QString>("filas");
     QTest::addColumn<QString>("motor");
     QTest::addColumn<QStringList>("cajas");
-    QTest::newRow("una fila") << "<ROW><CODIGO>ABX98765</CODIGO><DESCRIPCION>KENWORTH | MOT-9 | CH-9</DESCRIPCION>"
-                                 "</ROW>"
+    QTest::newRow("una fila") << " ABX98765 "
+                              << "ABX9876"
+                              << "<ROW><CODIGO>ABX98765</CODIGO><DESCRIPCION>ABX98765 - KENWORTH | MOT-9 | CH-9"
+                                 "</DESCRIPCION></ROW>"
                               << "MOT-9" << QStringList();
-    QTest::newRow("ninguna") << ""
+    QTest::newRow("ninguna") << "ZZZ4444"
+                             << "ZZZ4444"
+                             << ""
                              << "PREVIO"
                              << QStringList{QStringLiteral("ERROR|Matricula NO existe en base de datos DUXEL.")};
 }
@@ -618,17 +624,18 @@ void TestMedioTransDec::placaDuxel() {
                 QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TABLAREF>%1</TABLAREF>").arg(filas))});
 
     auto f = nuevo(m_libres);
-    f->cbMatriculaTrans->setEditText(QStringLiteral(" ABX98765 "));
+    QFETCH(QString, placa);
+    f->cbMatriculaTrans->setEditText(placa);
     f->edMotorTrans->setText(QStringLiteral("PREVIO"));
     f->btnBuscaPlaca->click();
 
     const QList<QJsonObject> pedidos = e.Peticiones(QStringLiteral("ConsultaTablaReferencia"));
     QCOMPARE(pedidos.size(), 1);
     const QJsonObject cuerpo = QJsonDocument::fromJson(pedidos.first().value("cuerpo").toString().toUtf8()).object();
-    QCOMPARE(cuerpo.value("Filtro").toString(), QStringLiteral("ABX9876"));
+    QTEST(cuerpo.value("Filtro").toString(), "filtro");
     QTEST(qbxtest::cajasDe(*m_cajas), "cajas");
     QTEST(f->edMotorTrans->text(), "motor");
-    QCOMPARE(f->cbMatriculaTrans->findText(QStringLiteral("ABX98765")) >= 0, !filas.isEmpty());
+    QCOMPARE(f->cbMatriculaTrans->findText(placa.trimmed()) >= 0, !filas.isEmpty());
     QCOMPARE(g.Filtro1, QString());
 }
 
