@@ -371,3 +371,12 @@ private:
 
     // values and lists
 };
+
+namespace qbx::declaraciones {
+
+// The item shown read-only (mode 3) under no declaration key, modally: how the item picker shows
+// an item.
+void ConsultaItemDec(QWidget* AOwner, const TModulosItemDec& AModulos, const TItemDec& AItemDec,
+                     const TDefDatDec* ADefDec, const QString& ARegimen, const QString& ATipoImpExp);
+
+} // namespace qbx::declaraciones
