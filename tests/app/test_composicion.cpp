@@ -10,6 +10,7 @@
 #include "dm_Referencias.h"
 #include "frm_ItemDec.h"
 #include "qbx_arranque.h"
+#include "qbx_dialogos.h"
 #include "qbx_informe_vista.h"
 #include "qbx_mensajes.h"
 #include "qbx_modulos.h"
