@@ -13,10 +13,10 @@ namespace {
 
 // How a field's value is judged.
 enum class TPrueba {
-    Texto,            // the text as it stands is empty
-    TextoRecortado,   // the trimmed text is empty
+    Texto,             // the text as it stands is empty
+    TextoRecortado,    // the trimmed text is empty
     TextoODescripcion, // the trimmed text is empty or its label reads "NO DEFINIDO"
-    Lista,            // no row above the first, or its description reads "NO DEFINIDO"
+    Lista,             // no row above the first, or its description reads "NO DEFINIDO"
 };
 
 TPrueba pruebaDe(TCampoItem campo) {

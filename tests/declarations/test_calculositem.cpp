@@ -148,11 +148,21 @@ void TestCalculosItem::tratadosAplica_data() {
     QTest::addColumn<bool>("aplica");
 
     const QString p16 = QStringLiteral("8471300000000000");
-    QTest::newRow("importación completa") << p16 << "COMPUTADORAS" << "I" << "US" << true;
-    QTest::newRow("partida de 15") << p16.left(15) << "COMPUTADORAS" << "I" << "US" << false;
-    QTest::newRow("partida no definida") << p16 << "NO DEFINIDO" << "I" << "US" << false;
-    QTest::newRow("exportación") << p16 << "COMPUTADORAS" << "E" << "US" << false;
-    QTest::newRow("sin origen") << p16 << "COMPUTADORAS" << "I" << "" << false;
+    QTest::newRow("importación completa") << p16 << "COMPUTADORAS"
+                                          << "I"
+                                          << "US" << true;
+    QTest::newRow("partida de 15") << p16.left(15) << "COMPUTADORAS"
+                                   << "I"
+                                   << "US" << false;
+    QTest::newRow("partida no definida") << p16 << "NO DEFINIDO"
+                                         << "I"
+                                         << "US" << false;
+    QTest::newRow("exportación") << p16 << "COMPUTADORAS"
+                                 << "E"
+                                 << "US" << false;
+    QTest::newRow("sin origen") << p16 << "COMPUTADORAS"
+                                << "I"
+                                << "" << false;
 }
 
 void TestCalculosItem::tratadosAplica() {
@@ -196,18 +206,23 @@ void TestCalculosItem::autocompletado_data() {
     const auto D = TAutoCompletado::Describe;
     const auto L = TAutoCompletado::Limpia;
     const auto N = TAutoCompletado::Ninguna;
-    QTest::newRow("coincidencia nueva") << "8471" << "300000000000" << 12 << "8471" << -1 << D << "8471300000000000"
-                                        << 12;
-    QTest::newRow("otra coincidencia") << "84713" << "00000000000" << 13 << "84713" << 12 << D << "8471300000000000"
-                                       << 13;
-    QTest::newRow("índice 0 no describe") << "0101" << "210000000000" << 0 << "0101" << -1 << N << "" << -1;
+    QTest::newRow("coincidencia nueva") << "8471"
+                                        << "300000000000" << 12 << "8471" << -1 << D << "8471300000000000" << 12;
+    QTest::newRow("otra coincidencia") << "84713"
+                                       << "00000000000" << 13 << "84713" << 12 << D << "8471300000000000" << 13;
+    QTest::newRow("índice 0 no describe") << "0101"
+                                          << "210000000000" << 0 << "0101" << -1 << N << "" << -1;
     // The same match again keeps the description and unit it gave.
-    QTest::newRow("misma coincidencia") << "84713" << "0000000000" << 12 << "84713" << 12 << N << "" << 12;
-    QTest::newRow("texto completo sin teclear") << "" << "" << -1 << "8471300000000000" << -1 << D
-                                                << "8471300000000000" << 1;
-    QTest::newRow("texto de 15 sin teclear") << "" << "" << -1 << "847130000000000" << 5 << L << "" << -1;
-    QTest::newRow("sin coincidencia tras una") << "9999" << "" << -1 << "9999" << 7 << L << "" << -1;
-    QTest::newRow("sin coincidencia ni antes") << "9999" << "" << -1 << "9999" << -1 << N << "" << -1;
+    QTest::newRow("misma coincidencia") << "84713"
+                                        << "0000000000" << 12 << "84713" << 12 << N << "" << 12;
+    QTest::newRow("texto completo sin teclear") << ""
+                                                << "" << -1 << "8471300000000000" << -1 << D << "8471300000000000" << 1;
+    QTest::newRow("texto de 15 sin teclear") << ""
+                                             << "" << -1 << "847130000000000" << 5 << L << "" << -1;
+    QTest::newRow("sin coincidencia tras una") << "9999"
+                                               << "" << -1 << "9999" << 7 << L << "" << -1;
+    QTest::newRow("sin coincidencia ni antes") << "9999"
+                                               << "" << -1 << "9999" << -1 << N << "" << -1;
 }
 
 void TestCalculosItem::autocompletado() {
