@@ -12,6 +12,8 @@
 #include "qbx_listasdeclaracion.h"
 #include "qbx_rec_declaracion.h"
 
+#include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtWidgets/QDialog>
@@ -19,6 +21,9 @@
 #include <optional>
 
 class IReplicaTablas;
+class QEvent;
+class QKeyEvent;
+class QShowEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -106,6 +111,15 @@ public:
     // ---- construction, fill and result ----
     void InicializaForma();
     void AplicaDefDatDec();
+    // A ruled field's control, its caption label, and for a code list its consult-mode edit and
+    // description label; all null for a name that has no rule.
+    struct TCampoRegla {
+        QWidget* Control = nullptr;
+        QLabel* Etiqueta = nullptr;
+        QWidget* Edit = nullptr;
+        QLabel* Descripcion = nullptr;
+    };
+    TCampoRegla CampoRegla(const QString& ACampo) const;
     void LlenaCombos();
     void LlenaForma(const TItemDec& AItemDec);
     void SetFormaConsulta();
@@ -312,12 +326,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void construye();
     void conecta();
     void FormCreate();
     void FormShow();
+    // Whether one of the code lists is dropped down (Escape then closes the list, not the dialog).
+    bool ListaDesplegada() const;
 
     TdmGlobales& G;
     TdmReferencias& Ref;
@@ -345,6 +362,8 @@ private:
     double FPrecioUnitario = 0.0;
     std::optional<TLiqItemDec> FLiqItemDec;
     bool FMostrada = false;
+    QSet<QWidget*> FSalidas;                  // the controls whose exit the exit handler hears
+    QHash<QObject*, QTreeView*> FListasMouse; // each list's viewport, for the mouse entering it
 
     qbx::declaraciones::TModeloDocumentos* FModeloDocumentos = nullptr;
     qbx::declaraciones::TModeloInfoComp* FModeloInfoComp = nullptr;
@@ -371,3 +390,12 @@ private:
 
     QDialog* FFormaTratados = nullptr; // the treaty dialog while it is open
 };
+
+namespace qbx::declaraciones {
+
+// The item shown read-only (mode 3) under no declaration key, modally: how the item picker shows
+// an item.
+void ConsultaItemDec(QWidget* AOwner, const TModulosItemDec& AModulos, const TItemDec& AItemDec,
+                     const TDefDatDec* ADefDec, const QString& ARegimen, const QString& ATipoImpExp);
+
+} // namespace qbx::declaraciones

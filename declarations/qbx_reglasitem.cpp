@@ -19,16 +19,34 @@ const QStringList& CamposReglaItem() {
 }
 
 QString ReglaItem(const TDefDatDec* def, const QString& campo) {
-    Q_UNUSED(def)
-    Q_UNUSED(campo)
-    return QString();
+    if (!def || !def->Item)
+        return {};
+    const TDefItemDec& item = *def->Item;
+    // Every item rule is a text field, so the record's field list finds it by name.
+    for (const qbx::FieldInfo* f = TDefItemDec::RecordInfo().fields; f->name; ++f)
+        if (campo == QLatin1String(f->name) && f->kind == qbx::FieldKind::S)
+            return *static_cast<const QString*>(f->member(const_cast<TDefItemDec*>(&item)));
+    return {};
 }
 
 QString CodigoPresenciaItem(const QString& campo, const QString& regimen, const TDefDatDec* def) {
-    Q_UNUSED(campo)
-    Q_UNUSED(regimen)
-    Q_UNUSED(def)
-    return QString();
+    if (def) {
+        if (EsRegimenCancelacion(regimen)) {
+            if (campo == QLatin1String("decACancelar") || campo == QLatin1String("nroItemACancelar"))
+                return QStringLiteral("O");
+            if (campo == QLatin1String("nroItemAsoc"))
+                return QStringLiteral("F");
+        }
+        return ReglaItem(def, campo);
+    }
+    if (!EsRegimenFAUCA(regimen) || !CamposReglaItem().contains(campo))
+        return {};
+    static const QStringList obligatorios = {
+        QStringLiteral("posArancelaria"),  QStringLiteral("paisOrigen"),     QStringLiteral("paisProcDestino"),
+        QStringLiteral("paisAdquisicion"), QStringLiteral("uniComercial"),   QStringLiteral("cantComercial"),
+        QStringLiteral("pesoBruto"),       QStringLiteral("importeFOB"),     QStringLiteral("importeSeguro"),
+        QStringLiteral("importeFlete"),    QStringLiteral("importeOGastos"), QStringLiteral("descripcion")};
+    return obligatorios.contains(campo) ? QStringLiteral("O") : QStringLiteral("P");
 }
 
 bool EsRegimenCancelacion(const QString& regimen) {
