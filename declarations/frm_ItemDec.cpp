@@ -5,6 +5,7 @@
 #include "MathCtrl.h"
 #include "dm_Globales.h"
 #include "dm_Referencias.h"
+#include "frm_Errores.h"
 #include "frm_Historico.h"
 #include "qbx_combocodigos.h"
 #include "qbx_mensajes.h"
@@ -155,7 +156,10 @@ TfrmItemDec::TfrmItemDec(QWidget* AOwner, const TModulos& AModulos, const QStrin
         SetFormaConsulta();
 }
 
-TfrmItemDec::~TfrmItemDec() = default;
+TfrmItemDec::~TfrmItemDec() {
+    // The error list of the last validation has no parent: it is the dialog's own.
+    delete FFormaErrores;
+}
 
 void TfrmItemDec::SetAlturaPantallaPrueba(int AAltura) {
     gAlturaPantallaPrueba = AAltura;

@@ -142,6 +142,7 @@ private slots:
     void cierre_data();
     void cierre();
     void escapeConListaDesplegada();
+    void cierreSaleDeLaVistaDeErrores();
 
 private:
     TfrmItemDec::TModulos modulos() const;
@@ -662,6 +663,24 @@ void TestItemDec::escapeConListaDesplegada() {
     QTest::keyClick(f.get(), Qt::Key_Escape);
     QVERIFY(!f->isVisible());
     QCOMPARE(f->result(), int(QDialog::Accepted));
+}
+
+// Closing after a failed validation first leaves the error view: the controls it locked are
+// enabled again before the item is taken.
+void TestItemDec::cierreSaleDeLaVistaDeErrores() {
+    const TDefDatDec def = reglas({{QStringLiteral("posArancelaria"), QStringLiteral("O")}});
+    auto f = nuevo(QStringLiteral("4000"), &def);
+    f->show();
+    f->btnValidar->click();
+    QCOMPARE(qbxtest::cajasDe(*m_cajas), QStringList{"ERROR|El ítem presenta errores, verifique"});
+    QVERIFY(f->EnVistaErrores());
+    QVERIFY(!f->memoComentario->isEnabled());
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    QVERIFY(!f->isVisible());
+    QCOMPARE(f->result(), int(QDialog::Accepted));
+    QVERIFY(!f->EnVistaErrores());
+    QVERIFY(f->memoComentario->isEnabled());
+    QCOMPARE(f->edPosArancel->placeholderText(), QStringLiteral("OBLIGATORIO"));
 }
 
 QTEST_MAIN(TestItemDec)
