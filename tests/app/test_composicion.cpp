@@ -2,13 +2,16 @@
 // created in the program's own order on a new machine folder. Every seam of the program's list is
 // filled, and the rules of the global module reach the running catalog.
 #include "catalog_fixture.h"
+#include "dialogos_prueba.h"
 #include "dm_Globales.h"
 #include "dm_PluvexDat.h"
 #include "dm_PluvexDec.h"
 #include "dm_PluvexMan.h"
 #include "dm_Referencias.h"
 #include "frm_MedioTransDec.h"
+#include "frm_ItemDec.h"
 #include "qbx_arranque.h"
+#include "qbx_dialogos.h"
 #include "qbx_informe_vista.h"
 #include "qbx_mediostransporte.h"
 #include "qbx_mensajes.h"
@@ -24,6 +27,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QLineEdit>
 
 #include <memory>
 
@@ -60,6 +64,7 @@ private slots:
     void derivadaTomaUnidadEstadistica();
     void reporteCanalDelResultado();
     void rectificacionAbreEditorDeMedio();
+    void itemConsultadoEnSuEditor();
 
 private:
     std::unique_ptr<qbxtest::CatalogFixture> m_carpeta; // a new machine folder
@@ -206,6 +211,24 @@ void TestComposicion::rectificacionAbreEditorDeMedio() {
     QVERIFY(!editor->ObtieneItemMedioTransporte(nullptr, medio, TDefDatDec(), 0, 0, 0));
     QVERIFY(abierto);
     QVERIFY(cajas.shown().isEmpty());
+}
+
+// The item picker's "consult" reaches the item editor, read-only, on the item it was given.
+void TestComposicion::itemConsultadoEnSuEditor() {
+    qbx::dialogos::IDocumentosDialogos* documentos = qbx::dialogos::DocumentosEstablecidos();
+    QVERIFY(documentos);
+    TItemDec item;
+    item.nroItem = 4;
+    item.SetposArancelaria(QStringLiteral("8471.30.00.00.00"));
+    int tipo = 0;
+    QString posicion;
+    auto reloj = qbxtest::alAbrirse<TfrmItemDec>([&](TfrmItemDec* f) {
+        tipo = f->Tipo();
+        posicion = f->edPosArancel->text();
+    });
+    documentos->ConsultaItemDec(nullptr, item, nullptr, QStringLiteral("4000"), QStringLiteral("I"));
+    QCOMPARE(tipo, 3);
+    QCOMPARE(posicion, QStringLiteral("8471.30.00.00.00"));
 }
 
 QTEST_MAIN(TestComposicion)
