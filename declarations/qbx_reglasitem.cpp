@@ -1,0 +1,60 @@
+#include "qbx_reglasitem.h"
+
+namespace qbx::declaraciones {
+
+const QStringList& CamposReglaItem() {
+    static const QStringList campos = {
+        QStringLiteral("tituloCourrier"),   QStringLiteral("nroResolucion"),   QStringLiteral("nroExoneracionAdu"),
+        QStringLiteral("tipoItem"),         QStringLiteral("posArancelaria"),  QStringLiteral("paisOrigen"),
+        QStringLiteral("paisProcDestino"),  QStringLiteral("paisAdquisicion"), QStringLiteral("estadoMercancia"),
+        QStringLiteral("cantBultos"),       QStringLiteral("uniComercial"),    QStringLiteral("cantComercial"),
+        QStringLiteral("uniEstadistica"),   QStringLiteral("cantEstadistica"), QStringLiteral("pesoNeto"),
+        QStringLiteral("pesoBruto"),        QStringLiteral("importeFOB"),      QStringLiteral("importeSeguro"),
+        QStringLiteral("importeFlete"),     QStringLiteral("importeOGastos"),  QStringLiteral("importeAlmacenaje"),
+        QStringLiteral("ajusteAIncluir"),   QStringLiteral("ajusteADeducir"),  QStringLiteral("convenioPerfActivo"),
+        QStringLiteral("cuotaArancelaria"), QStringLiteral("idMatrizInsumos"), QStringLiteral("descripcion"),
+        QStringLiteral("comentario"),       QStringLiteral("decACancelar"),    QStringLiteral("nroItemACancelar"),
+        QStringLiteral("nroItemAsoc")};
+    return campos;
+}
+
+QString ReglaItem(const TDefDatDec* def, const QString& campo) {
+    if (!def || !def->Item)
+        return {};
+    const TDefItemDec& item = *def->Item;
+    // Every item rule is a text field, so the record's field list finds it by name.
+    for (const qbx::FieldInfo* f = TDefItemDec::RecordInfo().fields; f->name; ++f)
+        if (campo == QLatin1String(f->name) && f->kind == qbx::FieldKind::S)
+            return *static_cast<const QString*>(f->member(const_cast<TDefItemDec*>(&item)));
+    return {};
+}
+
+QString CodigoPresenciaItem(const QString& campo, const QString& regimen, const TDefDatDec* def) {
+    if (def) {
+        if (EsRegimenCancelacion(regimen)) {
+            if (campo == QLatin1String("decACancelar") || campo == QLatin1String("nroItemACancelar"))
+                return QStringLiteral("O");
+            if (campo == QLatin1String("nroItemAsoc"))
+                return QStringLiteral("F");
+        }
+        return ReglaItem(def, campo);
+    }
+    if (!EsRegimenFAUCA(regimen) || !CamposReglaItem().contains(campo))
+        return {};
+    static const QStringList obligatorios = {
+        QStringLiteral("posArancelaria"),  QStringLiteral("paisOrigen"),     QStringLiteral("paisProcDestino"),
+        QStringLiteral("paisAdquisicion"), QStringLiteral("uniComercial"),   QStringLiteral("cantComercial"),
+        QStringLiteral("pesoBruto"),       QStringLiteral("importeFOB"),     QStringLiteral("importeSeguro"),
+        QStringLiteral("importeFlete"),    QStringLiteral("importeOGastos"), QStringLiteral("descripcion")};
+    return obligatorios.contains(campo) ? QStringLiteral("O") : QStringLiteral("P");
+}
+
+bool EsRegimenCancelacion(const QString& regimen) {
+    return regimen == QLatin1String("3051") || regimen == QLatin1String("6021");
+}
+
+bool EsRegimenTransferencia(const QString& regimen) {
+    return regimen == QLatin1String("TMZL") || regimen == QLatin1String("TTZL");
+}
+
+} // namespace qbx::declaraciones
