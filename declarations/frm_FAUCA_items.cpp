@@ -4,6 +4,8 @@
 
 #include "dm_Globales.h"
 #include "frm_EzInput.h"
+#include "frm_ItemDec.h"
+#include "qbx_consultascaratula.h"
 #include "qbx_listacampos.h"
 #include "qbx_logger.h"
 #include "qbx_mensajes.h"
@@ -17,6 +19,8 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
+
+#include <memory>
 
 using namespace qbx::declaraciones::fauca;
 
@@ -240,6 +244,18 @@ void TfrmFAUCA::LimpiaVistaRapida() {
     qbx::vistarapida::LimpiaListaVistaRapida(*FVistaRapida);
 }
 
-std::optional<TItemDec> TfrmFAUCA::EditaItem(const TItemDec*, int) {
-    return std::nullopt; // PROVISIONAL until the item editor lands
+// ---- the item editor ----
+
+std::optional<TItemDec> TfrmFAUCA::EditaItem(const TItemDec* AItem, int ATipo) {
+    // FAUCA items follow no field rules; they are exports of regime "1100".
+    const TfrmItemDec::TModulos modulos{M.G, M.Ref, M.Dat, nullptr, qbx::declaraciones::ReplicaTablas()};
+    const QString tipoImpExp = QStringLiteral("E");
+    const QString regimen = kRegimenFAUCA.toString();
+    std::unique_ptr<TfrmItemDec> editor =
+        AItem ? std::make_unique<TfrmItemDec>(this, modulos, tipoImpExp, regimen, *AItem, ATipo, nullptr, FAnioId,
+                                              FNroId)
+              : std::make_unique<TfrmItemDec>(this, modulos, tipoImpExp, regimen, nullptr, FAnioId, FNroId);
+    if (editor->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return editor->ObtieneItemDec();
 }
