@@ -252,9 +252,9 @@ std::optional<TItemDec> TfrmFAUCA::EditaItem(const TItemDec* AItem, int ATipo) {
     const QString tipoImpExp = QStringLiteral("E");
     const QString regimen = kRegimenFAUCA.toString();
     std::unique_ptr<TfrmItemDec> editor =
-        AItem ? std::make_unique<TfrmItemDec>(this, modulos, tipoImpExp, regimen, *AItem, ATipo, nullptr, FAnioId,
-                                              FNroId)
-              : std::make_unique<TfrmItemDec>(this, modulos, tipoImpExp, regimen, nullptr, FAnioId, FNroId);
+        AItem
+            ? std::make_unique<TfrmItemDec>(this, modulos, tipoImpExp, regimen, *AItem, ATipo, nullptr, FAnioId, FNroId)
+            : std::make_unique<TfrmItemDec>(this, modulos, tipoImpExp, regimen, nullptr, FAnioId, FNroId);
     if (editor->exec() != QDialog::Accepted)
         return std::nullopt;
     return editor->ObtieneItemDec();

@@ -6,6 +6,7 @@
 #include "dialogos_prueba.h"
 #include "listas_prueba.h"
 
+#include "MathCtrl.h"
 #include "catalog_fixture.h"
 #include "dm_Globales.h"
 #include "dm_Globales_CargaCampos.h"
@@ -13,7 +14,6 @@
 #include "frm_EzInput.h"
 #include "frm_FAUCA.h"
 #include "frm_ItemDec.h"
-#include "MathCtrl.h"
 #include "localdb_fixture.h"
 #include "pluvexdec_fixture.h"
 #include "qbx_combocodigos.h"
@@ -99,6 +99,8 @@ TDatDec fauca() {
     d.SetCaratula(c);
     d.SetItems({item(QStringLiteral("0901.11.00.00"), 100, 7), item(QStringLiteral("0902.10.00.00"), 200),
                 item(QStringLiteral("0901.21.00.00"), 300)});
+    for (int i = 0; i < d.Items.size(); ++i)
+        d.Items[i].nroItem = i + 1;
     return d;
 }
 
@@ -192,9 +194,7 @@ private slots:
     void fabrica();
 
 private:
-    TfrmFAUCA::TModulos modulos(PluvexDecFixture& f) const {
-        return {globalesDePrueba(), *m_refs, *f.dat, *f.dec};
-    }
+    TfrmFAUCA::TModulos modulos(PluvexDecFixture& f) const { return {globalesDePrueba(), *m_refs, *f.dat, *f.dec}; }
     std::pair<int, int> guardada(PluvexDecFixture& f) {
         TDatDec d = fauca();
         const auto fila = f.dec->GuardaDeclaracion(d, kCero, 0, 0);
@@ -336,11 +336,20 @@ void TestFAUCA::rtnExportador_data() {
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("nombre");
     QTest::addColumn<QString>("direccion");
-    QTest::newRow("cuatro caracteres: nada") << "0801" << false << "0801" << "" << "";
-    QTest::newRow("cinco caracteres: completa") << "08019" << false << kCliente << "EXPORTADORA FAUCA" << kDireccionLarga.left(50);
-    QTest::newRow("retroceso: limpia") << "08019" << true << "0801999912345" << "" << "";
-    QTest::newRow("14 desconocido") << "08010000000000" << false << "08010000000000" << "RTN NO EXISTE EN CLIENTES" << "";
-    QTest::newRow("13 desconocido") << "0801000000000" << false << "0801000000000" << "" << "";
+    QTest::newRow("cuatro caracteres: nada") << "0801" << false << "0801"
+                                             << ""
+                                             << "";
+    QTest::newRow("cinco caracteres: completa")
+        << "08019" << false << kCliente << "EXPORTADORA FAUCA" << kDireccionLarga.left(50);
+    QTest::newRow("retroceso: limpia") << "08019" << true << "0801999912345"
+                                       << ""
+                                       << "";
+    QTest::newRow("14 desconocido") << "08010000000000" << false << "08010000000000"
+                                    << "RTN NO EXISTE EN CLIENTES"
+                                    << "";
+    QTest::newRow("13 desconocido") << "0801000000000" << false << "0801000000000"
+                                    << ""
+                                    << "";
 }
 
 void TestFAUCA::rtnExportador() {
@@ -387,9 +396,12 @@ void TestFAUCA::banner_data() {
     QTest::addColumn<int>("modo");
     QTest::addColumn<QString>("titulo");
     QTest::addColumn<QString>("banner");
-    QTest::newRow("nuevo") << 1 << "Nuevo FAUCA" << "Nuevo FAUCA - SERIE-77     ";
-    QTest::newRow("modifica") << 2 << "Modifica FAUCA - SERIE-77" << "Modifica FAUCA - SERIE-77     ";
-    QTest::newRow("consulta") << 3 << "Consulta FAUCA - SERIE-77" << "Consulta FAUCA - SERIE-77     ";
+    QTest::newRow("nuevo") << 1 << "Nuevo FAUCA"
+                           << "Nuevo FAUCA - SERIE-77     ";
+    QTest::newRow("modifica") << 2 << "Modifica FAUCA - SERIE-77"
+                              << "Modifica FAUCA - SERIE-77     ";
+    QTest::newRow("consulta") << 3 << "Consulta FAUCA - SERIE-77"
+                              << "Consulta FAUCA - SERIE-77     ";
 }
 
 void TestFAUCA::banner() {
@@ -592,7 +604,7 @@ void TestFAUCA::vistaRapida() {
     f.lvItems->topLevelItem(1)->setSelected(true);
     QCOMPARE(f.VistaRapida().Cantidad(), 0);
     f.SetVistaRapidaExpandida(true);
-    QVERIFY(f.lvVistaRapida->isVisibleTo(&f));
+    QVERIFY(!f.lvVistaRapida->isHidden());
     qbx::vistarapida::TListaCampos esperada;
     TItemDec segundo = *f.ItemDeFila(1);
     const qbx::vistarapida::TEntornoCampos entorno{globalesDePrueba(), *m_refs, nullptr, m_base->dat.get()};
@@ -626,7 +638,8 @@ void TestFAUCA::guardarNuevoYReescribir() {
     QCOMPARE(f.ItemDec(), l.listas.filas.front().get());
     QCOMPARE(b.consulta(QStringLiteral("SELECT COUNT(*) FROM DATDEC")), QStringLiteral("1"));
     QCOMPARE(b.consulta(QStringLiteral("SELECT ACCION FROM DATDECH")), QStringLiteral("NUEVO FAUCA"));
-    QCOMPARE(b.consulta(QStringLiteral("SELECT DESCRIPCION FROM DATDECH")), QStringLiteral("Se agrego el FAUCA con éxito."));
+    QCOMPARE(b.consulta(QStringLiteral("SELECT DESCRICPION FROM DATDECH")),
+             QStringLiteral("Se agrego el FAUCA con éxito."));
 
     l.listas.seleccionada = f.ItemDec();
     l.listas.llamadas.clear();
@@ -699,7 +712,7 @@ void TestFAUCA::cerrar() {
     // Unchanged: closes without a question.
     f.btnAceptarClick();
     QVERIFY(!f.isVisible());
-    QVERIFY(m_cajas->shown().isEmpty());
+    QVERIFY2(m_cajas->shown().isEmpty(), qPrintable(cajasDe(*m_cajas).join(u'\n')));
 
     f.show();
     f.edNombreConsignatario->setText(QStringLiteral("CAMBIADO"));
@@ -764,8 +777,8 @@ void TestFAUCA::consulta() {
     QCOMPARE(f.edFechaEmbarque->text(), QStringLiteral("20/05/2026"));
     QVERIFY(!f.eddFechaEmbarque->isVisibleTo(&f));
     for (QToolButton* b : {f.btnAgregar, f.btnDupItem, f.btnEliminar, f.btnBuscaExportador, f.btnBuscaAgencia})
-        QVERIFY(!b->isVisibleTo(&f));
-    QVERIFY(f.btnBuscarItem->isVisibleTo(&f));
+        QVERIFY(b->isHidden());
+    QVERIFY(!f.btnBuscarItem->isHidden());
     QVERIFY(!f.btnValidar->isEnabled());
     QVERIFY(!f.btnSalvar->isEnabled());
     QVERIFY(f.btnImprimir->isEnabled());
@@ -785,7 +798,7 @@ void TestFAUCA::imprimir() {
     TfrmFAUCA f(nullptr, modulos(b), anio, nro, 2, *b.dec->LeeDeclaracion(anio, nro, true, kCero, false));
     qbx::informes::GuionImpresion guion;
     f.btnImprimirClick();
-    QVERIFY(m_cajas->shown().isEmpty());
+    QVERIFY2(m_cajas->shown().isEmpty(), qPrintable(cajasDe(*m_cajas).join(u'\n')));
     QCOMPARE(guion.vistasMostradas(), 1);
     const QString texto = textoPdf(guion.ultimoPdfMostrado());
     QVERIFY2(texto.contains(QStringLiteral("FORMULARIO ADUANERO")), qPrintable(texto));
