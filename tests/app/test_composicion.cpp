@@ -2,12 +2,16 @@
 // created in the program's own order on a new machine folder. Every seam of the program's list is
 // filled, and the rules of the global module reach the running catalog.
 #include "catalog_fixture.h"
+#include "dialogos_prueba.h"
 #include "dm_Globales.h"
 #include "dm_PluvexDat.h"
 #include "dm_PluvexDec.h"
 #include "dm_PluvexMan.h"
 #include "dm_Referencias.h"
+#include "frm_FAUCA.h"
 #include "qbx_arranque.h"
+#include "qbx_editores.h"
+#include "qbx_editoresdeclaracion.h"
 #include "qbx_informe_vista.h"
 #include "qbx_mensajes.h"
 #include "qbx_modulos.h"
@@ -53,6 +57,7 @@ private slots:
     void polizaListaTributosPorCasilla();
     void derivadaTomaUnidadEstadistica();
     void reporteCanalDelResultado();
+    void fabricaAbreFAUCA();
 
 private:
     std::unique_ptr<qbxtest::CatalogFixture> m_carpeta; // a new machine folder
@@ -175,6 +180,21 @@ void TestComposicion::reporteCanalDelResultado() {
     QVERIFY2(texto.contains(QStringLiteral("ROJO")), qPrintable(texto));
     QVERIFY(texto.contains(QStringLiteral("PEDRO AFORADOR")));
     QVERIFY(texto.contains(QStringLiteral("IMPORTACION DEFINITIVA")));
+}
+
+// The program's declaration family opens the FAUCA editor on the program's own modules.
+void TestComposicion::fabricaAbreFAUCA() {
+    qbx::MessageScript cajas;
+    int modo = 0;
+    auto vigia = qbxtest::alAbrirse<TfrmFAUCA>([&](TfrmFAUCA* f) {
+        modo = f->Tipo();
+        cajas.answer(QMessageBox::No); // the new FAUCA is not kept
+        f->btnAceptarClick();
+    });
+    const auto r = qbx::app::EditoresVentana().Declaraciones->NuevaFAUCA(nullptr);
+    QCOMPARE(modo, 1);
+    QVERIFY(!r.Guardada);
+    QCOMPARE(cajas.shown().size(), 1);
 }
 
 QTEST_MAIN(TestComposicion)
