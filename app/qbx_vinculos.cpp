@@ -4,6 +4,7 @@
 #include "dm_PluvexMan.h"
 #include "dm_Referencias.h"
 #include "dm_ReportesDec.h"
+#include "frm_ItemDec.h"
 #include "frm_ListaProveedores.h"
 #include "frm_Main.h"
 #include "frm_ReplicaTablas.h"
@@ -119,11 +120,19 @@ public:
     void ProcesaNotificacionesQORVA(const TNotificacion&) override {}
 };
 
-// The document editors and files as the common dialogs see them: this build carries no item
-// editor, so a consulted item shows nothing; "Informar" copies the declaration's "DAT-DEC" file.
-class TSinEditoresDocumentos : public qbx::dialogos::IDocumentosDialogos {
+// The document editors and files as the common dialogs see them: a consulted item opens the item
+// editor read-only on the modules in use (nothing while they do not exist); "Informar" copies the
+// declaration's "DAT-DEC" file.
+class TEditoresDocumentos : public qbx::dialogos::IDocumentosDialogos {
 public:
-    void ConsultaItemDec(QWidget*, const TItemDec&, const TDefDatDec*, const QString&, const QString&) override {}
+    void ConsultaItemDec(QWidget* AOwner, const TItemDec& AItemDec, const TDefDatDec* ADefDec, const QString& ARegimen,
+                         const QString& ATipoImpExp) override {
+        if (!dmGlobales || !dmReferencias || !dmPluvexDat)
+            return;
+        qbx::declaraciones::ConsultaItemDec(
+            AOwner, {*dmGlobales, *dmReferencias, *dmPluvexDat, ServicioArancel(), ReplicaTablas()}, AItemDec, ADefDec,
+            ARegimen, ATipoImpExp);
+    }
     QString GuardaDecXML(const TDatDec& DatDec) override {
         QByteArray bytes;
         QBuffer buffer(&bytes);
@@ -263,8 +272,8 @@ TServiciosEnUso& serviciosVentana() {
     return servicios;
 }
 QPointer<TfrmMain> g_ventana;
-TSinEditoresDocumentos& documentos() {
-    static TSinEditoresDocumentos documentos;
+TEditoresDocumentos& documentos() {
+    static TEditoresDocumentos documentos;
     return documentos;
 }
 TSoporteEscritorio& soporte() {

@@ -865,3 +865,10 @@ void TfrmItemDec::FormShow() {
                 p->setFixedWidth(850);
     }
 }
+
+void qbx::declaraciones::ConsultaItemDec(QWidget* AOwner, const TModulosItemDec& AModulos, const TItemDec& AItemDec,
+                                         const TDefDatDec* ADefDec, const QString& ARegimen,
+                                         const QString& ATipoImpExp) {
+    TfrmItemDec forma(AOwner, AModulos, ATipoImpExp, ARegimen, AItemDec, 3, ADefDec, 0, 0);
+    forma.exec();
+}

@@ -370,4 +370,32 @@ private:
     qbx::declaraciones::TModeloVentajas* FModeloVentajas = nullptr;
 
     // values and lists
+    enum class TListaItem { Ninguna, Documentos, InfoComp, Ventajas };
+    // The list a list, its buttons, its menu or its menu items stand for.
+    TListaItem ListaDe(QObject* Sender) const;
+    QTreeView* VistaDe(TListaItem ALista) const;
+    QList<int> FilasSeleccionadas(QTreeView* ALista) const;
+    void AgregaDocumentos();
+    void AgregaInfoComp();
+    void AgregaVentaja();
+    void EditaDocumento(int AFila);
+    void EditaInfoComp(int AFila);
+    void QuitaFilasLista(TListaItem ALista, const QList<int>& AFilas);
+    // Enables or locks the data controls of tabDetalle; the amounts and the heading keep their state.
+    void HabilitaControles(bool AHabilitados);
+    void CalculaPorcentaje(TFloatEdit* AImporte, const QString& ACaption, double APorcentaje);
+    void DescripcionLista(TComboCodigos* ALista, QLabel* ADescripcion, bool ASoloHabilitada);
+    // The complementary datum "C310" takes the transfer kind, or is added with it.
+    void AnotaTipoTransferencia(const QString& ATexto);
+
+    QDialog* FFormaTratados = nullptr; // the treaty dialog while it is open
 };
+
+namespace qbx::declaraciones {
+
+// The item shown read-only (mode 3) under no declaration key, modally: how the item picker shows
+// an item.
+void ConsultaItemDec(QWidget* AOwner, const TModulosItemDec& AModulos, const TItemDec& AItemDec,
+                     const TDefDatDec* ADefDec, const QString& ARegimen, const QString& ATipoImpExp);
+
+} // namespace qbx::declaraciones

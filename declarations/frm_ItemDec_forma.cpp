@@ -204,6 +204,11 @@ void TfrmItemDec::construye() {
     campo(2, lblNroResolucion, QStringLiteral("Nro. certificado Import."), edNroResolucion);
     ++fila;
     codigos(0, lblTipoItem, QStringLiteral("Tipo ítem"), cbTipoItem, lblDescTipoItem, edTipoItem);
+    cbTipoItem->AgregaFila(QStringLiteral("N"), QStringLiteral("NORMAL"));
+    cbTipoItem->AgregaFila(QStringLiteral("D"), QStringLiteral("MATERIA PRIMA"));
+    cbTipoItem->AgregaFila(QStringLiteral("G"), QStringLiteral("PRODUCTO ELABORADO"));
+    cbTipoItem->setCurrentIndex(0);
+    lblDescTipoItem->setText(QStringLiteral("NORMAL"));
     cbTipoTransferencia = new QComboBox(d);
     cbTipoTransferencia->addItems({QString(), QStringLiteral("TEMPORAL"), QStringLiteral("DEFINITIVO")});
     cbTipoTransferencia->setVisible(false);

@@ -9,6 +9,7 @@
 #include "dm_PluvexMan.h"
 #include "dm_Referencias.h"
 #include "frm_FAUCA.h"
+#include "frm_ItemDec.h"
 #include "qbx_arranque.h"
 #include "qbx_editores.h"
 #include "qbx_editoresdeclaracion.h"
@@ -22,6 +23,7 @@
 #include <QtCore/QBuffer>
 #include <QtPdf/QPdfDocument>
 #include <QtTest/QtTest>
+#include <QtWidgets/QLineEdit>
 
 #include <memory>
 
@@ -58,6 +60,7 @@ private slots:
     void derivadaTomaUnidadEstadistica();
     void reporteCanalDelResultado();
     void fabricaAbreFAUCA();
+    void itemConsultadoEnSuEditor();
 
 private:
     std::unique_ptr<qbxtest::CatalogFixture> m_carpeta; // a new machine folder
@@ -195,6 +198,24 @@ void TestComposicion::fabricaAbreFAUCA() {
     QCOMPARE(modo, 1);
     QVERIFY(!r.Guardada);
     QCOMPARE(cajas.shown().size(), 1);
+}
+
+// The item picker's "consult" reaches the item editor, read-only, on the item it was given.
+void TestComposicion::itemConsultadoEnSuEditor() {
+    qbx::dialogos::IDocumentosDialogos* documentos = qbx::dialogos::DocumentosEstablecidos();
+    QVERIFY(documentos);
+    TItemDec item;
+    item.nroItem = 4;
+    item.SetposArancelaria(QStringLiteral("8471.30.00.00.00"));
+    int tipo = 0;
+    QString posicion;
+    auto reloj = qbxtest::alAbrirse<TfrmItemDec>([&](TfrmItemDec* f) {
+        tipo = f->Tipo();
+        posicion = f->edPosArancel->text();
+    });
+    documentos->ConsultaItemDec(nullptr, item, nullptr, QStringLiteral("4000"), QStringLiteral("I"));
+    QCOMPARE(tipo, 3);
+    QCOMPARE(posicion, QStringLiteral("8471.30.00.00.00"));
 }
 
 QTEST_MAIN(TestComposicion)
