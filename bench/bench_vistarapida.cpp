@@ -195,7 +195,8 @@ int mide(qbxbench::Desatendido& desatendido) {
     TListaCampos lista;
     const TEntornoCampos e{qbxsample::globalesDeMuestra(), qbxsample::catalogoDeMuestra(), f.dec.get(), f.dat.get()};
     const Lectura ligera = [&](int anio, int nro) {
-        return f.dec->LeeDeclaracionVista(anio, nro, QStringLiteral("0"));
+        // As the main window reads it: the items the tree lists and one more for its "..." node.
+        return f.dec->LeeDeclaracionVista(anio, nro, QStringLiteral("0"), kMaxItemsArbol + 1);
     };
     const Lectura completa = [&](int anio, int nro) {
         return f.dec->LeeDeclaracion(anio, nro, true, QStringLiteral("0"), false);
