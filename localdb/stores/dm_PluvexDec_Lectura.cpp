@@ -122,9 +122,8 @@ TdmPluvexDec::HijosVersion TdmPluvexDec::leeHijos(int AnioId, int NroId, const Q
                                                   bool conLiquidacion, bool conImagenes, int topeLinea) {
     HijosVersion h;
     // The bound is a number of ours, never the caller's text.
-    const QString donde =
-        QStringLiteral(" WHERE ANIOID = :ANIOID AND NROID = :NROID AND IDSOLICITUD = :IDSOLICITUD ") +
-        (topeLinea >= 0 ? QStringLiteral("AND NROLINEA <= %1 ").arg(topeLinea) : QString());
+    const QString donde = QStringLiteral(" WHERE ANIOID = :ANIOID AND NROID = :NROID AND IDSOLICITUD = :IDSOLICITUD ") +
+                          (topeLinea >= 0 ? QStringLiteral("AND NROLINEA <= %1 ").arg(topeLinea) : QString());
     const auto consulta = [&](const char* tabla, const char* orden) {
         return abreVersion(dat(),
                            QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tabla)) + donde +
@@ -170,11 +169,10 @@ TdmPluvexDec::HijosVersion TdmPluvexDec::leeHijos(int AnioId, int NroId, const Q
 QList<TItemDec> TdmPluvexDec::leeItems(int AnioId, int NroId, const QString& IdSolicitud, HijosVersion& hijos,
                                        bool ConLiquidacion, int topeLinea) {
     QList<TItemDec> items;
-    auto q = dat().CreateQuery(
-        QStringLiteral("SELECT * FROM DATDECL WHERE ANIOID = :ANIOID AND NROID = :NROID AND "
-                       "IDSOLICITUD = :IDSOLICITUD ") +
-        (topeLinea >= 0 ? QStringLiteral("AND NROITEM <= %1 ").arg(topeLinea) : QString()) +
-        QStringLiteral("ORDER BY NROITEM"));
+    auto q = dat().CreateQuery(QStringLiteral("SELECT * FROM DATDECL WHERE ANIOID = :ANIOID AND NROID = :NROID AND "
+                                              "IDSOLICITUD = :IDSOLICITUD ") +
+                               (topeLinea >= 0 ? QStringLiteral("AND NROITEM <= %1 ").arg(topeLinea) : QString()) +
+                               QStringLiteral("ORDER BY NROITEM"));
     clave(*q, AnioId, NroId, IdSolicitud);
     q->Open();
     mapa::recorre(*q, tablas::kItems, [&](TItemDec&& it, const Fila& f) {
