@@ -460,7 +460,8 @@ bool TfrmItemDec::ValidaItem() {
         FFormaErrores->ReseteaResaltaErrores();
         FFormaErrores->LimpiaErrores();
     } else {
-        FFormaErrores = new TfrmErrores(nullptr);
+        // A child of the dialog, so it goes with it.
+        FFormaErrores = new TfrmErrores(this);
     }
     const QList<TCampoValidado> campos = camposValidados(*this);
     QList<TValorCampo> valores;

@@ -829,6 +829,10 @@ void TestItemValores::vistaErroresSeAbandona() {
     QVERIFY(m_cajas->shown().isEmpty());
     QVERIFY(!f->EnVistaErrores());
     QVERIFY(f->edIdMatriz->isEnabled());
+    // The error list goes with the dialog.
+    QVERIFY(ventanaErrores());
+    f.reset();
+    QVERIFY(!ventanaErrores());
 }
 
 QTEST_MAIN(TestItemValores)
