@@ -12,6 +12,7 @@
 #include "frm_ItemDec.h"
 #include "frm_MedioTransDec.h"
 #include "qbx_arranque.h"
+#include "qbx_dialogos.h"
 #include "qbx_editores.h"
 #include "qbx_editoresdeclaracion.h"
 #include "qbx_informe_vista.h"
@@ -26,9 +27,9 @@
 #include <QtCore/QTimer>
 #include <QtPdf/QPdfDocument>
 #include <QtTest/QtTest>
-#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 
 #include <memory>
