@@ -7,6 +7,7 @@
 #include "frm_ItemDec.h"
 #include "frm_ListaProveedores.h"
 #include "frm_Main.h"
+#include "frm_MedioTransDec.h"
 #include "frm_ReplicaTablas.h"
 #include "qbx_almacenclientes.h"
 #include "qbx_busquedaarancel_servicio.h"
@@ -166,18 +167,6 @@ public:
     }
 };
 
-// The transport-means editor of the declaration editor: this build carries none, so a rectified
-// transport means is edited only field by field in the quick view, and the row's editor says so.
-class TSinEditorMedioTransporte : public qbx::servicio::IEditorMedioTransporte {
-public:
-    std::optional<TItemMedioTransporte> ObtieneItemMedioTransporte(QWidget* AOwner, const TItemMedioTransporte&,
-                                                                   const TDefDatDec&, int, int, int) override {
-        qbx::MuestraInformacion(QStringLiteral("El editor de medios de transporte no está disponible."),
-                                qbx::kTituloInformacion.toString(), AOwner);
-        return std::nullopt;
-    }
-};
-
 // The implementations live as long as the program: the global module may reach them until its end.
 TCatalogoEnUso& catalogoEnUso() {
     static TCatalogoEnUso catalogo;
@@ -284,8 +273,14 @@ TReporteCanalImpreso& reporteCanal() {
     static TReporteCanalImpreso reporte;
     return reporte;
 }
-TSinEditorMedioTransporte& editorMedioTransporte() {
-    static TSinEditorMedioTransporte editor;
+// The transport-means editor of the rectification, on the modules in use when it opens.
+qbx::declaraciones::TEditorMedioTransporte& editorMedioTransporte() {
+    static qbx::declaraciones::TEditorMedioTransporte editor(
+        []() -> std::optional<qbx::declaraciones::TModulosDeclaracion> {
+            if (!dmGlobales || !dmReferencias || !dmPluvexDat || !dmPluvexDec)
+                return std::nullopt;
+            return qbx::declaraciones::TModulosDeclaracion{*dmGlobales, *dmReferencias, *dmPluvexDat, *dmPluvexDec};
+        });
     return editor;
 }
 // The rows of a transport means as the editors' field loader builds them, on the modules in use.

@@ -1,6 +1,7 @@
 #include "qbx_editoresdeclaracion.h"
 
 #include "frm_Declaracion.h"
+#include "frm_FAUCA.h"
 #include "frm_TipoDeclaracion.h"
 #include "qbx_mensajes.h"
 
@@ -15,6 +16,15 @@ IEditoresDeclaracion::TDeclaracionEditada resultado(TfrmDeclaracion& editor) {
     r.Guardada = editor.Guardada();
     r.Item = editor.ItemDec();
     r.FModifica = editor.FModifica();
+    if (r.Guardada)
+        r.DatDec = editor.ObtieneDatDec();
+    return r;
+}
+
+IEditoresDeclaracion::TDeclaracionEditada resultado(TfrmFAUCA& editor) {
+    IEditoresDeclaracion::TDeclaracionEditada r;
+    r.Guardada = editor.Guardada();
+    r.Item = editor.ItemDec();
     if (r.Guardada)
         r.DatDec = editor.ObtieneDatDec();
     return r;
@@ -40,7 +50,13 @@ TItemListaDec* TEditoresDeclaracion::AbreDeclaracion(QWidget* AOwner, const TDat
     editor.exec();
     return editor.ItemDec();
 }
-void TEditoresDeclaracion::AbreFAUCA(QWidget*, const TDatDec&, int, int, int) {}
+void TEditoresDeclaracion::AbreFAUCA(QWidget* AOwner, const TDatDec& ADatDec, int AModo, int AAnioId, int ANroId) {
+    const std::optional<TModulosDeclaracion> m = Modulos();
+    if (!m)
+        return;
+    TfrmFAUCA editor(AOwner, *m, AAnioId, ANroId, AModo, ADatDec);
+    editor.exec();
+}
 bool TEditoresDeclaracion::ConfirmaEliminarDeclaracion(QWidget*, const TDatDec&, const QString&, const QString&) {
     return true;
 }
@@ -60,7 +76,15 @@ void TEditoresDeclaracion::MuestraDeclaracion(QWidget* AOwner, const TDatDec& AD
     editor.SetOpcionesExcelHabilitado(false);
     editor.exec();
 }
-void TEditoresDeclaracion::MuestraFAUCA(QWidget*, const TDatDec&, int, int, int) {}
+void TEditoresDeclaracion::MuestraFAUCA(QWidget* AOwner, const TDatDec& ADatDec, int AModo, int AAnioId, int ANroId) {
+    const std::optional<TModulosDeclaracion> m = Modulos();
+    if (!m)
+        return;
+    TfrmFAUCA editor(AOwner, *m, AAnioId, ANroId, AModo, ADatDec);
+    editor.SetHistoricoHabilitado(false);
+    editor.SetImprimirHabilitado(false);
+    editor.exec();
+}
 
 // ---- the type choosers ----
 
@@ -126,8 +150,13 @@ IEditoresDeclaracion::TDeclaracionEditada TEditoresDeclaracion::NuevaDeclaracion
     editor.exec();
     return resultado(editor);
 }
-IEditoresDeclaracion::TDeclaracionEditada TEditoresDeclaracion::NuevaFAUCA(QWidget*) {
-    return {};
+IEditoresDeclaracion::TDeclaracionEditada TEditoresDeclaracion::NuevaFAUCA(QWidget* owner) {
+    const std::optional<TModulosDeclaracion> m = Modulos();
+    if (!m)
+        return {};
+    TfrmFAUCA editor(owner, *m);
+    editor.exec();
+    return resultado(editor);
 }
 IEditoresDeclaracion::TDeclaracionEditada
 TEditoresDeclaracion::ModificaDeclaracion(QWidget* owner, const TDatDec& ADatDec, int AAnioId, int ANroId) {
@@ -138,8 +167,14 @@ TEditoresDeclaracion::ModificaDeclaracion(QWidget* owner, const TDatDec& ADatDec
     editor.exec();
     return resultado(editor);
 }
-IEditoresDeclaracion::TDeclaracionEditada TEditoresDeclaracion::ModificaFAUCA(QWidget*, const TDatDec&, int, int) {
-    return {};
+IEditoresDeclaracion::TDeclaracionEditada TEditoresDeclaracion::ModificaFAUCA(QWidget* owner, const TDatDec& ADatDec,
+                                                                              int AAnioId, int ANroId) {
+    const std::optional<TModulosDeclaracion> m = Modulos();
+    if (!m)
+        return {};
+    TfrmFAUCA editor(owner, *m, AAnioId, ANroId, 2, ADatDec);
+    editor.exec();
+    return resultado(editor);
 }
 
 bool TEditoresDeclaracion::ConfirmaEnvioDeclaracion(QWidget* owner, const TDatDec& ADatDec) {

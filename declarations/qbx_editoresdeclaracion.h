@@ -102,9 +102,9 @@ public:
                                        const QString& ANroTrans) = 0;
 };
 
-// The declaration family of this build: the declaration editor and the type choosers are the real
-// ones; the FAUCA editor, the rectifications, the liquidation views and the summaries are not
-// built, so those open nothing and save nothing.
+// The declaration family of this build: the declaration and FAUCA editors and the type choosers
+// are the real ones; the rectifications, the liquidation views and the summaries are not built, so
+// those open nothing and save nothing.
 class TEditoresDeclaracion : public IEditoresDeclaracion {
 public:
     // The modules in use when an editor opens; none when one of them is missing.
@@ -134,8 +134,8 @@ public:
 
     void AbreDeclaracionDuxel(QWidget* owner, const TDatDec& ADatDec, int AModo, const QString& AIdRegistro) override;
 
-    // The FAUCA editor does not open and saves nothing; the liquidation shows nothing. Without the
-    // summary dialog the send is confirmed with a plain Yes/No holding the same question.
+    // The liquidation shows nothing. Without the summary dialog the send is confirmed with a plain
+    // Yes/No holding the same question.
     TDeclaracionEditada NuevaDeclaracion(QWidget* owner, const QString& ARegimen, const QString& ATipoImpExp,
                                          const QString& ARTNExpImp) override;
     TDeclaracionEditada NuevaFAUCA(QWidget* owner) override;

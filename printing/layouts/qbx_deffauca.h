@@ -1,7 +1,7 @@
 #pragma once
 // The FAUCA form (the Central American single customs form for goods of regional origin): a
-// built-in layout over the declaration's header and items, offered only to the template designer
-// so a broker can start his own template from it. It is never printed as it stands.
+// built-in layout over the declaration's header and items. The FAUCA editor prints a stored FAUCA
+// with it, and the template designer opens it so a broker can start his own template from it.
 
 #include "qbx_informe_definicion.h"
 

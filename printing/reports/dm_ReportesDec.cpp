@@ -103,5 +103,3 @@ void TdmReportesDec::ExportaPDFReporteDeclaracion(int, int, const QString&) {
     // the call behaves as it always did, and no file is written.
     TdmPluvexDat::Lectura lectura(FDat);
 }
-
-void TdmReportesDec::ShowReporteFAUCA(int, int) {}

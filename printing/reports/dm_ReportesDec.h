@@ -62,7 +62,8 @@ public:
     void ShowReporteDeclaracion(int AnioId, int NroId, const QString& IdSolicitud);
     // Writes no file (opens and ends a transaction).
     void ExportaPDFReporteDeclaracion(int AnioId, int NroId, const QString& FileName);
-    // Shows nothing.
+    // The FAUCA form of the stored FAUCA (version "0"), filled like the declaration sheet.
+    // Errors reach the caller.
     void ShowReporteFAUCA(int AnioId, int NroId);
     // The channel sheet of the current version "0"; errors in an "ERROR" box.
     void ShowReporteCanal(int AnioId, int NroId);
@@ -243,6 +244,7 @@ public:
     void DesignDecValor(bool Lineas);
     void DesignFAUCA();
 
+    // Printed by ShowReporteFAUCA and opened in the designer by DesignFAUCA.
     std::unique_ptr<TInforme> frxReportFAUCA;
 
 private:

@@ -683,6 +683,13 @@ void TdmReportesDec::ShowReporteDeclaracion(int AnioId, int NroId, const QString
     MuestraHojaDeclaracion(*frxReportDec, AnioId, NroId, IdSolicitud, true);
 }
 
+void TdmReportesDec::ShowReporteFAUCA(int AnioId, int NroId) {
+    QBX_TRACE(kClase, "ShowReporteFAUCA");
+    TdmPluvexDat::Lectura lectura(FDat);
+    CargaDatosDeclaracion(AnioId, NroId, QStringLiteral("0"));
+    MuestraReporte(*frxReportFAUCA);
+}
+
 void TdmReportesDec::ShowReporteCanal(int AnioId, int NroId) {
     QBX_TRACE(kClase, "ShowReporteCanal");
     MuestraHojaDeclaracion(*frxReportCanal, AnioId, NroId, QStringLiteral("0"), false);

@@ -8,9 +8,15 @@
 #include "dm_PluvexDec.h"
 #include "dm_PluvexMan.h"
 #include "dm_Referencias.h"
+#include "frm_FAUCA.h"
 #include "frm_ItemDec.h"
+#include "frm_MedioTransDec.h"
 #include "qbx_arranque.h"
+#include "qbx_dialogos.h"
+#include "qbx_editores.h"
+#include "qbx_editoresdeclaracion.h"
 #include "qbx_informe_vista.h"
+#include "qbx_mediostransporte.h"
 #include "qbx_mensajes.h"
 #include "qbx_modulos.h"
 #include "qbx_programa.h"
@@ -18,9 +24,13 @@
 #include "qbx_vinculos.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QTimer>
 #include <QtPdf/QPdfDocument>
 #include <QtTest/QtTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
 
 #include <memory>
 
@@ -56,7 +66,9 @@ private slots:
     void polizaListaTributosPorCasilla();
     void derivadaTomaUnidadEstadistica();
     void reporteCanalDelResultado();
+    void fabricaAbreFAUCA();
     void itemConsultadoEnSuEditor();
+    void rectificacionAbreEditorDeMedio();
 
 private:
     std::unique_ptr<qbxtest::CatalogFixture> m_carpeta; // a new machine folder
@@ -181,6 +193,21 @@ void TestComposicion::reporteCanalDelResultado() {
     QVERIFY(texto.contains(QStringLiteral("IMPORTACION DEFINITIVA")));
 }
 
+// The program's declaration family opens the FAUCA editor on the program's own modules.
+void TestComposicion::fabricaAbreFAUCA() {
+    qbx::MessageScript cajas;
+    int modo = 0;
+    auto vigia = qbxtest::alAbrirse<TfrmFAUCA>([&](TfrmFAUCA* f) {
+        modo = f->Tipo();
+        cajas.answer(QMessageBox::No); // the new FAUCA is not kept
+        f->btnAceptarClick();
+    });
+    const auto r = qbx::app::EditoresVentana().Declaraciones->NuevaFAUCA(nullptr);
+    QCOMPARE(modo, 1);
+    QVERIFY(!r.Guardada);
+    QCOMPARE(cajas.shown().size(), 1);
+}
+
 // The item picker's "consult" reaches the item editor, read-only, on the item it was given.
 void TestComposicion::itemConsultadoEnSuEditor() {
     qbx::dialogos::IDocumentosDialogos* documentos = qbx::dialogos::DocumentosEstablecidos();
@@ -197,6 +224,30 @@ void TestComposicion::itemConsultadoEnSuEditor() {
     documentos->ConsultaItemDec(nullptr, item, nullptr, QStringLiteral("4000"), QStringLiteral("I"));
     QCOMPARE(tipo, 3);
     QCOMPARE(posicion, QStringLiteral("8471.30.00.00.00"));
+}
+
+// The transport-means rectification opens the real editor on the program's modules: the plate list
+// comes from the catalog in use, and an unchanged means closed with OK gives nothing back.
+void TestComposicion::rectificacionAbreEditorDeMedio() {
+    qbx::servicio::IEditorMedioTransporte* editor = qbx::servicio::EditorMedioTransporteEstablecido();
+    QVERIFY(dynamic_cast<qbx::declaraciones::TEditorMedioTransporte*>(editor));
+    m_carpeta->runSql(
+        dmGlobales->RefDatabase,
+        QStringLiteral("INSERT INTO MTT (CMTTSIECA, CMTTPLC, CMTTMRC) VALUES ('QORVA', 'PRG1234', 'HINO');"));
+    qbx::MessageScript cajas;
+    TItemMedioTransporte medio;
+    medio.SetmatriculaTransporte(QStringLiteral("PRG1234"));
+    bool abierto = false;
+    QTimer::singleShot(0, [&abierto] {
+        auto* d = qobject_cast<TfrmMedioTransDec*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        abierto = d->cbMatriculaTrans->findText(QStringLiteral("PRG1234")) >= 0;
+        d->btnAceptar->click();
+    });
+    QVERIFY(!editor->ObtieneItemMedioTransporte(nullptr, medio, TDefDatDec(), 0, 0, 0));
+    QVERIFY(abierto);
+    QVERIFY(cajas.shown().isEmpty());
 }
 
 QTEST_MAIN(TestComposicion)
