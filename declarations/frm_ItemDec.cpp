@@ -5,6 +5,7 @@
 #include "MathCtrl.h"
 #include "dm_Globales.h"
 #include "dm_Referencias.h"
+#include "frm_Errores.h"
 #include "frm_Historico.h"
 #include "qbx_combocodigos.h"
 #include "qbx_mensajes.h"
@@ -17,6 +18,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QCompleter>
 #include <QtWidgets/QLabel>
@@ -155,7 +157,10 @@ TfrmItemDec::TfrmItemDec(QWidget* AOwner, const TModulos& AModulos, const QStrin
         SetFormaConsulta();
 }
 
-TfrmItemDec::~TfrmItemDec() = default;
+TfrmItemDec::~TfrmItemDec() {
+    // The error list of the last validation has no parent: it is the dialog's own.
+    delete FFormaErrores;
+}
 
 void TfrmItemDec::SetAlturaPantallaPrueba(int AAltura) {
     gAlturaPantallaPrueba = AAltura;
@@ -837,6 +842,17 @@ bool TfrmItemDec::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TfrmItemDec::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
+        // Minimising the item editor minimises the whole application, as the main window would.
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != this && w->isWindow() && w->isVisible() && !w->parentWidget())
+                w->showMinimized();
+    }
+    QDialog::changeEvent(event);
 }
 
 void TfrmItemDec::showEvent(QShowEvent* event) {

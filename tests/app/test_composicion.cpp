@@ -12,6 +12,7 @@
 #include "frm_ItemDec.h"
 #include "frm_MedioTransDec.h"
 #include "qbx_arranque.h"
+#include "qbx_dialogos.h"
 #include "qbx_editores.h"
 #include "qbx_editoresdeclaracion.h"
 #include "qbx_informe_vista.h"

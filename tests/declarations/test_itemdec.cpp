@@ -8,6 +8,7 @@
 #include "MathCtrl.h"
 #include "catalog_fixture.h"
 #include "dm_Globales.h"
+#include "frm_Historico.h"
 #include "frm_ItemDec.h"
 #include "pluvexdec_fixture.h"
 #include "qbx_combocodigos.h"
@@ -142,6 +143,9 @@ private slots:
     void cierre_data();
     void cierre();
     void escapeConListaDesplegada();
+    void cierreSaleDeLaVistaDeErrores();
+    void historico_data();
+    void historico();
 
 private:
     TfrmItemDec::TModulos modulos() const;
@@ -662,6 +666,53 @@ void TestItemDec::escapeConListaDesplegada() {
     QTest::keyClick(f.get(), Qt::Key_Escape);
     QVERIFY(!f->isVisible());
     QCOMPARE(f->result(), int(QDialog::Accepted));
+}
+
+// Closing after a failed validation first leaves the error view: the controls it locked are
+// enabled again before the item is taken.
+void TestItemDec::cierreSaleDeLaVistaDeErrores() {
+    const TDefDatDec def = reglas({{QStringLiteral("posArancelaria"), QStringLiteral("O")}});
+    auto f = nuevo(QStringLiteral("4000"), &def);
+    f->show();
+    f->btnValidar->click();
+    QCOMPARE(qbxtest::cajasDe(*m_cajas), QStringList{"ERROR|El ítem presenta errores, verifique"});
+    QVERIFY(f->EnVistaErrores());
+    QVERIFY(!f->memoComentario->isEnabled());
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    QVERIFY(!f->isVisible());
+    QCOMPARE(f->result(), int(QDialog::Accepted));
+    QVERIFY(!f->EnVistaErrores());
+    QVERIFY(f->memoComentario->isEnabled());
+    QCOMPARE(f->edPosArancel->placeholderText(), QStringLiteral("OBLIGATORIO"));
+}
+
+// The history opens on the declaration's key; it is off for a new item and for a consultation
+// of an unsaved declaration.
+void TestItemDec::historico_data() {
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<int>("anio");
+    QTest::addColumn<bool>("habilitado");
+    QTest::newRow("nuevo") << 1 << 2026 << false;
+    QTest::newRow("modifica") << 2 << 2026 << true;
+    QTest::newRow("consulta") << 3 << 2026 << true;
+    QTest::newRow("consulta sin guardar") << 3 << 0 << false;
+}
+
+void TestItemDec::historico() {
+    QFETCH(int, modo);
+    QFETCH(int, anio);
+    QFETCH(bool, habilitado);
+    auto f = modo == 1 ? std::make_unique<TfrmItemDec>(nullptr, modulos(), QStringLiteral("I"), QStringLiteral("4000"),
+                                                       nullptr, anio, 9)
+                       : std::make_unique<TfrmItemDec>(nullptr, modulos(), QStringLiteral("I"), QStringLiteral("4000"),
+                                                       itemCompleto(), modo, nullptr, anio, 9);
+    QCOMPARE(f->btnHistorico->isEnabled(), habilitado);
+    if (!habilitado)
+        return;
+    bool abierto = false;
+    auto reloj = qbxtest::alAbrirse<TfrmHistorico>([&](TfrmHistorico*) { abierto = true; });
+    f->btnHistorico->click();
+    QVERIFY(abierto);
 }
 
 QTEST_MAIN(TestItemDec)
