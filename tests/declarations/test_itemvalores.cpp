@@ -145,6 +145,10 @@ private slots:
 
     void documentoDuplicadoVuelveConLoEscrito();
     void documentoEditadoSinCambios();
+    void columnaImagenes_data();
+    void columnaImagenes();
+    void consultaSoloMuestra();
+    void tipoTransferenciaEscribeC310();
     void ventajaEInfoCompDuplicadas();
     void eliminaYSelecciona_data();
     void eliminaYSelecciona();
@@ -159,6 +163,7 @@ private slots:
 private:
     std::unique_ptr<TfrmItemDec> nuevo(const QString& tipoImpExp = QStringLiteral("I"),
                                        const TDefDatDec* reglas = nullptr);
+    std::unique_ptr<TfrmItemDec> existente(const TItemDec& item, int modo, const QString& regimen);
     void preparaCombos(TfrmItemDec& f);
     // The heading's description as the memo shows it (line breaks as the memo keeps them).
     QString descPartida() const {
@@ -216,6 +221,11 @@ std::unique_ptr<TfrmItemDec> TestItemValores::nuevo(const QString& tipoImpExp, c
     auto f = std::make_unique<TfrmItemDec>(nullptr, modulos, tipoImpExp, QStringLiteral("4000"), reglas, 0, 0);
     preparaCombos(*f);
     return f;
+}
+
+std::unique_ptr<TfrmItemDec> TestItemValores::existente(const TItemDec& item, int modo, const QString& regimen) {
+    const TfrmItemDec::TModulos modulos{qbxtest::globalesDePrueba(), *m_refs, *m_base->dat};
+    return std::make_unique<TfrmItemDec>(nullptr, modulos, QStringLiteral("I"), regimen, item, modo, nullptr, 2026, 4);
 }
 
 // The code lists the tests choose from, whatever the fill put in them.
@@ -525,6 +535,76 @@ void TestItemValores::documentoEditadoSinCambios() {
     QCOMPARE(guion.abiertos(), 3);
     QCOMPARE(qbxtest::cajasDe(*m_cajas), QStringList({"ERROR|Documento ya existe."}));
     QCOMPARE(textosLista(f->lvDocumentos, 0), QStringList({"380", "705"}));
+}
+
+void TestItemValores::columnaImagenes_data() {
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<int>("imagenes");
+    QTest::addColumn<QString>("texto");
+
+    QTest::newRow("2047 bytes") << 2047 << 3 << "1K(3)";
+    QTest::newRow("menos de 1K") << 1000 << 1 << "0K(1)";
+    QTest::newRow("sin bytes") << 0 << 2 << "";
+}
+
+void TestItemValores::columnaImagenes() {
+    QFETCH(int, bytes);
+    QFETCH(int, imagenes);
+    QFETCH(QString, texto);
+    auto f = nuevo();
+    TDocumento d = documento(QStringLiteral("380"), QStringLiteral("F-1"));
+    d.Imagen = QByteArray(bytes, 'x');
+    d.CantImagenes = imagenes;
+    f->AgregaDocumentoLista(d);
+    QCOMPARE(textosLista(f->lvDocumentos, 4), QStringList({texto}));
+}
+
+void TestItemValores::consultaSoloMuestra() {
+    TItemDec item;
+    item.SettipoItem(QStringLiteral("N"));
+    item.SetDocumentos({documento(QStringLiteral("380"), QStringLiteral("F-1"))});
+    TInfoComp info;
+    info.SetcodDatoComp(QStringLiteral("C001"));
+    info.Setvalor(QStringLiteral("X"));
+    item.SetInfoComp({info});
+    auto f = existente(item, 3, QStringLiteral("4000"));
+    int modo = 0;
+    Guion<TfrmDocumento> documentos({[&](TfrmDocumento* d) {
+        modo = d->ObtieneTipo();
+        d->AsignaDocumento(QStringLiteral("705"));
+        d->accept();
+    }});
+    Guion<TfrmDatoComp> datos({});
+    for (QTreeView* lista : {f->lvDocumentos, f->lvInfoComp}) {
+        seleccionaFilas(lista, {0});
+        lista->selectionModel()->setCurrentIndex(lista->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+        f->lvDocumentosDblClick(lista);
+    }
+    QCOMPARE(documentos.abiertos(), 1);
+    QCOMPARE(modo, 3);
+    QCOMPARE(datos.abiertos(), 0);
+    QCOMPARE(textosLista(f->lvDocumentos, 0), QStringList({"380"}));
+    QVERIFY(!f->Modificado());
+}
+
+void TestItemValores::tipoTransferenciaEscribeC310() {
+    // The datum is rewritten when there is one, and added when there is none.
+    TItemDec conDato;
+    TInfoComp c310;
+    c310.SetcodDatoComp(QStringLiteral("C310"));
+    c310.Setvalor(QStringLiteral("TEMPORAL"));
+    conDato.SetInfoComp({c310});
+    for (const TItemDec& item : {conDato, TItemDec()}) {
+        auto f = existente(item, 2, QStringLiteral("TMZL"));
+        QVERIFY(!f->Modificado());
+        f->cbTipoTransferencia->setCurrentText(QStringLiteral("DEFINITIVO"));
+        QVERIFY(f->Modificado());
+        QCOMPARE(textosLista(f->lvInfoComp, 0), QStringList({"C310"}));
+        QCOMPARE(textosLista(f->lvInfoComp, 2), QStringList({"DEFINITIVO"}));
+        const TItemDec leido = f->ObtieneItemDec();
+        QCOMPARE(leido.InfoComp.size(), 1);
+        QCOMPARE(leido.InfoComp.at(0).valor, QStringLiteral("DEFINITIVO"));
+    }
 }
 
 void TestItemValores::ventajaEInfoCompDuplicadas() {
