@@ -208,7 +208,8 @@ qbx::declaraciones::TEditoresDeclaracion& editoresDeclaracion() {
             if (!dmGlobales || !dmReferencias || !dmPluvexDat || !dmPluvexDec)
                 return std::nullopt;
             return qbx::declaraciones::TModulosDeclaracion{*dmGlobales, *dmReferencias, *dmPluvexDat, *dmPluvexDec};
-        });
+        },
+        [] { return ServicioArancel(); });
     return editores;
 }
 qbx::decvalor::TEditoresDecValor& editoresDecValor() {

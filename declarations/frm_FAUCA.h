@@ -34,6 +34,9 @@ class TfrmErrores;
 namespace qbx::vistarapida {
 class TListaCampos;
 }
+namespace qbx::aranceles {
+class IServicioArancel;
+}
 
 class TfrmFAUCA : public QDialog {
     Q_OBJECT
@@ -62,6 +65,8 @@ public:
     // A new record of what the editor holds: the header, the fixed and computed fields and deep
     // copies of the items.
     TDatDec ObtieneDatDec() const;
+    // The tariff search the item editor offers; without one its search button does nothing.
+    void SetServicioArancel(qbx::aranceles::IServicioArancel* AArancel) { FArancel = AArancel; }
     // What a caller showing a snapshot turns off before showing.
     void SetHistoricoHabilitado(bool AHabilitado);
     void SetImprimirHabilitado(bool AHabilitado);
@@ -214,6 +219,7 @@ private:
 
     // ---- state ----
     TModulos M;
+    qbx::aranceles::IServicioArancel* FArancel = nullptr;
     int FTipo = 1;
     int FAnioId = 0;
     int FNroId = 0;

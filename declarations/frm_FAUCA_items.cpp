@@ -248,7 +248,7 @@ void TfrmFAUCA::LimpiaVistaRapida() {
 
 std::optional<TItemDec> TfrmFAUCA::EditaItem(const TItemDec* AItem, int ATipo) {
     // FAUCA items follow no field rules; they are exports of regime "1100".
-    const TfrmItemDec::TModulos modulos{M.G, M.Ref, M.Dat, nullptr, qbx::declaraciones::ReplicaTablas()};
+    const TfrmItemDec::TModulos modulos{M.G, M.Ref, M.Dat, FArancel, qbx::declaraciones::ReplicaTablas()};
     const QString tipoImpExp = QStringLiteral("E");
     const QString regimen = kRegimenFAUCA.toString();
     std::unique_ptr<TfrmItemDec> editor =

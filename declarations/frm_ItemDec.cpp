@@ -18,6 +18,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QCompleter>
 #include <QtWidgets/QLabel>
@@ -841,6 +842,17 @@ bool TfrmItemDec::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TfrmItemDec::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
+        // Minimising the item editor minimises the whole application, as the main window would.
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != this && w->isWindow() && w->isVisible() && !w->parentWidget())
+                w->showMinimized();
+    }
+    QDialog::changeEvent(event);
 }
 
 void TfrmItemDec::showEvent(QShowEvent* event) {

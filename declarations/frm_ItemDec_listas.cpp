@@ -232,7 +232,9 @@ void TfrmItemDec::EditaDocumento(int AFila) {
         dialogo.exec();
         return;
     }
-    TfrmDocumento dialogo(this, Ref, FModeloDocumentos->Registro(AFila), FTipo);
+    // A row of a new item is still an existing document: the dialog's new-document mode would
+    // start it empty and write that back.
+    TfrmDocumento dialogo(this, Ref, FModeloDocumentos->Registro(AFila), TfrmDocumento::Modifica);
     for (;;) {
         if (dialogo.exec() != QDialog::Accepted)
             return;
@@ -458,7 +460,8 @@ bool TfrmItemDec::ValidaItem() {
         FFormaErrores->ReseteaResaltaErrores();
         FFormaErrores->LimpiaErrores();
     } else {
-        FFormaErrores = new TfrmErrores(nullptr);
+        // A child of the dialog, so it goes with it.
+        FFormaErrores = new TfrmErrores(this);
     }
     const QList<TCampoValidado> campos = camposValidados(*this);
     QList<TValorCampo> valores;

@@ -32,8 +32,9 @@ IEditoresDeclaracion::TDeclaracionEditada resultado(TfrmFAUCA& editor) {
 
 } // namespace
 
-TEditoresDeclaracion::TEditoresDeclaracion(std::function<TdmReferencias*()> referencias, TFuenteModulos modulos)
-    : FReferencias(std::move(referencias)), FModulos(std::move(modulos)) {}
+TEditoresDeclaracion::TEditoresDeclaracion(std::function<TdmReferencias*()> referencias, TFuenteModulos modulos,
+                                           TFuenteArancel arancel)
+    : FReferencias(std::move(referencias)), FModulos(std::move(modulos)), FArancel(std::move(arancel)) {}
 
 std::optional<TModulosDeclaracion> TEditoresDeclaracion::Modulos() const {
     return FModulos ? FModulos() : std::nullopt;
@@ -55,6 +56,7 @@ void TEditoresDeclaracion::AbreFAUCA(QWidget* AOwner, const TDatDec& ADatDec, in
     if (!m)
         return;
     TfrmFAUCA editor(AOwner, *m, AAnioId, ANroId, AModo, ADatDec);
+    editor.SetServicioArancel(FArancel ? FArancel() : nullptr);
     editor.exec();
 }
 bool TEditoresDeclaracion::ConfirmaEliminarDeclaracion(QWidget*, const TDatDec&, const QString&, const QString&) {
@@ -81,6 +83,7 @@ void TEditoresDeclaracion::MuestraFAUCA(QWidget* AOwner, const TDatDec& ADatDec,
     if (!m)
         return;
     TfrmFAUCA editor(AOwner, *m, AAnioId, ANroId, AModo, ADatDec);
+    editor.SetServicioArancel(FArancel ? FArancel() : nullptr);
     editor.SetHistoricoHabilitado(false);
     editor.SetImprimirHabilitado(false);
     editor.exec();
@@ -155,6 +158,7 @@ IEditoresDeclaracion::TDeclaracionEditada TEditoresDeclaracion::NuevaFAUCA(QWidg
     if (!m)
         return {};
     TfrmFAUCA editor(owner, *m);
+    editor.SetServicioArancel(FArancel ? FArancel() : nullptr);
     editor.exec();
     return resultado(editor);
 }
@@ -173,6 +177,7 @@ IEditoresDeclaracion::TDeclaracionEditada TEditoresDeclaracion::ModificaFAUCA(QW
     if (!m)
         return {};
     TfrmFAUCA editor(owner, *m, AAnioId, ANroId, 2, ADatDec);
+    editor.SetServicioArancel(FArancel ? FArancel() : nullptr);
     editor.exec();
     return resultado(editor);
 }

@@ -15,6 +15,9 @@
 
 class TdmReferencias;
 class QWidget;
+namespace qbx::aranceles {
+class IServicioArancel;
+}
 struct TDatDecResp;
 struct TItemListaDec;
 
@@ -109,9 +112,12 @@ class TEditoresDeclaracion : public IEditoresDeclaracion {
 public:
     // The modules in use when an editor opens; none when one of them is missing.
     using TFuenteModulos = std::function<std::optional<TModulosDeclaracion>()>;
+    // The tariff search the FAUCA's item editor offers; none without one.
+    using TFuenteArancel = std::function<qbx::aranceles::IServicioArancel*()>;
     // The catalog module in use when a chooser opens; without one every choice is cancelled.
-    // Without modules the declaration editor does not open.
-    explicit TEditoresDeclaracion(std::function<TdmReferencias*()> referencias = {}, TFuenteModulos modulos = {});
+    // Without modules the declaration and FAUCA editors do not open.
+    explicit TEditoresDeclaracion(std::function<TdmReferencias*()> referencias = {}, TFuenteModulos modulos = {},
+                                  TFuenteArancel arancel = {});
 
     TItemListaDec* AbreDeclaracion(QWidget* AOwner, const TDatDec& ADatDec, int AModo, int AAnioId,
                                    int ANroId) override;
@@ -150,6 +156,7 @@ private:
     std::optional<TModulosDeclaracion> Modulos() const;
     std::function<TdmReferencias*()> FReferencias;
     TFuenteModulos FModulos;
+    TFuenteArancel FArancel;
 };
 
 } // namespace qbx::declaraciones

@@ -27,9 +27,9 @@
 #include <QtCore/QTimer>
 #include <QtPdf/QPdfDocument>
 #include <QtTest/QtTest>
-#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 
 #include <memory>

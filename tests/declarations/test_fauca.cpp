@@ -180,6 +180,7 @@ private slots:
     void buscarItem();
     void agregarItem();
     void editarSinCambios();
+    void editarConCambio();
     void vistaRapida();
 
     void guardarNuevoYReescribir();
@@ -595,6 +596,34 @@ void TestFAUCA::editarSinCambios() {
         QCOMPARE(columnaItems(f, 3).at(1), QStringLiteral("215.00"));
         QVERIFY(f.Saved());
     }
+}
+
+// An edited item keeps its number, its row's total shows exactly two decimals, the totals follow,
+// and the expanded quick view shows the edited item with the item editor's rows.
+void TestFAUCA::editarConCambio() {
+    TDatDec d = fauca();
+    d.Items[1].importeOGastos = monto(0.125);
+    TfrmFAUCA f(nullptr, modulos(*m_base), 2026, 4, 2, d);
+    QCOMPARE(columnaItems(f, 3).at(1), QStringLiteral("215.125"));
+    f.lvItems->topLevelItem(1)->setSelected(true);
+    f.SetVistaRapidaExpandida(true);
+    auto vigia = alAbrirse<TfrmItemDec>([](TfrmItemDec* e) {
+        e->edValorFOB->setText(QStringLiteral("250"));
+        e->btnAceptarClick();
+    });
+    f.lvItemsDblClick(f.lvItems->topLevelItem(1));
+    QCOMPARE(f.ItemDeFila(1)->importeFOB, monto(250));
+    QCOMPARE(f.ItemDeFila(1)->nroItem, 2);
+    QCOMPARE(columnaItems(f, 3).at(1), QStringLiteral("265.13"));
+    QCOMPARE(f.lblDescTotalFactura->text(), QStringLiteral("650.00"));
+    QVERIFY(!f.Saved());
+    qbx::vistarapida::TListaCampos esperada;
+    TItemDec editado = *f.ItemDeFila(1);
+    const qbx::vistarapida::TEntornoCampos entorno{globalesDePrueba(), *m_refs, nullptr, m_base->dat.get()};
+    qbx::vistarapida::CargaCamposItemDec(esperada, editado, entorno);
+    QCOMPARE(camposVista(f.VistaRapida()), camposVista(esperada));
+    f.SetVistaRapidaExpandida(false);
+    f.SetSaved(true);
 }
 
 // The quick view shows the FAUCA rows of the selected item when expanded, and nothing for two

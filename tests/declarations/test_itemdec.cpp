@@ -8,6 +8,7 @@
 #include "MathCtrl.h"
 #include "catalog_fixture.h"
 #include "dm_Globales.h"
+#include "frm_Historico.h"
 #include "frm_ItemDec.h"
 #include "pluvexdec_fixture.h"
 #include "qbx_combocodigos.h"
@@ -143,6 +144,8 @@ private slots:
     void cierre();
     void escapeConListaDesplegada();
     void cierreSaleDeLaVistaDeErrores();
+    void historico_data();
+    void historico();
 
 private:
     TfrmItemDec::TModulos modulos() const;
@@ -681,6 +684,35 @@ void TestItemDec::cierreSaleDeLaVistaDeErrores() {
     QVERIFY(!f->EnVistaErrores());
     QVERIFY(f->memoComentario->isEnabled());
     QCOMPARE(f->edPosArancel->placeholderText(), QStringLiteral("OBLIGATORIO"));
+}
+
+// The history opens on the declaration's key; it is off for a new item and for a consultation
+// of an unsaved declaration.
+void TestItemDec::historico_data() {
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<int>("anio");
+    QTest::addColumn<bool>("habilitado");
+    QTest::newRow("nuevo") << 1 << 2026 << false;
+    QTest::newRow("modifica") << 2 << 2026 << true;
+    QTest::newRow("consulta") << 3 << 2026 << true;
+    QTest::newRow("consulta sin guardar") << 3 << 0 << false;
+}
+
+void TestItemDec::historico() {
+    QFETCH(int, modo);
+    QFETCH(int, anio);
+    QFETCH(bool, habilitado);
+    auto f = modo == 1 ? std::make_unique<TfrmItemDec>(nullptr, modulos(), QStringLiteral("I"), QStringLiteral("4000"),
+                                                       nullptr, anio, 9)
+                       : std::make_unique<TfrmItemDec>(nullptr, modulos(), QStringLiteral("I"), QStringLiteral("4000"),
+                                                       itemCompleto(), modo, nullptr, anio, 9);
+    QCOMPARE(f->btnHistorico->isEnabled(), habilitado);
+    if (!habilitado)
+        return;
+    bool abierto = false;
+    auto reloj = qbxtest::alAbrirse<TfrmHistorico>([&](TfrmHistorico*) { abierto = true; });
+    f->btnHistorico->click();
+    QVERIFY(abierto);
 }
 
 QTEST_MAIN(TestItemDec)

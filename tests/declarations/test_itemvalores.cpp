@@ -40,16 +40,16 @@ namespace {
 // A heading of 16 characters whose treaty rows give "022" for "US" and "024" for "MX".
 const QString kPartida = QStringLiteral("0101.21.00.00.00");
 
-const QString kCatalogoItem = QStringLiteral(
-    "INSERT INTO AVA (CAVA, LAVA) VALUES ('000', 'GRAVADA GENERAL');\n"
-    "INSERT INTO AVA (CAVA, LAVA) VALUES ('022', 'TRATADO CAFTA');\n"
-    "INSERT INTO AVA (CAVA, LAVA) VALUES ('024', 'TRATADO MEXICO');\n"
-    "INSERT INTO DOC (CDOC, LDOCDESC) VALUES ('380', 'FACTURA COMERCIAL');\n"
-    "INSERT INTO DOC (CDOC, LDOCDESC) VALUES ('705', 'CONOCIMIENTO DE EMBARQUE');\n"
-    "INSERT INTO UMM (CUMMUNTMSR, LUMMUNTMSR, LUMMABR) VALUES ('U', 'Unidad', 'u');\n");
+const QString kCatalogoItem =
+    QStringLiteral("INSERT INTO AVA (CAVA, LAVA) VALUES ('000', 'GRAVADA GENERAL');\n"
+                   "INSERT INTO AVA (CAVA, LAVA) VALUES ('022', 'TRATADO CAFTA');\n"
+                   "INSERT INTO AVA (CAVA, LAVA) VALUES ('024', 'TRATADO MEXICO');\n"
+                   "INSERT INTO DOC (CDOC, LDOCDESC) VALUES ('380', 'FACTURA COMERCIAL');\n"
+                   "INSERT INTO DOC (CDOC, LDOCDESC) VALUES ('705', 'CONOCIMIENTO DE EMBARQUE');\n"
+                   "INSERT INTO UMM (CUMMUNTMSR, LUMMUNTMSR, LUMMABR) VALUES ('U', 'Unidad', 'u');\n");
 
 // Answers each opening of a modal dialog of type T with the next step, in order; a step that
-// leaves the dialog open has it rejected. The same dialog shown again counts as a new opening.
+// leaves the dialog open has it rejected. The same dialog shown again is a new opening.
 template <class T> class Guion {
 public:
     explicit Guion(QList<std::function<void(T*)>> pasos) : m_pasos(std::move(pasos)) {
@@ -60,16 +60,11 @@ public:
     int abiertos() const { return m_abiertos; }
 
 private:
+    // Every step ends with the dialog closed, so the next one it finds open is a new opening.
     void paso() {
         auto* d = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (m_atendido) {
-            if (d != m_atendido || !m_atendido->isVisible())
-                m_atendido = nullptr;
+        if (!d || !d->isVisible())
             return;
-        }
-        if (!d)
-            return;
-        m_atendido = d;
         if (m_abiertos < m_pasos.size())
             m_pasos.at(m_abiertos)(d);
         ++m_abiertos;
@@ -80,7 +75,6 @@ private:
     QTimer m_reloj;
     QList<std::function<void(T*)>> m_pasos;
     int m_abiertos = 0;
-    QPointer<T> m_atendido;
 };
 
 QStringList textosLista(const QTreeView* lista, int columna) {
@@ -118,6 +112,12 @@ QStringList filasErrores() {
     return filas;
 }
 
+TVentaja ventaja(const QString& codigo) {
+    TVentaja v;
+    v.codVentaja = codigo;
+    return v;
+}
+
 TDocumento documento(const QString& codigo, const QString& referencia) {
     TDocumento d;
     d.codDocumento = codigo;
@@ -145,6 +145,10 @@ private slots:
 
     void documentoDuplicadoVuelveConLoEscrito();
     void documentoEditadoSinCambios();
+    void columnaImagenes_data();
+    void columnaImagenes();
+    void consultaSoloMuestra();
+    void tipoTransferenciaEscribeC310();
     void ventajaEInfoCompDuplicadas();
     void eliminaYSelecciona_data();
     void eliminaYSelecciona();
@@ -159,7 +163,12 @@ private slots:
 private:
     std::unique_ptr<TfrmItemDec> nuevo(const QString& tipoImpExp = QStringLiteral("I"),
                                        const TDefDatDec* reglas = nullptr);
+    std::unique_ptr<TfrmItemDec> existente(const TItemDec& item, int modo, const QString& regimen);
     void preparaCombos(TfrmItemDec& f);
+    // The heading's description as the memo shows it (line breaks as the memo keeps them).
+    QString descPartida() const {
+        return m_refs->BuscaDescPosArancel2(kPartida).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    }
 
     std::unique_ptr<qbxtest::PluvexDecFixture> m_base;
     std::unique_ptr<qbxtest::CatalogFixture> m_catalogo;
@@ -214,19 +223,19 @@ std::unique_ptr<TfrmItemDec> TestItemValores::nuevo(const QString& tipoImpExp, c
     return f;
 }
 
+std::unique_ptr<TfrmItemDec> TestItemValores::existente(const TItemDec& item, int modo, const QString& regimen) {
+    const TfrmItemDec::TModulos modulos{qbxtest::globalesDePrueba(), *m_refs, *m_base->dat};
+    return std::make_unique<TfrmItemDec>(nullptr, modulos, QStringLiteral("I"), regimen, item, modo, nullptr, 2026, 4);
+}
+
 // The code lists the tests choose from, whatever the fill put in them.
 void TestItemValores::preparaCombos(TfrmItemDec& f) {
     f.cbPaisOrigen->Llena({{QStringLiteral("HN"), QStringLiteral("HONDURAS")},
                            {QStringLiteral("MX"), QStringLiteral("MEXICO")},
                            {QStringLiteral("US"), QStringLiteral("ESTADOS UNIDOS")}});
-    f.cbUnidadEstad->Llena({{QStringLiteral("KGM"), QStringLiteral("Kilogramo")}, {QStringLiteral("U"), u"Unidad"_qs}});
+    f.cbUnidadEstad->Llena(
+        {{QStringLiteral("KGM"), QStringLiteral("Kilogramo")}, {QStringLiteral("U"), QStringLiteral("Unidad")}});
     f.cbCuotaArancel->Llena({{QStringLiteral("Q01"), QStringLiteral("CONTINGENTE DE ARROZ")}});
-    if (f.cbTipoItem->count() == 0) {
-        f.cbTipoItem->clear();
-        f.cbTipoItem->AgregaFila(QStringLiteral("N"), QStringLiteral("NORMAL"));
-        f.cbTipoItem->AgregaFila(QStringLiteral("D"), QStringLiteral("MATERIA PRIMA"));
-        f.cbTipoItem->AgregaFila(QStringLiteral("G"), QStringLiteral("PRODUCTO ELABORADO"));
-    }
 }
 
 // ---- amounts ----
@@ -238,12 +247,30 @@ void TestItemValores::monedaExtranjera_data() {
     QTest::addColumn<QString>("esperado");
 
     // Each foreign edit drives its own local edit.
-    QTest::newRow("factura") << "edValorFOBExt" << "edValorFOB" << "100" << "2,450.00";
-    QTest::newRow("flete") << "edValorFleteExt" << "edValorFlete" << "0.01" << "0.25";
-    QTest::newRow("seguro") << "edValorSeguroExt" << "edValorSeguro" << "1000" << "24,500.00";
-    QTest::newRow("otros gastos") << "edValorOGastosExt" << "edValorOGastos" << "3" << "73.50";
-    QTest::newRow("almacenaje") << "edValorAlmacenajeExt" << "edValorAlmacenaje" << "0.03" << "0.74";
-    QTest::newRow("vacío cuenta 0") << "edValorFOBExt" << "edValorFOB" << "" << "0.00";
+    QTest::newRow("factura") << "edValorFOBExt"
+                             << "edValorFOB"
+                             << "100"
+                             << "2,450.00";
+    QTest::newRow("flete") << "edValorFleteExt"
+                           << "edValorFlete"
+                           << "0.01"
+                           << "0.25";
+    QTest::newRow("seguro") << "edValorSeguroExt"
+                            << "edValorSeguro"
+                            << "1000"
+                            << "24,500.00";
+    QTest::newRow("otros gastos") << "edValorOGastosExt"
+                                  << "edValorOGastos"
+                                  << "3"
+                                  << "73.50";
+    QTest::newRow("almacenaje") << "edValorAlmacenajeExt"
+                                << "edValorAlmacenaje"
+                                << "0.03"
+                                << "0.74";
+    QTest::newRow("vacío cuenta 0") << "edValorFOBExt"
+                                    << "edValorFOB"
+                                    << ""
+                                    << "0.00";
 }
 
 void TestItemValores::monedaExtranjera() {
@@ -262,17 +289,16 @@ void TestItemValores::monedaExtranjera() {
     const QStringList locales = {QStringLiteral("edValorFOB"), QStringLiteral("edValorFlete"),
                                  QStringLiteral("edValorSeguro"), QStringLiteral("edValorOGastos"),
                                  QStringLiteral("edValorAlmacenaje")};
-    const std::map<QString, TFloatEdit*> edits = {
-        {QStringLiteral("edValorFOBExt"), f->edValorFOBExt},
-        {QStringLiteral("edValorFleteExt"), f->edValorFleteExt},
-        {QStringLiteral("edValorSeguroExt"), f->edValorSeguroExt},
-        {QStringLiteral("edValorOGastosExt"), f->edValorOGastosExt},
-        {QStringLiteral("edValorAlmacenajeExt"), f->edValorAlmacenajeExt},
-        {QStringLiteral("edValorFOB"), f->edValorFOB},
-        {QStringLiteral("edValorFlete"), f->edValorFlete},
-        {QStringLiteral("edValorSeguro"), f->edValorSeguro},
-        {QStringLiteral("edValorOGastos"), f->edValorOGastos},
-        {QStringLiteral("edValorAlmacenaje"), f->edValorAlmacenaje}};
+    const std::map<QString, TFloatEdit*> edits = {{QStringLiteral("edValorFOBExt"), f->edValorFOBExt},
+                                                  {QStringLiteral("edValorFleteExt"), f->edValorFleteExt},
+                                                  {QStringLiteral("edValorSeguroExt"), f->edValorSeguroExt},
+                                                  {QStringLiteral("edValorOGastosExt"), f->edValorOGastosExt},
+                                                  {QStringLiteral("edValorAlmacenajeExt"), f->edValorAlmacenajeExt},
+                                                  {QStringLiteral("edValorFOB"), f->edValorFOB},
+                                                  {QStringLiteral("edValorFlete"), f->edValorFlete},
+                                                  {QStringLiteral("edValorSeguro"), f->edValorSeguro},
+                                                  {QStringLiteral("edValorOGastos"), f->edValorOGastos},
+                                                  {QStringLiteral("edValorAlmacenaje"), f->edValorAlmacenaje}};
     for (const QString& l : locales)
         edits.at(l)->setText(QStringLiteral("7"));
     TFloatEdit* e = edits.at(ext);
@@ -330,8 +356,7 @@ void TestItemValores::porcentajeFleteSeguro() {
 
 void TestItemValores::descripcionesDeListas() {
     auto f = nuevo();
-    QVERIFY(f->cbTipoItem->SeleccionaCodigo(QStringLiteral("D")));
-    f->cbPosArancelChange(f->cbTipoItem);
+    f->cbTipoItem->setCurrentIndex(1);
     QCOMPARE(f->lblDescTipoItem->text(), QStringLiteral("MATERIA PRIMA"));
 
     QVERIFY(f->cbCuotaArancel->SeleccionaCodigo(QStringLiteral("Q01")));
@@ -357,7 +382,7 @@ void TestItemValores::descripcionesDeListas() {
     QCOMPARE(f->memDescDescripcionArancel->toPlainText(), QString());
     f->edPosArancel->setText(kPartida);
     f->cbPosArancelChange(f->edPosArancel);
-    QCOMPARE(f->memDescDescripcionArancel->toPlainText(), QStringLiteral("CABALLOS REPRODUCTORES"));
+    QCOMPARE(f->memDescDescripcionArancel->toPlainText(), descPartida());
 }
 
 // ---- treaty advantages ----
@@ -365,8 +390,7 @@ void TestItemValores::descripcionesDeListas() {
 void TestItemValores::tratadosUnaVezPorCambio() {
     TdmGlobales& g = qbxtest::globalesDePrueba();
     auto f = nuevo();
-    if (f->ModeloVentajas().Count() == 0)
-        f->AgregaVentajaLista(TVentaja{0, 0, QString(), QStringLiteral("000")}, QStringLiteral("GRAVADA GENERAL"));
+    QCOMPARE(textosLista(f->lvVentajas, 0), QStringList({"000"})); // a new item's general advantage
     QStringList ofrecidos;
     Guion<TfrmItemsTratados> guion({[&](TfrmItemsTratados* d) {
         ofrecidos = qbxtest::columna(d->lvVentajas, 0);
@@ -422,8 +446,7 @@ void TestItemValores::tratadosNuncaEnExportacion() {
 
 void TestItemValores::tratadosSinMarcarQuitaGeneral() {
     auto f = nuevo();
-    if (f->ModeloVentajas().Count() == 0)
-        f->AgregaVentajaLista(TVentaja{0, 0, QString(), QStringLiteral("000")}, QStringLiteral("GRAVADA GENERAL"));
+    QCOMPARE(textosLista(f->lvVentajas, 0), QStringList({"000"})); // a new item's general advantage
     Guion<TfrmItemsTratados> guion({[](TfrmItemsTratados* d) { d->btnAceptarClick(); }});
     f->edPosArancel->setText(kPartida);
     QVERIFY(f->cbPaisOrigen->SeleccionaCodigo(QStringLiteral("US")));
@@ -431,7 +454,7 @@ void TestItemValores::tratadosSinMarcarQuitaGeneral() {
     QCOMPARE(guion.abiertos(), 1);
     QCOMPARE(f->ModeloVentajas().Count(), 0);
     // Cancelled, the list stays as it was.
-    f->AgregaVentajaLista(TVentaja{0, 0, QString(), QStringLiteral("000")}, QStringLiteral("GRAVADA GENERAL"));
+    f->AgregaVentajaLista(ventaja(QStringLiteral("000")), QStringLiteral("GRAVADA GENERAL"));
     Guion<TfrmItemsTratados> cancela({[](TfrmItemsTratados* d) { d->reject(); }});
     f->btnVerificarTratadosClick();
     QCOMPARE(textosLista(f->lvVentajas, 0), QStringList({"000"}));
@@ -442,8 +465,8 @@ void TestItemValores::autocompletaPartida() {
     f->cbUnidadEstad->setCurrentIndex(0);
     f->edPosArancel->setText(QStringLiteral("0101.21"));
     f->edPosArancelAutoComplete(QStringLiteral("0101.21"), QStringLiteral(".00.00.00"), 4);
-    QCOMPARE(f->memDescDescripcionArancel->toPlainText(), QStringLiteral("CABALLOS REPRODUCTORES"));
-    QCOMPARE(f->memDescDescripcionArancel->toolTip(), QStringLiteral("CABALLOS REPRODUCTORES"));
+    QCOMPARE(f->memDescDescripcionArancel->toPlainText(), descPartida());
+    QCOMPARE(f->memDescDescripcionArancel->toolTip(), m_refs->BuscaDescPosArancel2(kPartida));
     QCOMPARE(f->cbUnidadEstad->CodigoSeleccionado(), QStringLiteral("U"));
     QCOMPARE(f->lblDescUnidadEstad->text(), QStringLiteral("Unidad"));
     // No match after one: back to nothing.
@@ -514,9 +537,78 @@ void TestItemValores::documentoEditadoSinCambios() {
     QCOMPARE(textosLista(f->lvDocumentos, 0), QStringList({"380", "705"}));
 }
 
+void TestItemValores::columnaImagenes_data() {
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<int>("imagenes");
+    QTest::addColumn<QString>("texto");
+
+    QTest::newRow("2047 bytes") << 2047 << 3 << "1K(3)";
+    QTest::newRow("menos de 1K") << 1000 << 1 << "0K(1)";
+    QTest::newRow("sin bytes") << 0 << 2 << "";
+}
+
+void TestItemValores::columnaImagenes() {
+    QFETCH(int, bytes);
+    QFETCH(int, imagenes);
+    QFETCH(QString, texto);
+    auto f = nuevo();
+    TDocumento d = documento(QStringLiteral("380"), QStringLiteral("F-1"));
+    d.Imagen = QByteArray(bytes, 'x');
+    d.CantImagenes = imagenes;
+    f->AgregaDocumentoLista(d);
+    QCOMPARE(textosLista(f->lvDocumentos, 4), QStringList({texto}));
+}
+
+void TestItemValores::consultaSoloMuestra() {
+    TItemDec item;
+    item.SettipoItem(QStringLiteral("N"));
+    item.SetDocumentos({documento(QStringLiteral("380"), QStringLiteral("F-1"))});
+    TInfoComp info;
+    info.SetcodDatoComp(QStringLiteral("C001"));
+    info.Setvalor(QStringLiteral("X"));
+    item.SetInfoComp({info});
+    auto f = existente(item, 3, QStringLiteral("4000"));
+    int modo = 0;
+    Guion<TfrmDocumento> documentos({[&](TfrmDocumento* d) {
+        modo = d->ObtieneTipo();
+        d->AsignaDocumento(QStringLiteral("705"));
+        d->accept();
+    }});
+    Guion<TfrmDatoComp> datos({});
+    for (QTreeView* lista : {f->lvDocumentos, f->lvInfoComp}) {
+        seleccionaFilas(lista, {0});
+        lista->selectionModel()->setCurrentIndex(lista->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+        f->lvDocumentosDblClick(lista);
+    }
+    QCOMPARE(documentos.abiertos(), 1);
+    QCOMPARE(modo, 3);
+    QCOMPARE(datos.abiertos(), 0);
+    QCOMPARE(textosLista(f->lvDocumentos, 0), QStringList({"380"}));
+    QVERIFY(!f->Modificado());
+}
+
+void TestItemValores::tipoTransferenciaEscribeC310() {
+    // The datum is rewritten when there is one, and added when there is none.
+    TItemDec conDato;
+    TInfoComp c310;
+    c310.SetcodDatoComp(QStringLiteral("C310"));
+    c310.Setvalor(QStringLiteral("TEMPORAL"));
+    conDato.SetInfoComp({c310});
+    for (const TItemDec& item : {conDato, TItemDec()}) {
+        auto f = existente(item, 2, QStringLiteral("TMZL"));
+        QVERIFY(!f->Modificado());
+        f->cbTipoTransferencia->setCurrentText(QStringLiteral("DEFINITIVO"));
+        QVERIFY(f->Modificado());
+        QCOMPARE(textosLista(f->lvInfoComp, 0), QStringList({"C310"}));
+        QCOMPARE(textosLista(f->lvInfoComp, 2), QStringList({"DEFINITIVO"}));
+        const TItemDec leido = f->ObtieneItemDec();
+        QCOMPARE(leido.InfoComp.size(), 1);
+        QCOMPARE(leido.InfoComp.at(0).valor, QStringLiteral("DEFINITIVO"));
+    }
+}
+
 void TestItemValores::ventajaEInfoCompDuplicadas() {
     auto f = nuevo();
-    f->AgregaVentajaLista(TVentaja{0, 0, QString(), QStringLiteral("000")}, QStringLiteral("GRAVADA GENERAL"));
     {
         Guion<TfrmVentaja> guion({[](TfrmVentaja* d) {
                                       QVERIFY(d->cbCodVentaja->SeleccionaCodigo(QStringLiteral("000")));
@@ -545,8 +637,8 @@ void TestItemValores::ventajaEInfoCompDuplicadas() {
         f->btnAgregarDocClick(f->btnAgregarInfo);
         QCOMPARE(guion.abiertos(), 2);
     }
-    QCOMPARE(qbxtest::cajasDe(*m_cajas), QStringList({"ERROR|Código de ventaja ya existe.",
-                                                      "ERROR|Información complementaria ya existe."}));
+    QCOMPARE(qbxtest::cajasDe(*m_cajas),
+             QStringList({"ERROR|Código de ventaja ya existe.", "ERROR|Información complementaria ya existe."}));
     QCOMPARE(f->ModeloInfoComp().Count(), 1);
 }
 
@@ -577,14 +669,13 @@ void TestItemValores::eliminaYSelecciona() {
     QCOMPARE(filaActual(f->lvDocumentos), seleccionada);
     const QString codigo = QStringList({"380", "705", "861"}).at(quitada);
     const QString desc = m_refs->BuscaDescDocumento(codigo);
-    QCOMPARE(m_cajas->shown().last().texto,
-             QStringLiteral("¿Esta seguro(a) de eliminar documento ") + desc + QStringLiteral("(R-") + codigo + u")?");
+    QCOMPARE(m_cajas->shown().last().texto, QStringLiteral("¿Esta seguro(a) de eliminar documento ") + desc +
+                                                QStringLiteral("(R-") + codigo + QStringLiteral(")?"));
     QCOMPARE(m_cajas->shown().last().titulo, QStringLiteral("Confirmar"));
 }
 
 void TestItemValores::eliminaVariosDocumentos() {
     auto f = nuevo();
-    QVERIFY(!f->Modificado() || f->Tipo() == 1);
     for (const QString& c : {QStringLiteral("380"), QStringLiteral("705"), QStringLiteral("861")})
         f->AgregaDocumentoLista(documento(c, c));
     seleccionaFilas(f->lvDocumentos, {0, 2});
@@ -600,13 +691,14 @@ void TestItemValores::eliminaVariosDocumentos() {
     QVERIFY(f->Modificado());
 
     // The advantages' question for several rows has its own wording.
-    f->AgregaVentajaLista(TVentaja{0, 0, QString(), QStringLiteral("022")}, QStringLiteral("TRATADO CAFTA"));
-    f->AgregaVentajaLista(TVentaja{0, 0, QString(), QStringLiteral("024")}, QStringLiteral("TRATADO MEXICO"));
-    seleccionaFilas(f->lvVentajas, {0, 1});
+    f->AgregaVentajaLista(ventaja(QStringLiteral("022")), QStringLiteral("TRATADO CAFTA"));
+    f->AgregaVentajaLista(ventaja(QStringLiteral("024")), QStringLiteral("TRATADO MEXICO"));
+    seleccionaFilas(f->lvVentajas, {1, 2});
     m_cajas->answer(QMessageBox::Yes);
     f->btnEliminarDocClick(f->btnEliminarVentaja);
     QCOMPARE(m_cajas->shown().last().texto, QStringLiteral("Esta seguro(a) de eliminar las ventajas seleccionadas?"));
-    QCOMPARE(f->ModeloVentajas().Count(), 0);
+    QCOMPARE(textosLista(f->lvVentajas, 0), QStringList({"000"}));
+    seleccionaFilas(f->lvVentajas, {});
     f->lvDocumentosSelectItem(f->lvVentajas);
     QVERIFY(!f->btnEliminarVentaja->isEnabled());
 }
@@ -660,12 +752,22 @@ void TestItemValores::validacion_data() {
 
     const QString requerido = QStringLiteral("Valor requerido o Valor en el campo no es valido.");
     // The first item type, "N", never passes a mandatory type; the row is named after the label.
-    QTest::newRow("O: tipo N y FOB vacío") << "O" << "N" << "" << QStringList({"NORMAL|" + requerido,
-                                                                              "Importe factura|" + requerido});
-    QTest::newRow("O: tipo D y FOB 0") << "O" << "D" << "0" << QStringList();
-    QTest::newRow("F") << "F" << "N" << "" << QStringList();
-    QTest::newRow("P") << "P" << "N" << "" << QStringList();
-    QTest::newRow("sin reglas") << "" << "N" << "" << QStringList();
+    QTest::newRow("O: tipo N y FOB vacío")
+        << "O"
+        << "N"
+        << "" << QStringList({"NORMAL|" + requerido, "Importe factura|" + requerido});
+    QTest::newRow("O: tipo D y FOB 0") << "O"
+                                       << "D"
+                                       << "0" << QStringList();
+    QTest::newRow("F") << "F"
+                       << "N"
+                       << "" << QStringList();
+    QTest::newRow("P") << "P"
+                       << "N"
+                       << "" << QStringList();
+    QTest::newRow("sin reglas") << ""
+                                << "N"
+                                << "" << QStringList();
 }
 
 void TestItemValores::validacion() {
@@ -679,8 +781,7 @@ void TestItemValores::validacion() {
     TDefDatDec reglas;
     reglas.Item = item;
     auto f = nuevo(QStringLiteral("I"), regla.isEmpty() ? nullptr : &reglas);
-    QVERIFY(f->cbTipoItem->SeleccionaCodigo(tipoItem));
-    f->cbPosArancelChange(f->cbTipoItem);
+    f->cbTipoItem->setCurrentIndex(QStringList({"N", "D", "G"}).indexOf(tipoItem));
     f->edValorFOB->setEnabled(true);
     f->edValorFOB->setText(fob);
     QCOMPARE(f->ValidaItem(), !errores.isEmpty());
@@ -702,8 +803,7 @@ void TestItemValores::vistaErroresSeAbandona() {
 
     f->btnValidarClick();
     QCOMPARE(qbxtest::cajasDe(*m_cajas), QStringList({"ERROR|El ítem presenta errores, verifique"}));
-    QCOMPARE(filasErrores(),
-             QStringList({"Descripción|Valor requerido o Valor en el campo no es valido."}));
+    QCOMPARE(filasErrores(), QStringList({"Descripción|Valor requerido o Valor en el campo no es valido."}));
     QVERIFY(f->EnVistaErrores());
     QCOMPARE(f->pagerItemDec->currentWidget(), f->tabDetalle);
     // Only the faulty field and the amounts take input; the converted amount stays locked.
@@ -729,6 +829,10 @@ void TestItemValores::vistaErroresSeAbandona() {
     QVERIFY(m_cajas->shown().isEmpty());
     QVERIFY(!f->EnVistaErrores());
     QVERIFY(f->edIdMatriz->isEnabled());
+    // The error list goes with the dialog.
+    QVERIFY(ventanaErrores());
+    f.reset();
+    QVERIFY(!ventanaErrores());
 }
 
 QTEST_MAIN(TestItemValores)
