@@ -6,8 +6,7 @@
 
 std::optional<TProveedor> TfrmDecValor::EditaProveedor(const std::optional<TDecVal>& AEncabezado,
                                                        const TProveedor* AProveedor, int AModo) {
-    TfrmProveedor editor(this, M, AEncabezado, AProveedor ? std::optional<TProveedor>(*AProveedor) : std::nullopt,
-                         AModo);
+    TfrmProveedor editor(this, M, AEncabezado ? &*AEncabezado : nullptr, AProveedor, AModo);
     if (editor.exec() != QDialog::Accepted)
         return std::nullopt;
     return editor.Provedor();
