@@ -489,7 +489,9 @@ void TfrmDecValor::cbAduanaIngresoChange(QObject* Sender) {
         lblDescNivelComercial->setText(nombre);
         if (i > 0 && cbNivelComercial->Codigo(i) == QLatin1String("OT")) {
             edNivelComercial->setPlaceholderText(QString());
-            if (isVisible())
+            // Only the clerk's own choice moves on; a level filled in from a client leaves the
+            // focus (and the completed tax id's selection) where it is.
+            if (cbNivelComercial->hasFocus())
                 edNivelComercial->setFocus();
         } else {
             edNivelComercial->setPlaceholderText(nombre);
