@@ -11,6 +11,7 @@
 #include "qbx_consultascaratula.h"
 #include "qbx_datetime.h"
 #include "qbx_dialogos.h"
+#include "qbx_listacampos.h"
 #include "qbx_logger.h"
 #include "qbx_mensajes.h"
 #include "qbx_replicatablas.h"
@@ -30,6 +31,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTableView>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
@@ -292,8 +294,21 @@ void TfrmDecValor::CreaControles() {
         lvProvedores->addAction(a);
     }
 
+    btnVistaRapida = boton(this, QStringLiteral("Vista Rapida"), QString());
+    btnVistaRapida->setCheckable(true);
+    VistaRapida = new qbx::vistarapida::TListaCampos(this);
+    lvVistaRapida = new QTableView(this);
+    lvVistaRapida->setModel(VistaRapida);
+    lvVistaRapida->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvVistaRapida->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvVistaRapida->verticalHeader()->hide();
+    lvVistaRapida->horizontalHeader()->setStretchLastSection(true);
+    lvVistaRapida->setVisible(false);
+
     raiz->addWidget(lvProvedores, 1);
     raiz->addWidget(pnlBotonesDEVA);
+    raiz->addWidget(btnVistaRapida);
+    raiz->addWidget(lvVistaRapida);
     resize(980, 620);
 }
 
@@ -331,6 +346,14 @@ void TfrmDecValor::Conecta() {
     connect(Caratula1, &QAction::triggered, this, &TfrmDecValor::Caratula1Click);
     connect(Lineas1, &QAction::triggered, this, &TfrmDecValor::Lineas1Click);
     connect(btnBuscarItem, &QToolButton::clicked, this, &TfrmDecValor::btnBuscarItemClick);
+    connect(btnVistaRapida, &QToolButton::toggled, this, [this](bool expandido) {
+        lvVistaRapida->setVisible(expandido);
+        if (!expandido)
+            return;
+        CargaVistaRapida();
+        if (QTreeWidgetItem* fila = lvProvedores->topLevelItem(FLastIndexProv))
+            lvProvedores->scrollToItem(fila);
+    });
 }
 
 // ---- modes ----

@@ -24,11 +24,16 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QTableView;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 class TComboCodigos;
+
+namespace qbx::vistarapida {
+class TListaCampos;
+} // namespace qbx::vistarapida
 
 namespace qbx::decvalor {
 
@@ -213,6 +218,10 @@ public:
     QAction* Imprimir1 = nullptr;
     QAction* Exportar1 = nullptr;
     QAction* Importar1 = nullptr;
+    // The quick view of the selected supplier, filled while the panel is expanded.
+    QToolButton* btnVistaRapida = nullptr;
+    QTableView* lvVistaRapida = nullptr;
+    qbx::vistarapida::TListaCampos* VistaRapida = nullptr;
     QMenu* pmImprimir = nullptr;
     QAction* Caratula1 = nullptr;
     QAction* Lineas1 = nullptr;
@@ -236,6 +245,7 @@ private:
     void ModificaItemProveedor(int AFila);
     void SeleccionaItemAnterior(int AIndice);
     void lvProvedoresSelectItem();
+    void CargaVistaRapida();
     void cbAduanaIngresoChange(QObject* Sender);
     void CompletaRTN();
     void LimpiaDatosImportador();
@@ -266,4 +276,6 @@ private:
     bool FMostrada = false;
     // One supplier per row of lvProvedores, in row order.
     QList<TProveedor> FProvedores;
+    // The quick view's own copy of the supplier it shows (its rows point into it).
+    std::optional<TProveedor> FProveedorVista;
 };

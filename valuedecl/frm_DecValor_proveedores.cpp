@@ -4,12 +4,14 @@
 
 #include "Globales_Clonas.h"
 #include "dm_Globales.h"
+#include "dm_Globales_CargaCampos.h"
 #include "dm_Globales_vinculos.h"
 #include "dm_PluvexDec.h"
 #include "dm_Referencias.h"
 #include "dm_ReportesDec.h"
 #include "frm_CampoValor.h"
 #include "frm_Declaracion.h"
+#include "frm_Proveedor.h"
 #include "qbx_datetime.h"
 #include "qbx_dialogos.h"
 #include "qbx_error.h"
@@ -221,11 +223,24 @@ void TfrmDecValor::lvProvedoresSelectItem() {
     btnRegDec2->setText(b.TextoEnvio);
     btnExportarDEVA->setEnabled(b.Exportar);
     btnImprimirDVA->setEnabled(b.Imprimir);
+    if (btnVistaRapida->isChecked())
+        CargaVistaRapida();
     if (FTipo == 3) {
         // The consult layout keeps the editing and sending commands off whatever is selected.
         for (QToolButton* c : {btnAgregar, btnDupItem, btnEliminar, btnImportarDEVA, btnValidar2, btnRegDec2})
             c->setEnabled(false);
     }
+}
+
+void TfrmDecValor::CargaVistaRapida() {
+    // The rows point into the shown copy: they go before it is replaced.
+    qbx::vistarapida::LimpiaListaVistaRapida(*VistaRapida);
+    FProveedorVista.reset();
+    if (FLastIndexProv < 0)
+        return;
+    FProveedorVista = FProvedores.at(FLastIndexProv);
+    const qbx::vistarapida::TEntornoCampos entorno{M.G, M.Ref, &M.Dec, &M.Dat};
+    qbx::vistarapida::CargaCamposProveedor(*VistaRapida, *FProveedorVista, entorno);
 }
 
 void TfrmDecValor::ActualizaMenuProveedores() {
@@ -269,6 +284,14 @@ void TfrmDecValor::ReemplazaProveedor(int AFila, const TProveedor& ANuevo) {
 }
 
 // ---- supplier commands ----
+
+std::optional<TProveedor> TfrmDecValor::EditaProveedor(const std::optional<TDecVal>& AEncabezado,
+                                                       const TProveedor* AProveedor, int AModo) {
+    TfrmProveedor editor(this, M, AEncabezado ? &*AEncabezado : nullptr, AProveedor, AModo);
+    if (editor.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return editor.Provedor();
+}
 
 void TfrmDecValor::btnAgregarClick() {
     QBX_TRACE(kClase, "btnAgregarClick");

@@ -16,6 +16,7 @@
 #include "qbx_combocodigos.h"
 #include "qbx_datetime.h"
 #include "qbx_editoresdecvalor.h"
+#include "qbx_listacampos.h"
 #include "qbx_mensajes.h"
 
 #include <QtTest/QtTest>
@@ -152,6 +153,7 @@ private slots:
     void completaRTN();
     void comandosDeFila();
     void eliminaYDuplica();
+    void vistaRapida();
     void dobleClicAbreProveedor_data();
     void dobleClicAbreProveedor();
     void declaracionAsociada();
@@ -622,6 +624,36 @@ void TestDecValor::eliminaYDuplica() {
     QCOMPARE(f.lvProvedores->topLevelItem(1)->background(0).color(), sombra);
     QCOMPARE(f.lvProvedores->topLevelItem(2)->background(0).style(), Qt::NoBrush);
 
+    f.SetSaved(true);
+    f.done(QDialog::Rejected);
+}
+
+void TestDecValor::vistaRapida() {
+    TfrmDecValor f(nullptr, modulos(),
+                   decVal({proveedor(QStringLiteral("PRIMERO")), proveedor(QStringLiteral("OTRO"))}), 2);
+    f.show();
+    auto contenidos = [&] {
+        QStringList c;
+        for (qsizetype i = 0; i < f.VistaRapida->Cantidad(); ++i)
+            c << f.VistaRapida->Fila(i).Contenido;
+        return c;
+    };
+    // Collapsed it shows nothing; expanding fills it for the selected row, and it follows the
+    // selection.
+    QCOMPARE(f.VistaRapida->Cantidad(), 0);
+    f.btnVistaRapida->setChecked(true);
+    QVERIFY(contenidos().contains(QStringLiteral("PRIMERO")));
+    f.SeleccionaFila(1);
+    QVERIFY(contenidos().contains(QStringLiteral("OTRO")));
+    // Deleting the last rows empties it.
+    for (int i = 0; i < 2; ++i) {
+        m_cajas->answer(QMessageBox::Yes);
+        f.btnEliminarClick();
+    }
+    QCOMPARE(f.CantidadProveedores(), 0);
+    QCOMPARE(f.VistaRapida->Cantidad(), 0);
+    QVERIFY(!f.btnDupItem->isEnabled() && !f.btnImprimirDVA->isEnabled());
+    m_cajas->clear();
     f.SetSaved(true);
     f.done(QDialog::Rejected);
 }
