@@ -12,10 +12,6 @@ using declaraciones::SumaDiezmilesimas;
 
 namespace {
 
-double valor(const std::optional<TDouble>& monto) {
-    return monto ? monto->Valor : 0.0;
-}
-
 // Sums of the typed amounts, in ten-thousandths: the fields carry 4 decimals, so these are exact.
 struct SumasTecleadas {
     qint64 realPagado = 0;
