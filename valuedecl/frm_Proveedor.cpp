@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 using qbx::decvalor::proveedor::TFilaFactura;
 
@@ -586,8 +587,16 @@ TProveedor TfrmProveedor::obtieneDatosProveedor() const {
 
 TProveedor TfrmProveedor::Provedor() const {
     TProveedor p = obtieneDatosProveedor();
-    if (p.NumId <= 0)
-        p.NumId = FModulos.Dec.ObtieneNumIdProveedor();
+    if (p.NumId <= 0) {
+        // A number the store cannot draw now stays 0: saving the declaration draws one for a
+        // supplier without it, so nothing is lost, and the failure must not escape into the caller's
+        // event handler.
+        try {
+            p.NumId = FModulos.Dec.ObtieneNumIdProveedor();
+        } catch (const std::exception&) {
+            p.NumId = 0;
+        }
+    }
     p.SetFacturas(Facturas());
     return p;
 }

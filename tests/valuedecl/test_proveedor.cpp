@@ -10,6 +10,7 @@
 #include "dm_PluvexDat.h"
 #include "dm_PluvexDec.h"
 #include "dm_Referencias.h"
+#include "frm_CampoValor.h"
 #include "frm_EzInput.h"
 #include "frm_Factura.h"
 #include "frm_ListaProveedores.h"
@@ -23,6 +24,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
 
@@ -113,6 +116,10 @@ private slots:
     void valoresDeLaDeclaracion();
     void cargaYDevuelve();
     void consultaMuestraTextos();
+    void numeroSinGenerador();
+    void datosAdicionales_data();
+    void datosAdicionales();
+    void vistaRapidaSigueLaSeleccion();
     void proveedorRegistrado_data();
     void proveedorRegistrado();
     void cierre_data();
@@ -321,6 +328,84 @@ void TestProveedor::consultaMuestraTextos() {
     f.btnAceptar->click();
     QCOMPARE(f.result(), int(QDialog::Rejected));
     QCOMPARE(m_cajas->shown().size(), 0);
+}
+
+// A store that cannot draw a supplier number leaves it 0 (the save draws one) instead of throwing
+// into the caller.
+void TestProveedor::numeroSinGenerador() {
+    qbxtest::PluvexDecFixture sinGenerador(QStringLiteral("singenerador.fdb"));
+    QVERIFY2(sinGenerador.error.isEmpty(), qPrintable(sinGenerador.error));
+    sinGenerador.ejecuta(QStringLiteral("DROP SEQUENCE GEN_PROVNUMID"));
+    TfrmProveedor f(nullptr, {qbxtest::globalesDePrueba(), *m_refs, *sinGenerador.dat, *sinGenerador.dec}, nullptr,
+                    nullptr, 1);
+    f.edNombre->setText(QStringLiteral("NUEVO"));
+    TProveedor p;
+    try {
+        p = f.Provedor();
+    } catch (...) {
+        QFAIL("Provedor threw");
+    }
+    QCOMPARE(p.NumId, 0);
+    QCOMPARE(p.nombre, QStringLiteral("NUEVO"));
+}
+
+// A row: mode, whether the additional data dialog is read-only, the lines after OK, modified.
+void TestProveedor::datosAdicionales_data() {
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<bool>("consulta");
+    QTest::addColumn<QString>("lineas");
+    QTest::addColumn<bool>("modificado");
+    QTest::newRow("modifica") << 2 << false << "A=1\nB=2\nC=3" << true;
+    QTest::newRow("consulta") << 3 << true << "A=1\nB=2" << false;
+}
+
+void TestProveedor::datosAdicionales() {
+    QFETCH(int, modo);
+    QFETCH(bool, consulta);
+    QFETCH(QString, lineas);
+    QFETCH(bool, modificado);
+    const TProveedor p = proveedor();
+    TfrmProveedor f(nullptr, modulos(), nullptr, &p, modo);
+    auto reloj = qbxtest::alAbrirse<TfrmCampoValor>([&](TfrmCampoValor* c) {
+        QCOMPARE(c->Tipo(), 2);
+        QCOMPARE(c->edValues->rowCount(), 2);
+        QCOMPARE(c->btnAceptar->isVisibleTo(c), !consulta);
+        if (!consulta) {
+            QVERIFY(c->AgregaCampo(QStringLiteral("C")));
+            c->edValues->item(2, 1)->setText(QStringLiteral("3"));
+        }
+        c->accept();
+    });
+    f.btnDatosAdicionales->click();
+    QCOMPARE(f.Modified(), modificado);
+    QCOMPARE(f.DatosAdicionales().join(u'\n'), lineas);
+}
+
+// The quick view shows the one selected invoice while expanded and lets go of it before the
+// invoice goes.
+void TestProveedor::vistaRapidaSigueLaSeleccion() {
+    TProveedor p = proveedor();
+    p.SetFacturas({factura(QStringLiteral("A"), {item(1)}), factura(QStringLiteral("B"))});
+    TfrmProveedor f(nullptr, modulos(), nullptr, &p, 2);
+    QAbstractItemModel* vista = f.lvVistaRapida->model();
+    selecciona(f.lvFacturas, {0});
+    QCOMPARE(vista->rowCount(), 0); // collapsed
+    f.btnVistaRapida->click();
+    QVERIFY(f.lvVistaRapida->isVisibleTo(&f));
+    QVERIFY(vista->rowCount() > 0);
+    QVERIFY(vista->match(vista->index(0, 1), Qt::DisplayRole, QStringLiteral("A"), 1, Qt::MatchExactly).size() == 1);
+    selecciona(f.lvFacturas, {0, 1});
+    QCOMPARE(vista->rowCount(), 0);
+    selecciona(f.lvFacturas, {1});
+    QVERIFY(vista->rowCount() > 0);
+    m_cajas->answer(QMessageBox::Yes);
+    f.btnEliminar->click();
+    // The row before is selected and shown; with the list empty the view is cleared.
+    QVERIFY(vista->match(vista->index(0, 1), Qt::DisplayRole, QStringLiteral("A"), 1, Qt::MatchExactly).size() == 1);
+    m_cajas->answer(QMessageBox::Yes);
+    f.btnEliminar->click();
+    QCOMPARE(f.lvFacturas->topLevelItemCount(), 0);
+    QCOMPARE(vista->rowCount(), 0);
 }
 
 // A row: the registered sheet's dispatch office; whether the combo stays locked.
