@@ -167,18 +167,15 @@ public:
 
     // "Ítems" tab.
     QTreeWidget* lvItems = nullptr;
+    // The button panel under the list; "Opciones" shows the amount operations of the items menu.
     QWidget* pnlBotonesItems = nullptr;
-    QToolButton* btnCuadricula = nullptr;
     QToolButton* btnOpciones = nullptr;
-    QToolButton* btnImportar = nullptr;
-    QToolButton* btnBuscar = nullptr;
-    QToolButton* btnDuplicar = nullptr;
-    QToolButton* btnAgregar = nullptr;
-    QToolButton* btnEliminar = nullptr;
     QLabel* lblCantidadTotal = nullptr;
     QLabel* lblValorTotal = nullptr;
     QLabel* lblValorTotalEx = nullptr;
+    // The items menu (the list's and the tabs' context menu) and its "Opciones" part.
     QMenu* mnuItems = nullptr;
+    QMenu* mnuOpciones = nullptr;
     QAction* acSeleccionarTodos = nullptr;
     QMenu* mnuAsignar = nullptr;
     QAction* acCalculaFOBUnitario = nullptr;
@@ -239,15 +236,23 @@ private:
     void cambioNS(QComboBox* ABox, QLineEdit* ATexto);
     void menuItemsAbre();
     bool listaAbierta() const;
+    QList<QLineEdit*> pagGeneralTextos() const;
+    QList<QComboBox*> cajasNS() const;
 
     // Value detail.
     void cargaDetalle(const std::optional<TDetValorAdu>& ADetalle);
     TDetValorAdu detalle() const;
     void actualizaTotalesValor();
     void ponMonto(int AIndice, double AValor);
+    // The typed amounts of the "Valores" tab; an empty field gives none.
+    std::array<std::optional<double>, 19> montos() const;
+    // The three prorating buttons: the caption of the currency question, the amount's name in the
+    // confirmation, the field of the amount and the kind letter.
     void prorratea(const QString& ACaptionMoneda, const QString& ANombre, int ACampo, char ATipo);
     void muestraFila(int AFila);
     void muestraFilas();
+    // The footer's value labels.
+    void muestraPie();
     TFactura construye(bool AConItems) const;
 
     TModulos M;
