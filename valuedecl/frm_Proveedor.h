@@ -7,6 +7,7 @@
 // While one is open it is the current supplier editor (Actual), whose boxes the capture layout
 // opened from the stored supplier list can copy. UI thread only.
 
+#include "qbx_combocodigos.h"
 #include "qbx_modulosdeclaracion.h"
 #include "qbx_rec_decval.h"
 
@@ -14,6 +15,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QTreeWidget>
 
 #include <optional>
 
@@ -24,10 +26,12 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTableView;
 class QWidget;
-class TComboCodigos;
+
+namespace qbx::vistarapida {
+class TListaCampos;
+} // namespace qbx::vistarapida
 
 namespace qbx::decvalor {
 
@@ -41,6 +45,22 @@ enum class TCampoItemTexto {
     Origen,          // paisOriMercancias, 2
     Clasificacion,   // posArancelaria, 16, trimmed
 };
+
+namespace proveedor {
+
+// One row of the invoice list; it owns its invoice.
+class TFilaFactura : public QTreeWidgetItem {
+public:
+    explicit TFilaFactura(TFactura AFactura) : Factura(std::move(AFactura)) {}
+    TFactura Factura;
+};
+
+// The commercial conditions of box 11, in their fixed order (the combo adds the blank row first).
+const TListaCodigoDesc& CondicionesComerciales();
+// Name, address or city left empty (blanks count as empty).
+bool FaltanObligatorios(const QString& Nombre, const QString& Domicilio, const QString& Ciudad);
+
+} // namespace proveedor
 
 } // namespace qbx::decvalor
 
@@ -132,13 +152,17 @@ public:
     QToolButton* btnBuscar = nullptr;
     QToolButton* btnEliminar = nullptr;
     QToolButton* btnOpciones = nullptr;
-    QTreeWidget* lvVistaRapida = nullptr;
+    QToolButton* btnVistaRapida = nullptr;
+    QTableView* lvVistaRapida = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+
+public:
+    // Closing runs the close protocol: it may end with OK, with Cancel, or not at all.
+    void done(int r) override;
 
 private:
     void creaControles();
@@ -148,6 +172,7 @@ private:
     void cargaDatosDecVal();
     void cargaProveedor(const TProveedor& AProvedor);
     void conectaCambios();
+    void conectaLista();
     void cambio(QObject* ASender);
     TProveedor obtieneDatosProveedor() const;
     void agregaItemFactura(const TFactura& AFactura);
@@ -157,6 +182,11 @@ private:
     void seleccionCambio();
     void seleccionaItemAnterior(int AIndex);
     void cargaVistaRapida();
+    void btnVistaRapidaClick();
+    bool vistaRapidaExpandida() const;
+    // The result the close protocol gives: Accepted, Rejected, or -1 to stay open.
+    int resultadoCierre();
+    void refrescaFilas();
     void escribeMonedaActual(const TFactura& AFactura);
     void preparaMenu(QMenu* AMenu, bool AContextual);
     QMenu* creaMenuOpciones(bool AContextual);
@@ -178,6 +208,9 @@ private:
     QWidget* FPanelFacturas = nullptr;
     QWidget* FPanelBotones = nullptr;
     QLabel* FTituloFacturas = nullptr;
+    class QGridLayout* FRejilla = nullptr;
     QList<QWidget*> FEncabezado; // date and offices with their labels
     TfrmProveedor* FAnterior = nullptr;
+    qbx::vistarapida::TListaCampos* FVistaRapida = nullptr;
+    bool FMostrado = false;
 };

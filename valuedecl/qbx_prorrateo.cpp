@@ -18,12 +18,12 @@ double redondea2(double valor) {
 }
 
 // The dollar amount and its currency twin that a kind other than the discount fills.
-struct Montos {
+struct ParMontos {
     double TItemDecValor::*dolares;
     double TItemDecValor::*moneda;
 };
 
-Montos montosDe(TTipoProrrateo tipo) {
+ParMontos parMontosDe(TTipoProrrateo tipo) {
     switch (tipo) {
     case TTipoProrrateo::Seguro:
         return {&TItemDecValor::Seguro, &TItemDecValor::SeguroEx};
@@ -36,7 +36,7 @@ Montos montosDe(TTipoProrrateo tipo) {
     return {&TItemDecValor::Flete, &TItemDecValor::FleteEx};
 }
 
-double base(const TItemDecValor& item, bool extranjera, bool enDolares) {
+double baseProrrateo(const TItemDecValor& item, bool extranjera, bool enDolares) {
     return extranjera && !enDolares ? item.TotalFOBUnitarioEx : item.totalFOBUnitario;
 }
 
@@ -58,13 +58,13 @@ void aplicaDescuento(TItemDecValor& item, double cuota, bool extranjera, double 
     item.totalFOBUnitario = redondea2(item.TotalFOBUnitarioEx * tipoCambio);
 }
 
-void aplica(TItemDecValor& item, TTipoProrrateo tipo, double cuota, bool extranjera, bool enDolares,
-            double tipoCambio) {
+void aplicaCuota(TItemDecValor& item, TTipoProrrateo tipo, double cuota, bool extranjera, bool enDolares,
+                 double tipoCambio) {
     if (tipo == TTipoProrrateo::Descuento) {
         aplicaDescuento(item, cuota, extranjera, tipoCambio);
         return;
     }
-    const Montos m = montosDe(tipo);
+    const ParMontos m = parMontosDe(tipo);
     if (!extranjera) {
         item.*m.dolares = cuota;
     } else if (enDolares) {
@@ -116,10 +116,10 @@ void Prorratea(QList<TItemDecValor>& items, TTipoProrrateo tipo, bool enDolares,
     QList<double> bases;
     bases.reserve(items.size());
     for (const TItemDecValor& item : items)
-        bases.append(base(item, extranjera, enDolares));
+        bases.append(baseProrrateo(item, extranjera, enDolares));
     const QList<double> cuotas = CuotasProrrateo(bases, monto);
     for (qsizetype i = 0; i < items.size(); ++i)
-        aplica(items[i], tipo, cuotas[i], extranjera, enDolares, tipoCambio);
+        aplicaCuota(items[i], tipo, cuotas[i], extranjera, enDolares, tipoCambio);
 }
 
 void ProrrateaFacturas(const QList<TFactura*>& facturas, TTipoProrrateo tipo, bool enDolares, double monto,
@@ -128,14 +128,14 @@ void ProrrateaFacturas(const QList<TFactura*>& facturas, TTipoProrrateo tipo, bo
     for (const TFactura* factura : facturas) {
         const bool extranjera = EsMonedaExtranjera(factura->Divisa);
         for (const TItemDecValor& item : factura->Items)
-            bases.append(base(item, extranjera, enDolares));
+            bases.append(baseProrrateo(item, extranjera, enDolares));
     }
     const QList<double> cuotas = CuotasProrrateo(bases, monto, true);
     qsizetype n = 0;
     for (TFactura* factura : facturas) {
         const bool extranjera = EsMonedaExtranjera(factura->Divisa);
         for (TItemDecValor& item : factura->Items)
-            aplica(item, tipo, cuotas[n++], extranjera, enDolares, tipoCambio);
+            aplicaCuota(item, tipo, cuotas[n++], extranjera, enDolares, tipoCambio);
     }
     if (tipo != TTipoProrrateo::Flete && tipo != TTipoProrrateo::Seguro)
         return;

@@ -19,7 +19,7 @@ struct SumasTecleadas {
     qint64 deducciones = 0;
 };
 
-SumasTecleadas sumas(const MontosTecleados& montos) {
+SumasTecleadas sumaTecleados(const MontosTecleados& montos) {
     SumasTecleadas s;
     for (size_t i = 0; i < montos.size(); ++i) {
         if (!montos[i])
@@ -40,7 +40,7 @@ MontosTecleados tecleados(const TDetValorAdu& detalle) {
     return montos;
 }
 
-double aDouble(qint64 diezmilesimas) {
+double deDiezmilesimas(qint64 diezmilesimas) {
     return DiezmilesimasADouble(diezmilesimas);
 }
 
@@ -53,12 +53,12 @@ double precioPorCantidad(double total, double cantidad) {
 } // namespace
 
 TTotalesValor TotalesValor(const MontosTecleados& montos) {
-    const SumasTecleadas s = sumas(montos);
+    const SumasTecleadas s = sumaTecleados(montos);
     TTotalesValor t;
-    t.RealPagado = aDouble(s.realPagado);
-    t.Ajustes = aDouble(s.ajustes);
-    t.Deducciones = aDouble(s.deducciones);
-    t.ValorAduana = aDouble(s.ajustes + s.realPagado - s.deducciones);
+    t.RealPagado = deDiezmilesimas(s.realPagado);
+    t.Ajustes = deDiezmilesimas(s.ajustes);
+    t.Deducciones = deDiezmilesimas(s.deducciones);
+    t.ValorAduana = deDiezmilesimas(s.ajustes + s.realPagado - s.deducciones);
     return t;
 }
 
@@ -98,15 +98,15 @@ void CalculaValorAduana(TFactura& factura) {
 }
 
 double TTotalesItemsValor::CantidadValor() const {
-    return aDouble(Cantidad);
+    return deDiezmilesimas(Cantidad);
 }
 
 double TTotalesItemsValor::TotalFOBValor() const {
-    return aDouble(TotalFOB);
+    return deDiezmilesimas(TotalFOB);
 }
 
 double TTotalesItemsValor::TotalFOBExValor() const {
-    return aDouble(TotalFOBEx);
+    return deDiezmilesimas(TotalFOBEx);
 }
 
 TTotalesItemsValor TotalesItems(const QList<TItemDecValor>& items) {
@@ -128,7 +128,7 @@ double SumaItems(const QList<TItemDecValor>& items, TSumaItems que) {
                                                         : item.Seguro;
         suma = SumaDiezmilesimas(suma, monto);
     }
-    return TruncaDoble2(2, aDouble(suma));
+    return TruncaDoble2(2, deDiezmilesimas(suma));
 }
 
 void ResumaImporteFactura(TFactura& factura) {
@@ -138,7 +138,7 @@ void ResumaImporteFactura(TFactura& factura) {
         suma = SumaDiezmilesimas(suma, extranjera ? item.TotalFOBUnitarioEx : item.totalFOBUnitario);
     if (!factura.DetValorAdu)
         factura.SetDetValorAdu(TDetValorAdu{});
-    factura.DetValorAdu->SetimporteFactura(TDouble{aDouble(suma)});
+    factura.DetValorAdu->SetimporteFactura(TDouble{deDiezmilesimas(suma)});
     // Box 46 and its parts would otherwise keep the old invoice amount in the stored detail.
     CalculaValorAduana(*factura.DetValorAdu);
 }
@@ -167,7 +167,7 @@ void ActualizaTipoCambio(QList<TItemDecValor>& items, double tipoCambio) {
         total = SumaDiezmilesimas(total, item.Flete);
         total = SumaDiezmilesimas(total, item.Seguro);
         total = SumaDiezmilesimas(total, item.OtrosGastos);
-        item.totalFOBUnitario = aDouble(total);
+        item.totalFOBUnitario = deDiezmilesimas(total);
         item.precioUnitario = precioPorCantidad(item.totalFOBUnitario, item.cantComercial);
     }
 }
@@ -188,7 +188,7 @@ bool CambiaDolaresAMoneda(QList<TItemDecValor>& items, double tipoCambio, bool c
         unitario = SumaDiezmilesimas(unitario, item.FleteEx);
         unitario = SumaDiezmilesimas(unitario, item.SeguroEx);
         unitario = SumaDiezmilesimas(unitario, item.OtrosGastosEx);
-        item.TotalFOBUnitarioEx = TruncaDoble2(4, aDouble(unitario) * item.cantComercial);
+        item.TotalFOBUnitarioEx = TruncaDoble2(4, deDiezmilesimas(unitario) * item.cantComercial);
     }
     return true;
 }
@@ -206,9 +206,9 @@ void AsignaMontoUnitario(TFactura& factura, bool seguro, double valor) {
     if (!factura.DetValorAdu)
         factura.SetDetValorAdu(TDetValorAdu{});
     if (seguro)
-        factura.DetValorAdu->SetimporteSeguro(TDouble{aDouble(suma)});
+        factura.DetValorAdu->SetimporteSeguro(TDouble{deDiezmilesimas(suma)});
     else
-        factura.DetValorAdu->SetimporteTransporte(TDouble{aDouble(suma)});
+        factura.DetValorAdu->SetimporteTransporte(TDouble{deDiezmilesimas(suma)});
     CalculaValorAduana(*factura.DetValorAdu);
 }
 
