@@ -1,10 +1,11 @@
 // The quick view's declarations selected one after another: 100 declarations of 1,000 items, each
 // with five documents carrying a 200 KB image (three of the header's, two of the first item's).
 // Per selection: the read, the regime's field rules, the tree step and the field lists of the header
-// and of the first item. The read that leaves the images in the database is timed beside the full
-// read, pass after pass, with the bytes the process read and the image bytes that reached the
-// record. A selection must stay well under a second. SIGTERM or SIGINT ends the bench between two
-// steps, its temporary databases removed.
+// and of the first item. The view's read (the items its tree lists, the images left in the database)
+// is timed beside the full read, pass after pass, with the bytes the process read and the image bytes
+// that reached the record, and against a bare fetch of the rows the view's read fetches. A selection
+// must stay well under a second. SIGTERM or SIGINT ends the bench between two steps, its temporary
+// databases removed.
 
 #include "bench_desatendido.h"
 #include "sample_documents.h"
@@ -13,6 +14,7 @@
 #include "dm_Globales.h"
 #include "dm_Globales_CargaCampos.h"
 #include "dm_Globales_VistaRapida.h"
+#include "dm_PluvexDat.h"
 #include "dm_Referencias.h"
 #include "qbx_imagenes_stream.h"
 #include "qbx_listacampos.h"
@@ -112,13 +114,14 @@ void atiendeSenales(qbxbench::Desatendido& d) {
 }
 
 // One selection: read, rules, tree, the header's fields and the first item's.
-Paso selecciona(const Lectura& lee, int AnioId, int NroId, TListaCampos& lista, const TEntornoCampos& e) {
+Paso selecciona(const Lectura& lee, qsizetype esperados, int AnioId, int NroId, TListaCampos& lista,
+                const TEntornoCampos& e) {
     Paso p;
     QElapsedTimer reloj;
     const qint64 antes = bytesLeidos();
     reloj.start();
     std::optional<TDatDec> d = lee(AnioId, NroId);
-    if (!d || d->Items.size() != kItems)
+    if (!d || d->Items.size() != esperados)
         throw std::runtime_error(QStringLiteral("declaration %1/%2 not read").arg(AnioId).arg(NroId).toStdString());
     const QString regimen = d->Caratula ? d->Caratula->regimen : QString();
     const TDefDatDec def = e.Referencias.GetDefDatDec(regimen, QString());
@@ -143,11 +146,11 @@ struct Pasada {
     double kbLeidos = 0, kbImagenes = 0;
 };
 
-Pasada pasada(const Lectura& lee, const QList<std::pair<int, int>>& claves, TListaCampos& lista,
+Pasada pasada(const Lectura& lee, qsizetype esperados, const QList<std::pair<int, int>>& claves, TListaCampos& lista,
               const TEntornoCampos& e, qbxbench::Desatendido& desatendido) {
     Pasada r;
     for (const auto& [anio, nro] : claves) {
-        const Paso p = selecciona(lee, anio, nro, lista, e);
+        const Paso p = selecciona(lee, esperados, anio, nro, lista, e);
         atiendeSenales(desatendido);
         r.msMedia += p.total() / 1e6;
         r.msMaxima = std::max(r.msMaxima, p.total() / 1e6);
@@ -161,6 +164,56 @@ Pasada pasada(const Lectura& lee, const QList<std::pair<int, int>>& claves, TLis
     for (double* v : {&r.msMedia, &r.msLectura, &r.msArbol, &r.msCampos, &r.kbLeidos, &r.kbImagenes})
         *v /= n;
     return r;
+}
+
+// The rows the view's read fetches, fetched bare: each value taken from the driver and nothing built
+// of them. The header row, the first items, the lines up to the last of them in the child tables
+// (the documents without their image bytes), the header's other tables. One transaction, as the
+// store reads.
+qint64 lecturaDesnuda(TdmPluvexDat& dat, int AnioId, int NroId, int maxItems) {
+    static const QString columnasDocumento = [&dat] {
+        auto q = dat.CreateQuery(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE "
+                                                "RDB$RELATION_NAME = 'DATDECD' AND RDB$FIELD_NAME <> 'IMAGEN'"));
+        q->Open();
+        QStringList c;
+        for (; !q->Eof(); q->Next())
+            c << q->Fields(0).AsString();
+        return c.join(QStringLiteral(", ")) + QStringLiteral(", OCTET_LENGTH(IMAGEN)");
+    }();
+    QElapsedTimer reloj;
+    reloj.start();
+    const bool propia = dat.BeginTransaction();
+    qint64 valores = 0;
+    const QString clave =
+        QStringLiteral(" WHERE ANIOID = %1 AND NROID = %2 AND IDSOLICITUD = '0'").arg(AnioId).arg(NroId);
+    const auto recorre = [&](const QString& sql) {
+        auto q = dat.CreateQuery(sql);
+        q->Open();
+        int ultimo = 0;
+        for (; !q->Eof(); q->Next()) {
+            for (int i = 0; i < q->FieldCount(); ++i) {
+                const TQBXField campo = q->Fields(i);
+                valores += campo.Value().isValid() ? 1 : 0;
+                if (campo.FieldName() == QLatin1String("NROITEM"))
+                    ultimo = campo.AsInteger();
+            }
+        }
+        return ultimo;
+    };
+    recorre(QStringLiteral("SELECT * FROM DATDEC") + clave);
+    const int tope = recorre(QStringLiteral("SELECT FIRST %1 * FROM DATDECL").arg(maxItems) + clave +
+                             QStringLiteral(" ORDER BY NROITEM"));
+    const QString lineas = clave + QStringLiteral(" AND NROLINEA <= %1").arg(tope);
+    recorre(QStringLiteral("SELECT %1 FROM DATDECD").arg(columnasDocumento) + lineas);
+    for (const char* tabla : {"DATDECI", "DATDECV", "DATDECLIQ", "DATDECT"})
+        recorre(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tabla)) + lineas);
+    for (const char* tabla : {"DATDECB", "DATDECMT", "DATDECP"})
+        recorre(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tabla)) + clave);
+    if (propia)
+        dat.EndTransaction();
+    if (valores == 0)
+        throw std::runtime_error("the bare read found nothing");
+    return reloj.nsecsElapsed();
 }
 
 void imprime(const char* nombre, const Pasada& p) {
@@ -195,7 +248,8 @@ int mide(qbxbench::Desatendido& desatendido) {
     TListaCampos lista;
     const TEntornoCampos e{qbxsample::globalesDeMuestra(), qbxsample::catalogoDeMuestra(), f.dec.get(), f.dat.get()};
     const Lectura ligera = [&](int anio, int nro) {
-        return f.dec->LeeDeclaracionVista(anio, nro, QStringLiteral("0"));
+        // As the main window reads it: the items the tree lists and one more for its "..." node.
+        return f.dec->LeeDeclaracionVista(anio, nro, QStringLiteral("0"), kMaxItemsArbol + 1);
     };
     const Lectura completa = [&](int anio, int nro) {
         return f.dec->LeeDeclaracion(anio, nro, true, QStringLiteral("0"), false);
@@ -204,13 +258,23 @@ int mide(qbxbench::Desatendido& desatendido) {
     // Two rounds, each light then full over every declaration: the first round warms the engine and
     // the system's caches, the second is the one to compare.
     Pasada l, c;
+    double msDesnuda = 0;
     for (int ronda = 1; ronda <= 2; ++ronda) {
-        l = pasada(ligera, claves, lista, e, desatendido);
-        c = pasada(completa, claves, lista, e, desatendido);
+        l = pasada(ligera, kMaxItemsArbol + 1, claves, lista, e, desatendido);
+        c = pasada(completa, kItems, claves, lista, e, desatendido);
+        msDesnuda = 0;
+        for (const auto& [anio, nro] : claves) {
+            msDesnuda += lecturaDesnuda(*f.dat, anio, nro, kMaxItemsArbol + 1) / 1e6;
+            atiendeSenales(desatendido);
+        }
+        msDesnuda /= double(claves.size());
         std::printf("round %d, per selection over %lld declarations:\n", ronda, static_cast<long long>(claves.size()));
         imprime("light", l);
         imprime("full", c);
+        std::printf("  bare   %7.1f ms/read of the light read's rows\n", msDesnuda);
     }
+    std::printf("light read / bare read of the same rows: %.2f; whole light selection / bare read: %.2f\n",
+                l.msLectura / msDesnuda, l.msMedia / msDesnuda);
     std::printf("light/full: time %.2f, bytes read %.3f; image bytes left in the database per selection: %.0f KB\n",
                 l.msMedia / c.msMedia, c.kbLeidos > 0 ? l.kbLeidos / c.kbLeidos : 0.0, c.kbImagenes - l.kbImagenes);
     std::printf("slowest light selection %.1f ms: %s\n", l.msMaxima,

@@ -1684,9 +1684,10 @@ void TfrmMain::CargaVistaRapidaDec(TItemListaDec* ItemDec, bool Force) {
     FDefDatDec.reset();
     FItemDec = {ItemDec->AnioId, ItemDec->NroId};
     FEdicionCampos = false;
-    // The view shows an image's size only: the bytes stay in the database. This copy is never
-    // stored back.
-    FDatDec = FModulos.Dec->LeeDeclaracionVista(FItemDec.AnioId, FItemDec.NroId, QStringLiteral("0"));
+    // The view shows an image's size only: the bytes stay in the database; and only the items its
+    // tree lists, with one more that tells it to show its "..." node. This copy is never stored back.
+    FDatDec = FModulos.Dec->LeeDeclaracionVista(FItemDec.AnioId, FItemDec.NroId, QStringLiteral("0"),
+                                                qbx::vistarapida::kMaxItemsArbol + 1);
     if (!FDatDec)
         return;
     try {

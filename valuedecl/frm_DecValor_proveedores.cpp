@@ -11,6 +11,7 @@
 #include "dm_ReportesDec.h"
 #include "frm_CampoValor.h"
 #include "frm_Declaracion.h"
+#include "frm_EzInput.h"
 #include "frm_Proveedor.h"
 #include "qbx_datetime.h"
 #include "qbx_dialogos.h"
@@ -22,7 +23,7 @@
 #include "qbx_trim.h"
 
 #include <QtCore/QSignalBlocker>
-#include <QtWidgets/QInputDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
@@ -410,17 +411,14 @@ void TfrmDecValor::btnDatosAdicionalesClick() {
 }
 
 void TfrmDecValor::btnBuscarItemClick() {
-    bool aceptado = false;
-    QInputDialog dialogo(this);
-    dialogo.setWindowTitle(QStringLiteral("Digite el nombre a buscar"));
-    dialogo.setLabelText(QStringLiteral("Nombre del proveedor"));
-    dialogo.setTextValue(FLastBusca);
-    if (auto* linea = dialogo.findChild<QLineEdit*>())
-        linea->setMaxLength(70);
-    aceptado = dialogo.exec() == QDialog::Accepted;
-    if (!aceptado)
+    TfrmEzInputStr entrada(this);
+    entrada.setWindowTitle(QStringLiteral("Digite el nombre a buscar"));
+    entrada.lblValueName->setText(QStringLiteral("Nombre del proveedor"));
+    entrada.edStr->setMaxLength(70);
+    entrada.edStr->setText(FLastBusca);
+    if (entrada.exec() != QDialog::Accepted)
         return;
-    FLastBusca = dialogo.textValue();
+    FLastBusca = entrada.Valor();
     BuscaProveedor(FLastBusca);
 }
 

@@ -133,9 +133,8 @@ QString descConOtro(const QString& codigo, const QString& descripcion, const QSt
 
 } // namespace
 
-TfrmFactura::TfrmFactura(QWidget* AOwner, const TModulos& AModulos, const TDecVal* ADecVal,
-                         const TProveedor* AProvedor, const TFactura* AFactura, int ATipo, const QString& ANomProv,
-                         int AIdxFactura)
+TfrmFactura::TfrmFactura(QWidget* AOwner, const TModulos& AModulos, const TDecVal* ADecVal, const TProveedor* AProvedor,
+                         const TFactura* AFactura, int ATipo, const QString& ANomProv, int AIdxFactura)
     : QDialog(AOwner), M(AModulos), FDecVal(ADecVal), FProvedor(AProvedor), FTipo(ATipo), FIdxFactura(AIdxFactura),
       FNomProv(ANomProv) {
     FCargando = true;
@@ -485,7 +484,7 @@ void TfrmFactura::conectaCambios() {
 }
 
 QList<QLineEdit*> TfrmFactura::pagGeneralTextos() const {
-    return {edNombreIntermed, edDireccionIntermed, edCiudadIntermed, edTelefono,     edFAX,
+    return {edNombreIntermed, edDireccionIntermed, edCiudadIntermed, edTelefono,      edFAX,
             edEmail,          edTipoIntermed,      edLugarEntrega,   edIncoTermExtra, edNroFactura,
             edNroContrato,    edFormaEnvio,        edFormaPago,      edRestricciones, edContraPrestacion,
             edVinculacion,    edPagoDescuentos,    edExisteCanon};
@@ -540,16 +539,16 @@ void TfrmFactura::bloqueaGeneral() {
 }
 
 QList<QComboBox*> TfrmFactura::cajasNS() const {
-    return {cbRestricciones, cbContraPrestacion, cbVentaCond,  cbVinculacion,
-            cbVinculacionInf, cbPagoDescuentos,  cbExisteCanon};
+    return {cbRestricciones,  cbContraPrestacion, cbVentaCond,  cbVinculacion,
+            cbVinculacionInf, cbPagoDescuentos,   cbExisteCanon};
 }
 
 void TfrmFactura::aplicaConsulta() {
     for (TComboCodigos* c : {cbPaisIntermed, cbTipoIntermed, cbPaisTrans, cbCondEntrega, cbFormaEnvio, cbFormaPago,
                              cbPaisEmbarque, cbPaisExportacion, cbDivisaFactura})
         c->hide();
-    for (QLineEdit* e : {edPaisIntermed, edPaisTrans, edCondEntrega, edPaisEmbarque, edPaisExportacion,
-                         edDivisaFactura, edFechaFactura, edFechaContrato, edFechaExportacion})
+    for (QLineEdit* e : {edPaisIntermed, edPaisTrans, edCondEntrega, edPaisEmbarque, edPaisExportacion, edDivisaFactura,
+                         edFechaFactura, edFechaContrato, edFechaExportacion})
         e->show();
     for (QLineEdit* e : {edTipoIntermed, edFormaEnvio, edFormaPago})
         e->setMinimumWidth(275);
@@ -602,8 +601,8 @@ void TfrmFactura::cargaFactura(const TFactura& AFactura) {
         edEmail->setText(info.emailIntermediario);
         edNroContrato->setText(info.numeroContrato);
         const std::pair<QComboBox*, QString> ns[] = {
-            {cbRestricciones, info.restricciones}, {cbContraPrestacion, info.contraprestacion},
-            {cbVentaCond, info.ventaCondicionada}, {cbVinculacion, info.vinculacionCompVend},
+            {cbRestricciones, info.restricciones},         {cbContraPrestacion, info.contraprestacion},
+            {cbVentaCond, info.ventaCondicionada},         {cbVinculacion, info.vinculacionCompVend},
             {cbVinculacionInf, info.vincInfluenciaPrecio}, {cbPagoDescuentos, info.pagoDescuentos},
             {cbExisteCanon, info.existenCanones}};
         for (const auto& [box, valor] : ns)
@@ -635,14 +634,12 @@ void TfrmFactura::cargaFactura(const TFactura& AFactura) {
 
 void TfrmFactura::cargaConsulta(const TFactura& AFactura) {
     const TInfoFact info = AFactura.InfoFact.value_or(TInfoFact{});
-    setWindowTitle(QStringLiteral("Consulta Factura - ") + info.nroFactura + QStringLiteral(" [") + FNomProv +
-                   u']');
+    setWindowTitle(QStringLiteral("Consulta Factura - ") + info.nroFactura + QStringLiteral(" [") + FNomProv + u']');
     edPaisIntermed->setText(conNombre(info.paisIntermediario, M.Ref.BuscaDescPais(info.paisIntermediario)));
-    edTipoIntermed->setText(descConOtro(info.tipoIntermediario,
-                                        TdmReferencias::BuscaDescTipoIntermed(info.tipoIntermediario),
-                                        info.otroIntermediario));
-    edFormaEnvio->setText(descConOtro(info.formaEnvio, TdmReferencias::BuscaDescFormaEnvio(info.formaEnvio),
-                                      info.otraFormaEnvio));
+    edTipoIntermed->setText(descConOtro(
+        info.tipoIntermediario, TdmReferencias::BuscaDescTipoIntermed(info.tipoIntermediario), info.otroIntermediario));
+    edFormaEnvio->setText(
+        descConOtro(info.formaEnvio, TdmReferencias::BuscaDescFormaEnvio(info.formaEnvio), info.otraFormaEnvio));
     edFormaPago->setText(descConOtro(info.formaPago, M.Ref.BuscaDescFormaPago(info.formaPago), info.otraFormaPago) +
                          QStringLiteral(" - ") + info.pagoEfectuado);
     edPaisExportacion->setText(conNombre(info.paisExportacion, M.Ref.BuscaDescPais(info.paisExportacion)));
@@ -663,8 +660,7 @@ void TfrmFactura::cargaConsulta(const TFactura& AFactura) {
 
 void TfrmFactura::cargaModifica(const TFactura& AFactura) {
     const TInfoFact info = AFactura.InfoFact.value_or(TInfoFact{});
-    setWindowTitle(QStringLiteral("Modifica Factura - ") + info.nroFactura + QStringLiteral(" [") + FNomProv +
-                   u']');
+    setWindowTitle(QStringLiteral("Modifica Factura - ") + info.nroFactura + QStringLiteral(" [") + FNomProv + u']');
     if (FIdxFactura == 0) {
         const std::pair<TComboCodigos*, QString> codigos[] = {
             {cbPaisIntermed, info.paisIntermediario}, {cbTipoIntermed, info.tipoIntermediario},
@@ -800,7 +796,7 @@ TFactura TfrmFactura::construye(bool AConItems) const {
     i.SetformaEnvio(codigo(cbFormaEnvio));
     i.SetotraFormaEnvio(texto(edFormaEnvio));
     i.SetpagoEfectuado(cbPagoEfectuado->currentText() == QLatin1String("S") ? QStringLiteral("S")
-                                                                             : QStringLiteral("N"));
+                                                                            : QStringLiteral("N"));
     i.SetformaPago(codigo(cbFormaPago));
     i.SetotraFormaPago(texto(edFormaPago));
     i.SetpaisExportacion(codigo(cbPaisExportacion));

@@ -91,9 +91,9 @@ void TfrmFactura::creaItems(QWidget* pagina) {
     lblValorTotalEx = new QLabel(pagina);
     lblValorTotalEx->setObjectName(QStringLiteral("lblValorTotalEx"));
     lblValorTotalEx->hide();
-    for (QWidget* w : {static_cast<QWidget*>(cCantidad), static_cast<QWidget*>(lblCantidadTotal),
-                       static_cast<QWidget*>(cValor), static_cast<QWidget*>(lblValorTotal),
-                       static_cast<QWidget*>(lblValorTotalEx)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(cCantidad), static_cast<QWidget*>(lblCantidadTotal), static_cast<QWidget*>(cValor),
+          static_cast<QWidget*>(lblValorTotal), static_cast<QWidget*>(lblValorTotalEx)})
         pie->addWidget(w);
     pie->addStretch();
     v->addLayout(pie);
@@ -164,7 +164,8 @@ void TfrmFactura::muestraFila(int AFila) {
     const TItemDecValor& i = FItems.at(AFila);
     row->setText(colNro, QString::number(i.NroItem));
     row->setText(colPosicion, i.posArancelaria);
-    row->setText(colCaracteristicas, i.caracteristicasMercancias.section(QRegularExpression(QStringLiteral("\r\n|\n|\r")), 0, 0));
+    row->setText(colCaracteristicas,
+                 i.caracteristicasMercancias.section(QRegularExpression(QStringLiteral("\r\n|\n|\r")), 0, 0));
     row->setText(colPais, i.paisOriMercancias);
     row->setText(colCantidad, numeroItem(i.cantComercial));
     row->setText(colPrecio, numeroItem(i.precioUnitario));

@@ -93,8 +93,7 @@ void TfrmFactura::creaValores(QWidget* pagina) {
         auto* b = new QToolButton(pagina);
         b->setObjectName(QLatin1String(nombre));
         b->setToolTip(hint);
-        b->setText(QString::fromLatin1(nombre).startsWith(u"btnProratea") ? QStringLiteral("%")
-                                                                            : QStringLiteral("Σ"));
+        b->setText(QString::fromLatin1(nombre).startsWith(u"btnProratea") ? QStringLiteral("%") : QStringLiteral("Σ"));
         return b;
     };
     btnCalculaTotalFactura = boton("btnCalculaTotalFactura", QStringLiteral("Sumar valor total de los items."));
@@ -212,8 +211,8 @@ void TfrmFactura::SumaTotalSeguro() {
 // ---- prorating ----
 
 void TfrmFactura::ProrrateaFlete() {
-    prorratea(QStringLiteral("Confirmar moneda de valor a prorratear"), QStringLiteral("valor flete"),
-              kCampoTransporte, 'F');
+    prorratea(QStringLiteral("Confirmar moneda de valor a prorratear"), QStringLiteral("valor flete"), kCampoTransporte,
+              'F');
 }
 
 void TfrmFactura::ProrrateaSeguro() {
@@ -240,8 +239,8 @@ void TfrmFactura::prorratea(const QString& ACaptionMoneda, const QString& ANombr
                            u' ' + formatoTotal(monto) + u'?',
                        QStringLiteral("Confirmar Prorateo"), this))
         return;
-    qbx::decvalor::Prorratea(FItems, static_cast<qbx::decvalor::TTipoProrrateo>(ATipo), enDolares, monto,
-                             FTipoMoneda, M.G.TipoCambio);
+    qbx::decvalor::Prorratea(FItems, static_cast<qbx::decvalor::TTipoProrrateo>(ATipo), enDolares, monto, FTipoMoneda,
+                             M.G.TipoCambio);
     MarcaModificado();
     if (ATipo == 'F')
         SumaTotalFlete();

@@ -59,7 +59,10 @@ public:
     // The version as the full read gives it, but each document's image as its stored size
     // (TDocumento::TamanoImagen) without the bytes, and so without its count of images. For a view
     // that shows the declaration: saved back, the record would drop its documents' images.
-    std::optional<TDatDec> LeeDeclaracionVista(int AnioId, int NroId, const QString& IdSolicitud);
+    // MaxItems >= 0: only the first MaxItems items in item order (a few more when item numbers
+    // repeat), each with all its children; the header's own rows are all read. A view showing a
+    // long declaration's first items need not read the thousands it does not show.
+    std::optional<TDatDec> LeeDeclaracionVista(int AnioId, int NroId, const QString& IdSolicitud, int MaxItems = -1);
     // One stored document with its image (the document viewer); none unless AnioId and NroId are set.
     std::optional<TDocumento> LeeDocumento(const TDocumento& ADoc);
 
@@ -273,13 +276,19 @@ private:
                         const QString& paramTexto, const QString& otroNumero, const QString& paramOtro);
 
     // Reading: one query per child table for the whole version, grouped by line.
-    // conImagenes false: the documents' image sizes instead of their bytes.
+    // conImagenes false: the documents' image sizes instead of their bytes. maxItems >= 0: only the
+    // lines up to the number of the maxItems-th item (see LeeDeclaracionVista).
     std::optional<TDatDec> leeVersion(TQBXQuery& cabecera, int AnioId, int NroId, const QString& IdSolicitud, bool Full,
-                                      bool SoloHeader, bool conMensajes, bool conPoliza, bool conImagenes = true);
+                                      bool SoloHeader, bool conMensajes, bool conPoliza, bool conImagenes = true,
+                                      int maxItems = -1);
+    // topeLinea >= 0: no line above it is read.
     HijosVersion leeHijos(int AnioId, int NroId, const QString& IdSolicitud, bool conLiquidacion,
-                          bool conImagenes = true);
+                          bool conImagenes = true, int topeLinea = -1);
     QList<TItemDec> leeItems(int AnioId, int NroId, const QString& IdSolicitud, HijosVersion& hijos,
-                             bool ConLiquidacion);
+                             bool ConLiquidacion, int topeLinea = -1);
+    // The number of the version's maxItems-th item in item order; the last one's when it has fewer,
+    // 0 when it has none.
+    int topeItems(int AnioId, int NroId, const QString& IdSolicitud, int maxItems);
     QString idLiquidacion(int AnioId, int NroId, const QString& IdSolicitud);
     int siguienteNroIdDec();
 

@@ -119,9 +119,11 @@ std::optional<TDouble> precioUnitario(const TItemDec& item, double almacenado) {
 // ---- child rows of a whole version ----
 
 TdmPluvexDec::HijosVersion TdmPluvexDec::leeHijos(int AnioId, int NroId, const QString& IdSolicitud,
-                                                  bool conLiquidacion, bool conImagenes) {
+                                                  bool conLiquidacion, bool conImagenes, int topeLinea) {
     HijosVersion h;
-    const QString donde = QStringLiteral(" WHERE ANIOID = :ANIOID AND NROID = :NROID AND IDSOLICITUD = :IDSOLICITUD ");
+    // The bound is a number of ours, never the caller's text.
+    const QString donde = QStringLiteral(" WHERE ANIOID = :ANIOID AND NROID = :NROID AND IDSOLICITUD = :IDSOLICITUD ") +
+                          (topeLinea >= 0 ? QStringLiteral("AND NROLINEA <= %1 ").arg(topeLinea) : QString());
     const auto consulta = [&](const char* tabla, const char* orden) {
         return abreVersion(dat(),
                            QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tabla)) + donde +
@@ -165,10 +167,12 @@ TdmPluvexDec::HijosVersion TdmPluvexDec::leeHijos(int AnioId, int NroId, const Q
 }
 
 QList<TItemDec> TdmPluvexDec::leeItems(int AnioId, int NroId, const QString& IdSolicitud, HijosVersion& hijos,
-                                       bool ConLiquidacion) {
+                                       bool ConLiquidacion, int topeLinea) {
     QList<TItemDec> items;
     auto q = dat().CreateQuery(QStringLiteral("SELECT * FROM DATDECL WHERE ANIOID = :ANIOID AND NROID = :NROID AND "
-                                              "IDSOLICITUD = :IDSOLICITUD ORDER BY NROITEM"));
+                                              "IDSOLICITUD = :IDSOLICITUD ") +
+                               (topeLinea >= 0 ? QStringLiteral("AND NROITEM <= %1 ").arg(topeLinea) : QString()) +
+                               QStringLiteral("ORDER BY NROITEM"));
     clave(*q, AnioId, NroId, IdSolicitud);
     q->Open();
     mapa::recorre(*q, tablas::kItems, [&](TItemDec&& it, const Fila& f) {
@@ -191,6 +195,18 @@ QList<TItemDec> TdmPluvexDec::leeItems(int AnioId, int NroId, const QString& IdS
         items.append(std::move(it));
     });
     return items;
+}
+
+int TdmPluvexDec::topeItems(int AnioId, int NroId, const QString& IdSolicitud, int maxItems) {
+    if (maxItems <= 0)
+        return 0;
+    auto q = dat().CreateQuery(
+        QStringLiteral("SELECT MAX(NROITEM) FROM (SELECT FIRST %1 NROITEM FROM DATDECL WHERE ANIOID = :ANIOID AND "
+                       "NROID = :NROID AND IDSOLICITUD = :IDSOLICITUD ORDER BY NROITEM)")
+            .arg(maxItems));
+    clave(*q, AnioId, NroId, IdSolicitud);
+    q->Open();
+    return q->Eof() || q->Fields(0).IsNull() ? 0 : q->Fields(0).AsInteger();
 }
 
 QList<TItemDec> TdmPluvexDec::LeeItems(int AnioId, int NroId, const QString& IdSolicitud, bool ConLiquidacion) {
@@ -363,7 +379,8 @@ std::optional<TDatDec> TdmPluvexDec::LeeDeclaracion(const QString& ANroregistro)
     return dec;
 }
 
-std::optional<TDatDec> TdmPluvexDec::LeeDeclaracionVista(int AnioId, int NroId, const QString& IdSolicitud) {
+std::optional<TDatDec> TdmPluvexDec::LeeDeclaracionVista(int AnioId, int NroId, const QString& IdSolicitud,
+                                                         int MaxItems) {
     QBX_TRACE(kClase, "LeeDeclaracionVista");
     Lectura lectura(dat(), Inicio::Propia);
     std::optional<TDatDec> dec;
@@ -373,7 +390,7 @@ std::optional<TDatDec> TdmPluvexDec::LeeDeclaracionVista(int AnioId, int NroId, 
         clave(*q, AnioId, NroId, IdSolicitud);
         q->Open();
         if (!q->Eof())
-            dec = leeVersion(*q, AnioId, NroId, IdSolicitud, true, false, true, true, false);
+            dec = leeVersion(*q, AnioId, NroId, IdSolicitud, true, false, true, true, false, MaxItems);
     } catch (const std::exception& e) {
         dec.reset();
         qbx::MuestraError(mensaje(e));
@@ -383,7 +400,7 @@ std::optional<TDatDec> TdmPluvexDec::LeeDeclaracionVista(int AnioId, int NroId, 
 
 std::optional<TDatDec> TdmPluvexDec::leeVersion(TQBXQuery& c, int AnioId, int NroId, const QString& IdSolicitud,
                                                 bool Full, bool SoloHeader, bool conMensajes, bool conPoliza,
-                                                bool conImagenes) {
+                                                bool conImagenes, int maxItems) {
     TDatDec d;
     d.AnioId = AnioId;
     d.NroId = NroId;
@@ -481,8 +498,9 @@ std::optional<TDatDec> TdmPluvexDec::leeVersion(TQBXQuery& c, int AnioId, int Nr
         d.IdLiquidacion = idLiquidacion(AnioId, NroId, IdSolicitud);
         return d;
     }
-    HijosVersion hijos = leeHijos(AnioId, NroId, IdSolicitud, Full, conImagenes);
-    d.SetItems(leeItems(AnioId, NroId, IdSolicitud, hijos, Full));
+    const int tope = maxItems >= 0 ? topeItems(AnioId, NroId, IdSolicitud, maxItems) : -1;
+    HijosVersion hijos = leeHijos(AnioId, NroId, IdSolicitud, Full, conImagenes, tope);
+    d.SetItems(leeItems(AnioId, NroId, IdSolicitud, hijos, Full, tope));
     const QList<TLineaBultoDec> lineas = LeeBultos(AnioId, NroId, IdSolicitud);
     if (!manifiesto.trimmed().isEmpty() || !titulo.trimmed().isEmpty() || !lineas.isEmpty()) {
         TBultoDec b;

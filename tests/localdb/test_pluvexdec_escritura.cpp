@@ -80,6 +80,44 @@ private slots:
         QCOMPARE(f.dec->GuardaDeclaracion(otra, QStringLiteral("0"), 0, 0)->NroId, 2);
     }
 
+    // A view that lists a long declaration's first items reads only those: each whole, with its
+    // documents, data, advantages and liquidation, and every row of the header; none of the rest.
+    void lecturaVistaPrimerosItems_data() {
+        QTest::addColumn<QList<int>>("numeros");
+        QTest::addColumn<int>("maximo");
+        QTest::addColumn<int>("leidos");
+        QTest::newRow("más ítems que el máximo") << QList<int>{1, 2, 3, 4, 5} << 3 << 3;
+        QTest::newRow("tantos como el máximo") << QList<int>{1, 2, 3} << 3 << 3;
+        QTest::newRow("menos que el máximo") << QList<int>{1, 2} << 51 << 2;
+        QTest::newRow("números con huecos") << QList<int>{10, 20, 30, 40} << 2 << 2;
+        QTest::newRow("ninguno pedido") << QList<int>{1, 2} << 0 << 0;
+        QTest::newRow("sin ítems") << QList<int>{} << 3 << 0;
+    }
+    void lecturaVistaPrimerosItems() {
+        QFETCH(QList<int>, numeros);
+        QFETCH(int, maximo);
+        QFETCH(int, leidos);
+        PluvexDecFixture f;
+        qbx::MessageScript script;
+        TDatDec dec = datDecCompleta(int(numeros.size()));
+        for (qsizetype i = 0; i < numeros.size(); ++i)
+            dec.Items[i].nroItem = numeros[i];
+        const auto fila = f.dec->GuardaDeclaracion(dec, QStringLiteral("0"), 0, 0);
+        QVERIFY(fila);
+
+        const auto toda = f.dec->LeeDeclaracionVista(fila->AnioId, fila->NroId, QStringLiteral("0"));
+        const auto vista = f.dec->LeeDeclaracionVista(fila->AnioId, fila->NroId, QStringLiteral("0"), maximo);
+        QVERIFY(toda && vista);
+        QCOMPARE(toda->Items.size(), numeros.size());
+        QVERIFY(!toda->Documentos.isEmpty() && !toda->InfoComp.isEmpty() && toda->Liquidacion);
+        TDatDec esperada = *toda;
+        esperada.SetItems(toda->Items.mid(0, leidos));
+        QCOMPARE(diferencia(vista->ToJSON(), esperada.ToJSON()), QString());
+        QVERIFY(*vista == esperada);
+        QVERIFY(!f.dat->InTransaction());
+        QCOMPARE(errores(script), 0);
+    }
+
     // The view's read gives what the full read gives, but each document's image as its stored size:
     // the bytes stay in the database, header and items alike.
     void lecturaVistaSinImagenes() {

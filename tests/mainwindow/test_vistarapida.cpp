@@ -83,6 +83,8 @@ private slots:
 
     void seleccionMuestraLaDeclaracion();
     void soloForzadaLeeOtraVez();
+    void declaracionLarga_data();
+    void declaracionLarga();
     void panelColapsadoSePonealDia();
     void panelAbiertoSinSeleccion();
     void filaDeseleccionadaYVueltaASeleccionar();
@@ -99,7 +101,7 @@ private slots:
 
 private:
     // Stores a declaration with that item description and lists it; its row.
-    TItemListaDec* agregaDeclaracion(const QString& descripcion);
+    TItemListaDec* agregaDeclaracion(const QString& descripcion, int items = 2);
     void selecciona(QTreeView* vista, int fila);
     void paginaDuca();
     void colocaTransito(int estatus);
@@ -155,8 +157,8 @@ void TestVentanaVistaRapida::cleanup() {
     m_v.reset();
 }
 
-TItemListaDec* TestVentanaVistaRapida::agregaDeclaracion(const QString& descripcion) {
-    TDatDec d = qbxtest::datDecCompleta(2, 1, 1, 1);
+TItemListaDec* TestVentanaVistaRapida::agregaDeclaracion(const QString& descripcion, int items) {
+    TDatDec d = qbxtest::datDecCompleta(items, 1, 1, 1);
     d.Caratula->regimen = QStringLiteral("IM4");
     d.Items[0].descripcion = descripcion;
     const std::optional<TItemListaDec> fila = m_dec->dec->GuardaDeclaracion(d, kCero, 0, 0);
@@ -244,6 +246,45 @@ void TestVentanaVistaRapida::soloForzadaLeeOtraVez() {
     QCOMPARE(&*m_v->DatDecMostrada(), antes);
     m_v->CargaVistaRapidaDec(fila, true);
     QVERIFY(item1().endsWith(QStringLiteral(" - DESPUES")));
+}
+
+// The tree lists a declaration's first 50 items and a "..." node when it has more; the view reads
+// no more items than that tells it.
+void TestVentanaVistaRapida::declaracionLarga_data() {
+    QTest::addColumn<int>("items");
+    QTest::addColumn<int>("nodos");
+    QTest::addColumn<bool>("mas");
+    QTest::newRow("50 ítems: todos") << 50 << 50 << false;
+    QTest::newRow("51 ítems: 50 y los puntos") << 51 << 50 << true;
+    QTest::newRow("300 ítems: 50 y los puntos") << 300 << 50 << true;
+}
+
+void TestVentanaVistaRapida::declaracionLarga() {
+    QFETCH(int, items);
+    QFETCH(int, nodos);
+    QFETCH(bool, mas);
+    paginaDuca();
+    QVERIFY(agregaDeclaracion(QStringLiteral("LARGA"), items));
+    selecciona(qbxtest::control<QTreeView>(*m_v, QStringLiteral("lvDeclaraciones")), 0);
+    const TNodoVistaRapida* nodoItems = nullptr;
+    for (const auto& h : m_v->ArbolVistaRapida()->Raices().front()->Hijos)
+        if (h->Texto == QLatin1String("ITEMS"))
+            nodoItems = h.get();
+    QVERIFY(nodoItems);
+    int conItem = 0;
+    int puntos = 0;
+    for (const auto& h : nodoItems->Hijos) {
+        conItem += std::holds_alternative<TItemDec*>(h->Dato) ? 1 : 0;
+        puntos += h->Tipo == qbx::vistarapida::kNodoMas ? 1 : 0;
+    }
+    QCOMPARE(conItem, nodos);
+    QCOMPARE(puntos, mas ? 1 : 0);
+    QVERIFY(m_v->DatDecMostrada()->Items.size() <= qbx::vistarapida::kMaxItemsArbol + 1);
+    // The last item listed is whole.
+    const TItemDec& ultimo = m_v->DatDecMostrada()->Items[nodos - 1];
+    QCOMPARE(ultimo.nroItem, nodos);
+    QCOMPARE(ultimo.Documentos.size(), 1);
+    QVERIFY(m_cajas->shown().isEmpty());
 }
 
 void TestVentanaVistaRapida::panelColapsadoSePonealDia() {

@@ -11,6 +11,7 @@
 #include "dm_PluvexDat.h"
 #include "frm_DecValor.h"
 #include "frm_Declaracion.h"
+#include "frm_EzInput.h"
 #include "frm_Proveedor.h"
 #include "pluvexdec_fixture.h"
 #include "qbx_combocodigos.h"
@@ -154,6 +155,7 @@ private slots:
     void comandosDeFila();
     void eliminaYDuplica();
     void vistaRapida();
+    void buscaEnLaLista();
     void dobleClicAbreProveedor_data();
     void dobleClicAbreProveedor();
     void declaracionAsociada();
@@ -655,6 +657,38 @@ void TestDecValor::vistaRapida() {
     QVERIFY(!f.btnDupItem->isEnabled() && !f.btnImprimirDVA->isEnabled());
     m_cajas->clear();
     f.SetSaved(true);
+    f.done(QDialog::Rejected);
+}
+
+void TestDecValor::buscaEnLaLista() {
+    TfrmDecValor f(nullptr, modulos(),
+                   decVal({proveedor(QStringLiteral("ACME UNO")), proveedor(QStringLiteral("BETA")),
+                           proveedor(QStringLiteral("OTRA ACME"))}),
+                   2);
+    f.show();
+    auto busca = [&](const QString& texto) {
+        return qbxtest::alAbrirse<TfrmEzInputStr>([texto](TfrmEzInputStr* e) {
+            e->edStr->setText(texto);
+            e->done(QDialog::Accepted);
+        });
+    };
+    auto reloj = busca(QStringLiteral("ACME"));
+    f.btnBuscarItemClick();
+    QCOMPARE(f.FilaSeleccionada(), 2);
+    // The last text is offered again, and the search goes round.
+    QString ofrecido;
+    reloj = qbxtest::alAbrirse<TfrmEzInputStr>([&](TfrmEzInputStr* e) {
+        ofrecido = e->edStr->text();
+        e->done(QDialog::Accepted);
+    });
+    f.btnBuscarItemClick();
+    QCOMPARE(ofrecido, QStringLiteral("ACME"));
+    QCOMPARE(f.FilaSeleccionada(), 0);
+    reloj = busca(QStringLiteral("ZETA"));
+    f.btnBuscarItemClick();
+    QCOMPARE(f.FilaSeleccionada(), 0);
+    QCOMPARE(qbxtest::cajasDe(*m_cajas), QStringList{"ERROR|No se encontró ningún proveedor con ese nombre."});
+    m_cajas->clear();
     f.done(QDialog::Rejected);
 }
 
