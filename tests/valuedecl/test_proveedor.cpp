@@ -571,12 +571,11 @@ void TestProveedor::monedaDeLaPrimeraFactura() {
         g.TipoMoneda = QStringLiteral("XXX");
         g.TipoCambio = 9;
         selecciona(f.lvFacturas, {fila});
-        m_cajas->answer(QMessageBox::Yes); // should the invoice editor ask whether to keep its changes
         auto reloj = qbxtest::alAbrirse<QDialog>([](QDialog* d) {
             auto* e = qobject_cast<TfrmFactura*>(d);
             QVERIFY(e);
             e->MarcaModificado();
-            e->accept();
+            e->btnAceptarClick();
         });
         emit f.lvFacturas->itemDoubleClicked(f.lvFacturas->topLevelItem(fila), 0);
         QVERIFY(f.Modified());
