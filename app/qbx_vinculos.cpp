@@ -212,8 +212,13 @@ qbx::declaraciones::TEditoresDeclaracion& editoresDeclaracion() {
         [] { return ServicioArancel(); });
     return editores;
 }
+// The value-declaration editor reads the same modules.
 qbx::decvalor::TEditoresDecValor& editoresDecValor() {
-    static qbx::decvalor::TEditoresDecValor editores;
+    static qbx::decvalor::TEditoresDecValor editores([]() -> std::optional<qbx::declaraciones::TModulosDeclaracion> {
+        if (!dmGlobales || !dmReferencias || !dmPluvexDat || !dmPluvexDec)
+            return std::nullopt;
+        return qbx::declaraciones::TModulosDeclaracion{*dmGlobales, *dmReferencias, *dmPluvexDat, *dmPluvexDec};
+    });
     return editores;
 }
 // The stored suppliers of the document database module in use when the list opens.

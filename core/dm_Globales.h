@@ -304,6 +304,14 @@ public:
     QString LastError() const;
     void setLastError(const QString& text);
 
+    // ---- the value-declaration editors' shared currency (UI thread only) --------------------------------
+    // The currency code and the exchange rate (an amount in that currency times the rate gives US
+    // dollars) of the first invoice of the supplier being edited. The supplier editor sets them when
+    // it loads a supplier and after its first invoice changes; the first invoice's own currency and
+    // rate fields set them while they change; the invoice and item editors read them.
+    QString TipoMoneda;
+    double TipoCambio = 0.0;
+
     // ---- objects of higher layers -------------------------------------------------------------------
     void setVentanaPrincipal(TVentanaPrincipal* ventana) { FVentana = ventana; }
     TVentanaPrincipal* VentanaPrincipal() const { return FVentana; }

@@ -5,9 +5,11 @@
 
 #include "Comunes.h"
 #include "IDuxelWS.h"
+#include "qbx_modulosdeclaracion.h"
 
 #include <QtCore/QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -45,18 +47,27 @@ public:
     virtual TDecValEditada ModificaDecValor(QWidget* owner, const TDecVal& ADecVal) = 0;
 };
 
-// The value-declaration family of this build: it carries no editor, so each opens nothing and
-// nothing is saved.
+// The value-declaration family of this build: the value-declaration editor is the real one; the
+// delete summary and the association are not built, so those show nothing.
 class TEditoresDecValor : public IEditoresDecValor {
 public:
+    // The modules in use when an editor opens; none when one of them is missing, and then no
+    // editor opens and nothing is saved.
+    using TFuenteModulos = std::function<std::optional<qbx::declaraciones::TModulosDeclaracion>()>;
+    explicit TEditoresDecValor(TFuenteModulos modulos = {});
+
     void AbreDecValor(QWidget* AOwner, const TDecVal& ADecVal, int AModo) override;
     // No summary shows: the answer is yes, and the command's own Yes/No question that follows
     // remains the clerk's confirmation.
     bool ConfirmaEliminarDecValor(QWidget* AOwner, const TDecVal& ADecVal, const QString& ACaption,
                                   const QString& AMensaje) override;
     void AbreAsociarDEVAS(QWidget* owner, int ANroId, int AAnioId, const TDatDec& ADatDec) override;
+    // ARTN, when given, fills the importer's tax id and registration number as typed.
     TDecValEditada NuevaDecValor(QWidget* owner, const QString& ARTN) override;
     TDecValEditada ModificaDecValor(QWidget* owner, const TDecVal& ADecVal) override;
+
+private:
+    TFuenteModulos FModulos;
 };
 
 } // namespace qbx::decvalor

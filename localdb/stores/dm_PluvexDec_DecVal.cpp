@@ -456,6 +456,8 @@ std::optional<TDecVal> TdmPluvexDecVal::LeeDeclaracionValor(int AnioId, int NroI
         qbx::platform::logError(kClase, "LeeDeclaracionValor", mensaje(e));
         t.Revierte();
         qbx::MuestraError(mensaje(e));
+        // Half a declaration would be saved back without the rows it never read.
+        resultado.reset();
     }
     if (resultado)
         qbx::markAssigned(*resultado);

@@ -42,7 +42,7 @@ public:
 
     // The value declaration, none when the key is not stored; with Completa its suppliers (most
     // recently accepted first), invoices and items too. Join-or-own. A failure shows "ERROR" and
-    // gives what was read so far.
+    // gives none.
     std::optional<TDecVal> LeeDeclaracionValor(int AnioId, int NroId, bool Completa);
     // Inserts a new value declaration (this year, next number) with all its suppliers, invoices and
     // items, writes the key into DecVal and stores the importer as a client. Join-or-own: a failure

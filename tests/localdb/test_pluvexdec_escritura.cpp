@@ -469,6 +469,35 @@ private slots:
         QVERIFY(!f.dat->InTransaction());
     }
 
+    // The same for a value declaration: the suppliers read before the failing table would be
+    // saved back by the editor without the rest.
+    void lecturaFallidaNoDevuelveDeclaracionValor() {
+        PluvexDecFixture f;
+        TDecVal d;
+        d.SetrtnImportador(QStringLiteral("08019999000011"));
+        for (const char* nombre : {"PROVEEDOR A", "PROVEEDOR B"}) {
+            TProveedor p;
+            p.Setnombre(QString::fromLatin1(nombre));
+            TFactura fa;
+            TItemDecValor it;
+            it.SetdesignacionComercial(QStringLiteral("ARTICULO"));
+            fa.SetItems({it});
+            p.SetFacturas({fa});
+            d.Provedores << p;
+        }
+        const std::optional<TItemListaDecVal> fila = f.dec->GuardaDeclaracionValor(d);
+        QVERIFY(fila);
+        qbx::MessageScript script;
+        QCOMPARE(f.dec->LeeDeclaracionValor(fila->AnioId, fila->NroId, true)->Provedores.size(), 2);
+        f.ejecuta(QStringLiteral("ALTER TABLE DECVALL DROP PESONETO"));
+        QVERIFY(!f.dec->LeeDeclaracionValor(fila->AnioId, fila->NroId, true));
+        QCOMPARE(errores(script), 1);
+        QVERIFY(!f.dat->InTransaction());
+        // The header alone never touches the broken table.
+        QVERIFY(f.dec->LeeDeclaracionValor(fila->AnioId, fila->NroId, false));
+        QCOMPARE(errores(script), 1);
+    }
+
     void errorEnUnHijoDejaTodoComoEstaba() {
         PluvexDecFixture f;
         qbx::MessageScript script;
