@@ -117,6 +117,11 @@ void ponFecha(TFechaMarcable* f, TDateTime valor) {
     }
 }
 
+// NAME=VALUE lines of a text, whatever its line breaks.
+QStringList lineasDatos(const QString& texto) {
+    return texto.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")), Qt::SkipEmptyParts);
+}
+
 // A code with its description, as the consult layout shows a code.
 QString conNombre(const QString& codigo, const QString& nombre) {
     return codigo.isEmpty() ? QString() : codigo + QStringLiteral(" - ") + nombre;
@@ -582,9 +587,7 @@ void TfrmFactura::cargaFactura(const TFactura& AFactura) {
     FFactId = AFactura.FactId;
     FAnioIdDec = AFactura.AnioIdDec;
     FNroIdDec = AFactura.NroIdDec;
-    FDatosAdicionales = AFactura.DatosAdicionales.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-    if (FDatosAdicionales.size() == 1 && FDatosAdicionales.first().isEmpty())
-        FDatosAdicionales.clear();
+    FDatosAdicionales = lineasDatos(AFactura.DatosAdicionales);
     const TInfoFact info = AFactura.InfoFact.value_or(TInfoFact{});
     if (FTipo == 3)
         cargaConsulta(AFactura);
@@ -915,9 +918,7 @@ void TfrmFactura::btnDatosAdicionalesClick() {
     if (FTipo == 3)
         campos.SetFormaConsulta();
     if (campos.exec() == QDialog::Accepted && FTipo != 3) {
-        FDatosAdicionales = campos.ObtieneValues().split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-        if (FDatosAdicionales.size() == 1 && FDatosAdicionales.first().isEmpty())
-            FDatosAdicionales.clear();
+        FDatosAdicionales = lineasDatos(campos.ObtieneValues());
         MarcaModificado();
     }
 }

@@ -8,6 +8,8 @@
 #include "MathCtrl.h"
 #include "catalog_fixture.h"
 #include "dm_Globales.h"
+#include "frm_CampoValor.h"
+#include "frm_EzInput.h"
 #include "frm_Factura.h"
 #include "localdb_fixture.h"
 #include "pluvexdec_fixture.h"
@@ -138,6 +140,10 @@ private slots:
     void prorrateaFlete();
     void cambioSinTasaRechazado();
     void menuSegunMoneda();
+    void descuento();
+    void calculaFOB();
+    void datosAdicionales_data();
+    void datosAdicionales();
 
 private:
     TfrmFactura::TModulos modulos() const { return {qbxtest::globalesDePrueba(), *m_refs, *m_base->dat, *m_base->dec}; }
@@ -727,6 +733,77 @@ void TestFactura::menuSegunMoneda() {
     d->ActualizaTipoCambio(true);
     QVERIFY(m_cajas->shown().isEmpty());
     QCOMPARE(d->Items(), antes);
+}
+
+void TestFactura::descuento() {
+    TFactura f = facturaCompleta();
+    f.Divisa = QStringLiteral("USD");
+    f.SetItems({item(2, 100), item(1, 50)});
+    auto d = abre(&f, 2, 0);
+    auto reloj = qbxtest::alAbrirse<TfrmEZInputDouble>([](TfrmEZInputDouble* e) {
+        QCOMPARE(e->windowTitle(), QStringLiteral("Digite el monto del descuento"));
+        QCOMPARE(e->lblValueName->text(), QStringLiteral("Monto descuento"));
+        e->edValue->setText(QStringLiteral("30"));
+        e->btnAceptar->click();
+    });
+    d->AplicaDescuento();
+    // The discounts add up to the amount typed, each off its item's total; no question is asked.
+    const QList<TItemDecValor> items = d->Items();
+    QCOMPARE(items[0].totalFOBUnitario, 80.0);
+    QCOMPARE(items[0].precioUnitario, 40.0);
+    QCOMPARE(items[1].totalFOBUnitario, 40.0);
+    QCOMPARE(qbxtest::columna(d->lvItems, 6), (QStringList{"80.00", "40.00"}));
+    QCOMPARE(d->lblValorTotal->text(), QStringLiteral("USD 120.00"));
+    QVERIFY(m_cajas->shown().isEmpty());
+    QVERIFY(d->Modificado());
+}
+
+void TestFactura::calculaFOB() {
+    TFactura f = facturaCompleta();
+    TItemDecValor sinCantidad = item(0, 30);
+    sinCantidad.precioUnitario = 9;
+    f.SetItems({item(4, 10), sinCantidad});
+    auto d = abre(&f, 2, 0);
+    m_cajas->answer(QMessageBox::Yes);
+    d->CalculaValorFOB(true);
+    const QList<qbx::MensajeMostrado> cajas = m_cajas->shown();
+    QCOMPARE(cajas.size(), 1);
+    QCOMPARE(cajas[0].texto, QStringLiteral("¿Está seguro(a) de calcular valor?"));
+    QCOMPARE(cajas[0].icono, QMessageBox::Warning);
+    QCOMPARE(d->Items()[0].precioUnitario, 2.5);
+    QCOMPARE(d->Items()[1].precioUnitario, 0.0);
+    QCOMPARE(qbxtest::columna(d->lvItems, 5), (QStringList{"2.50", "0.00"}));
+    // No leaves the items as they are.
+    m_cajas->answer(QMessageBox::No);
+    const QList<TItemDecValor> antes = d->Items();
+    d->CalculaValorFOB(false);
+    QCOMPARE(d->Items(), antes);
+}
+
+void TestFactura::datosAdicionales_data() {
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<QString>("resultado");
+    QTest::addColumn<bool>("modificada");
+    QTest::newRow("modifica") << 2 << "A=1\r\nB=2\r\nC=3" << true;
+    QTest::newRow("consulta") << 3 << "A=1\r\nB=2" << false;
+}
+
+void TestFactura::datosAdicionales() {
+    QFETCH(int, modo);
+    QFETCH(QString, resultado);
+    QFETCH(bool, modificada);
+    const TFactura f = facturaCompleta();
+    auto d = abre(&f, modo, 0);
+    QString mostrado;
+    auto reloj = qbxtest::alAbrirse<TfrmCampoValor>([&mostrado](TfrmCampoValor* c) {
+        mostrado = c->ObtieneValues();
+        c->CargaValues(c->ObtieneValues() + QStringLiteral("C=3"));
+        c->accept();
+    });
+    d->btnDatosAdicionales->click();
+    QCOMPARE(mostrado, QStringLiteral("A=1\r\nB=2\r\n"));
+    QCOMPARE(d->Modificado(), modificada);
+    QCOMPARE(d->Factura().DatosAdicionales, resultado);
 }
 
 QTEST_MAIN(TestFactura)
