@@ -10,6 +10,7 @@
 #include "qbx_datetime.h"
 #include "qbx_logger.h"
 #include "qbx_mensajes.h"
+#include "qbx_minimizaprograma.h"
 #include "qbx_trim.h"
 
 #include <QtCore/QRegularExpression>
@@ -600,13 +601,7 @@ bool TfrmDeclaracion::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmDeclaracion::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
-        // Minimising the editor minimises the whole application, as the main window would.
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != this && w->isWindow() && w->isVisible() && !w->parentWidget())
-                w->showMinimized();
-    }
+    qbx::dialogos::MinimizaProgramaDesde(*this, event);
     QDialog::changeEvent(event);
 }
 

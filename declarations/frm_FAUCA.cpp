@@ -5,14 +5,19 @@
 #include "dm_Globales.h"
 #include "dm_PluvexDat.h"
 #include "dm_Referencias.h"
+#include "frm_BuscaImpoExpo.h"
+#include "qbx_almacenclientes_dat.h"
 #include "qbx_combocodigos.h"
+#include "qbx_consultascaratula.h"
 #include "qbx_dates.h"
 #include "qbx_datetime.h"
 #include "qbx_dialogos.h"
 #include "qbx_eventoscaratula.h"
 #include "qbx_listacampos.h"
 #include "qbx_logger.h"
+#include "qbx_minimizaprograma.h"
 #include "qbx_numbers.h"
+#include "qbx_replicatablas.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QSignalBlocker>
@@ -348,6 +353,8 @@ void TfrmFAUCA::Conecta() {
     connect(btnDupItem, &QToolButton::clicked, this, &TfrmFAUCA::btnDupItemClick);
     connect(btnEliminar, &QToolButton::clicked, this, &TfrmFAUCA::btnEliminarClick);
     connect(btnBuscarItem, &QToolButton::clicked, this, &TfrmFAUCA::btnBuscarItemClick);
+    connect(btnBuscaExportador, &QToolButton::clicked, this, [this] { btnBuscaRtnClick(btnBuscaExportador); });
+    connect(btnBuscaAgencia, &QToolButton::clicked, this, [this] { btnBuscaRtnClick(btnBuscaAgencia); });
     connect(btnExpandeVistaRapida, &QToolButton::toggled, this, &TfrmFAUCA::btnExpandeVistaRapidaClick);
     connect(lvItems, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* fila) { lvItemsDblClick(fila); });
     connect(lvItems, &QTreeWidget::itemSelectionChanged, this, &TfrmFAUCA::lvItemsSelectionChange);
@@ -626,6 +633,32 @@ void TfrmFAUCA::CambioExportador() {
     lblDescNombreExportador->setToolTip(r.Nombre);
 }
 
+// The clients' search, as the declaration editor's: the exporter from every client, the agent from
+// the tax ids alone. The RTN picked goes into the box, whose change rule then completes it.
+void TfrmFAUCA::btnBuscaRtnClick(QObject* Sender) {
+    QBX_TRACE(kClaseFAUCA, "btnBuscaRtnClick");
+    FLastKey = 0;
+    IReplicaTablas* replica = qbx::declaraciones::ReplicaTablas();
+    if (!replica)
+        return;
+    const bool exportador = Sender == btnBuscaExportador;
+    QLineEdit* caja = exportador ? edRTNExportador : edRTNAgencia;
+    TAlmacenClientesDat clientes(M.Dat);
+    TfrmBuscaImpoExpo busqueda(this, clientes, M.Ref, *replica);
+    busqueda.edRUC->setText(caja->text());
+    if (!exportador)
+        busqueda.SetListaSoloRTN();
+    if (busqueda.exec() != QDialog::Accepted)
+        return;
+    const QString rtn = busqueda.RUCSeleccionado();
+    if (caja->text() == rtn)
+        ControlChange(caja); // the same text changes nothing, yet the lookup runs again
+    else
+        caja->setText(rtn);
+    if (caja->isEnabled())
+        caja->setFocus();
+}
+
 void TfrmFAUCA::CambioAgencia() {
     if (edRTNAgencia->text().length() == edRTNAgencia->maxLength())
         lblNombreAgencia->setText(M.Ref.BuscaDescExportador(edRTNAgencia->text(), QStringLiteral("AGAD")));
@@ -725,12 +758,6 @@ bool TfrmFAUCA::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmFAUCA::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
-        // Minimising the editor minimises the whole application.
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != this && w->isWindow() && w->isVisible() && !w->parentWidget())
-                w->showMinimized();
-    }
+    qbx::dialogos::MinimizaProgramaDesde(*this, event);
     QDialog::changeEvent(event);
 }

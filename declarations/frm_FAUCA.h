@@ -192,6 +192,7 @@ private:
     void ControlChange(QObject* Sender);
     void CambioExportador();
     void CambioAgencia();
+    void btnBuscaRtnClick(QObject* Sender);
     void ActualizaBanner();
     // The code list's description label after its row changed.
     void ActualizaDescripcion(TComboCodigos* ACombo);

@@ -9,6 +9,7 @@
 #include "frm_Historico.h"
 #include "qbx_combocodigos.h"
 #include "qbx_mensajes.h"
+#include "qbx_minimizaprograma.h"
 #include "qbx_numbers.h"
 #include "qbx_reglasitem.h"
 #include "qbx_trim.h"
@@ -845,13 +846,7 @@ bool TfrmItemDec::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmItemDec::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
-        // Minimising the item editor minimises the whole application, as the main window would.
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != this && w->isWindow() && w->isVisible() && !w->parentWidget())
-                w->showMinimized();
-    }
+    qbx::dialogos::MinimizaProgramaDesde(*this, event);
     QDialog::changeEvent(event);
 }
 

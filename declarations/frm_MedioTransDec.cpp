@@ -14,6 +14,7 @@
 #include "qbx_error.h"
 #include "qbx_logger.h"
 #include "qbx_mensajes.h"
+#include "qbx_minimizaprograma.h"
 #include "qbx_reglasmedio.h"
 #include "qbx_replicatablas.h"
 #include "qbx_trim.h"
@@ -699,13 +700,7 @@ bool TfrmMedioTransDec::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmMedioTransDec::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
-        // Minimising the dialog minimises the whole application.
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != this && w->isWindow() && w->isVisible() && !w->parentWidget())
-                w->showMinimized();
-    }
+    qbx::dialogos::MinimizaProgramaDesde(*this, event);
     QDialog::changeEvent(event);
 }
 

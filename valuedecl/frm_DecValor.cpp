@@ -14,6 +14,7 @@
 #include "qbx_listacampos.h"
 #include "qbx_logger.h"
 #include "qbx_mensajes.h"
+#include "qbx_minimizaprograma.h"
 #include "qbx_replicatablas.h"
 #include "qbx_trim.h"
 
@@ -680,12 +681,6 @@ bool TfrmDecValor::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmDecValor::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
-        // Minimising the editor minimises the whole application.
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != this && w->isWindow() && w->isVisible() && !w->parentWidget())
-                w->showMinimized();
-    }
+    qbx::dialogos::MinimizaProgramaDesde(*this, event);
     QDialog::changeEvent(event);
 }

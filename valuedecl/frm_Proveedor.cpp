@@ -13,6 +13,7 @@
 #include "qbx_datetime.h"
 #include "qbx_listacampos.h"
 #include "qbx_mensajes.h"
+#include "qbx_minimizaprograma.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QRegularExpression>
@@ -753,12 +754,6 @@ void TfrmProveedor::keyPressEvent(QKeyEvent* event) {
 }
 
 void TfrmProveedor::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
-        // Minimising the editor minimises the whole application.
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != this && w->isWindow() && w->isVisible() && !w->parentWidget())
-                w->showMinimized();
-    }
+    qbx::dialogos::MinimizaProgramaDesde(*this, event);
     QDialog::changeEvent(event);
 }

@@ -11,12 +11,15 @@
 #include "dm_Globales.h"
 #include "dm_Globales_CargaCampos.h"
 #include "dm_PluvexDat.h"
+#include "frm_BuscaImpoExpo.h"
 #include "frm_EzInput.h"
 #include "frm_FAUCA.h"
 #include "frm_ItemDec.h"
+#include "frm_ReplicaTablas.h"
 #include "localdb_fixture.h"
 #include "pluvexdec_fixture.h"
 #include "qbx_combocodigos.h"
+#include "qbx_consultascaratula.h"
 #include "qbx_datetime.h"
 #include "qbx_editoresdeclaracion.h"
 #include "qbx_informe_vista.h"
@@ -170,6 +173,7 @@ private slots:
     void rtnExportador();
     void agente_data();
     void agente();
+    void buscaRtn();
     void banner_data();
     void banner();
     void caratulaIdaYVuelta();
@@ -374,6 +378,47 @@ void TestFAUCA::rtnExportador() {
     QCOMPARE(f.lblDescDirExportador->text(), direccion);
     if (!borra && !direccion.isEmpty())
         QCOMPARE(f.edRTNExportador->selectedText(), kCliente.mid(5));
+    f.hide();
+}
+
+// The exporter's search lists the clients from the exporter's box; the agent's only searches the
+// register. The choice lands in the box and is completed there; a cancelled search changes nothing.
+void TestFAUCA::buscaRtn() {
+    qbx::servicio::TReplicaTablasQORVA replica([this] { return m_refs.get(); });
+    qbx::declaraciones::EstableceReplicaTablas(&replica);
+    TfrmFAUCA f(nullptr, modulos(*m_base));
+    f.show();
+    f.edRTNExportador->setText(QStringLiteral("0801"));
+    {
+        auto reloj = alAbrirse<TfrmBuscaImpoExpo>([](TfrmBuscaImpoExpo* b) {
+            QCOMPARE(b->edRUC->text(), QStringLiteral("0801"));
+            QVERIFY(b->pcPaginas->isTabVisible(b->pcPaginas->indexOf(b->tabClientes)));
+            QTreeWidget* lista = b->lvImportadores;
+            const QList<QTreeWidgetItem*> filas = lista->findItems(kCliente, Qt::MatchExactly, 0);
+            QCOMPARE(filas.size(), 1);
+            lista->doItemsLayout();
+            const QPoint p = lista->visualItemRect(filas.first()).center();
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, p);
+            QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, p);
+        });
+        f.btnBuscaExportador->click();
+    }
+    QCOMPARE(f.edRTNExportador->text(), kCliente);
+    QCOMPARE(f.lblDescNombreExportador->text(), QStringLiteral("EXPORTADORA FAUCA"));
+
+    f.edRTNAgencia->setText(QStringLiteral("0801"));
+    bool abierta = false;
+    {
+        auto reloj = alAbrirse<TfrmBuscaImpoExpo>([&abierta](TfrmBuscaImpoExpo* b) {
+            abierta = true;
+            QVERIFY(!b->pcPaginas->isTabVisible(b->pcPaginas->indexOf(b->tabClientes)));
+            b->reject();
+        });
+        f.btnBuscaAgencia->click();
+    }
+    QVERIFY(abierta);
+    QCOMPARE(f.edRTNAgencia->text(), QStringLiteral("0801"));
+    qbx::declaraciones::EstableceReplicaTablas(nullptr);
     f.hide();
 }
 
