@@ -1,5 +1,7 @@
 #include "qbx_reglasitem.h"
 
+#include "qbx_recordfields.h"
+
 namespace qbx::declaraciones {
 
 const QStringList& CamposReglaItem() {
@@ -19,14 +21,9 @@ const QStringList& CamposReglaItem() {
 }
 
 QString ReglaItem(const TDefDatDec* def, const QString& campo) {
-    if (!def || !def->Item)
+    if (!def || !def->Item || !CamposReglaItem().contains(campo))
         return {};
-    const TDefItemDec& item = *def->Item;
-    // Every item rule is a text field, so the record's field list finds it by name.
-    for (const qbx::FieldInfo* f = TDefItemDec::RecordInfo().fields; f->name; ++f)
-        if (campo == QLatin1String(f->name) && f->kind == qbx::FieldKind::S)
-            return *static_cast<const QString*>(f->member(const_cast<TDefItemDec*>(&item)));
-    return {};
+    return qbx::textField(TDefItemDec::RecordInfo(), &*def->Item, campo.toLatin1().constData());
 }
 
 QString CodigoPresenciaItem(const QString& campo, const QString& regimen, const TDefDatDec* def) {

@@ -1,37 +1,19 @@
 #include "qbx_reglasmedio.h"
 
+#include "qbx_recordfields.h"
+
 #include "qbx_trim.h"
 
 namespace qbx::declaraciones {
 
 namespace {
 
-using Regla = QString TDefItemMedioTransporte::*;
-
-struct ReglaDeCampo {
-    const char* nombre;
-    Regla regla;
-};
-
-const ReglaDeCampo kReglas[] = {
-    {"transportista", &TDefItemMedioTransporte::transportista},
-    {"paisConductor", &TDefItemMedioTransporte::paisConductor},
-    {"nombreConductor", &TDefItemMedioTransporte::nombreConductor},
-    {"docConductor", &TDefItemMedioTransporte::docConductor},
-    {"licenciaConductor", &TDefItemMedioTransporte::licenciaConductor},
-    {"nroContenedor", &TDefItemMedioTransporte::nroContenedor},
-    {"nroPrecinto", &TDefItemMedioTransporte::nroPrecinto},
-    {"cantidadBultos", &TDefItemMedioTransporte::cantidadBultos},
-    {"pesoBultos", &TDefItemMedioTransporte::pesoBultos},
-    {"matriculaTransporte", &TDefItemMedioTransporte::matriculaTransporte},
-    {"nroEjesTransporte", &TDefItemMedioTransporte::nroEjesTransporte},
-    {"pesoTransporteKg", &TDefItemMedioTransporte::pesoTransporteKg},
-    {"marcaTransporte", &TDefItemMedioTransporte::marcaTransporte},
-    {"motorTransporte", &TDefItemMedioTransporte::motorTransporte},
-    {"chasisTransporte", &TDefItemMedioTransporte::chasisTransporte},
-    {"matriculaRemolque", &TDefItemMedioTransporte::matriculaRemolque},
-    {"nroEjesRemolque", &TDefItemMedioTransporte::nroEjesRemolque},
-    {"pesoRemolqueKg", &TDefItemMedioTransporte::pesoRemolqueKg},
+// The fields the rules name, in the order the editor applies them.
+const char* const kCampos[] = {
+    "transportista",     "paisConductor",    "nombreConductor", "docConductor",    "licenciaConductor",
+    "nroContenedor",     "nroPrecinto",      "cantidadBultos",  "pesoBultos",      "matriculaTransporte",
+    "nroEjesTransporte", "pesoTransporteKg", "marcaTransporte", "motorTransporte", "chasisTransporte",
+    "matriculaRemolque", "nroEjesRemolque",  "pesoRemolqueKg",
 };
 
 bool esObligatorio(const TDefItemMedioTransporte& reglas, const QString& nombre) {
@@ -46,8 +28,8 @@ const QList<TCampoMedio>& CamposMedio() {
                                   QStringLiteral("nroEjesTransporte"), QStringLiteral("pesoTransporteKg"),
                                   QStringLiteral("nroEjesRemolque"),   QStringLiteral("pesoRemolqueKg")};
         QList<TCampoMedio> lista;
-        for (const ReglaDeCampo& r : kReglas) {
-            const QString nombre = QString::fromLatin1(r.nombre);
+        for (const char* campo : kCampos) {
+            const QString nombre = QString::fromLatin1(campo);
             TTipoCampoMedio tipo = TTipoCampoMedio::Texto;
             if (nombre == QLatin1String("paisConductor"))
                 tipo = TTipoCampoMedio::Pais;
@@ -61,10 +43,9 @@ const QList<TCampoMedio>& CamposMedio() {
 }
 
 QString ReglaCampoMedio(const TDefItemMedioTransporte& Reglas, const QString& Nombre) {
-    for (const ReglaDeCampo& r : kReglas) {
-        if (Nombre == QLatin1String(r.nombre))
-            return Reglas.*(r.regla);
-    }
+    for (const char* campo : kCampos)
+        if (Nombre == QLatin1String(campo))
+            return qbx::textField(TDefItemMedioTransporte::RecordInfo(), &Reglas, campo);
     return {};
 }
 
