@@ -370,7 +370,7 @@ void TfrmDeclaracion::SetFormaConsulta() {
     cbTipoObligacion2->setEnabled(false);
     btnBuscaProv->setEnabled(false);
 
-    for (QToolButton* b : {btnCambiarRegimen, btnOpciones, btnImpExcel, btnAgregar, btnEliminar, btnDupItem,
+    for (QToolButton* b : {btnCambiarRegimen, btnOpciones, btnCargarItems, btnAgregar, btnEliminar, btnDupItem,
                            btnAgregarMedio, btnEliminarMedio, btnDupMedioTrans, btnAgregarBulto, btnEliminarBulto,
                            btnAgregarDoc, btnEliminarDoc, btnAgregarInfo, btnEliminarInfo, btnActualizaItemsCamb}) {
         b->setVisible(false);
@@ -672,4 +672,7 @@ void TfrmDeclaracion::Conecta() {
         cbMotivoSuspensiva, edMotivoSuspensiva,  cbAduanaTransDestino, edAduanaTransDestino, edNroProyecto,
         edPlazoDias,        cbDepAduanaTransito, edDepAduanaTransito,  cbRutaTransito,       edRutaTransito,
         memoComentarios};
+
+    CreaMenusListas();
+    CreaVistasRapidas();
 }

@@ -394,7 +394,7 @@ public:
     QToolButton* btnBuscarItem = nullptr;
     QToolButton* btnGrid = nullptr;
     QToolButton* btnOpciones = nullptr;
-    QToolButton* btnImpExcel = nullptr;
+    QToolButton* btnCargarItems = nullptr;
     QFrame* pnlBotonesItems = nullptr;
 
     // transport-means tab
@@ -580,4 +580,109 @@ private:
     // The agency's name from the catalog for a complete tax id, and with it whether its download
     // is offered.
     void BuscaNombreAgencia();
+
+    // ==== list commands ====
+    // The context menus and their entries. CreaMenusListas builds the five menus and the common
+    // entries, then lets each family of commands add its own entries to the item menu, in the
+    // order of the menu; an entry a family has not built stays null.
+public:
+    QMenu* popuplvItems = nullptr;
+    QAction* Agregar1 = nullptr;
+    QAction* Duplicar1 = nullptr;
+    QAction* Eliminar3 = nullptr;
+    QAction* Buscar1 = nullptr;
+    QAction* Importar2 = nullptr;
+    QAction* Cuadricula1 = nullptr;
+    QAction* Seleccionartodoslostems1 = nullptr;
+    QMenu* mnuOpciones = nullptr; // "Opciones" inside the item menu
+    // mass operations (frm_Declaracion_operaciones.cpp)
+    QMenu* mnuAgregarOpc = nullptr;  // "Agregar"
+    QMenu* mnuEliminarOpc = nullptr; // "Eliminar"
+    QMenu* mnuAsignar = nullptr;     // "Asignar"
+    QAction* CopiarItemMedios1 = nullptr;
+    QAction* ActualizarArancelLocal1 = nullptr;
+    QAction* VerificarTratados1 = nullptr;
+    // grouping (frm_Declaracion_agrupar.cpp)
+    QAction* AgruparItems1 = nullptr;
+    // containers (frm_Declaracion_contenedores.cpp)
+    QAction* GenerarItemsContenedor1 = nullptr;
+    QAction* InventarioContenedor1 = nullptr;
+    QAction* GenerarDatoCompContenedor1 = nullptr;
+    // prorating (frm_Declaracion_prorrateo.cpp)
+    QAction* ProrratearCantidad1 = nullptr;
+    QAction* ProrratearPesoBruto1 = nullptr;
+    QAction* ProrratearPesoNeto1 = nullptr;
+    QMenu* PopupMedios = nullptr;
+    QAction* Agregar6 = nullptr;
+    QAction* Duplicar2 = nullptr;
+    QAction* Eliminar7 = nullptr;
+    QAction* Buscar3 = nullptr;
+    QAction* Cuadricula2 = nullptr;
+    QAction* ActualizarMotorChasisMarca1 = nullptr; // its handler is a mass operation
+    QMenu* PopupBultos = nullptr;
+    QAction* Agregar2 = nullptr;
+    QAction* Eliminar4 = nullptr;
+    QMenu* PopupDocumentos = nullptr;
+    QAction* Agregar4 = nullptr;
+    QAction* Eliminar5 = nullptr;
+    QAction* Buscar2 = nullptr;
+    QMenu* PopupInfoComp = nullptr;
+    QAction* Agregar5 = nullptr;
+    QAction* Eliminar6 = nullptr;
+
+    // The quick-view panels (frm_Declaracion_vistas.cpp fills them): below the item list and
+    // beside the transport-means list.
+    QWidget* panelVistaRapidaItem = nullptr;
+    QWidget* panelVistaRapidaMedio = nullptr;
+
+    // ---- row commands (frm_Declaracion_filas.cpp) ----
+    // The selection handler of the five lists: ASeleccion when a row became selected.
+    void lvItemsSelectItem(QTreeView* ALista, bool ASeleccion);
+    // Marks a list changed: tab captions, Saved false, the list's table added to the save options.
+    void MarcaListaModificada(QTreeView* ALista);
+    void AsignaUnidadesEstadisticas();
+
+private:
+    void CreaMenusListas();
+    // row commands: members added by that job go here
+
+    // ---- quick views (frm_Declaracion_vistas.cpp) ----
+public:
+    // The quick-view half of lvItemsSelectItem.
+    void CargaVistasSeleccion(QTreeView* ALista, bool ASeleccion);
+    // Reloads an expanded quick view from its list's selected row (after an edit replaced it).
+    void RecargaVistaRapidaItem();
+    void RecargaVistaRapidaMedio();
+    void VaciaVistasRapidas();
+
+private:
+    void CreaVistasRapidas();
+    // quick views: members added by that job go here
+
+    // ---- mass operations (frm_Declaracion_operaciones.cpp) ----
+public:
+    // "Actualizar arancel local"; the local liquidation commands run it without its question.
+    void ActualizaArancelLocal(bool ADesdeLiquidacion);
+    void ActualizarMotorChasisMarca1Click();
+
+private:
+    void CreaMenuOperaciones(QMenu* AOpciones);
+    // mass operations: members added by that job go here
+
+    // ---- grouping (frm_Declaracion_agrupar.cpp) ----
+private:
+    void CreaMenuAgrupar(QMenu* AOpciones);
+    // grouping: members added by that job go here
+
+    // ---- containers (frm_Declaracion_contenedores.cpp) ----
+private:
+    void CreaMenuContenedores(QMenu* AOpciones);
+    // containers: members added by that job go here
+
+    // ---- prorating (frm_Declaracion_prorrateo.cpp) ----
+private:
+    // The prorate entries of the item menu and the "Asignar" amounts; also wires the header's
+    // prorate buttons.
+    void CreaMenuProrrateo(QMenu* AAsignar, QMenu* AItems);
+    // prorating: members added by that job go here
 };

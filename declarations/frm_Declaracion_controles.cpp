@@ -383,7 +383,11 @@ void TfrmDeclaracion::CreaControles() {
         lvItems->setAcceptDrops(true);
         lvItems->setDropIndicatorShown(true);
         lvItems->setDragDropMode(QAbstractItemView::InternalMove);
-        cuerpo->addWidget(lvItems, 1);
+        auto* izquierda = new QVBoxLayout;
+        izquierda->addWidget(lvItems, 1);
+        panelVistaRapidaItem = crea<QWidget>(tabItems, "panelVistaRapidaItem");
+        izquierda->addWidget(panelVistaRapidaItem);
+        cuerpo->addLayout(izquierda, 1);
         pnlBotonesItems = crea<QFrame>(tabItems, "pnlBotonesItems");
         auto* bl = new QVBoxLayout(pnlBotonesItems);
         btnAgregar = boton(pnlBotonesItems, "btnAgregar", QStringLiteral("Agregar"));
@@ -392,8 +396,9 @@ void TfrmDeclaracion::CreaControles() {
         btnBuscarItem = boton(pnlBotonesItems, "btnBuscarItem", QStringLiteral("Buscar"));
         btnGrid = boton(pnlBotonesItems, "btnGrid", QStringLiteral("Cuadricula"));
         btnOpciones = boton(pnlBotonesItems, "btnOpciones", QStringLiteral("Opciones"));
-        btnImpExcel = boton(pnlBotonesItems, "btnImpExcel", QStringLiteral("Importar"));
-        for (QToolButton* b : {btnAgregar, btnEliminar, btnDupItem, btnBuscarItem, btnGrid, btnOpciones, btnImpExcel})
+        btnCargarItems = boton(pnlBotonesItems, "btnCargarItems", QStringLiteral("Importar"));
+        for (QToolButton* b :
+             {btnAgregar, btnEliminar, btnDupItem, btnBuscarItem, btnGrid, btnOpciones, btnCargarItems})
             bl->addWidget(b);
         bl->addStretch(1);
         cuerpo->addWidget(pnlBotonesItems);
@@ -404,6 +409,8 @@ void TfrmDeclaracion::CreaControles() {
         auto* lay = new QHBoxLayout(tabMedios);
         lvMediosTrans = lista(tabMedios, "lvMediosTrans", true);
         lay->addWidget(lvMediosTrans, 1);
+        panelVistaRapidaMedio = crea<QWidget>(tabMedios, "panelVistaRapidaMedio");
+        lay->addWidget(panelVistaRapidaMedio);
         pnlBotonesMedios = crea<QFrame>(tabMedios, "pnlBotonesMedios");
         auto* bl = new QVBoxLayout(pnlBotonesMedios);
         btnAgregarMedio = boton(pnlBotonesMedios, "btnAgregarMedio", QStringLiteral("Agregar"));
