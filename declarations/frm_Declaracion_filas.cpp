@@ -391,7 +391,7 @@ void TfrmDeclaracion::MarcaListaModificada(QTreeView* ALista) {
 namespace {
 
 TfrmItemDec::TModulos modulosItem(const TfrmDeclaracion::TModulos& m) {
-    return {m.G, m.Ref, m.Dat, nullptr, qbx::declaraciones::ReplicaTablas()};
+    return {m.G, m.Ref, m.Dat, m.Arancel, qbx::declaraciones::ReplicaTablas()};
 }
 
 double valorDe(const TFloatEdit* edit) {
