@@ -180,6 +180,7 @@ private slots:
     void datoDuplicadoPorCodigoYValor();
     void documentosVarios();
     void documentoUnoYSuCodigo();
+    void agregaItemConMonedaExt();
     void editaItemConservaNumero();
     void consultaIgnoraEdicion();
 
@@ -541,6 +542,40 @@ void TestFilasDeclaracion::documentoUnoYSuCodigo() {
     QCOMPARE(codigoSiguiente, QStringLiteral("705"));
     QCOMPARE(qbxtest::cajasDe(*m_cajas), QStringList{"ERROR|Documento ya existe."});
     QCOMPARE(textos(f->lvDocumentos, 2), (QStringList{"F-1", "BL-1", "BL-2"}));
+}
+
+void TestFilasDeclaracion::agregaItemConMonedaExt() {
+    auto f = editor(2);
+    // Items in euros: the rate box shows with the currency.
+    QVERIFY(f->cbDivisaItems->SeleccionaCodigo(QStringLiteral("EUR")));
+    QVERIFY(f->edTipoCambioExt->isVisibleTo(f->tabItems));
+    f->edTipoCambioExt->setText(QStringLiteral("2"));
+    QString numero;
+    QString moneda;
+    auto reloj = qbxtest::alAbrirse<TfrmItemDec>([&](TfrmItemDec* d) {
+        QCOMPARE(d->Tipo(), 1);
+        numero = d->edNroItem->text();
+        moneda = d->edValorFOBExt->isVisibleTo(d) ? d->lblExtFactura->text() : QString();
+        d->memoComentario->setPlainText(QStringLiteral("NUEVO"));
+        d->btnAceptarClick();
+    });
+    f->btnAgregarClick(f->Agregar1);
+    QCOMPARE(numero, QStringLiteral("4"));
+    QCOMPARE(moneda, QStringLiteral("EUR"));
+    QCOMPARE(f->ModeloItems().Count(), 4);
+    QCOMPARE(f->ModeloItems().Registro(3).comentario, QStringLiteral("NUEVO"));
+    QCOMPARE(f->ModeloItems().Registro(3).nroItem, 4);
+    QCOMPARE(seleccion(f->lvItems), QList<int>{3});
+    QVERIFY(!f->Saved());
+    QVERIFY(Acceso::opciones(*f).contains(TSaveOptions::DATDECL));
+    QCOMPARE(f->PagerDeclaracion->tabText(f->PagerDeclaracion->indexOf(f->tabItems)), QStringLiteral("Ítems(4)"));
+
+    // Cancelled: nothing changes.
+    f->SetSaved(true);
+    auto otro = qbxtest::alAbrirse<TfrmItemDec>([](TfrmItemDec* d) { d->reject(); });
+    f->btnAgregarClick(f->btnAgregar);
+    QCOMPARE(f->ModeloItems().Count(), 4);
+    QVERIFY(f->Saved());
 }
 
 void TestFilasDeclaracion::editaItemConservaNumero() {
