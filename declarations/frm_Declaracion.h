@@ -668,6 +668,70 @@ public:
 private:
     void CreaMenuOperaciones(QMenu* AOpciones);
     // mass operations: members added by that job go here
+public:
+    // The entries of "Agregar", "Eliminar" and "Asignar" (with its sub-menu "Peso").
+    QAction* AgregarVentaja1 = nullptr;
+    QAction* AgregarDocumento1 = nullptr;
+    QAction* AgregarDatoComplementario1 = nullptr;
+    QAction* AgregarDatoAdicional1 = nullptr;
+    QAction* AgregarEtiqueta1 = nullptr;
+    QAction* EliminarVentaja1 = nullptr;
+    QAction* EliminarDocumento1 = nullptr;
+    QAction* EliminarDatoComplementario1 = nullptr;
+    QAction* EliminarDatoAdicional1 = nullptr;
+    QAction* EliminarEtiqueta1 = nullptr;
+    QAction* PaisOrigen1 = nullptr;
+    QAction* PaisProcDestino1 = nullptr;
+    QAction* PaisAdquisicion1 = nullptr;
+    QAction* EstadoMercancia1 = nullptr;
+    QAction* DecACancelar1 = nullptr;
+    QAction* UnidadComercial1 = nullptr;
+    QAction* Grupo1 = nullptr;
+    QAction* PaisOrigenAProcDestino1 = nullptr;
+    QAction* PaisOrigenAAdquisicion1 = nullptr;
+    QAction* Comentario1 = nullptr;
+    QAction* Descripcion1 = nullptr;
+    QMenu* mnuPeso = nullptr;
+    QAction* PesoBruto1 = nullptr;
+    QAction* PesoNeto1 = nullptr;
+    QAction* CantidadComercial1 = nullptr;
+    QAction* CantidadEstadistica1 = nullptr;
+    QAction* CantidadBultos1 = nullptr;
+    QAction* PesoBrutoACantComercial1 = nullptr;
+    QAction* PesoBrutoACantEstadistica1 = nullptr;
+    QAction* UnidadEstadisticaArancel1 = nullptr;
+    QAction* AgregarTextoDescripcion1 = nullptr;
+    QAction* CaracterizarVehiculos1 = nullptr;
+    QAction* CuotaArancelaria1 = nullptr;
+
+    void CopiarItemMedios1Click();
+    void VerificarTratados1Click();
+    void chkVerificarTratadosClick();
+
+private:
+    // Runs ACambio over the selected items (with their rows, renumbered from 0) and writes them back
+    // into their rows with the list's painting suspended; marks the items changed.
+    template <typename F> void CambiaItemsSeleccionados(F ACambio);
+    // A Yes/No box with the information icon; true on Yes.
+    bool ConfirmaOperacion(const QString& ATexto, const QString& ATitulo);
+    void AgregaVentajaMenu();
+    void AgregaDocumentoMenu();
+    void AgregaDatoCompMenu();
+    void AgregaDatoAdicionalMenu();
+    void AgregaEtiquetaMenu();
+    void EliminaVentajaMenu();
+    void EliminaDocumentoMenu();
+    void EliminaDatoCompMenu();
+    void EliminaDatoAdicionalMenu();
+    void EliminaEtiquetaMenu();
+    // The seven one-line entries of "Asignar": ACampo is a qbx::declaraciones::TCampoTextoItem.
+    void AsignaTextoMenu(int ACampo, const QString& ACaption, const QString& AEtiqueta, int ALongitud,
+                         const QString& APropuesto);
+    void AsignaMemoMenu(int ACampo, const QString& ACaption, const QString& AEtiqueta);
+    // The number entries: ACampo is a qbx::declaraciones::TCampoNumeroItem.
+    void AsignaNumeroMenu(int ACampo, const QString& ACaption, const QString& AEtiqueta);
+    void AgregaTextoDescripcionMenu();
+    void CuotaArancelariaMenu();
 
     // ---- grouping (frm_Declaracion_agrupar.cpp) ----
 private:
