@@ -239,8 +239,7 @@ void TfrmDeclaracion::CreaMenuOperaciones(QMenu* AOpciones) {
     connect(CuotaArancelaria1, &QAction::triggered, this, &TfrmDeclaracion::CuotaArancelariaMenu);
 
     CopiarItemMedios1 = entrada(AOpciones, "CopiarItemMedios1", QStringLiteral("Copiar ítem a medios de transporte"));
-    ActualizarArancelLocal1 =
-        entrada(AOpciones, "ActualizarArancelLocal1", QStringLiteral("Actualizar arancel local"));
+    ActualizarArancelLocal1 = entrada(AOpciones, "ActualizarArancelLocal1", QStringLiteral("Actualizar arancel local"));
     VerificarTratados1 = entrada(AOpciones, "VerificarTratados1", QStringLiteral("Verificar tratados"));
     connect(CopiarItemMedios1, &QAction::triggered, this, &TfrmDeclaracion::CopiarItemMedios1Click);
     connect(ActualizarArancelLocal1, &QAction::triggered, this, [this] { ActualizaArancelLocal(false); });
@@ -386,9 +385,9 @@ void TfrmDeclaracion::EliminaVentajaMenu() {
 void TfrmDeclaracion::EliminaDocumentoMenu() {
     QBX_TRACE(kClaseOperaciones, "EliminaDocumentoMenu");
     TfrmDocumento dialogo(this, M.Ref);
-    for (QWidget* w : std::initializer_list<QWidget*>{dialogo.cbPresencia, dialogo.edReferencia,
-                                                      dialogo.lblReferenciaNueva, dialogo.edReferenciaNueva,
-                                                      dialogo.btnAsociarImg, dialogo.btnEtiquetas})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{dialogo.cbPresencia, dialogo.edReferencia, dialogo.lblReferenciaNueva,
+                                         dialogo.edReferenciaNueva, dialogo.btnAsociarImg, dialogo.btnEtiquetas})
         w->setEnabled(false);
     // Only the code is asked for here: the dialog's own rule would wait for a reference that cannot
     // be typed. This runs after the dialog's handler of the code.
@@ -416,8 +415,8 @@ void TfrmDeclaracion::EliminaDatoCompMenu() {
     if (dialogo.exec() != QDialog::Accepted)
         return;
     const TInfoComp dato = dialogo.ObtieneTInfoComp();
-    if (!ConfirmaOperacion(QStringLiteral("¿Está seguro(a) de eliminar este dato complementario ") +
-                               dato.codDatoComp + QLatin1Char('?'),
+    if (!ConfirmaOperacion(QStringLiteral("¿Está seguro(a) de eliminar este dato complementario ") + dato.codDatoComp +
+                               QLatin1Char('?'),
                            QStringLiteral("Confirme eliminar dato complementario a ítems seleccionados")))
         return;
     CambiaItemsSeleccionados([&dato](QList<TItemDec>& items, const QList<int>& filas) {
@@ -455,8 +454,8 @@ void TfrmDeclaracion::EliminaEtiquetaMenu() {
     const QString etiqueta = fila < 0 ? QString() : dialogo.cbEtiquetas->Codigo(fila);
     if (etiqueta.isEmpty())
         return;
-    if (!ConfirmaOperacion(QStringLiteral("¿Está seguro(a) de eliminar etiqueta ") + documento +
-                               QStringLiteral(" - ") + dialogo.ObtieneDescEtiqueta() + QLatin1Char('?'),
+    if (!ConfirmaOperacion(QStringLiteral("¿Está seguro(a) de eliminar etiqueta ") + documento + QStringLiteral(" - ") +
+                               dialogo.ObtieneDescEtiqueta() + QLatin1Char('?'),
                            QStringLiteral("Confirme eliminar etiqueta a ítems seleccionados")))
         return;
     CambiaItemsSeleccionados([&](QList<TItemDec>& items, const QList<int>& filas) {

@@ -67,6 +67,5 @@ void TfrmEzInputStr2::showEvent(QShowEvent* event) {
 }
 
 void TfrmEzInputStr2::edStr1Change() {
-    btnAceptar->setEnabled(
-        qbx::entrada::HabilitaAceptarStr2(edStr1->text(), edStr2->text(), AllowEmpty, minlength));
+    btnAceptar->setEnabled(qbx::entrada::HabilitaAceptarStr2(edStr1->text(), edStr2->text(), AllowEmpty, minlength));
 }

@@ -235,10 +235,9 @@ QString DescripcionVehiculo(const TItemDec& AItem) {
         const char16_t* prefijo;
     };
     static const Parte partes[] = {
-        {u"C335", u"MARCA:"},      {u"C340", u"MODELO:"},     {u"C350", u"TIPO:"},
-        {u"C355", u"AÑO:"},        {u"C345", u"COLOR:"},      {u"C185", u"CILINDRAJE:"},
-        {u"C190", u"COMBUSTIBLE:"}, {u"C145", u"MOTOR:"},     {u"C155", u"CHASIS:"},
-        {u"C140", u"VIN:"},
+        {u"C335", u"MARCA:"},  {u"C340", u"MODELO:"},     {u"C350", u"TIPO:"},        {u"C355", u"AÑO:"},
+        {u"C345", u"COLOR:"},  {u"C185", u"CILINDRAJE:"}, {u"C190", u"COMBUSTIBLE:"}, {u"C145", u"MOTOR:"},
+        {u"C155", u"CHASIS:"}, {u"C140", u"VIN:"},
     };
     QStringList textos;
     for (const Parte& p : partes) {

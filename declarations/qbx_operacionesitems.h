@@ -57,8 +57,7 @@ enum class TCampoTextoItem {
 enum class TCampoNumeroItem { pesoBruto, pesoNeto, cantComercial, cantEstadistica, cantBultos };
 
 // The field takes the trimmed text.
-void AsignaTextoItems(QList<TItemDec>& AItems, const QList<int>& AFilas, TCampoTextoItem ACampo,
-                      const QString& ATexto);
+void AsignaTextoItems(QList<TItemDec>& AItems, const QList<int>& AFilas, TCampoTextoItem ACampo, const QString& ATexto);
 // The field takes the number (it is created when absent).
 void AsignaNumeroItems(QList<TItemDec>& AItems, const QList<int>& AFilas, TCampoNumeroItem ACampo, double AValor);
 // The country field (paisProcDestino or paisAdquisicion) takes the item's origin country.
