@@ -8,12 +8,15 @@
 #include "dialogos_prueba.h"
 #include "dm_Globales.h"
 #include "dm_Referencias.h"
+#include "enlaces_prueba.h"
 #include "escenario_simulado.h"
 #include "frm_Declaracion.h"
 #include "frm_Documento.h"
 #include "frm_EzInput.h"
 #include "frm_EzInputStr2.h"
+#include "frm_ItemsTratados.h"
 #include "frm_ReplicaTablas.h"
+#include "frm_Ventaja.h"
 #include "pluvexdec_fixture.h"
 #include "qbx_combocodigos.h"
 #include "qbx_consultascaratula.h"
@@ -29,6 +32,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
+#include <QtWidgets/QTreeWidget>
 
 #include <memory>
 
@@ -158,6 +162,9 @@ private slots:
     void unidadSegunArancel();
     void datoAdicional();
     void eliminaDocumento();
+    void agregaVentaja();
+    void verificaTratados_data();
+    void verificaTratados();
     void copiaAMedios();
     void checkTratados();
     void arancelLocal_data();
@@ -397,6 +404,69 @@ void TestOperacionesForma::eliminaDocumento() {
         return d.join(u',');
     };
     QCOMPARE(campo(*f, documentos), (QStringList{"004/G1", "001/F1,004/G1,001/F2", "004/G1"}));
+}
+
+// The advantage chosen goes to the selected items that lack it, once.
+void TestOperacionesForma::agregaVentaja() {
+    EnlacesPrueba enlaces;
+    enlaces.ventajas = [] { return TListaCodigoDesc{{"TLC", "TRATADO"}, {"EXO", "EXONERACION"}}; };
+    auto f = abre();
+    TItemDec conVentaja = f->ModeloItems().Registro(0);
+    TVentaja v;
+    v.SetcodVentaja(QStringLiteral("EXO"));
+    conVentaja.SetVentajas({v});
+    f->ActualizaFilaItem(0, conVentaja);
+    selecciona(*f, {0, 1});
+    m_cajas->answer(QMessageBox::Yes);
+    auto reloj = qbxtest::alAbrirse<TfrmVentaja>([](TfrmVentaja* d) {
+        d->cbCodVentaja->setCurrentIndex(d->cbCodVentaja->findText(QStringLiteral("EXO")));
+        d->accept();
+    });
+    f->AgregarVentaja1->trigger();
+    QCOMPARE(qbxtest::cajasDe(*m_cajas), QStringList{"Confirme agregar ventaja a ítems seleccionados|Está seguro(a) "
+                                                     "de agregar esta ventaja EXO"});
+    auto ventajas = [](const TItemDec& i) {
+        QStringList c;
+        for (const TVentaja& x : i.Ventajas)
+            c << x.codVentaja;
+        return c.join(u',');
+    };
+    QCOMPARE(campo(*f, ventajas), (QStringList{"EXO", "EXO", ""}));
+    QVERIFY(!f->Saved());
+}
+
+// The treaty dialog works on a record of the screen; only a confirmed change rebuilds the items.
+void TestOperacionesForma::verificaTratados_data() {
+    QTest::addColumn<bool>("si");
+    QTest::addColumn<QStringList>("ventajas");
+    QTest::newRow("aplicar") << true << QStringList{"TLC", "", ""};
+    QTest::newRow("no aplicar") << false << QStringList{"", "", ""};
+}
+
+void TestOperacionesForma::verificaTratados() {
+    EnlacesPrueba enlaces;
+    enlaces.tratados = [](const QString& posicion, const QString&) {
+        return posicion == QLatin1String("0101.21.00.00.00") ? QStringList{"TLC"} : QStringList();
+    };
+    QFETCH(bool, si);
+    auto f = abre();
+    m_cajas->answer(si ? QMessageBox::Yes : QMessageBox::No);
+    auto reloj = qbxtest::alAbrirse<TfrmItemsTratados>([](TfrmItemsTratados* d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("Agregar ventajas a ítems"));
+        QCOMPARE(d->lvVentajas->topLevelItemCount(), 1);
+        d->lvVentajas->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        d->btnAceptar->click();
+    });
+    f->VerificarTratados1->trigger();
+    QCOMPARE(qbxtest::cajasDe(*m_cajas), QStringList{"Confirme cambios|¡Esta seguto(a) de aplicar cambios?"});
+    auto ventajas = [](const TItemDec& i) {
+        QStringList c;
+        for (const TVentaja& x : i.Ventajas)
+            c << x.codVentaja;
+        return c.join(u',');
+    };
+    QTEST(campo(*f, ventajas), "ventajas");
+    QCOMPARE(f->Saved(), !si);
 }
 
 void TestOperacionesForma::copiaAMedios() {
