@@ -645,6 +645,39 @@ public:
 private:
     void CreaMenusListas();
     // row commands: members added by that job go here
+public:
+    // The commands of the five lists. ASender is the button, the menu entry or the list used; it
+    // chooses the list.
+    void btnAgregarClick(QObject* ASender);
+    void btnEliminarClick(QObject* ASender);
+    void btnDupItemClick();
+    void btnDupMedioTransClick();
+    void btnBuscarItemClick(QObject* ASender);
+    void btnBuscarDocClick();
+    void btnCargarItemsClick();
+    void btnOpcionesClick();
+    // The edit of a list's one selected row (its double click).
+    void lvItemsDblClick(QTreeView* ALista);
+    // The context menus' entries as they open.
+    void popuplvItemsPopup();
+    void PopupMediosPopup();
+    void PopupBultosPopup();
+    void PopupDocumentosPopup();
+    void PopupInfoCompPopup();
+
+private:
+    QTreeView* ListaDe(QObject* ASender) const;
+    void ConectaListas();
+    void AgregaItemLista();
+    void AgregaMedioTransLista();
+    void AgregaBultosLista();
+    void AgregaInfoCompLista();
+    void AgregaDocumentosLista();
+    void EditaItemLista(int AFila);
+    void EditaMedioTransLista(int AFila);
+    void EditaBultoLista(int AFila);
+    void EditaInfoCompLista(int AFila);
+    void EditaDocumentoLista(int AFila);
 
     // ---- quick views (frm_Declaracion_vistas.cpp) ----
 public:

@@ -37,7 +37,10 @@ TEditoresDeclaracion::TEditoresDeclaracion(std::function<TdmReferencias*()> refe
     : FReferencias(std::move(referencias)), FModulos(std::move(modulos)), FArancel(std::move(arancel)) {}
 
 std::optional<TModulosDeclaracion> TEditoresDeclaracion::Modulos() const {
-    return FModulos ? FModulos() : std::nullopt;
+    std::optional<TModulosDeclaracion> m = FModulos ? FModulos() : std::nullopt;
+    if (m && FArancel)
+        m->Arancel = FArancel();
+    return m;
 }
 
 // ---- the list commands ----

@@ -6,6 +6,10 @@ class TdmPluvexDat;
 class TdmPluvexDec;
 class TdmReferencias;
 
+namespace qbx::aranceles {
+class IServicioArancel;
+} // namespace qbx::aranceles
+
 namespace qbx::declaraciones {
 
 struct TModulosDeclaracion {
@@ -13,6 +17,8 @@ struct TModulosDeclaracion {
     TdmReferencias& Ref;
     TdmPluvexDat& Dat;
     TdmPluvexDec& Dec;
+    // row commands: the tariff search of the item editor the lists open; none, no search.
+    qbx::aranceles::IServicioArancel* Arancel = nullptr;
 };
 
 } // namespace qbx::declaraciones

@@ -8,6 +8,7 @@
 #include "qbx_datetime.h"
 #include "qbx_datman_json.h"
 #include "qbx_decdat.h"
+#include "qbx_decjson.h"
 #include "qbx_editores.h"
 #include "qbx_editoresdeclaracion.h"
 #include "qbx_editoresdecvalor.h"
@@ -103,16 +104,6 @@ bool escribeJson(QIODevice& destino, const QString& json) {
     if (bytes.isEmpty())
         throw Error(QStringLiteral("No se pudo comprimir el documento."));
     return destino.write(bytes) == bytes.size();
-}
-
-QString leeJson(const QString& archivo) {
-    QFile f(archivo);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("No se pudo abrir el archivo %1: %2").arg(archivo, f.errorString()));
-    const QByteArray bytes = f.readAll();
-    QString texto;
-    DescomprimeTextoBrotli(bytes, texto);
-    return texto; // an empty text is refused by the record's reader with its own reason
 }
 
 // The file opened for the stream readers.
@@ -408,7 +399,7 @@ void TComandosArchivo::ImportaManifiesto() {
             if (ext == u".DATMAN") {
                 man = LoadManFromDATMAN(archivo);
             } else if (ext == u".MANJSON") {
-                man = TDatMan::FromJSON(leeJson(archivo));
+                man = TDatMan::FromJSON(LeeTextoJson(archivo));
                 if (!Confirma(QStringLiteral("¿Desea mantener imgenes del manifiesto?."), kTituloConfirmar.toString(),
                               e.Owner))
                     e.Globales->LimpiaDocumentos(*man);
@@ -516,19 +507,8 @@ void TComandosArchivo::ImportaDeclaraciones() {
         } else if (ext == u".DECDAT") {
             dec = LoadDecFromDECDAT(archivo);
         } else if (ext == u".DECJSON") {
-            dec = TDatDec::FromJSON(leeJson(archivo));
             // A copy, not the customs document: nothing of its registration or liquidation comes along.
-            dec->IdRegistro.clear();
-            dec->IdLiquidacion.clear();
-            dec->IdSolicitud.clear();
-            dec->FechaRegistro = 0;
-            dec->Estatus = 0;
-            dec->DatosFactura.clear();
-            dec->DatosGuia.clear();
-            dec->DatosExtra.clear();
-            dec->Liquidacion.reset();
-            for (TItemDec& item : dec->Items)
-                item.Liquidacion.reset();
+            dec = LeeDecJson(archivo);
             if (!Confirma(QStringLiteral("¿Desea mantener imgenes de la declaración?."), kTituloConfirmar.toString(),
                           e.Owner))
                 e.Globales->LimpiaImagenesDatDec(*dec);
@@ -578,7 +558,7 @@ void TComandosArchivo::ImportaDecValor() {
         if (ext == u".XML") {
             decVal = LoadDecValFromXML(archivo);
         } else if (ext == u".DECVALJSON") {
-            decVal = TDecVal::FromJSON(leeJson(archivo));
+            decVal = TDecVal::FromJSON(LeeTextoJson(archivo));
             if (!Confirma(QStringLiteral("¿Desea mantener información de registro/asociación?."),
                           kTituloConfirmar.toString(), e.Owner)) {
                 for (TProveedor& p : decVal->Provedores) {
