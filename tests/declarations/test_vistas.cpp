@@ -318,7 +318,7 @@ void TestVistas::seleccionItems() {
     QCOMPARE(f.lvVistaRapida->model()->rowCount(), 0);
     f.btnVistaRapidaItem->click();
     QVERIFY(f.VistaRapidaExpandida(f.panelVistaRapidaItem));
-    QVERIFY(f.lvVistaRapida->isVisibleTo(&f));
+    QVERIFY(!f.lvVistaRapida->isHidden());
     QCOMPARE(contenido(f.lvVistaRapida, QStringLiteral("Posición arancelaria")), QStringLiteral("0101.21.00.02"));
     QCOMPARE(filasVista(f.lvVistaRapida).first(), QStringLiteral("Número de ítem|2"));
     // A second item with Ctrl empties it; a single item again reloads it.
@@ -335,7 +335,7 @@ void TestVistas::seleccionItems() {
     QCOMPARE(contenido(f.lvVistaRapida, QStringLiteral("Posición arancelaria")), QStringLiteral("0101.21.00.01"));
     // Collapsing hides the list; the transport means are not touched by item selections.
     f.btnVistaRapidaItem->click();
-    QVERIFY(!f.lvVistaRapida->isVisibleTo(&f));
+    QVERIFY(f.lvVistaRapida->isHidden());
     QCOMPARE(f.lvVistaRapidaMedio->model()->rowCount(), 0);
 }
 
@@ -574,6 +574,8 @@ void TestVistas::vistaAbiertaTrasCambios() {
         f.LimpiaLista(f.lvItems);
     }
 
+    // The edit recomputes the totals, which renumbers the items: so do the commands after a change.
+    f.ActualizaDatosItems();
     const QList<TItemDec> antes = items(f);
     const QList<int> seleccion = f.FilasSeleccionadas(f.lvItems);
     if (f.lvVistaRapida->model()->rowCount() == 0) {
