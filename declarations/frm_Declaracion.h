@@ -691,6 +691,35 @@ public:
 private:
     void CreaVistasRapidas();
     // quick views: members added by that job go here
+public:
+    // Each panel's caption button "Vista Rapida" (checked: expanded) and its field list.
+    QToolButton* btnVistaRapidaItem = nullptr;
+    QToolButton* btnVistaRapidaMedio = nullptr;
+    QTreeView* lvVistaRapida = nullptr;
+    QTreeView* lvVistaRapidaMedio = nullptr;
+    bool VistaRapidaExpandida(QWidget* APanel) const;
+    // Expands or collapses a panel as its caption button does.
+    void SetVistaRapidaExpandida(QWidget* APanel, bool AExpandida);
+    // Runs when a panel has finished collapsing or expanding.
+    void panelVistaRapidaItemEndCollapsExpand(QWidget* APanel);
+    // The in-place edit of the quick view's selected row.
+    void lvVistaRapidaDblClick();
+    void lvVistaRapidaMedioDblClick();
+
+private:
+    // The panels' rows, the records they show and which list rows those are (frm_Declaracion_vistas.cpp).
+    struct TVistasRapidas;
+    struct TBorraVistas {
+        void operator()(TVistasRapidas* AVistas) const;
+    };
+    std::unique_ptr<TVistasRapidas, TBorraVistas> FVistas;
+    void CargaVistaItem(int AFila);
+    void CargaVistaMedio(int AFila);
+    void VaciaVistaItem();
+    void VaciaVistaMedio();
+    // Empties a quick view before its list's model drops, resets, moves or reorders rows, and
+    // reloads it afterwards.
+    void VigilaModeloVista(QAbstractItemModel* AModelo, bool AItems);
 
     // ---- mass operations (frm_Declaracion_operaciones.cpp) ----
 public:
