@@ -73,8 +73,8 @@ double CuotaProrrateo(const std::optional<TDouble>& fob, qint64 totalFob, double
         return 0;
     long double proporcion = 0;
     if (totalFob > 0)
-        proporcion = static_cast<long double>(fob->Valor) * 100.0L / static_cast<long double>(totalFob) / 100.0L *
-                     10000.0L;
+        proporcion =
+            static_cast<long double>(fob->Valor) * 100.0L / static_cast<long double>(totalFob) / 100.0L * 10000.0L;
     double cuota = RedondeaDos(static_cast<double>(proporcion * static_cast<long double>(monto)));
     if (sinDecimales)
         cuota = std::trunc(cuota);
@@ -83,8 +83,8 @@ double CuotaProrrateo(const std::optional<TDouble>& fob, qint64 totalFob, double
     return cuota;
 }
 
-TResultadoProrrateo ProrrateaItems(QList<TItemDec>& items, QChar tipo, bool sinDecimales, double monto,
-                                   qint64 totalFob, TRespuestaCero respuestaCero) {
+TResultadoProrrateo ProrrateaItems(QList<TItemDec>& items, QChar tipo, bool sinDecimales, double monto, qint64 totalFob,
+                                   TRespuestaCero respuestaCero) {
     TResultadoProrrateo resultado;
     bool modoCero = false;
     bool modoVacio = false;

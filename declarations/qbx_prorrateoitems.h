@@ -45,8 +45,8 @@ double CuotaProrrateo(const std::optional<TDouble>& fob, qint64 totalFob, double
 // 'N' pesoNeto, 'O' importeOGastos, 'P' pesoBruto and pesoNeto, 'S' importeSeguro; any other code
 // writes nothing. A value above 0 is written (the field created when absent); otherwise the field
 // is removed. respuestaCero counts only when monto is exactly 0.
-TResultadoProrrateo ProrrateaItems(QList<TItemDec>& items, QChar tipo, bool sinDecimales, double monto,
-                                   qint64 totalFob, TRespuestaCero respuestaCero);
+TResultadoProrrateo ProrrateaItems(QList<TItemDec>& items, QChar tipo, bool sinDecimales, double monto, qint64 totalFob,
+                                   TRespuestaCero respuestaCero);
 
 // What the quantity and weight prorates propose: the sum of a field over every row, taken in
 // ten-thousandths, absent values counting 0.

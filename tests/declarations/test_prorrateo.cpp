@@ -89,24 +89,38 @@ void TestProrrateo::prorrateo_data() {
     QTest::addColumn<QString>("esperado");
     QTest::addColumn<bool>("inexacto");
 
-    QTest::newRow("tercios, el resto a la última") << "F" << false << 100.0 << "1,1,1" << "33.33,33.33,33.34" << false;
-    QTest::newRow("fila pequeña al final") << "F" << false << 10.0 << "1000,1" << "9.99,0.01" << false;
+    QTest::newRow("tercios, el resto a la última") << "F" << false << 100.0 << "1,1,1"
+                                                   << "33.33,33.33,33.34" << false;
+    QTest::newRow("fila pequeña al final") << "F" << false << 10.0 << "1000,1"
+                                           << "9.99,0.01" << false;
     // 1/2001 of 1.00 rounds to 0.00 and is raised; the last row takes what remains.
-    QTest::newRow("cuota nula elevada a 0.01") << "F" << false << 1.0 << "1000,1,1000" << "0.5,0.01,0.49" << false;
-    QTest::newRow("sin FOB queda sin valor") << "F" << false << 10.0 << "-,1" << "-,10" << false;
-    QTest::newRow("FOB cero recibe 0.01") << "F" << false << 10.0 << "0,1" << "0.01,9.99" << false;
-    QTest::newRow("total FOB cero, todo a la última") << "F" << false << 5.0 << "0,0,0" << "-,-,5" << false;
-    QTest::newRow("ningún FOB, todo a la última") << "F" << false << 5.0 << "-,-" << "-,5" << false;
-    QTest::newRow("una sola fila") << "F" << false << 7.25 << "3" << "7.25" << false;
+    QTest::newRow("cuota nula elevada a 0.01") << "F" << false << 1.0 << "1000,1,1000"
+                                               << "0.5,0.01,0.49" << false;
+    QTest::newRow("sin FOB queda sin valor") << "F" << false << 10.0 << "-,1"
+                                             << "-,10" << false;
+    QTest::newRow("FOB cero recibe 0.01") << "F" << false << 10.0 << "0,1"
+                                          << "0.01,9.99" << false;
+    QTest::newRow("total FOB cero, todo a la última") << "F" << false << 5.0 << "0,0,0"
+                                                      << "-,-,5" << false;
+    QTest::newRow("ningún FOB, todo a la última") << "F" << false << 5.0 << "-,-"
+                                                  << "-,5" << false;
+    QTest::newRow("una sola fila") << "F" << false << 7.25 << "3"
+                                   << "7.25" << false;
     // The raw material's share counts against a total that leaves it out: the shares use up the
     // amount before the last row.
-    QTest::newRow("materia prima agota el monto") << "F" << false << 10.0 << "100D,100,100" << "5,5,-" << true;
-    QTest::newRow("materia prima al final queda sin nada") << "F" << false << 10.0 << "100,100D" << "10,-" << true;
+    QTest::newRow("materia prima agota el monto") << "F" << false << 10.0 << "100D,100,100"
+                                                  << "5,5,-" << true;
+    QTest::newRow("materia prima al final queda sin nada") << "F" << false << 10.0 << "100,100D"
+                                                           << "10,-" << true;
     // 0.025 lies just above its double, 2.5 hundredths: half away from zero.
-    QTest::newRow("media centésima lejos de cero") << "F" << false << 0.1 << "1,3" << "0.03,0.07" << false;
-    QTest::newRow("sin decimales, 10 bultos") << "B" << true << 10.0 << "1,1,1" << "3,3,4" << false;
-    QTest::newRow("sin decimales, 1 bulto") << "B" << true << 1.0 << "1,1,1" << "-,-,1" << false;
-    QTest::newRow("sin decimales, sin elevar") << "B" << true << 5.0 << "1000,1,1000" << "2,-,3" << false;
+    QTest::newRow("media centésima lejos de cero") << "F" << false << 0.1 << "1,3"
+                                                   << "0.03,0.07" << false;
+    QTest::newRow("sin decimales, 10 bultos") << "B" << true << 10.0 << "1,1,1"
+                                              << "3,3,4" << false;
+    QTest::newRow("sin decimales, 1 bulto") << "B" << true << 1.0 << "1,1,1"
+                                            << "-,-,1" << false;
+    QTest::newRow("sin decimales, sin elevar") << "B" << true << 5.0 << "1000,1,1000"
+                                               << "2,-,3" << false;
 }
 
 void TestProrrateo::prorrateo() {
@@ -225,26 +239,29 @@ void TestProrrateo::asignacion_data() {
     // Rows: FOB 200 with freight 5; no FOB and freight 3; FOB 33.33 without freight; FOB 0.1.
     const QList<int> todas{0, 1, 2, 3};
     QTest::newRow("factura a las seleccionadas")
-        << int(TImporteAsignado::FOB) << 50.0 << QList<int>{1, 2} << "importeFOB" << "200,50,50,0.1"
-        << QList<int>{1, 2};
+        << int(TImporteAsignado::FOB) << 50.0 << QList<int>{1, 2} << "importeFOB"
+        << "200,50,50,0.1" << QList<int>{1, 2};
     QTest::newRow("flete, valor") << int(TImporteAsignado::FleteValor) << 12.5 << QList<int>{0, 2} << "importeFlete"
                                   << "12.5,3,12.5,-" << QList<int>{0, 2};
     QTest::newRow("flete, porcentaje; sin FOB se salta")
-        << int(TImporteAsignado::FletePorcentaje) << 10.0 << todas << "importeFlete" << "20,3,3.33,0.01"
-        << QList<int>{0, 2, 3};
+        << int(TImporteAsignado::FletePorcentaje) << 10.0 << todas << "importeFlete"
+        << "20,3,3.33,0.01" << QList<int>{0, 2, 3};
     QTest::newRow("seguro, porcentaje lejos de cero")
-        << int(TImporteAsignado::SeguroPorcentaje) << 1.5 << todas << "importeSeguro" << "3,-,0.5,0"
-        << QList<int>{0, 2, 3};
+        << int(TImporteAsignado::SeguroPorcentaje) << 1.5 << todas << "importeSeguro"
+        << "3,-,0.5,0" << QList<int>{0, 2, 3};
     QTest::newRow("seguro, valor") << int(TImporteAsignado::SeguroValor) << 0.0 << QList<int>{1} << "importeSeguro"
                                    << "-,0,-,-" << QList<int>{1};
-    QTest::newRow("otros gastos, porcentaje") << int(TImporteAsignado::OGastosPorcentaje) << 50.0 << QList<int>{3}
-                                              << "importeOGastos" << "-,-,-,0.05" << QList<int>{3};
+    QTest::newRow("otros gastos, porcentaje")
+        << int(TImporteAsignado::OGastosPorcentaje) << 50.0 << QList<int>{3} << "importeOGastos"
+        << "-,-,-,0.05" << QList<int>{3};
     QTest::newRow("otros gastos, valor") << int(TImporteAsignado::OGastosValor) << 1.0 << QList<int>{1, 3}
-                                         << "importeOGastos" << "-,1,-,1" << QList<int>{1, 3};
-    QTest::newRow("ninguna seleccionada") << int(TImporteAsignado::FleteValor) << 9.0 << QList<int>{}
-                                          << "importeFlete" << "5,3,-,-" << QList<int>{};
-    QTest::newRow("filas fuera de la lista") << int(TImporteAsignado::FleteValor) << 9.0 << QList<int>{-1, 4, 1}
-                                             << "importeFlete" << "5,9,-,-" << QList<int>{1};
+                                         << "importeOGastos"
+                                         << "-,1,-,1" << QList<int>{1, 3};
+    QTest::newRow("ninguna seleccionada") << int(TImporteAsignado::FleteValor) << 9.0 << QList<int>{} << "importeFlete"
+                                          << "5,3,-,-" << QList<int>{};
+    QTest::newRow("filas fuera de la lista")
+        << int(TImporteAsignado::FleteValor) << 9.0 << QList<int>{-1, 4, 1} << "importeFlete"
+        << "5,9,-,-" << QList<int>{1};
 }
 
 void TestProrrateo::asignacion() {

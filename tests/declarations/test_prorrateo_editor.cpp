@@ -192,23 +192,42 @@ void TestProrrateoEditor::entradasYBotones_data() {
     QTest::addColumn<QString>("texto"); // a button's hint, an entry's caption
     QTest::addColumn<QString>("menu");  // where the entry sits
 
-    QTest::newRow("flete") << "btnProrateaflete" << "Prorratear flete" << "";
-    QTest::newRow("seguro") << "btnProrateaseguro" << "Prorratear seguro" << "";
-    QTest::newRow("otros gastos") << "btnProrateaOGastos" << "Prorratear otros gastos" << "";
-    QTest::newRow("peso de bultos") << "btnProrateaPesoBultos" << "Prorratear peso de bultos" << "";
-    QTest::newRow("cantidad de bultos") << "btnProrateaCantBultos" << "Prorratear cantidad de bultos" << "";
-    QTest::newRow("cantidad comercial") << "ProrratearCantidad1" << "Prorratear cantidad comercial-estadística"
+    QTest::newRow("flete") << "btnProrateaflete"
+                           << "Prorratear flete"
+                           << "";
+    QTest::newRow("seguro") << "btnProrateaseguro"
+                            << "Prorratear seguro"
+                            << "";
+    QTest::newRow("otros gastos") << "btnProrateaOGastos"
+                                  << "Prorratear otros gastos"
+                                  << "";
+    QTest::newRow("peso de bultos") << "btnProrateaPesoBultos"
+                                    << "Prorratear peso de bultos"
+                                    << "";
+    QTest::newRow("cantidad de bultos") << "btnProrateaCantBultos"
+                                        << "Prorratear cantidad de bultos"
+                                        << "";
+    QTest::newRow("cantidad comercial") << "ProrratearCantidad1"
+                                        << "Prorratear cantidad comercial-estadística"
                                         << "popuplvItems";
-    QTest::newRow("peso bruto") << "ProrratearPesoBruto1" << "Prorratear peso bruto" << "popuplvItems";
-    QTest::newRow("peso neto") << "ProrratearPesoNeto1" << "Prorratear peso neto" << "popuplvItems";
-    QTest::newRow("peso, con decimales") << "ProrratearConDecimales1" << "Prorratear con decimales"
+    QTest::newRow("peso bruto") << "ProrratearPesoBruto1"
+                                << "Prorratear peso bruto"
+                                << "popuplvItems";
+    QTest::newRow("peso neto") << "ProrratearPesoNeto1"
+                               << "Prorratear peso neto"
+                               << "popuplvItems";
+    QTest::newRow("peso, con decimales") << "ProrratearConDecimales1"
+                                         << "Prorratear con decimales"
                                          << "popupProratearPesoBultos";
-    QTest::newRow("peso, sin decimales") << "ProrratearSinDecimales1" << "Prorratear sin decimales"
+    QTest::newRow("peso, sin decimales") << "ProrratearSinDecimales1"
+                                         << "Prorratear sin decimales"
                                          << "popupProratearPesoBultos";
-    QTest::newRow("bultos, con decimales")
-        << "ProrratearConDecimales2" << "Prorratear con decimales" << "popupProratearCantidadBultos";
-    QTest::newRow("bultos, sin decimales")
-        << "ProrratearSinDecimales2" << "Prorratear sin decimales" << "popupProratearCantidadBultos";
+    QTest::newRow("bultos, con decimales") << "ProrratearConDecimales2"
+                                           << "Prorratear con decimales"
+                                           << "popupProratearCantidadBultos";
+    QTest::newRow("bultos, sin decimales") << "ProrratearSinDecimales2"
+                                           << "Prorratear sin decimales"
+                                           << "popupProratearCantidadBultos";
 }
 
 void TestProrrateoEditor::entradasYBotones() {
@@ -265,12 +284,23 @@ void TestProrrateoEditor::cabecera_data() {
     QTest::addColumn<QString>("campo");
     QTest::addColumn<QString>("etiquetaTotal");
 
-    QTest::newRow("flete") << "btnProrateaflete" << "Digite el valor del flete a prorratear" << "Valor total flete"
-                           << "12" << "importeFlete" << "lblDescTotalFlete";
-    QTest::newRow("seguro") << "btnProrateaseguro" << "Digite el valor del seguro a prorratear"
-                            << "Valor total seguro" << "3" << "importeSeguro" << "lblDescTotalSeguro";
-    QTest::newRow("otros gastos") << "btnProrateaOGastos" << "Digite el valor de los otros gastos a prorratear"
-                                  << "Valor total otros gasto" << "1.5" << "importeOGastos"
+    QTest::newRow("flete") << "btnProrateaflete"
+                           << "Digite el valor del flete a prorratear"
+                           << "Valor total flete"
+                           << "12"
+                           << "importeFlete"
+                           << "lblDescTotalFlete";
+    QTest::newRow("seguro") << "btnProrateaseguro"
+                            << "Digite el valor del seguro a prorratear"
+                            << "Valor total seguro"
+                            << "3"
+                            << "importeSeguro"
+                            << "lblDescTotalSeguro";
+    QTest::newRow("otros gastos") << "btnProrateaOGastos"
+                                  << "Digite el valor de los otros gastos a prorratear"
+                                  << "Valor total otros gasto"
+                                  << "1.5"
+                                  << "importeOGastos"
                                   << "lblDescTotalOtrosGastos";
 }
 
@@ -380,18 +410,30 @@ void TestProrrateoEditor::bultos_data() {
 
     const QString peso = QStringLiteral("Digite el valor del peso de los bultos a prorratear");
     const QString cantidad = QStringLiteral("Digite el valor de la cantidad de bultos a prorratear");
-    QTest::newRow("peso con decimales")
-        << "ProrratearConDecimales1" << "TfrmEZInputDouble" << peso << "Valor peso de bultos" << "7.8" << "10"
-        << QStringList{"pesoBruto", "pesoNeto"} << "3.33,3.33,3.34" << "lblDescPesoBultos" << "10.00";
-    QTest::newRow("peso sin decimales")
-        << "ProrratearSinDecimales1" << "TfrmEzInputInt" << peso << "Valor peso de bultos" << "7" << "10"
-        << QStringList{"pesoBruto", "pesoNeto"} << "3,3,4" << "lblDescPesoBultos" << "10.00";
-    QTest::newRow("bultos con decimales")
-        << "ProrratearConDecimales2" << "TfrmEZInputDouble" << cantidad << "Valor cantidad de bultos" << "4.5" << "1"
-        << QStringList{"cantBultos"} << "0.33,0.33,0.34" << "lblDescCantBultos" << "1.00";
-    QTest::newRow("bultos sin decimales")
-        << "ProrratearSinDecimales2" << "TfrmEzInputInt" << cantidad << "Valor cantidad de bultos" << "4" << "1"
-        << QStringList{"cantBultos"} << "-,-,1" << "lblDescCantBultos" << "1.00";
+    QTest::newRow("peso con decimales") << "ProrratearConDecimales1"
+                                        << "TfrmEZInputDouble" << peso << "Valor peso de bultos"
+                                        << "7.8"
+                                        << "10" << QStringList{"pesoBruto", "pesoNeto"} << "3.33,3.33,3.34"
+                                        << "lblDescPesoBultos"
+                                        << "10.00";
+    QTest::newRow("peso sin decimales") << "ProrratearSinDecimales1"
+                                        << "TfrmEzInputInt" << peso << "Valor peso de bultos"
+                                        << "7"
+                                        << "10" << QStringList{"pesoBruto", "pesoNeto"} << "3,3,4"
+                                        << "lblDescPesoBultos"
+                                        << "10.00";
+    QTest::newRow("bultos con decimales") << "ProrratearConDecimales2"
+                                          << "TfrmEZInputDouble" << cantidad << "Valor cantidad de bultos"
+                                          << "4.5"
+                                          << "1" << QStringList{"cantBultos"} << "0.33,0.33,0.34"
+                                          << "lblDescCantBultos"
+                                          << "1.00";
+    QTest::newRow("bultos sin decimales") << "ProrratearSinDecimales2"
+                                          << "TfrmEzInputInt" << cantidad << "Valor cantidad de bultos"
+                                          << "4"
+                                          << "1" << QStringList{"cantBultos"} << "-,-,1"
+                                          << "lblDescCantBultos"
+                                          << "1.00";
 }
 
 // The weight and package-count prorates, with and without decimals, end with the totals summed
@@ -436,12 +478,18 @@ void TestProrrateoEditor::menuItems_data() {
 
     // The sums take every row, the raw material's too.
     QTest::newRow("cantidad comercial-estadística")
-        << "ProrratearCantidad1" << "Digite el valor de la cantidad comercial/estadística a prorratear"
-        << "Valor cantidad" << "6" << QStringList{"cantComercial", "cantEstadistica"} << -1 << "5.20";
-    QTest::newRow("peso bruto") << "ProrratearPesoBruto1" << "Digite el valor del peso bruto a prorratear"
-                                << "Valor peso" << "7.8" << QStringList{"pesoBruto"} << 9 << "9.00";
-    QTest::newRow("peso neto") << "ProrratearPesoNeto1" << "Digite el valor del peso neto a prorratear"
-                               << "Valor peso" << "7.5" << QStringList{"pesoNeto"} << 10 << "5.20";
+        << "ProrratearCantidad1"
+        << "Digite el valor de la cantidad comercial/estadística a prorratear"
+        << "Valor cantidad"
+        << "6" << QStringList{"cantComercial", "cantEstadistica"} << -1 << "5.20";
+    QTest::newRow("peso bruto") << "ProrratearPesoBruto1"
+                                << "Digite el valor del peso bruto a prorratear"
+                                << "Valor peso"
+                                << "7.8" << QStringList{"pesoBruto"} << 9 << "9.00";
+    QTest::newRow("peso neto") << "ProrratearPesoNeto1"
+                               << "Digite el valor del peso neto a prorratear"
+                               << "Valor peso"
+                               << "7.5" << QStringList{"pesoNeto"} << 10 << "5.20";
 }
 
 // The item menu's prorates over two items and a raw material: the same share in each field, the
@@ -528,24 +576,34 @@ void TestProrrateoEditor::asignacion_data() {
         QStringLiteral("¿Está seguro(a) de asignar '10.00' a Porcentaje flete de los ítems seleccionados?");
     QTest::newRow("flete, porcentaje, Sí")
         << int(TImporteAsignado::FletePorcentaje) << "PorcentajeFlete1" << QList<int>{0, 2} << "10"
-        << int(QMessageBox::Yes) << "10" << porcentaje << "importeFlete" << "20,4,0.1" << "24.10 (48.20)" << false;
+        << int(QMessageBox::Yes) << "10" << porcentaje << "importeFlete"
+        << "20,4,0.1"
+        << "24.10 (48.20)" << false;
     QTest::newRow("flete, porcentaje, No")
         << int(TImporteAsignado::FletePorcentaje) << "PorcentajeFlete1" << QList<int>{0, 2} << "10"
-        << int(QMessageBox::No) << "10" << porcentaje << "importeFlete" << "4,4,4" << "12.00 (24.00)" << true;
+        << int(QMessageBox::No) << "10" << porcentaje << "importeFlete"
+        << "4,4,4"
+        << "12.00 (24.00)" << true;
     QTest::newRow("seguro, porcentaje propuesto")
         << int(TImporteAsignado::SeguroPorcentaje) << "PorcentajeSeguro1" << QList<int>{1} << "1.5"
         << int(QMessageBox::Yes) << "1.5"
         << "¿Está seguro(a) de asignar '1.50' a Porcentaje seguro de los ítems seleccionados?"
-        << "importeSeguro" << "1,1.5,1" << "12.00 (24.00)" << false;
+        << "importeSeguro"
+        << "1,1.5,1"
+        << "12.00 (24.00)" << false;
     QTest::newRow("factura, ninguna seleccionada")
         << int(TImporteAsignado::FOB) << "FOB1" << QList<int>{} << "7" << int(QMessageBox::Yes) << "0"
         << "¿Está seguro(a) de asignar '7.00' a Valor FOB de los ítems seleccionados?"
-        << "importeFOB" << "200,100,1" << "12.00 (24.00)" << false;
+        << "importeFOB"
+        << "200,100,1"
+        << "12.00 (24.00)" << false;
     QTest::newRow("otros gastos, valor")
         << int(TImporteAsignado::OGastosValor) << "ValorOGastos1" << QList<int>{0, 1, 2} << "2.25"
         << int(QMessageBox::Yes) << "0"
         << "¿Está seguro(a) de asignar '2.25' a Monto otros gastos de los ítems seleccionados?"
-        << "importeOGastos" << "2.25,2.25,2.25" << "12.00 (24.00)" << false;
+        << "importeOGastos"
+        << "2.25,2.25,2.25"
+        << "12.00 (24.00)" << false;
 }
 
 // "Asignar" amounts: the dialog, the question, the selected rows only, the totals summed again.
