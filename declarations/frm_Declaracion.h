@@ -811,4 +811,51 @@ private:
     // prorate buttons.
     void CreaMenuProrrateo(QMenu* AAsignar, QMenu* AItems);
     // prorating: members added by that job go here
+public:
+    // The header buttons' pop-up menus.
+    QMenu* popupProratearPesoBultos = nullptr;
+    QAction* ProrratearConDecimales1 = nullptr;
+    QAction* ProrratearSinDecimales1 = nullptr;
+    QMenu* popupProratearCantidadBultos = nullptr;
+    QAction* ProrratearConDecimales2 = nullptr;
+    QAction* ProrratearSinDecimales2 = nullptr;
+    // The amounts of "Asignar" (null while there is no "Asignar" menu).
+    QAction* FOB1 = nullptr;
+    QMenu* mnuImporteFlete = nullptr;
+    QAction* ValorFlete1 = nullptr;
+    QAction* PorcentajeFlete1 = nullptr;
+    QMenu* mnuImporteSeguro = nullptr;
+    QAction* ValorSeguro1 = nullptr;
+    QAction* PorcentajeSeguro1 = nullptr;
+    QMenu* mnuImporteOGastos = nullptr;
+    QAction* ValorOGastos1 = nullptr;
+    QAction* PorcentajeOGastos1 = nullptr;
+
+    // Spreads AMonto over every item in proportion to its FOB amount (see the plain function of the
+    // same name). An amount of exactly 0 first asks whether to write 0.00 or leave the fields empty;
+    // false when the clerk cancelled there. Marks the items changed and warns when inexact.
+    bool ProrrateaItems(QChar AKind, bool ASinDecimales, double AMonto);
+    void btnProrateafleteClick();
+    void btnProrateaseguroClick();
+    void btnProrateaOGastosClick();
+    // Open their pop-up menus at the mouse position.
+    void btnProrateaPesoBultosClick();
+    void btnProrateaCantBultosClick();
+    void ProrratearPesoBultosClick(bool ASinDecimales);
+    void ProrratearCantidadBultosClick(bool ASinDecimales);
+    void ProrratearCantidad1Click();
+    void ProrratearPesoBruto1Click();
+    void ProrratearPesoNeto1Click();
+    // The amounts of "Asignar": Sender is the entry used.
+    void FOB1Click(QObject* Sender);
+
+private:
+    // One of the three header money prorates: the dialog, the prorate, the total and its label.
+    void ProrrateaImporteCabecera(QChar AKind, const QString& ACaption, const QString& AEtiqueta, qint64& ATotal,
+                                  QLabel* ALabel);
+    // The weight and package-count prorates with and without decimals.
+    void ProrrateaBultos(QChar AKind, bool ASinDecimales, const QString& ACaption, const QString& AEtiqueta,
+                         qint64 ATotal);
+    // The item menu's prorates.
+    void ProrrateaCampoItems(QChar AKind, const QString& ACaption, const QString& AEtiqueta, double APropuesto);
 };
