@@ -3,6 +3,8 @@
 #include "Globales_Sumas.h"
 #include "qbx_trim.h"
 
+#include <cmath>
+
 namespace qbx::declaraciones {
 
 namespace {
@@ -84,9 +86,10 @@ TAgrupacion::TAgrupacion(const TOpcionesAgrupar& AOpciones, QHash<QString, QStri
     : FOpciones(AOpciones), FOrigenes(std::move(AOrigenes)) {}
 
 // The heading and every criterion that is a plain equality; a null key when the item can join
-// nothing (no unit price while the price is a criterion).
+// nothing (no unit price, or one that is not a number, while the price is a criterion).
 QString TAgrupacion::Clave(const TItemDec& AItem) const {
-    if (FOpciones.PrecioUnitario && !AItem.precioUnitario)
+    // A price that is not a number equals no other, itself included.
+    if (FOpciones.PrecioUnitario && (!AItem.precioUnitario || std::isnan(AItem.precioUnitario->Valor)))
         return {};
     QString clave;
     agregaParte(clave, AItem.posArancelaria);

@@ -8,6 +8,8 @@
 
 #include <QtTest/QtTest>
 
+#include <cmath>
+
 using qbx::declaraciones::TOpcionesAgrupar;
 
 Q_DECLARE_METATYPE(TItemDec)
@@ -143,6 +145,8 @@ void TestAgrupaItems::criterios_data() {
     QTest::newRow("precios distintos") << conPrecio(base, 2.5) << conPrecio(base, 2.6) << QStringLiteral("P") << false;
     QTest::newRow("sin precio ninguno") << base << base << QStringLiteral("P") << false;
     QTest::newRow("uno sin precio") << conPrecio(base, 2.5) << base << QStringLiteral("P") << false;
+    QTest::newRow("precios no numéricos") << conPrecio(base, std::nan("")) << conPrecio(base, std::nan(""))
+                                          << QStringLiteral("P") << false;
     QTest::newRow("precio cero y menos cero") << conPrecio(base, 0.0) << conPrecio(base, -0.0) << QStringLiteral("P")
                                               << true;
 }
