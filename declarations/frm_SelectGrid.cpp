@@ -7,8 +7,7 @@
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 
-TfrmSelectGrid::TfrmSelectGrid(QWidget* AOwner, const QString& ATexto, const QStringList& AStrList)
-    : QDialog(AOwner) {
+TfrmSelectGrid::TfrmSelectGrid(QWidget* AOwner, const QString& ATexto, const QStringList& AStrList) : QDialog(AOwner) {
     setObjectName(QStringLiteral("frmSelectGrid"));
     setWindowTitle(QStringLiteral("Seleccione texto a copiar"));
     AdvStringGrid1 = new QTableWidget(this);

@@ -15,7 +15,8 @@ QString descripcionComparable(const QString& descripcion) {
 
 // The advantage criterion binds only items that both carry an advantage.
 bool ventajasCompatibles(const TItemDec& a, const TItemDec& b) {
-    return a.Ventajas.isEmpty() || b.Ventajas.isEmpty() || a.Ventajas.first().codVentaja == b.Ventajas.first().codVentaja;
+    return a.Ventajas.isEmpty() || b.Ventajas.isEmpty() ||
+           a.Ventajas.first().codVentaja == b.Ventajas.first().codVentaja;
 }
 
 // One part of a key, prefixed with its length so that no text can pass for two parts.
@@ -40,8 +41,8 @@ bool CoincideAgrupacion(const TItemDec& AGrupo, const TItemDec& AItem, const TOp
         return false;
     if (AOpciones.Descripcion && descripcionComparable(AGrupo.descripcion) != descripcionComparable(AItem.descripcion))
         return false;
-    if (AOpciones.PrecioUnitario
-        && !(AGrupo.precioUnitario && AItem.precioUnitario && *AGrupo.precioUnitario == *AItem.precioUnitario))
+    if (AOpciones.PrecioUnitario &&
+        !(AGrupo.precioUnitario && AItem.precioUnitario && *AGrupo.precioUnitario == *AItem.precioUnitario))
         return false;
     return true;
 }
@@ -141,7 +142,8 @@ namespace {
 
 QList<TItemDec> agrupa(const QList<TItemDec>& items, const TOpcionesAgrupar& opciones, bool acumular,
                        const QList<TItemDec>& itemsOrigen) {
-    TAgrupacion agrupacion(opciones, opciones.PaisOrigen ? QHash<QString, QString>() : PaisesOrigenMayorFob(itemsOrigen));
+    TAgrupacion agrupacion(opciones,
+                           opciones.PaisOrigen ? QHash<QString, QString>() : PaisesOrigenMayorFob(itemsOrigen));
     for (const TItemDec& item : items)
         agrupacion.Agrega(item, acumular);
     return agrupacion.TomaGrupos();

@@ -114,9 +114,9 @@ void TestAgrupaEditor::agrupaDesdeElMenu() {
     m_cajas->answer(respuesta);
     f.AgruparItems1->trigger();
 
-    QCOMPARE(estadoInicial, (QStringList{"Opciones de agrupamiento", "Partida arancelaria=10", "País de origen=11",
-                                         "Ventaja=11", "Unidad de medida=01", "Grupo=01", "Descripción=01",
-                                         "Precio Unitario=01"}));
+    QCOMPARE(estadoInicial,
+             (QStringList{"Opciones de agrupamiento", "Partida arancelaria=10", "País de origen=11", "Ventaja=11",
+                          "Unidad de medida=01", "Grupo=01", "Descripción=01", "Precio Unitario=01"}));
     QCOMPARE(cajasDe(*m_cajas), QStringList{kPregunta});
     const QList<TItemDec>& items = f.ModeloItems().Registros();
     QCOMPARE(items.size(), 2);

@@ -137,18 +137,18 @@ void TestAgrupaItems::criterios_data() {
     QTest::newRow("descripción con blanco y en minúsculas")
         << conCampo(base, &TItemDec::Setdescripcion, QStringLiteral("CAJA "))
         << conCampo(base, &TItemDec::Setdescripcion, QStringLiteral("caja")) << QStringLiteral("D") << true;
-    QTest::newRow("descripción distinta") << conCampo(base, &TItemDec::Setdescripcion, QStringLiteral("CAJA"))
-                                          << conCampo(base, &TItemDec::Setdescripcion, QStringLiteral("CAJAS"))
-                                          << QStringLiteral("D") << false;
+    QTest::newRow("descripción distinta")
+        << conCampo(base, &TItemDec::Setdescripcion, QStringLiteral("CAJA"))
+        << conCampo(base, &TItemDec::Setdescripcion, QStringLiteral("CAJAS")) << QStringLiteral("D") << false;
 
     QTest::newRow("precios iguales") << conPrecio(base, 2.5) << conPrecio(base, 2.5) << QStringLiteral("P") << true;
     QTest::newRow("precios distintos") << conPrecio(base, 2.5) << conPrecio(base, 2.6) << QStringLiteral("P") << false;
     QTest::newRow("sin precio ninguno") << base << base << QStringLiteral("P") << false;
     QTest::newRow("uno sin precio") << conPrecio(base, 2.5) << base << QStringLiteral("P") << false;
-    QTest::newRow("precios no numéricos") << conPrecio(base, std::nan("")) << conPrecio(base, std::nan(""))
-                                          << QStringLiteral("P") << false;
-    QTest::newRow("precio cero y menos cero") << conPrecio(base, 0.0) << conPrecio(base, -0.0) << QStringLiteral("P")
-                                              << true;
+    QTest::newRow("precios no numéricos")
+        << conPrecio(base, std::nan("")) << conPrecio(base, std::nan("")) << QStringLiteral("P") << false;
+    QTest::newRow("precio cero y menos cero")
+        << conPrecio(base, 0.0) << conPrecio(base, -0.0) << QStringLiteral("P") << true;
 }
 
 void TestAgrupaItems::criterios() {
@@ -216,10 +216,10 @@ void TestAgrupaItems::paisOrigenMayorFob_data() {
     QTest::newRow("sin FOB no cuenta") << QList<TItemDec>{sinFob(item(p, 0, QStringLiteral("MX"))),
                                                           item(p, 0.5, QStringLiteral("SV"))}
                                        << QStringLiteral("SV");
-    QTest::newRow("ninguno sobre cero")
-        << QList<TItemDec>{item(p, 0, QStringLiteral("GT")), item(p, -5, QStringLiteral("MX")),
-                           sinFob(item(p, 0, QStringLiteral("SV")))}
-        << QString();
+    QTest::newRow("ninguno sobre cero") << QList<TItemDec>{item(p, 0, QStringLiteral("GT")),
+                                                           item(p, -5, QStringLiteral("MX")),
+                                                           sinFob(item(p, 0, QStringLiteral("SV")))}
+                                        << QString();
     QTest::newRow("partida ausente") << QList<TItemDec>{item(otra, 5)} << QString();
 }
 
@@ -248,7 +248,8 @@ void TestAgrupaItems::listaSumaYNombraOrigen() {
     const QList<TItemDec> items = {primero, segundo, tercero, cuarto};
 
     const QList<TItemDec> porPais = qbx::declaraciones::AgrupaItems(items, opciones(QStringLiteral("OV")), false);
-    QCOMPARE(partidasYPaises(porPais), (QStringList{b + QStringLiteral("/GT"), a + QStringLiteral("/SV"), b + QStringLiteral("/MX"), a + QStringLiteral("/HN")}));
+    QCOMPARE(partidasYPaises(porPais), (QStringList{b + QStringLiteral("/GT"), a + QStringLiteral("/SV"),
+                                                    b + QStringLiteral("/MX"), a + QStringLiteral("/HN")}));
 
     const QList<TItemDec> grupos = qbx::declaraciones::AgrupaItems(items, opciones(QStringLiteral("V")), false);
     QCOMPARE(partidasYPaises(grupos), (QStringList{b + QStringLiteral("/MX"), a + QStringLiteral("/")}));
@@ -306,7 +307,9 @@ void TestAgrupaItems::formaRegistro() {
     const QList<TItemDec> editor = {item(a, 99, QStringLiteral("SV")), item(b, 1, QStringLiteral("HN"))};
 
     qbx::declaraciones::AgrupaItemsDatDec(dec, opciones(QStringLiteral("P")), editor);
-    QCOMPARE(partidasYPaises(dec.Items), (QStringList{a + QStringLiteral("/SV"), b + QStringLiteral("/HN"), a + QStringLiteral("/SV"), a + QStringLiteral("/SV"), a + QStringLiteral("/SV")}));
+    QCOMPARE(partidasYPaises(dec.Items),
+             (QStringList{a + QStringLiteral("/SV"), b + QStringLiteral("/HN"), a + QStringLiteral("/SV"),
+                          a + QStringLiteral("/SV"), a + QStringLiteral("/SV")}));
     QList<qint32> numeros;
     for (const TItemDec& i : dec.Items)
         numeros << i.nroItem;

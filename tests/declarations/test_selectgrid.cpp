@@ -49,7 +49,8 @@ void TestSelectGrid::preseleccionSinClic() {
     QCOMPARE(d.GetSelectedText(), QStringLiteral("PRIMERO"));
 
     // The last of equal rows is the one shown; a text not in the list selects the first row.
-    TfrmSelectGrid repetido(nullptr, QStringLiteral("A"), {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("A")});
+    TfrmSelectGrid repetido(nullptr, QStringLiteral("A"),
+                            {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("A")});
     QCOMPARE(repetido.AdvStringGrid1->currentRow(), 2);
     TfrmSelectGrid ausente(nullptr, QStringLiteral("X"), kTextos);
     QCOMPARE(ausente.AdvStringGrid1->currentRow(), 0);
