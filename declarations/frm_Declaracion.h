@@ -799,6 +799,12 @@ private:
 private:
     void CreaMenuAgrupar(QMenu* AOpciones);
     // grouping: members added by that job go here
+public:
+    // "Agrupar Ítems": the options dialog, then the grouping of the item list with its choices.
+    void AgruparItems1Click();
+    // Regroups the item list in place (asks whether the texts join), renumbers, recomputes the
+    // totals and marks the items unsaved; a failure shows "ERROR".
+    void AgrupaItems(bool AVentaja, bool APaisOrigen, bool AUnidad, bool AGrupo, bool ADescripcion);
 
     // ---- containers (frm_Declaracion_contenedores.cpp) ----
 private:
