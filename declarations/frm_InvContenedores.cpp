@@ -300,8 +300,8 @@ void TfrmInvContenedores::CargaVistaRapida() {
 bool TfrmInvContenedores::eventFilter(QObject* watched, QEvent* event) {
     // The wheel scrolls the list under the mouse, which needs the focus.
     if (event->type() == QEvent::Enter) {
-        for (QAbstractScrollArea* lista : {static_cast<QAbstractScrollArea*>(lvItems),
-                                           static_cast<QAbstractScrollArea*>(lvVistaRapida)}) {
+        for (QAbstractScrollArea* lista :
+             {static_cast<QAbstractScrollArea*>(lvItems), static_cast<QAbstractScrollArea*>(lvVistaRapida)}) {
             if (watched == lista && muestraBarras(lista))
                 lista->setFocus();
         }

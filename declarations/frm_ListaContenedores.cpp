@@ -118,9 +118,9 @@ void TfrmListaContenedores::memContenedoresChange() {
 
 void TfrmListaContenedores::cbTipoChange() {
     edDescripcion->setText(cbTipo->currentText());
-    edPosArancel->setText(
-        (cbTipo->currentIndex() == 1 ? qbx::declaraciones::kPosArancelChasis : qbx::declaraciones::kPosArancelContenedor)
-            .toString());
+    edPosArancel->setText((cbTipo->currentIndex() == 1 ? qbx::declaraciones::kPosArancelChasis
+                                                       : qbx::declaraciones::kPosArancelContenedor)
+                              .toString());
 }
 
 void TfrmListaContenedores::btnAceptarClick() {

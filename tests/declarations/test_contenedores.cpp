@@ -80,8 +80,8 @@ void TestContenedores::validaContenedores_data() {
     QTest::newRow("12 caracteres") << "ABCU12345600" << false << QStringList{error("ABCU12345600")};
     QTest::newRow("letra entre los digitos") << "ABCU12345A0" << false << QStringList{error("ABCU12345A0")};
     QTest::newRow("minusculas") << "abcu1234560" << false << QStringList{error("abcu1234560")};
-    QTest::newRow("blancos alrededor y lineas vacias")
-        << "  " + kValido + "  \r\n\n   \n\t" + kDigitoErrado + " \r\n" << false << QStringList{error(kDigitoErrado)};
+    QTest::newRow("blancos alrededor y lineas vacias") << "  " + kValido + "  \r\n\n   \n\t" + kDigitoErrado + " \r\n"
+                                                       << false << QStringList{error(kDigitoErrado)};
     QTest::newRow("repetidos no se informan como tales") << kValido + "\n" + kValido << false << QStringList();
     QTest::newRow("cada invalido repetido, una vez por linea")
         << kDigitoErrado + "\n" + kDigitoErrado << false << QStringList{error(kDigitoErrado), error(kDigitoErrado)};
@@ -249,9 +249,12 @@ void TestContenedores::contenedorDeDescripcion_data() {
     QTest::newRow("punto y barra separan") << "CONT. ABCU1234560/20" << kValido;
     QTest::newRow("tras otros separadores") << "CONTENEDOR#1:ABCU1234560,CARGA-SECA" << kValido;
     QTest::newRow("el primero valido") << "ABCU1234561 ABCU1234560 MSCU1111113" << kValido;
-    QTest::newRow("ninguno") << "CONTENEDOR VACIO" << "";
-    QTest::newRow("pegado a otro texto") << "XABCU1234560" << "";
-    QTest::newRow("partido por un guion") << "ABCU-1234560" << "";
+    QTest::newRow("ninguno") << "CONTENEDOR VACIO"
+                             << "";
+    QTest::newRow("pegado a otro texto") << "XABCU1234560"
+                                         << "";
+    QTest::newRow("partido por un guion") << "ABCU-1234560"
+                                          << "";
     QTest::newRow("digito errado") << "CONT " + kDigitoErrado << "";
 }
 
@@ -291,14 +294,15 @@ void TestContenedores::filaDeInventario_data() {
     QTest::addColumn<QDate>("ingreso");
     QTest::addColumn<QStringList>("textos");
     const QString numero = kValido;
-    QTest::newRow("contenedor vencido")
-        << 0 << 12 << QDate(2026, 3, 5)
-        << QStringList{"CONTENEDOR", numero, "7", "CN", "ID-1", "PRE-1", "05/03/2026", "09/11/2026", "12"};
+    QTest::newRow("contenedor vencido") << 0 << 12 << QDate(2026, 3, 5)
+                                        << QStringList{"CONTENEDOR", numero,       "7",          "CN", "ID-1",
+                                                       "PRE-1",      "05/03/2026", "09/11/2026", "12"};
     QTest::newRow("chasis por vencer, dias sin signo")
         << 1 << -45 << QDate(2025, 12, 31)
         << QStringList{"CHASIS", numero, "7", "CN", "ID-1", "PRE-1", "31/12/2025", "09/11/2026", "45"};
     QTest::newRow("tipo desconocido") << 2 << 0 << QDate(2026, 10, 1)
-                                      << QStringList{"", numero, "7", "CN", "ID-1", "PRE-1", "01/10/2026", "09/11/2026", "0"};
+                                      << QStringList{"",      numero,       "7",          "CN", "ID-1",
+                                                     "PRE-1", "01/10/2026", "09/11/2026", "0"};
     QTest::newRow("dias extremos") << 0 << std::numeric_limits<int>::min() << QDate(2026, 1, 1)
                                    << QStringList{"CONTENEDOR", numero,       "7",          "CN",        "ID-1",
                                                   "PRE-1",      "01/01/2026", "09/11/2026", "2147483648"};
