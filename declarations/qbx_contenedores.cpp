@@ -4,6 +4,7 @@
 #include "qbx_clienteservicio.h"
 #include "qbx_dates.h"
 #include "qbx_error.h"
+#include "qbx_mensajes.h"
 #include "qbx_palabras.h"
 #include "qbx_trim.h"
 
@@ -181,7 +182,10 @@ std::optional<TXInventarioCont> LeeInventario(const QString& AJson) {
 TResultadoInventario ConsultaInventarioContenedores(TdmGlobales& g, TDateTime AFechaIni, TDateTime AFechaFin) {
     TResultadoInventario r;
     try {
-        const TXControlReg control = servicio::GetControlReg(g);
+        // The session's fields belong to the UI thread: the record is filled there, for this
+        // query alone.
+        TXControlReg control;
+        EnHiloPrincipal([&control, &g] { control = servicio::GetControlReg(g); });
         const std::unique_ptr<servicio::TXDataClient> cliente = servicio::ObtieneDataClient(g, 0);
         r.Respuesta = LeeInventario(cliente->ObtieneInventarioContenedores(control, AFechaIni, AFechaFin));
     } catch (const Error& e) {

@@ -72,7 +72,8 @@ struct TResultadoInventario {
     QString Error;
 };
 // Asks the maker's data service for the inventory between the two dates, with a client and a
-// control record of its own, so that it may run on a worker thread.
+// control record of its own. Meant for a worker thread: the control record is filled on the UI
+// thread, which must not be waiting for the caller meanwhile.
 TResultadoInventario ConsultaInventarioContenedores(TdmGlobales& g, TDateTime AFechaIni, TDateTime AFechaFin);
 
 } // namespace qbx::declaraciones
