@@ -4,6 +4,7 @@
 // unreadable answers, a failing service, a cancelled login, a second click and a close during a
 // query, the ticked lines appended to the editor).
 
+#include "MathCtrl.h"
 #include "catalog_fixture.h"
 #include "dialogos_prueba.h"
 #include "dm_Globales.h"
@@ -19,7 +20,6 @@
 #include "qbx_datetime.h"
 #include "qbx_listasdeclaracion.h"
 #include "qbx_mensajes.h"
-#include "MathCtrl.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtTest/QtTest>
@@ -265,8 +265,7 @@ void TestContenedoresForma::listaInvalidaQuedaAbierta() {
     m_cajas->answer(QMessageBox::No);
     d.btnAceptar->click();
     QVERIFY(d.isVisible());
-    QCOMPARE(qbxtest::cajasDe(*m_cajas),
-             QStringList{QStringLiteral("Confirmar|¿Está seguro(a) de generar ítems?")});
+    QCOMPARE(qbxtest::cajasDe(*m_cajas), QStringList{QStringLiteral("Confirmar|¿Está seguro(a) de generar ítems?")});
 
     QStringList errores;
     {
@@ -494,7 +493,8 @@ void TestContenedoresForma::inventarioSinRespuesta() {
         QSKIP("QBX_TEST_DATASERVICE is not set (scripts/fixtures/dataservice.sh)");
     QFETCH(QString, respuesta);
     auto e = escenario();
-    e->Guion(kOperacion, {inventario(tresLineas()), Respuesta::Valor(respuesta), inventario({linea(kValido, 0, 1, 5)})});
+    e->Guion(kOperacion,
+             {inventario(tresLineas()), Respuesta::Valor(respuesta), inventario({linea(kValido, 0, 1, 5)})});
     TfrmInvContenedores d(nullptr, qbxtest::globalesDePrueba(), *m_ref);
     d.show();
     actualiza(d);
@@ -629,7 +629,8 @@ void TestContenedoresForma::inventarioSinMarcados() {
     f->AgregaItemDec(previo, -1);
     f->SetSaved(true);
     {
-        const auto watch = qbxtest::alAbrirse<TfrmInvContenedores>([](TfrmInvContenedores* d) { d->btnCerrar->click(); });
+        const auto watch =
+            qbxtest::alAbrirse<TfrmInvContenedores>([](TfrmInvContenedores* d) { d->btnCerrar->click(); });
         f->InventarioContenedorChasis1Click();
     }
     QVERIFY(f->Saved());
