@@ -810,6 +810,17 @@ public:
 private:
     void CreaMenuContenedores(QMenu* AOpciones);
     // containers: members added by that job go here
+public:
+    // "Generar ítems contenedor/chasis": one new item per number of the list dialog.
+    void GenerarItemsdecontenedores1Click();
+    // "Inventario Contenedor/Chasis": one new item per line ticked in the inventory dialog.
+    void InventarioContenedorChasis1Click();
+    // "Generar Dato Complementario Nro. Contenedor".
+    void GenerarInfoAdicionalNroContenedor1Click();
+    // Appends one item per inventory line, then totals, tab captions and the unsaved state.
+    void AgregaItemsInventario(const QList<struct TXItemInvCont>& AItems);
+    // Every item with a description gets its container datum; true when any did.
+    bool GeneraDatoCompContenedor();
 
     // ---- prorating (frm_Declaracion_prorrateo.cpp) ----
 private:
