@@ -109,8 +109,10 @@ TfrmInvContenedores::TfrmInvContenedores(QWidget* AOwner, TdmGlobales& AG, TdmRe
     lvVistaRapida->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvVistaRapida->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvVistaRapida->setAlternatingRowColors(true);
+    // As in the list: the blended colour on even rows (from 0), the window colour on odd ones.
     QPalette paleta = lvVistaRapida->palette();
-    paleta.setColor(QPalette::AlternateBase, G.DifuminaColorBackGroundItem());
+    paleta.setColor(QPalette::AlternateBase, paleta.color(QPalette::Base));
+    paleta.setColor(QPalette::Base, G.DifuminaColorBackGroundItem());
     lvVistaRapida->setPalette(paleta);
     lvVistaRapida->verticalHeader()->hide();
     lvVistaRapida->setColumnWidth(0, 180);
