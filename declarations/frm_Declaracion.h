@@ -691,6 +691,35 @@ public:
 private:
     void CreaVistasRapidas();
     // quick views: members added by that job go here
+public:
+    // Each panel's caption button "Vista Rapida" (checked: expanded) and its field list.
+    QToolButton* btnVistaRapidaItem = nullptr;
+    QToolButton* btnVistaRapidaMedio = nullptr;
+    QTreeView* lvVistaRapida = nullptr;
+    QTreeView* lvVistaRapidaMedio = nullptr;
+    bool VistaRapidaExpandida(QWidget* APanel) const;
+    // Expands or collapses a panel as its caption button does.
+    void SetVistaRapidaExpandida(QWidget* APanel, bool AExpandida);
+    // Runs when a panel has finished collapsing or expanding.
+    void panelVistaRapidaItemEndCollapsExpand(QWidget* APanel);
+    // The in-place edit of the quick view's selected row.
+    void lvVistaRapidaDblClick();
+    void lvVistaRapidaMedioDblClick();
+
+private:
+    // The panels' rows, the records they show and which list rows those are (frm_Declaracion_vistas.cpp).
+    struct TVistasRapidas;
+    struct TBorraVistas {
+        void operator()(TVistasRapidas* AVistas) const;
+    };
+    std::unique_ptr<TVistasRapidas, TBorraVistas> FVistas;
+    void CargaVistaItem(int AFila);
+    void CargaVistaMedio(int AFila);
+    void VaciaVistaItem();
+    void VaciaVistaMedio();
+    // Empties a quick view before its list's model drops, resets, moves or reorders rows, and
+    // reloads it afterwards.
+    void VigilaModeloVista(QAbstractItemModel* AModelo, bool AItems);
 
     // ---- mass operations (frm_Declaracion_operaciones.cpp) ----
 public:
@@ -701,16 +730,97 @@ public:
 private:
     void CreaMenuOperaciones(QMenu* AOpciones);
     // mass operations: members added by that job go here
+public:
+    // The entries of "Agregar", "Eliminar" and "Asignar" (with its sub-menu "Peso").
+    QAction* AgregarVentaja1 = nullptr;
+    QAction* AgregarDocumento1 = nullptr;
+    QAction* AgregarDatoComplementario1 = nullptr;
+    QAction* AgregarDatoAdicional1 = nullptr;
+    QAction* AgregarEtiqueta1 = nullptr;
+    QAction* EliminarVentaja1 = nullptr;
+    QAction* EliminarDocumento1 = nullptr;
+    QAction* EliminarDatoComplementario1 = nullptr;
+    QAction* EliminarDatoAdicional1 = nullptr;
+    QAction* EliminarEtiqueta1 = nullptr;
+    QAction* PaisOrigen1 = nullptr;
+    QAction* PaisProcDestino1 = nullptr;
+    QAction* PaisAdquisicion1 = nullptr;
+    QAction* EstadoMercancia1 = nullptr;
+    QAction* DecACancelar1 = nullptr;
+    QAction* UnidadComercial1 = nullptr;
+    QAction* Grupo1 = nullptr;
+    QAction* PaisOrigenAProcDestino1 = nullptr;
+    QAction* PaisOrigenAAdquisicion1 = nullptr;
+    QAction* Comentario1 = nullptr;
+    QAction* Descripcion1 = nullptr;
+    QMenu* mnuPeso = nullptr;
+    QAction* PesoBruto1 = nullptr;
+    QAction* PesoNeto1 = nullptr;
+    QAction* CantidadComercial1 = nullptr;
+    QAction* CantidadEstadistica1 = nullptr;
+    QAction* CantidadBultos1 = nullptr;
+    QAction* PesoBrutoACantComercial1 = nullptr;
+    QAction* PesoBrutoACantEstadistica1 = nullptr;
+    QAction* UnidadEstadisticaArancel1 = nullptr;
+    QAction* AgregarTextoDescripcion1 = nullptr;
+    QAction* CaracterizarVehiculos1 = nullptr;
+    QAction* CuotaArancelaria1 = nullptr;
+
+    void CopiarItemMedios1Click();
+    void VerificarTratados1Click();
+    void chkVerificarTratadosClick();
+
+private:
+    // Runs ACambio over the selected items (with their rows, renumbered from 0) and writes them back
+    // into their rows with the list's painting suspended; marks the items changed.
+    template <typename F> void CambiaItemsSeleccionados(F ACambio);
+    // A Yes/No box with the information icon; true on Yes.
+    bool ConfirmaOperacion(const QString& ATexto, const QString& ATitulo);
+    void AgregaVentajaMenu();
+    void AgregaDocumentoMenu();
+    void AgregaDatoCompMenu();
+    void AgregaDatoAdicionalMenu();
+    void AgregaEtiquetaMenu();
+    void EliminaVentajaMenu();
+    void EliminaDocumentoMenu();
+    void EliminaDatoCompMenu();
+    void EliminaDatoAdicionalMenu();
+    void EliminaEtiquetaMenu();
+    // The seven one-line entries of "Asignar": ACampo is a qbx::declaraciones::TCampoTextoItem.
+    void AsignaTextoMenu(int ACampo, const QString& ACaption, const QString& AEtiqueta, int ALongitud,
+                         const QString& APropuesto);
+    void AsignaMemoMenu(int ACampo, const QString& ACaption, const QString& AEtiqueta);
+    // The number entries: ACampo is a qbx::declaraciones::TCampoNumeroItem.
+    void AsignaNumeroMenu(int ACampo, const QString& ACaption, const QString& AEtiqueta);
+    void AgregaTextoDescripcionMenu();
+    void CuotaArancelariaMenu();
 
     // ---- grouping (frm_Declaracion_agrupar.cpp) ----
 private:
     void CreaMenuAgrupar(QMenu* AOpciones);
     // grouping: members added by that job go here
+public:
+    // "Agrupar Ítems": the options dialog, then the grouping of the item list with its choices.
+    void AgruparItems1Click();
+    // Regroups the item list in place (asks whether the texts join), renumbers, recomputes the
+    // totals and marks the items unsaved; a failure shows "ERROR".
+    void AgrupaItems(bool AVentaja, bool APaisOrigen, bool AUnidad, bool AGrupo, bool ADescripcion);
 
     // ---- containers (frm_Declaracion_contenedores.cpp) ----
 private:
     void CreaMenuContenedores(QMenu* AOpciones);
     // containers: members added by that job go here
+public:
+    // "Generar ítems contenedor/chasis": one new item per number of the list dialog.
+    void GenerarItemsdecontenedores1Click();
+    // "Inventario Contenedor/Chasis": one new item per line ticked in the inventory dialog.
+    void InventarioContenedorChasis1Click();
+    // "Generar Dato Complementario Nro. Contenedor".
+    void GenerarInfoAdicionalNroContenedor1Click();
+    // Appends one item per inventory line, then totals, tab captions and the unsaved state.
+    void AgregaItemsInventario(const QList<struct TXItemInvCont>& AItems);
+    // Every item with a description gets its container datum; true when any did.
+    bool GeneraDatoCompContenedor();
 
     // ---- prorating (frm_Declaracion_prorrateo.cpp) ----
 private:
@@ -718,4 +828,51 @@ private:
     // prorate buttons.
     void CreaMenuProrrateo(QMenu* AAsignar, QMenu* AItems);
     // prorating: members added by that job go here
+public:
+    // The header buttons' pop-up menus.
+    QMenu* popupProratearPesoBultos = nullptr;
+    QAction* ProrratearConDecimales1 = nullptr;
+    QAction* ProrratearSinDecimales1 = nullptr;
+    QMenu* popupProratearCantidadBultos = nullptr;
+    QAction* ProrratearConDecimales2 = nullptr;
+    QAction* ProrratearSinDecimales2 = nullptr;
+    // The amounts of "Asignar" (null while there is no "Asignar" menu).
+    QAction* FOB1 = nullptr;
+    QMenu* mnuImporteFlete = nullptr;
+    QAction* ValorFlete1 = nullptr;
+    QAction* PorcentajeFlete1 = nullptr;
+    QMenu* mnuImporteSeguro = nullptr;
+    QAction* ValorSeguro1 = nullptr;
+    QAction* PorcentajeSeguro1 = nullptr;
+    QMenu* mnuImporteOGastos = nullptr;
+    QAction* ValorOGastos1 = nullptr;
+    QAction* PorcentajeOGastos1 = nullptr;
+
+    // Spreads AMonto over every item in proportion to its FOB amount (see the plain function of the
+    // same name). An amount of exactly 0 first asks whether to write 0.00 or leave the fields empty;
+    // false when the clerk cancelled there. Marks the items changed and warns when inexact.
+    bool ProrrateaItems(QChar AKind, bool ASinDecimales, double AMonto);
+    void btnProrateafleteClick();
+    void btnProrateaseguroClick();
+    void btnProrateaOGastosClick();
+    // Open their pop-up menus at the mouse position.
+    void btnProrateaPesoBultosClick();
+    void btnProrateaCantBultosClick();
+    void ProrratearPesoBultosClick(bool ASinDecimales);
+    void ProrratearCantidadBultosClick(bool ASinDecimales);
+    void ProrratearCantidad1Click();
+    void ProrratearPesoBruto1Click();
+    void ProrratearPesoNeto1Click();
+    // The amounts of "Asignar": Sender is the entry used.
+    void FOB1Click(QObject* Sender);
+
+private:
+    // One of the three header money prorates: the dialog, the prorate, the total and its label.
+    void ProrrateaImporteCabecera(QChar AKind, const QString& ACaption, const QString& AEtiqueta, qint64& ATotal,
+                                  QLabel* ALabel);
+    // The weight and package-count prorates with and without decimals.
+    void ProrrateaBultos(QChar AKind, bool ASinDecimales, const QString& ACaption, const QString& AEtiqueta,
+                         qint64 ATotal);
+    // The item menu's prorates.
+    void ProrrateaCampoItems(QChar AKind, const QString& ACaption, const QString& AEtiqueta, double APropuesto);
 };

@@ -176,7 +176,7 @@ void agregaFilas(TListaCampos& lista, R& registro, const T& todo, const std::vec
         if (auto texto = std::get_if<QString R::*>(&f.Campo)) {
             QString& valor = registro.**texto;
             if (f.Edita == Edicion::Texto)
-                AgregaCampoStr(lista, caption, query, valor, f.Largo, f.Mayusculas);
+                AgregaCampoStr(lista, caption, query, valor, f.Largo, f.Mayusculas, TAccesoCampo::Miembro(*texto));
             else if (f.Descripcion)
                 AgregaCampo(lista, caption, valor + QStringLiteral(" - ") + f.Descripcion(e.Referencias, valor));
             else
@@ -184,13 +184,13 @@ void agregaFilas(TListaCampos& lista, R& registro, const T& todo, const std::vec
         } else if (auto entero = std::get_if<qint32 R::*>(&f.Campo)) {
             qint32& valor = registro.**entero;
             if (f.Edita == Edicion::Entero)
-                AgregaCampoInt(lista, caption, query, valor);
+                AgregaCampoInt(lista, caption, query, valor, {}, TAccesoCampo::Miembro(*entero));
             else
                 AgregaCampo(lista, caption, formatea(f.Forma, valor));
         } else if (auto doble = std::get_if<double R::*>(&f.Campo)) {
             double& valor = registro.**doble;
             if (f.Edita == Edicion::Importe)
-                AgregaCampoDouble(lista, caption, query, valor);
+                AgregaCampoDouble(lista, caption, query, valor, TAccesoCampo::Miembro(*doble));
             else
                 AgregaCampo(lista, caption, formatea(f.Forma, valor));
         } else if (auto opcional = std::get_if<std::optional<TDouble> R::*>(&f.Campo)) {
@@ -199,7 +199,7 @@ void agregaFilas(TListaCampos& lista, R& registro, const T& todo, const std::vec
             if (!valor)
                 continue;
             if (f.Edita == Edicion::Importe)
-                AgregaCampoDouble(lista, caption, query, valor->Valor);
+                AgregaCampoDouble(lista, caption, query, valor->Valor, TAccesoCampo::Miembro(*opcional));
             else
                 AgregaCampo(lista, caption, formatea(f.Forma, valor->Valor));
         }

@@ -139,7 +139,7 @@ void agregaFila(TListaCampos& l, R& r, const TFila<R>& f, const TEntornoCampos& 
                 if (!cumple(f.Cuando, v))
                     return;
                 if (f.Edicion == 'S')
-                    AgregaCampoStr(l, caption, query, v, f.Largo, f.Mayusculas);
+                    AgregaCampoStr(l, caption, query, v, f.Largo, f.Mayusculas, TAccesoCampo::Miembro(m));
                 else
                     leido(f.Descripcion ? codigoDescripcion(v, f.Descripcion(e, v)) : v);
             } else if constexpr (std::is_same_v<M, qint32 R::*>) {
@@ -147,7 +147,8 @@ void agregaFila(TListaCampos& l, R& r, const TFila<R>& f, const TEntornoCampos& 
                 if (!cumple(f.Cuando, double(v)))
                     return;
                 if (f.Edicion == 'I')
-                    AgregaCampoInt(l, caption, query, v, f.Patron ? QString::fromLatin1(f.Patron) : QString());
+                    AgregaCampoInt(l, caption, query, v, f.Patron ? QString::fromLatin1(f.Patron) : QString(),
+                                   TAccesoCampo::Miembro(m));
                 else
                     leido(f.Vista == TVista::Texto ? QString::number(v) : muestra(f.Vista, v));
             } else {
@@ -163,9 +164,9 @@ void agregaFila(TListaCampos& l, R& r, const TFila<R>& f, const TEntornoCampos& 
                 if (!cumple(f.Cuando, *v))
                     return;
                 if (f.Edicion == 'D')
-                    AgregaCampoDouble(l, caption, query, *v);
+                    AgregaCampoDouble(l, caption, query, *v, TAccesoCampo::Miembro(m));
                 else if (f.Edicion == 'F')
-                    AgregaCampoFecha(l, caption, query, *v);
+                    AgregaCampoFecha(l, caption, query, *v, TAccesoCampo::Miembro(m));
                 else
                     leido(muestra(f.Vista, *v));
             }

@@ -208,34 +208,40 @@ QString TextoDescriptor(const TlvVRapidaItem& d) {
 }
 
 void AgregaCampoStr(TListaCampos& Lista, const QString& Caption, const QString& Query, QString& Valor, int MaxLength,
-                    bool UpCase) {
+                    bool UpCase, TAccesoCampo Campo) {
     auto d = descriptor(QStringLiteral("S"), Caption, Query);
     d->MaxLength = MaxLength;
     d->UpCase = UpCase;
     d->Valorstr = &Valor;
+    d->Campo = std::move(Campo);
     QString texto = TextoDescriptor(*d);
     Lista.Agrega(Caption, std::move(texto), std::move(d));
 }
 
 void AgregaCampoInt(TListaCampos& Lista, const QString& Caption, const QString& Query, qint32& Valor,
-                    const QString& Format) {
+                    const QString& Format, TAccesoCampo Campo) {
     auto d = descriptor(QStringLiteral("I"), Caption, Query);
     d->Format = Format;
     d->Valorint = &Valor;
+    d->Campo = std::move(Campo);
     QString texto = TextoDescriptor(*d);
     Lista.Agrega(Caption, std::move(texto), std::move(d));
 }
 
-void AgregaCampoDouble(TListaCampos& Lista, const QString& Caption, const QString& Query, double& Valor) {
+void AgregaCampoDouble(TListaCampos& Lista, const QString& Caption, const QString& Query, double& Valor,
+                       TAccesoCampo Campo) {
     auto d = descriptor(QStringLiteral("D"), Caption, Query);
     d->Valordouble = &Valor;
+    d->Campo = std::move(Campo);
     QString texto = TextoDescriptor(*d);
     Lista.Agrega(Caption, std::move(texto), std::move(d));
 }
 
-void AgregaCampoFecha(TListaCampos& Lista, const QString& Caption, const QString& Query, TDateTime& Valor) {
+void AgregaCampoFecha(TListaCampos& Lista, const QString& Caption, const QString& Query, TDateTime& Valor,
+                      TAccesoCampo Campo) {
     auto d = descriptor(QStringLiteral("F"), Caption, Query);
     d->Valordate = &Valor;
+    d->Campo = std::move(Campo);
     QString texto = TextoDescriptor(*d);
     Lista.Agrega(Caption, std::move(texto), std::move(d));
 }

@@ -71,17 +71,21 @@ private:
 void LimpiaListaVistaRapida(TListaCampos& Lista);
 // A read-only row; the value is cut to its first 80 characters.
 void AgregaCampo(TListaCampos& Lista, const QString& Caption, const QString& Valor);
+// The editable rows: Valor is the field of the record shown, Campo names the same field apart from
+// that record (the descriptor's Campo).
 // A text row ("S"). A row of 500 characters at most shows the first 50 of a longer value (the notes
 // fields), any other the whole value.
 void AgregaCampoStr(TListaCampos& Lista, const QString& Caption, const QString& Query, QString& Valor, int MaxLength,
-                    bool UpCase);
+                    bool UpCase, TAccesoCampo Campo = {});
 // An integer row ("I"), shown with the number pattern (empty: plain number).
 void AgregaCampoInt(TListaCampos& Lista, const QString& Caption, const QString& Query, qint32& Valor,
-                    const QString& Format = {});
+                    const QString& Format = {}, TAccesoCampo Campo = {});
 // An amount row ("D"), shown "##,###,###,##0.00####".
-void AgregaCampoDouble(TListaCampos& Lista, const QString& Caption, const QString& Query, double& Valor);
+void AgregaCampoDouble(TListaCampos& Lista, const QString& Caption, const QString& Query, double& Valor,
+                       TAccesoCampo Campo = {});
 // A date row ("F"), shown day/month/year.
-void AgregaCampoFecha(TListaCampos& Lista, const QString& Caption, const QString& Query, TDateTime& Valor);
+void AgregaCampoFecha(TListaCampos& Lista, const QString& Caption, const QString& Query, TDateTime& Valor,
+                      TAccesoCampo Campo = {});
 
 // The text an edited row shows for its descriptor's current value.
 QString TextoDescriptor(const TlvVRapidaItem& Descriptor);

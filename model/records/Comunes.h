@@ -6,7 +6,10 @@
 
 #include "qbx_rec_transito.h"
 
+#include <any>
+#include <functional>
 #include <initializer_list>
+#include <optional>
 
 // Field lists keep one field per line and a record's lines apart: the formatter would
 // fold them into the statement before.
@@ -207,8 +210,52 @@ struct TItemListaDti : TItemListaBase {
     QString Observaciones, NomUsuario;
 };
 
+// Names one field of a record apart from any one record. Applied to a record of the type it was
+// made for, it gives that record's field; applied to a record of another type, or to an amount the
+// record does not hold, nothing. Whoever keeps rows that outlive a list's records keeps this
+// instead of a pointer, and applies it to the record found again when the field is to change.
+class TAccesoCampo {
+public:
+    TAccesoCampo() = default;
+
+    template <class R> static TAccesoCampo Miembro(QString R::*m) {
+        return De<R, QString>([m](R& r) { return &(r.*m); });
+    }
+    template <class R> static TAccesoCampo Miembro(qint32 R::*m) {
+        return De<R, qint32>([m](R& r) { return &(r.*m); });
+    }
+    // A plain double, a date among them (TDateTime is a double).
+    template <class R> static TAccesoCampo Miembro(double R::*m) {
+        return De<R, double>([m](R& r) { return &(r.*m); });
+    }
+    // An optional amount: its value while the record holds one.
+    template <class R> static TAccesoCampo Miembro(std::optional<TDouble> R::*m) {
+        return De<R, double>([m](R& r) -> double* {
+            std::optional<TDouble>& o = r.*m;
+            return o ? &o->Valor : nullptr;
+        });
+    }
+
+    // The field of that record, of type T; null as said above.
+    template <class T, class R> T* En(R& Registro) const {
+        const auto* f = std::any_cast<std::function<T*(R&)>>(&FAcceso);
+        return f ? (*f)(Registro) : nullptr;
+    }
+    bool Vacio() const { return !FAcceso.has_value(); }
+
+private:
+    template <class R, class T, class F> static TAccesoCampo De(F f) {
+        TAccesoCampo a;
+        a.FAcceso = std::function<T*(R&)>(std::move(f));
+        return a;
+    }
+
+    std::any FAcceso; // std::function<T*(R&)>
+};
+
 // A quick-view row that can be edited in place; the pointer of the row's type points
-// at the value being edited.
+// at the value being edited. Campo names the same field apart from the record the row was
+// loaded from (empty where a loader does not name it).
 struct TlvVRapidaItem {
     QString Tipo, FieldName, Query, Format;
     qint32 MaxLength = 0;
@@ -217,6 +264,29 @@ struct TlvVRapidaItem {
     qint32* Valorint = nullptr;
     double* Valordouble = nullptr;
     TDateTime* Valordate = nullptr;
+    TAccesoCampo Campo;
+
+    // A copy whose pointer of the row's type points at the same field of Registro; none when Campo
+    // does not reach a field of Registro (another kind of record, an amount it does not hold).
+    template <class R> std::optional<TlvVRapidaItem> En(R& Registro) const {
+        TlvVRapidaItem d = *this;
+        d.Valorstr = nullptr;
+        d.Valorint = nullptr;
+        d.Valordouble = nullptr;
+        d.Valordate = nullptr;
+        bool hallado = false;
+        if (Tipo == QLatin1String("S"))
+            hallado = (d.Valorstr = Campo.En<QString>(Registro)) != nullptr;
+        else if (Tipo == QLatin1String("I"))
+            hallado = (d.Valorint = Campo.En<qint32>(Registro)) != nullptr;
+        else if (Tipo == QLatin1String("D"))
+            hallado = (d.Valordouble = Campo.En<double>(Registro)) != nullptr;
+        else if (Tipo == QLatin1String("F"))
+            hallado = (d.Valordate = Campo.En<double>(Registro)) != nullptr;
+        if (!hallado)
+            return std::nullopt;
+        return d;
+    }
 };
 
 // A boxed text, the owned object of string-list entries.
