@@ -2,7 +2,8 @@
 // directly: the time to the first screen, the memory per row read, the time to read every page
 // (scrolling to the end) and the statements per page, next to a QStandardItemModel that holds the
 // same declarations all at once. "bench_listas lectura" reads whole lists instead, at 10k, 100k and
-// 300k declarations, by age and by importer, against the bare statement over the same rows.
+// 300k declarations, by age and by importer, against the bare statement over the same rows, with
+// the share of the load, of the wait for the groups' counts and of the other pages.
 
 #include "dm_Globales.h"
 #include "dm_PluvexMan.h"
@@ -309,8 +310,14 @@ double selectDesnudo(TdmPluvexDat& dat, qint64& filas) {
     return r;
 }
 
+// Where a whole list's read went: the load with its first pages, the wait for the groups' counts
+// (a statement over every row, on a thread of its own), and every other page.
+struct Fases {
+    double carga = 0, conteos = 0, paginas = 0;
+};
+
 // A whole list read page by page from its load: every group's every page, the groups' counts in.
-double leeListaEntera(TdmPluvexDat& dat, TdmPluvexMan* man, qint64& filas) {
+double leeListaEntera(TdmPluvexDat& dat, TdmPluvexMan* man, qint64& filas, Fases& fases) {
     EntornoListas e;
     e.globales = &qbxsample::globalesDeMuestra();
     e.dat = &dat;
@@ -328,10 +335,13 @@ double leeListaEntera(TdmPluvexDat& dat, TdmPluvexMan* man, qint64& filas) {
     listas.BuscaDecPorFechasdeAlta(true, false, QDateTime(QDate::currentDate().addDays(-90), QTime(0, 0)), {}, {},
                                    false, true);
     auto& m = *static_cast<TModeloLista*>(listas.Modelo(TipoLista::Declaraciones));
+    fases.carga = ms(reloj);
     while (!m.ConteosListos() && !g_parar)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
+    fases.conteos = ms(reloj) - fases.carga;
     leeTodo(m);
     const double r = ms(reloj);
+    fases.paginas = r - fases.carga - fases.conteos;
     filas = m.CantidadFilas();
     return r;
 }
@@ -352,14 +362,18 @@ int correTamanos(qbxsample::BaseDeclaraciones& base, TdmPluvexMan& man) {
         qint64 filasDesnudo = 0, filasEdad = 0, filasImp = 0;
         selectDesnudo(*base.dat, filasDesnudo); // warms the cache
         const double desnudo = selectDesnudo(*base.dat, filasDesnudo);
+        Fases fEdad, fImp;
         g.AgruparDatos = false;
-        const double edad = leeListaEntera(*base.dat, &man, filasEdad);
+        const double edad = leeListaEntera(*base.dat, &man, filasEdad, fEdad);
         g.AgruparDatos = true;
-        const double imp = leeListaEntera(*base.dat, &man, filasImp);
+        const double imp = leeListaEntera(*base.dat, &man, filasImp, fImp);
         std::printf("%6d declarations: bare select %8.1f ms (%lld rows) | whole list by age %8.1f ms (%lld rows), "
                     "%5.2fx | by importer %8.1f ms (%lld rows), %5.2fx\n",
                     tamano, desnudo, static_cast<long long>(filasDesnudo), edad, static_cast<long long>(filasEdad),
                     edad / desnudo, imp, static_cast<long long>(filasImp), imp / desnudo);
+        std::printf("%-19s by age: load %6.1f, counts wait %7.1f, pages %8.1f ms | by importer: load %6.1f, "
+                    "counts wait %7.1f, pages %8.1f ms\n",
+                    "", fEdad.carga, fEdad.conteos, fEdad.paginas, fImp.carga, fImp.conteos, fImp.paginas);
         if (g_parar)
             return 2;
     }

@@ -92,6 +92,7 @@ const TDescripcionLista kDeclaraciones = {
     .columnaFecha = "FMODIFICA",
     .columnaTipo = "TIPODEC",
     .columnaImportador = "RUCIMPOEXPO",
+    .indiceImportadorFecha = true,
     .porUsuario = true,
     .reciente = "Reciente...",
     .primerGrupo = 0,

@@ -58,10 +58,13 @@ struct TDescripcionLista {
     const char* columnaFecha;      // the date the list is windowed, ordered and aged by
     const char* columnaTipo;       // a column that holds "D" for the documents listed; nullptr: none
     const char* columnaImportador; // the importer the list may be grouped by; nullptr: never
-    bool porUsuario;               // the list may be grouped by login name
-    bool cuentaTitulos;            // a row carries the manifest's title count (read with the rows)
-    const char* reciente;          // the caption of the second age group
-    int primerGrupo;               // the id of the first age group
+    // The table has a descending index over (importer, date): a group of one importer walks it in
+    // the list's newest-first order instead of the whole date index.
+    bool indiceImportadorFecha;
+    bool porUsuario;      // the list may be grouped by login name
+    bool cuentaTitulos;   // a row carries the manifest's title count (read with the rows)
+    const char* reciente; // the caption of the second age group
+    int primerGrupo;      // the id of the first age group
     QList<TColumnaLista> columnas;
     // Sort fields that header clicks may ask for beyond the columns' own: the value-declaration
     // list's clicks sort by header fields that it does not show.

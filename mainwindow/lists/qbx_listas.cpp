@@ -20,6 +20,7 @@
 #include <QtCore/QMutex>
 #include <QtCore/QMutexLocker>
 #include <QtCore/QPointer>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QSemaphore>
 #include <QtCore/QSet>
 #include <QtCore/QThread>
@@ -242,6 +243,9 @@ struct TListasPrincipales::Impl : IFuenteLista, ITextosLista {
     QTimer guardaAnchos;
     QTimer rellena;
     // Lookups cached per load (UI thread).
+    // The catalog read run of the page being applied, begun by its first lookup that misses the
+    // caches (UI thread; null outside aplicaPagina).
+    std::optional<CatalogReadSession>* sesionPendiente = nullptr;
     QHash<QString, QString> descAduana, descAduanaFrontera, descRegimen, descTipoMan, impExpMan, descPais,
         nombreImportador;
     QSet<QString> sinCliente; // tax ids known to have no client record
@@ -600,6 +604,8 @@ struct TListasPrincipales::Impl : IFuenteLista, ITextosLista {
     bool agrupaPorImportador(TipoLista t) const override {
         return desc(t).columnaImportador && q.FEntorno.globales->AgruparDatos && !agrupaPorUsuario(t);
     }
+    // Grouped by importer, every group but "RECIENTES" holds the rows of one importer.
+    bool grupoDeUnImportador(TipoLista t, int grupoId) const { return agrupaPorImportador(t) && grupoId != 0; }
 
     // ---- the statements ----
 
@@ -658,8 +664,9 @@ struct TListasPrincipales::Impl : IFuenteLista, ITextosLista {
     // and sixteen times the list's page size: the first screen stays small, and reading deep into
     // a list (scrolling to its end, a search for a row) costs a statement per doubling rather than
     // one per page, which would cost more than the rows themselves.
-    Pagina leePaginaBd(TipoLista t, const EstadoCarga& e, const QList<Condicion>& condiciones, qint64 desde,
-                       const QList<QVariant>& cursor, qint64 empates) {
+    Pagina leePaginaBd(TipoLista t, const EstadoCarga& e, const TGrupo& g, qint64 desde, const QList<QVariant>& cursor,
+                       qint64 empates) {
+        const QList<Condicion>& condiciones = g.condiciones;
         Pagina p;
         p.desde = desde;
         p.leidas = desde;
@@ -692,6 +699,13 @@ struct TListasPrincipales::Impl : IFuenteLista, ITextosLista {
             }
             sql += resto;
             QStringList partesOrden;
+            // The rows of one importer's group share its tax id: ordered by it first, which changes
+            // nothing in their order, the engine walks the index over (importer, date) within the
+            // group instead of the whole date index, which would visit every importer's rows for
+            // every group.
+            if (grupoDeUnImportador(t, g.id) && desc(t).indiceImportadorFecha && e.orden.value(0).second &&
+                e.orden.value(0).first == columnaFecha(t))
+                partesOrden << columnaImportador(t) + QStringLiteral(" DESC");
             for (const auto& o : e.orden)
                 partesOrden << (o.second ? o.first + QStringLiteral(" DESC") : o.first);
             sql += QStringLiteral(" ORDER BY ") + partesOrden.join(QStringLiteral(", "));
@@ -756,7 +770,7 @@ struct TListasPrincipales::Impl : IFuenteLista, ITextosLista {
     void buscaDescripciones(TipoLista t, int grupoId, const std::vector<std::unique_ptr<TFila>>& filas) {
         if (!refs())
             return;
-        const bool conImportador = !(agrupaPorImportador(t) && grupoId != 0);
+        const bool conImportador = !grupoDeUnImportador(t, grupoId);
         for (const auto& f : filas)
             desc(t).busca(*this, *f, conImportador);
     }
@@ -764,10 +778,12 @@ struct TListasPrincipales::Impl : IFuenteLista, ITextosLista {
     void aplicaPagina(TModeloLista& m, int grupo, Pagina& p) {
         registraClientes(p.clientes);
         {
+            // One catalog read run for the page's descriptions, begun only when one of them is not
+            // cached yet: a run begins and commits a catalog transaction, which costs more than a
+            // small page (a group of one importer) whose descriptions are all known already.
             std::optional<CatalogReadSession> sesion;
-            if (refs())
-                sesion.emplace(*refs());
-            // One catalog read run for the page's descriptions.
+            sesionPendiente = &sesion;
+            const auto fin = qScopeGuard([this] { sesionPendiente = nullptr; });
             completaFilas(p.filas);
             if (grupo < m.CantidadGrupos())
                 buscaDescripciones(m.Tipo(), m.Grupo(grupo).id, p.filas);
@@ -796,7 +812,7 @@ struct TListasPrincipales::Impl : IFuenteLista, ITextosLista {
             g.completo = true;
             return;
         }
-        Pagina p = leePaginaBd(m.Tipo(), e, g.condiciones, g.leidas, g.cursor, g.empates);
+        Pagina p = leePaginaBd(m.Tipo(), e, g, g.leidas, g.cursor, g.empates);
         const QString error = p.error;
         aplicaPagina(m, grupo, p);
         if (!error.isEmpty()) {
@@ -837,7 +853,7 @@ struct TListasPrincipales::Impl : IFuenteLista, ITextosLista {
                 TGrupo& gr = *grupos[g];
                 if (!gr.abierto || gr.completo)
                     continue;
-                Pagina p = gr.conConsulta ? leePaginaBd(t, e, gr.condiciones, 0, {}, 0) : primeraPaginaUsuario(t, e);
+                Pagina p = gr.conConsulta ? leePaginaBd(t, e, gr, 0, {}, 0) : primeraPaginaUsuario(t, e);
                 presupuesto -= qint64(p.filas.size());
                 error = p.error;
                 leidos[g] = true;
@@ -1089,6 +1105,8 @@ struct TListasPrincipales::Impl : IFuenteLista, ITextosLista {
             return *it;
         QString v;
         try {
+            if (sesionPendiente && !*sesionPendiente && refs())
+                sesionPendiente->emplace(*refs());
             v = busca();
         } catch (const std::exception& ex) {
             qbx::platform::logError(kClase, "Busqueda", textoError(ex));

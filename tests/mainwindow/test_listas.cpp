@@ -516,13 +516,15 @@ void TestListas::paginasComoUnaSola_data() {
     QTest::addColumn<int>("lista");
     QTest::addColumn<int>("columna"); // -1: the load's own order; else a header click (twice: ascending)
     QTest::addColumn<int>("clics");
-    QTest::newRow("por fecha, iguales en los bordes") << int(TipoLista::Declaraciones) << -1 << 0;
-    QTest::newRow("situación descendente") << int(TipoLista::Declaraciones) << 8 << 1;
-    QTest::newRow("situación ascendente") << int(TipoLista::Declaraciones) << 8 << 2;
-    QTest::newRow("usuario con nulos, descendente") << int(TipoLista::Declaraciones) << 9 << 1;
-    QTest::newRow("usuario con nulos, ascendente") << int(TipoLista::Declaraciones) << 9 << 2;
-    QTest::newRow("manifiestos por fecha") << int(TipoLista::Manifiestos) << -1 << 0;
-    QTest::newRow("manifiestos por usuario") << int(TipoLista::Manifiestos) << 9 << 1;
+    QTest::addColumn<bool>("porImportador"); // grouped by importer, the rows older than RECIENTES
+    QTest::newRow("por fecha, iguales en los bordes") << int(TipoLista::Declaraciones) << -1 << 0 << false;
+    QTest::newRow("situación descendente") << int(TipoLista::Declaraciones) << 8 << 1 << false;
+    QTest::newRow("situación ascendente") << int(TipoLista::Declaraciones) << 8 << 2 << false;
+    QTest::newRow("usuario con nulos, descendente") << int(TipoLista::Declaraciones) << 9 << 1 << false;
+    QTest::newRow("usuario con nulos, ascendente") << int(TipoLista::Declaraciones) << 9 << 2 << false;
+    QTest::newRow("manifiestos por fecha") << int(TipoLista::Manifiestos) << -1 << 0 << false;
+    QTest::newRow("manifiestos por usuario") << int(TipoLista::Manifiestos) << 9 << 1 << false;
+    QTest::newRow("por importador, iguales en los bordes") << int(TipoLista::Declaraciones) << -1 << 0 << true;
 }
 
 // Pages of two rows give the very list one page of everything gives, in the same order, each row
@@ -531,15 +533,21 @@ void TestListas::paginasComoUnaSola() {
     QFETCH(int, lista);
     QFETCH(int, columna);
     QFETCH(int, clics);
+    QFETCH(bool, porImportador);
     const auto t = TipoLista(lista);
     Listas l;
-    const QDateTime mismo = haceDias(2);
+    // Grouped by importer: the ten oldest rows go to two importers' groups or, without an importer,
+    // to RECIENTES, which holds the newest rows of every importer too.
+    const int antes = porImportador ? G().DiasReciente + 5 : 0;
+    G().AgruparDatos = porImportador;
+    const QDateTime mismo = haceDias(antes + 2);
     const QList<QString> usuarios = {kAna, QString(), kBeto, QString(), kAna};
     for (int i = 1; i <= 17; ++i) {
         // Runs of five equal dates, statuses cycling, users with and without a name.
-        const QDateTime fecha = i <= 5 ? mismo : (i <= 10 ? haceDias(3) : haceDias(1).addSecs(-i));
+        const QDateTime fecha = i <= 5 ? mismo : (i <= 10 ? haceDias(antes + 3) : haceDias(1).addSecs(-i));
+        const QString ruc = !porImportador || i % 7 == 0 ? QString() : (i % 2 ? kRuc1 : kRuc2);
         if (t == TipoLista::Declaraciones)
-            l.dec(i, fecha, usuarios[i % 5], {}, i % 3);
+            l.dec(i, fecha, usuarios[i % 5], ruc, i % 3);
         else
             l.manifiesto(i, fecha, usuarios[i % 5], i % 3);
     }
@@ -563,6 +571,8 @@ void TestListas::paginasComoUnaSola() {
     };
     const QList<int> unaSola = lee(1000);
     QCOMPARE(unaSola.size(), 17);
+    if (porImportador)
+        QCOMPARE(l.modelo(t).CantidadGrupos(), 3); // RECIENTES and the two importers
     QCOMPARE(lee(2), unaSola);
     QCOMPARE(l.modelo(t).CantidadFilas(), 17);
 }
