@@ -1,7 +1,9 @@
 #include "qbx_editoresdeclaracion.h"
 
+#include "frm_ConfirmarDec.h"
 #include "frm_Declaracion.h"
 #include "frm_FAUCA.h"
+#include "frm_LiquidacionDec.h"
 #include "frm_TipoDeclaracion.h"
 #include "qbx_mensajes.h"
 
@@ -62,8 +64,15 @@ void TEditoresDeclaracion::AbreFAUCA(QWidget* AOwner, const TDatDec& ADatDec, in
     editor.SetServicioArancel(FArancel ? FArancel() : nullptr);
     editor.exec();
 }
-bool TEditoresDeclaracion::ConfirmaEliminarDeclaracion(QWidget*, const TDatDec&, const QString&, const QString&) {
-    return true;
+bool TEditoresDeclaracion::ConfirmaEliminarDeclaracion(QWidget* AOwner, const TDatDec& ADatDec,
+                                                       const QString& ACaption, const QString& AMensaje) {
+    const std::optional<TModulosDeclaracion> m = Modulos();
+    if (!m)
+        return true;
+    TfrmConfirmarDec resumen(AOwner, *m, ADatDec);
+    resumen.setWindowTitle(ACaption);
+    resumen.lblMensaje->setText(AMensaje);
+    return resumen.exec() == QDialog::Accepted;
 }
 
 // ---- the history's "Ver Datos" ----
@@ -113,9 +122,16 @@ std::optional<IEditoresDeclaracion::TTipoElegido> TEditoresDeclaracion::EligeTip
 // ---- rectification and liquidation ----
 
 void TEditoresDeclaracion::AbreRectificaciones(QWidget*, int, int, int, int) {}
-bool TEditoresDeclaracion::AbreLiquidacionRegistro(QWidget*, const TDatDecResp&, const TDatDec&, const QString&,
-                                                   const QString&) {
-    return false;
+bool TEditoresDeclaracion::AbreLiquidacionRegistro(QWidget* owner, const TDatDecResp& ARespuesta,
+                                                   const TDatDec& ADatDec, const QString& AFechaTrans,
+                                                   const QString& ANroTrans) {
+    const std::optional<TModulosDeclaracion> m = Modulos();
+    if (!m)
+        return false;
+    TfrmLiquidacionDec liquidacion(owner, *m, &ADatDec, &ARespuesta, ADatDec.AnioId, ADatDec.NroId);
+    liquidacion.lblDescFechaTrans->setText(AFechaTrans);
+    liquidacion.lblDescNroTrans->setText(ANroTrans);
+    return liquidacion.exec() == QDialog::Accepted;
 }
 
 // ---- customs queries ----
@@ -186,6 +202,10 @@ IEditoresDeclaracion::TDeclaracionEditada TEditoresDeclaracion::ModificaFAUCA(QW
 }
 
 bool TEditoresDeclaracion::ConfirmaEnvioDeclaracion(QWidget* owner, const TDatDec& ADatDec) {
+    if (const std::optional<TModulosDeclaracion> m = Modulos()) {
+        TfrmConfirmarDec resumen(owner, *m, ADatDec);
+        return resumen.exec() == QDialog::Accepted;
+    }
     const QString indicador = ADatDec.Operacion ? ADatDec.Operacion->indicador : QString();
     QString pregunta = QStringLiteral("¿Esta seguro de Liquidar esta Declaración?");
     if (indicador == QLatin1String("V") || indicador == QLatin1String("MV") || indicador == QLatin1String("DV") ||
@@ -200,7 +220,16 @@ bool TEditoresDeclaracion::ConfirmaEnvioDeclaracion(QWidget* owner, const TDatDe
     return qbx::Confirma(pregunta, QStringLiteral("Confirmar declaración"), owner);
 }
 
-void TEditoresDeclaracion::MuestraLiquidacionDec(QWidget*, const QString&, int, int, const TDatDecResp&, const QString&,
-                                                 const QString&) {}
+void TEditoresDeclaracion::MuestraLiquidacionDec(QWidget* owner, const QString& ARucExpImp, int ANroId, int AAnioId,
+                                                 const TDatDecResp& ARespuesta, const QString& AFechaTrans,
+                                                 const QString& ANroTrans) {
+    const std::optional<TModulosDeclaracion> m = Modulos();
+    if (!m)
+        return;
+    TfrmLiquidacionDec liquidacion(owner, *m, &ARespuesta, AAnioId, ANroId, ARucExpImp);
+    liquidacion.lblDescFechaTrans->setText(AFechaTrans);
+    liquidacion.lblDescNroTrans->setText(ANroTrans);
+    liquidacion.exec();
+}
 
 } // namespace qbx::declaraciones

@@ -105,9 +105,10 @@ public:
                                        const QString& ANroTrans) = 0;
 };
 
-// The declaration family of this build: the declaration and FAUCA editors and the type choosers
-// are the real ones; the rectifications, the liquidation views and the summaries are not built, so
-// those open nothing and save nothing.
+// The declaration family of this build: the declaration and FAUCA editors, the type choosers, the
+// send and delete summaries and the liquidation views are the real ones; the rectifications are not
+// built, so they open nothing and save nothing. Without modules nothing opens: a send is confirmed
+// with a plain Yes/No holding the same question, a deletion with the command's own question.
 class TEditoresDeclaracion : public IEditoresDeclaracion {
 public:
     // The modules in use when an editor opens; none when one of them is missing.
@@ -122,8 +123,8 @@ public:
     TItemListaDec* AbreDeclaracion(QWidget* AOwner, const TDatDec& ADatDec, int AModo, int AAnioId,
                                    int ANroId) override;
     void AbreFAUCA(QWidget* AOwner, const TDatDec& ADatDec, int AModo, int AAnioId, int ANroId) override;
-    // No summary shows: the answer is yes, and the command's own Yes/No question that follows
-    // remains the clerk's confirmation.
+    // The summary with the caller's caption and question; without modules the answer is yes, and
+    // the command's own Yes/No question that follows remains the clerk's confirmation.
     bool ConfirmaEliminarDeclaracion(QWidget* AOwner, const TDatDec& ADatDec, const QString& ACaption,
                                      const QString& AMensaje) override;
 
@@ -133,15 +134,14 @@ public:
     std::optional<QString> EligeTipoDeclaracion(QWidget* owner) override;
     std::optional<TTipoElegido> EligeTipo(QWidget* owner, int ATipo) override;
 
-    // Nothing opens and the liquidation reports cancel.
+    // The rectifications open nothing. The manual registration's liquidation is confirmed with
+    // "Guardar" once its number is verified; without modules it reports cancel.
     void AbreRectificaciones(QWidget* owner, int AEstatus, int ATipo, int ANroId, int AAnioId) override;
     bool AbreLiquidacionRegistro(QWidget* owner, const TDatDecResp& ARespuesta, const TDatDec& ADatDec,
                                  const QString& AFechaTrans, const QString& ANroTrans) override;
 
     void AbreDeclaracionDuxel(QWidget* owner, const TDatDec& ADatDec, int AModo, const QString& AIdRegistro) override;
 
-    // The liquidation shows nothing. Without the summary dialog the send is confirmed with a plain
-    // Yes/No holding the same question.
     TDeclaracionEditada NuevaDeclaracion(QWidget* owner, const QString& ARegimen, const QString& ATipoImpExp,
                                          const QString& ARTNExpImp) override;
     TDeclaracionEditada NuevaFAUCA(QWidget* owner) override;
