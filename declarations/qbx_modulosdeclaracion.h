@@ -10,6 +10,10 @@ namespace qbx::aranceles {
 class IServicioArancel;
 } // namespace qbx::aranceles
 
+namespace qbx::servicio {
+class IEjecutorSolicitudes;
+} // namespace qbx::servicio
+
 namespace qbx::declaraciones {
 
 struct TModulosDeclaracion {
@@ -19,6 +23,8 @@ struct TModulosDeclaracion {
     TdmPluvexDec& Dec;
     // row commands: the tariff search of the item editor the lists open; none, no search.
     qbx::aranceles::IServicioArancel* Arancel = nullptr;
+    // the service requests the commands send; none, the wait window.
+    qbx::servicio::IEjecutorSolicitudes* Ejecutor = nullptr;
 };
 
 } // namespace qbx::declaraciones
