@@ -7,6 +7,8 @@
 #include "frm_TipoDeclaracion.h"
 #include "qbx_mensajes.h"
 
+#include <QtWidgets/QLabel>
+
 namespace qbx::declaraciones {
 
 namespace {

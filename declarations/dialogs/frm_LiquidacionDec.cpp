@@ -5,7 +5,7 @@
 #include "frm_Navegador.h"
 #include "frm_NotificarCliente.h"
 #include "frm_PDFViewer2.h"
-#include "frm_ProcesaWS.h"
+#include "qbx_ejecutorsolicitudes.h"
 #include "qbx_logger.h"
 #include "qbx_mensajes.h"
 
@@ -67,26 +67,6 @@ QPushButton* boton(const char* nombre, const QString& texto, QWidget* padre) {
     auto* b = new QPushButton(texto, padre);
     b->setObjectName(QString::fromLatin1(nombre));
     return b;
-}
-
-// The outcome of one request behind the wait window.
-struct TResultadoEspera {
-    bool Cancelado = false;
-    bool Error = false;
-    QList<TMensajeError> Errores;
-    std::optional<TRespuestaDec> Respuesta;
-};
-
-TResultadoEspera ejecuta(QWidget* owner, TSolicitudWS solicitud) {
-    TfrmProcesaWS espera(owner, std::move(solicitud));
-    espera.exec();
-    TResultadoEspera r;
-    r.Cancelado = espera.Cancelado();
-    r.Error = espera.Error();
-    r.Errores = espera.Errores();
-    if (const TRespuestaDec* resp = espera.RespuestaDec())
-        r.Respuesta = *resp;
-    return r;
 }
 
 } // namespace
@@ -327,7 +307,8 @@ void TfrmLiquidacionDec::btnImprimirClick() {
     if (!FDatDec)
         return;
     // The wait window provides the customs web password the printout needs.
-    const TResultadoEspera clave = ejecuta(this, TSolicitudWS::ClaveWebDuxel(2000, 0));
+    const qbx::servicio::TResultadoSolicitud clave =
+        qbx::servicio::EjecutorO(FModulos.Ejecutor).Ejecuta(this, TSolicitudWS::ClaveWebDuxel(2000, 0));
     if (clave.Error || clave.Cancelado)
         return;
     TImpresoLiquidacion impreso;
@@ -369,14 +350,15 @@ void TfrmLiquidacionDec::btnVerificarClick() {
         ret.SetrucEmpresa(FDatDec->Caratula->rucEmpresa);
         ret.idDeclarante = FDatDec->Caratula->idDeclarante;
     }
-    const TResultadoEspera r = ejecuta(this, TSolicitudWS::DatosDeclaracion(ret));
+    const qbx::servicio::TResultadoSolicitud r =
+        qbx::servicio::EjecutorO(FModulos.Ejecutor).Ejecuta(this, TSolicitudWS::DatosDeclaracion(ret));
     if (!r.Errores.isEmpty()) {
         TfrmErrores errores(this);
         errores.CargaErrores(&r.Errores, QString(), QString());
         errores.exec();
         return;
     }
-    if (r.Respuesta && r.Respuesta->RetDecResp) {
+    if (r.RespuestaDec && r.RespuestaDec->RetDecResp) {
         btnGuardar->setEnabled(true);
         qbx::MuestraInformacion(QStringLiteral("Número de registro verificado con éxito."),
                                 qbx::kTituloInformacion.toString(), this);
