@@ -187,8 +187,7 @@ void TestLiquidacionDec::initTestCase() {
     m_base = std::make_unique<qbxtest::PluvexDecFixture>();
     QVERIFY2(m_base->error.isEmpty(), qPrintable(m_base->error));
     m_catalogo = std::make_unique<qbxtest::CatalogFixture>();
-    m_refs = m_catalogo->open(
-        m_catalogo->createCatalog(QStringLiteral("ref.fdb"), {QStringLiteral("catalogo.sql")}));
+    m_refs = m_catalogo->open(m_catalogo->createCatalog(QStringLiteral("ref.fdb"), {QStringLiteral("catalogo.sql")}));
     QVERIFY(m_refs);
 }
 
@@ -212,10 +211,18 @@ void TestLiquidacionDec::formaRespuesta_data() {
     QTest::addColumn<QString>("garantizar");
     QTest::addColumn<bool>("notificar");
     QTest::addColumn<int>("items");
-    QTest::newRow("con liquidacion") << 0 << "26HN0101I000123 / LIQ-9" << "1,234.50" << "7.13" << true << 3;
-    QTest::newRow("registro vacio") << 1 << " / LIQ-9" << "1,234.50" << "7.13" << false << 3;
-    QTest::newRow("sin liquidacion") << 2 << "" << "0.00" << "0.00" << false << 0;
-    QTest::newRow("sin respuesta") << 3 << "" << "0.00" << "0.00" << false << 0;
+    QTest::newRow("con liquidacion") << 0 << "26HN0101I000123 / LIQ-9"
+                                     << "1,234.50"
+                                     << "7.13" << true << 3;
+    QTest::newRow("registro vacio") << 1 << " / LIQ-9"
+                                    << "1,234.50"
+                                    << "7.13" << false << 3;
+    QTest::newRow("sin liquidacion") << 2 << ""
+                                     << "0.00"
+                                     << "0.00" << false << 0;
+    QTest::newRow("sin respuesta") << 3 << ""
+                                   << "0.00"
+                                   << "0.00" << false << 0;
 }
 
 // Totals with two decimals, tax amounts with four; the registration id decides "Informar
@@ -266,8 +273,8 @@ void TestLiquidacionDec::tributosDelItemSeleccionado() {
     TfrmLiquidacionDec f(nullptr, modulos(), &r, 2026, 41, QString());
     QCOMPARE(f.lvTributosItem->topLevelItemCount(), 0);
     f.lvItems->topLevelItem(0)->setSelected(true);
-    QCOMPARE(filas(f.lvTributosItem), (QStringList{"DAI|1,500.00|P|15.00|225.1235", "ISV|1,725.50|P|15.00|258.8250",
-                                                   "|||TOTAL|483.9485"}));
+    QCOMPARE(filas(f.lvTributosItem),
+             (QStringList{"DAI|1,500.00|P|15.00|225.1235", "ISV|1,725.50|P|15.00|258.8250", "|||TOTAL|483.9485"}));
     f.lvItems->clearSelection();
     f.lvItems->topLevelItem(1)->setSelected(true);
     QCOMPARE(f.lvTributosItem->topLevelItemCount(), 0);
@@ -307,8 +314,8 @@ void TestLiquidacionDec::verificacion_data() {
     QTest::addColumn<bool>("guardar");
     QTest::addColumn<QStringList>("cajas");
     QTest::addColumn<bool>("listaErrores");
-    QTest::newRow("verificada") << 0 << true
-                                << QStringList{"Información|Número de registro verificado con éxito."} << false;
+    QTest::newRow("verificada") << 0 << true << QStringList{"Información|Número de registro verificado con éxito."}
+                                << false;
     QTest::newRow("errores") << 1 << false << QStringList{} << true;
     QTest::newRow("sin respuesta") << 2 << false << QStringList{} << false;
     QTest::newRow("cancelada") << 3 << false << QStringList{} << false;

@@ -194,12 +194,13 @@ void TestNotificarCliente::correoDelCliente_data() {
     QTest::addColumn<int>("respuesta");
     QTest::addColumn<bool>("pregunta");
     QTest::addColumn<QString>("queda");
-    QTest::newRow("distinto, Si") << "viejo@empresa.hn" << "nuevo@empresa.hn" << int(QMessageBox::Yes) << true
-                                  << "nuevo@empresa.hn";
-    QTest::newRow("distinto, No") << "viejo@empresa.hn" << "nuevo@empresa.hn" << int(QMessageBox::No) << true
-                                  << "viejo@empresa.hn";
-    QTest::newRow("igual tras recortar") << " viejo@empresa.hn " << "  viejo@empresa.hn" << int(QMessageBox::Yes)
-                                         << false << " viejo@empresa.hn ";
+    QTest::newRow("distinto, Si") << "viejo@empresa.hn"
+                                  << "nuevo@empresa.hn" << int(QMessageBox::Yes) << true << "nuevo@empresa.hn";
+    QTest::newRow("distinto, No") << "viejo@empresa.hn"
+                                  << "nuevo@empresa.hn" << int(QMessageBox::No) << true << "viejo@empresa.hn";
+    QTest::newRow("igual tras recortar") << " viejo@empresa.hn "
+                                         << "  viejo@empresa.hn" << int(QMessageBox::Yes) << false
+                                         << " viejo@empresa.hn ";
 }
 
 // The client's stored address fills the box; sending other addresses asks whether to keep them.
