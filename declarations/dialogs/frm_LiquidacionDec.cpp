@@ -290,7 +290,7 @@ void TfrmLiquidacionDec::MuestraMensajes(const QList<TMensajeDec>& AMensajes) {
 }
 
 void TfrmLiquidacionDec::btnAceptarClick() {
-    close();
+    accept();
 }
 
 void TfrmLiquidacionDec::lvItemsSelectItem() {

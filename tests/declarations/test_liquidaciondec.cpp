@@ -261,10 +261,11 @@ void TestLiquidacionDec::formaRespuesta() {
     QCOMPARE(filas(f.lvMensajes), (QStringList{"1|Revisar valor", "0|Declaración aceptada"}));
     QCOMPARE(f.lvTributos->topLevelItem(0)->textAlignment(2) & Qt::AlignRight, int(Qt::AlignRight));
 
-    // The button closes the dialog.
+    // The button closes the dialog with OK.
     f.show();
     f.btnAceptar->click();
     QVERIFY(!f.isVisible());
+    QCOMPARE(f.result(), int(QDialog::Accepted));
 }
 
 // Selecting an item with taxes lists them with their total; one without taxes empties the list.
