@@ -11,7 +11,9 @@
 #include "frm_ConfirmarDec.h"
 #include "frm_Errores.h"
 #include "frm_LiquidacionDec.h"
+#include "frm_Navegador.h"
 #include "frm_NotificarCliente.h"
+#include "frm_PDFViewer2.h"
 #include "pluvexdec_fixture.h"
 #include "qbx_editoresdeclaracion.h"
 #include "qbx_mensajes.h"
@@ -151,6 +153,8 @@ private slots:
     void verificacionContraElServicio();
     void impreso_data();
     void impreso();
+    void impresoEnVisorONavegador_data();
+    void impresoEnVisorONavegador();
     void formaLiquidacionGuardada();
     void informarCliente();
 
@@ -441,6 +445,44 @@ void TestLiquidacionDec::impreso() {
     QCOMPARE(i.Regimen, QStringLiteral("4000"));
     QCOMPARE(i.IdLiquidacion, QStringLiteral("LIQ-9"));
     QVERIFY(m_cajas->shown().isEmpty());
+}
+
+void TestLiquidacionDec::impresoEnVisorONavegador_data() {
+    QTest::addColumn<bool>("pdf");
+    QTest::newRow("visor PDF") << true;
+    QTest::newRow("navegador") << false;
+}
+
+// The program's own opener: the PDF viewer titled "Imprimir - DUXEL", or the document browser,
+// each naming the printout with the four values.
+void TestLiquidacionDec::impresoEnVisorONavegador() {
+    QFETCH(bool, pdf);
+    TdmGlobales& g = qbxtest::globalesDePrueba();
+    g.UsePDFViewer = pdf;
+    // Nothing answers the download.
+    g.setServidoresQORVA({qbxtest::ServidorCaido()});
+    g.setServerUri(qbxtest::ServidorCaido());
+    m_ejecutor.Encola(EjecutorGuionado::SinRespuesta());
+    const TDatDec d = declaracion();
+    const TDatDecResp r = respuesta();
+    TfrmLiquidacionDec f(nullptr, modulos(), &d, &r, 2026, 41);
+    QStringList visto;
+    auto leeCampos = [&visto](QDialog* v, const QString& rtn, const QString& registro, const QString& regimen,
+                              const QString& liquidacion) {
+        visto << QString::fromLatin1(v->metaObject()->className()) << v->windowTitle() << rtn << registro << regimen
+              << liquidacion;
+    };
+    auto visor = qbxtest::alAbrirse<TfrmPDFViewer2>([&](TfrmPDFViewer2* v) {
+        leeCampos(v, v->FRTN, v->FNroRegistro, v->FRegimen, v->FIdLiquidacion);
+    });
+    auto navegador = qbxtest::alAbrirse<TfrmNavegador>([&](TfrmNavegador* v) {
+        leeCampos(v, v->FRTN, v->FNroRegistro, v->FRegimen, v->FIdLiquidacion);
+    });
+    f.btnImprimirClick();
+    QCOMPARE(visto.value(0), pdf ? QStringLiteral("TfrmPDFViewer2") : QStringLiteral("TfrmNavegador"));
+    if (pdf)
+        QCOMPARE(visto.value(1), QStringLiteral("Imprimir - DUXEL"));
+    QCOMPARE(visto.mid(2), (QStringList{"08019000000088", "26HN0101I000123", "4000", "LIQ-9"}));
 }
 
 // ---- the stored-liquidation form ----
