@@ -472,12 +472,10 @@ void TestLiquidacionDec::impresoEnVisorONavegador() {
         visto << QString::fromLatin1(v->metaObject()->className()) << v->windowTitle() << rtn << registro << regimen
               << liquidacion;
     };
-    auto visor = qbxtest::alAbrirse<TfrmPDFViewer2>([&](TfrmPDFViewer2* v) {
-        leeCampos(v, v->FRTN, v->FNroRegistro, v->FRegimen, v->FIdLiquidacion);
-    });
-    auto navegador = qbxtest::alAbrirse<TfrmNavegador>([&](TfrmNavegador* v) {
-        leeCampos(v, v->FRTN, v->FNroRegistro, v->FRegimen, v->FIdLiquidacion);
-    });
+    auto visor = qbxtest::alAbrirse<TfrmPDFViewer2>(
+        [&](TfrmPDFViewer2* v) { leeCampos(v, v->FRTN, v->FNroRegistro, v->FRegimen, v->FIdLiquidacion); });
+    auto navegador = qbxtest::alAbrirse<TfrmNavegador>(
+        [&](TfrmNavegador* v) { leeCampos(v, v->FRTN, v->FNroRegistro, v->FRegimen, v->FIdLiquidacion); });
     f.btnImprimirClick();
     QCOMPARE(visto.value(0), pdf ? QStringLiteral("TfrmPDFViewer2") : QStringLiteral("TfrmNavegador"));
     if (pdf)
