@@ -17,6 +17,7 @@
 #include "pluvexdec_fixture.h"
 #include "qbx_editoresdeclaracion.h"
 #include "qbx_mensajes.h"
+#include "servidor_http.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -459,9 +460,12 @@ void TestLiquidacionDec::impresoEnVisorONavegador() {
     QFETCH(bool, pdf);
     TdmGlobales& g = qbxtest::globalesDePrueba();
     g.UsePDFViewer = pdf;
-    // Nothing answers the download.
-    g.setServidoresQORVA({qbxtest::ServidorCaido()});
-    g.setServerUri(qbxtest::ServidorCaido());
+    // The printout is asked for but never comes, so the window stays until the test closes it.
+    qbxtest::ServidorHttp mudo;
+    QVERIFY(mudo.escuchando());
+    mudo.callaSiempre();
+    g.setServidoresQORVA({mudo.base()});
+    g.setServerUri(mudo.base());
     m_ejecutor.Encola(EjecutorGuionado::SinRespuesta());
     const TDatDec d = declaracion();
     const TDatDecResp r = respuesta();
