@@ -1,5 +1,6 @@
 #include "qbx_editoresdeclaracion.h"
 
+#include "frm_AsocsDocs.h"
 #include "frm_ConfirmarDec.h"
 #include "frm_Declaracion.h"
 #include "frm_FAUCA.h"
@@ -123,7 +124,13 @@ std::optional<IEditoresDeclaracion::TTipoElegido> TEditoresDeclaracion::EligeTip
 
 // ---- rectification and liquidation ----
 
-void TEditoresDeclaracion::AbreRectificaciones(QWidget*, int, int, int, int) {}
+void TEditoresDeclaracion::AbreRectificaciones(QWidget* owner, int AEstatus, int ATipo, int ANroId, int AAnioId) {
+    const std::optional<TModulosDeclaracion> m = Modulos();
+    if (!m)
+        return;
+    TfrmAsocsDocs dlg(owner, *m, AAnioId, ANroId, ATipo, AEstatus);
+    dlg.exec();
+}
 bool TEditoresDeclaracion::AbreLiquidacionRegistro(QWidget* owner, const TDatDecResp& ARespuesta,
                                                    const TDatDec& ADatDec, const QString& AFechaTrans,
                                                    const QString& ANroTrans) {
