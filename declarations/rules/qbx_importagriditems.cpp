@@ -531,7 +531,7 @@ QString NombreLibroXlsx(const QString& AFileName) {
     if (sufijo.isEmpty())
         return AFileName + (AFileName.endsWith(u'.') ? QStringLiteral("xlsx") : QStringLiteral(".xlsx"));
     if (sufijo.compare(u"xls", Qt::CaseInsensitive) == 0)
-        return AFileName + u'x';
+        return AFileName.chopped(3) + QStringLiteral("xlsx");
     return AFileName;
 }
 
