@@ -548,4 +548,22 @@ QString PideLibroExcelGuardar(QWidget* AParent, const QString& ATitulo, const QS
     return archivo;
 }
 
+bool ExportaGridConDialogo(QWidget* AParent, const QStringList& ATitulos, const QList<QStringList>& AFilas) {
+    const QString archivo = PideLibroExcelGuardar(AParent, QStringLiteral("Seleccione archivo de Excel"));
+    if (archivo.isEmpty())
+        return false;
+    QString error;
+    if (!ExportaGridExcel(archivo, ATitulos, AFilas, &error)) {
+        MuestraError(error, kTituloError.toString(), AParent);
+        return false;
+    }
+    MuestraInformacion(QStringLiteral("Archivo generado con exito."), kTituloInformacion.toString(), AParent);
+    return true;
+}
+
+QString PideArchivoXmlVehiculos(QWidget* AParent) {
+    return informes::PideArchivoAbrir(AParent, QStringLiteral("Seleccione Archivo XML"),
+                                      QStringLiteral("Archivos XML (*.xml)"));
+}
+
 } // namespace qbx::declaraciones

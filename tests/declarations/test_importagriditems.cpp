@@ -393,6 +393,32 @@ private slots:
         QVERIFY(!fallo.isEmpty());
     }
 
+    // The grid's "Exportar": a failure shows its reason and writes nothing; success says so.
+    void exportarConDialogo() {
+        qbx::MessageScript guion;
+        qbx::informes::GuionImpresion archivos;
+        archivos.archivoPdf(m_dir.filePath(QStringLiteral("falta/carpeta.xls")));
+        archivos.archivoPdf(m_dir.filePath(QStringLiteral("exportado")));
+        QVERIFY(!ExportaGridConDialogo(nullptr, {QStringLiteral("TIPO")}, {{QStringLiteral("N")}}));
+        QCOMPARE(guion.shown().size(), 1);
+        QCOMPARE(guion.shown().at(0).titulo, QStringLiteral("ERROR"));
+        QVERIFY(guion.shown().at(0).texto.contains(QStringLiteral("carpeta.xlsx")));
+        QVERIFY(ExportaGridConDialogo(nullptr, {QStringLiteral("TIPO")}, {{QStringLiteral("N")}}));
+        QCOMPARE(guion.shown().size(), 2);
+        QCOMPARE(guion.shown().at(1).titulo, QStringLiteral("Información"));
+        QCOMPARE(guion.shown().at(1).texto, QStringLiteral("Archivo generado con exito."));
+        const auto hoja = qbx::xlsx::LeeHojaArchivo(m_dir.filePath(QStringLiteral("exportado.xlsx")));
+        QVERIFY(hoja);
+        QCOMPARE(hoja->Filas, (QList<QStringList>{{"TIPO"}, {"N"}}));
+        // Cancelled: nothing at all.
+        QVERIFY(!ExportaGridConDialogo(nullptr, {QStringLiteral("TIPO")}, {}));
+        QCOMPARE(guion.shown().size(), 2);
+
+        archivos.archivoAbrir(QStringLiteral("/tmp/v.xml"));
+        QCOMPARE(PideArchivoXmlVehiculos(nullptr), QStringLiteral("/tmp/v.xml"));
+        QCOMPARE(archivos.dialogosAbrir(), QStringList{QStringLiteral("Seleccione Archivo XML")});
+    }
+
     void nombreXlsx_data() {
         QTest::addColumn<QString>("elegido");
         QTest::addColumn<QString>("escrito");
