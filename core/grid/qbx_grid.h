@@ -230,6 +230,8 @@ public:
     // The list entry " - " form of a code in a Lista column, as its editor selects it.
     static QString EntradaLista(const TCodigoDesc& entrada);
     QString UltimoRechazo() const { return m_ultimoRechazo; }
+    // Whether a cell editor is open.
+    bool Editando() const { return state() == QAbstractItemView::EditingState; }
     // Shows a refusal balloon ("ERROR" and the text) over `donde` (the cell's editor).
     void MuestraRechazo(QWidget* donde, const QString& texto);
 
