@@ -39,11 +39,11 @@ struct TCeldaExtraGrid {
 
 // One sheet row of an items workbook as the grid's new row.
 struct TFilaImportadaGrid {
-    int FilaHoja = 0;              // the row of the dialog's grid it came from (1 the first data row)
+    int FilaHoja = 0;               // the row of the dialog's grid it came from (1 the first data row)
     QHash<QString, QString> Celdas; // fixed header -> cell text; a header not present leaves the cell empty
-    QString GloboTitulo;           // the balloon on POS.ARANCEL: the heading
-    QString GloboTexto;            // and its description
-    QList<TCeldaExtraGrid> Extras; // in the sheet's column order
+    QString GloboTitulo;            // the balloon on POS.ARANCEL: the heading
+    QString GloboTexto;             // and its description
+    QList<TCeldaExtraGrid> Extras;  // in the sheet's column order
 };
 
 struct TImportacionGridItems {
@@ -80,5 +80,11 @@ QString NombreLibroXlsx(const QString& AFileName);
 // The save dialog of the Excel exports, with the caller's title, offering ".xlsx" and asking before
 // it overwrites; the name comes through NombreLibroXlsx. Empty: cancelled.
 QString PideLibroExcelGuardar(QWidget* AParent, const QString& ATitulo, const QString& APropuesto = QString());
+// The whole "Exportar" of a grid: the save dialog "Seleccione archivo de Excel", the workbook, and
+// "Archivo generado con exito." ("Información") or the failure in an "ERROR" box. True when written;
+// false when cancelled or failed.
+bool ExportaGridConDialogo(QWidget* AParent, const QStringList& ATitulos, const QList<QStringList>& AFilas);
+// The open dialog of the XML vehicle import ("Seleccione Archivo XML"); empty: cancelled.
+QString PideArchivoXmlVehiculos(QWidget* AParent);
 
 } // namespace qbx::declaraciones
