@@ -16,6 +16,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolTip>
 
+#include <algorithm>
+
 namespace qbx {
 
 namespace {
@@ -98,7 +100,7 @@ int TModeloGrid::columnCount(const QModelIndex& parent) const {
 QVariant TModeloGrid::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_filas.size() || index.column() >= m_columnas.size())
         return QVariant();
-    const CeldaGrid& c = m_filas[index.row()].celdas[index.column()];
+    const CeldaGrid& c = Celda(index.row(), index.column());
     switch (role) {
     case Qt::DisplayRole:
         return m_eventos ? m_eventos->TextoMostrado(index.row(), index.column(), c.texto) : c.texto;
@@ -150,7 +152,7 @@ Qt::ItemFlags TModeloGrid::flags(const QModelIndex& index) const {
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (!m_consulta && m_columnas[index.column()].editor != EditorCelda::Ninguno &&
-        !m_filas[index.row()].celdas[index.column()].soloLectura)
+        !Celda(index.row(), index.column()).soloLectura)
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -160,8 +162,6 @@ int TModeloGrid::AgregaColumna(const DefColumnaGrid& def) {
     beginInsertColumns(QModelIndex(), col, col);
     m_columnas.append(def);
     m_coloresTitulo.append(QColor());
-    for (FilaGrid& f : m_filas)
-        f.celdas.append(CeldaGrid());
     m_porTitulo.insert(def.titulo, col);
     endInsertColumns();
     return col;
@@ -191,7 +191,7 @@ void TModeloGrid::QuitaColumnasDesde(int desde) {
     m_columnas.resize(desde);
     m_coloresTitulo.resize(desde);
     for (FilaGrid& f : m_filas)
-        f.celdas.resize(desde);
+        f.celdas.removeIf([desde](const auto& celda) { return celda.key() >= desde; });
     reconstruyeMapa();
     endRemoveColumns();
 }
@@ -207,17 +207,13 @@ void TModeloGrid::setFilas(int cantidad) {
     beginResetModel();
     m_filas.clear();
     m_filas.resize(cantidad);
-    for (FilaGrid& f : m_filas)
-        f.celdas.resize(m_columnas.size());
     endResetModel();
 }
 
 void TModeloGrid::InsertaFila(int fila) {
     fila = qBound(0, fila, int(m_filas.size()));
     beginInsertRows(QModelIndex(), fila, fila);
-    FilaGrid nueva;
-    nueva.celdas.resize(m_columnas.size());
-    m_filas.insert(fila, std::move(nueva));
+    m_filas.insert(fila, FilaGrid());
     endInsertRows();
 }
 
@@ -238,19 +234,34 @@ CeldaGrid& TModeloGrid::celda(int fila, int columna) {
 }
 
 const CeldaGrid& TModeloGrid::Celda(int fila, int columna) const {
-    return m_filas[fila].celdas[columna];
+    static const CeldaGrid kCeldaVaciaGrid;
+    const auto it = m_filas[fila].celdas.constFind(columna);
+    return it == m_filas[fila].celdas.cend() ? kCeldaVaciaGrid : *it;
+}
+
+QList<int> TModeloGrid::ColumnasConTexto(int fila) const {
+    QList<int> columnas;
+    if (fila < 0 || fila >= m_filas.size())
+        return columnas;
+    for (auto it = m_filas[fila].celdas.cbegin(); it != m_filas[fila].celdas.cend(); ++it)
+        if (!it->texto.isEmpty())
+            columnas.append(it.key());
+    std::sort(columnas.begin(), columnas.end());
+    return columnas;
 }
 
 QString TModeloGrid::Texto(int fila, int columna) const {
     if (fila < 0 || fila >= m_filas.size() || columna < 0 || columna >= m_columnas.size())
         return QString();
-    return m_filas[fila].celdas[columna].texto;
+    return Celda(fila, columna).texto;
 }
 
 void TModeloGrid::setTexto(int fila, int columna, const QString& texto) {
     if (fila < 0 || fila >= m_filas.size() || columna < 0 || columna >= m_columnas.size())
         return;
-    celda(fila, columna).texto = texto;
+    // An empty text needs no cell of its own.
+    if (!texto.isEmpty() || m_filas[fila].celdas.contains(columna))
+        celda(fila, columna).texto = texto;
     if (!m_lote) {
         const QModelIndex i = index(fila, columna);
         emit dataChanged(i, i);
@@ -276,7 +287,7 @@ void TModeloGrid::setSoloLectura(int fila, int columna, bool soloLectura) {
 }
 
 bool TModeloGrid::SoloLectura(int fila, int columna) const {
-    return m_filas[fila].celdas[columna].soloLectura;
+    return Celda(fila, columna).soloLectura;
 }
 
 void TModeloGrid::setFondo(int fila, int columna, const QColor& color) {

@@ -125,6 +125,8 @@ public:
     QString Texto(int fila, int columna) const;
     void setTexto(int fila, int columna, const QString& texto);
     const CeldaGrid& Celda(int fila, int columna) const;
+    // The columns whose cell in the row holds text, in logical order.
+    QList<int> ColumnasConTexto(int fila) const;
     void setGlobo(int fila, int columna, const QString& titulo, const QString& texto);
     void QuitaGlobo(int fila, int columna);
     void setSoloLectura(int fila, int columna, bool soloLectura);
@@ -146,8 +148,9 @@ public:
     void TerminaLote();
 
 private:
+    // Only the cells written hold anything, so a column that few rows fill costs little.
     struct FilaGrid {
-        QList<CeldaGrid> celdas;
+        QHash<int, CeldaGrid> celdas;
         std::any objeto;
     };
     CeldaGrid& celda(int fila, int columna);

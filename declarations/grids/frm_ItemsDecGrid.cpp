@@ -24,6 +24,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+
 using qbx::EditorCelda;
 using namespace qbx::declaraciones;
 
@@ -581,13 +583,17 @@ void TfrmItemsDecGrid::AgregaItem2Grid(const TItemDec* AItem, int ARow) {
 QString TfrmItemsDecGrid::ObtieneEtiquetasDocumento(int AFila, const QString& ACodigo) const {
     static const std::pair<const char*, const char*> kEtiquetas[] = {
         {"E10-D", "FECHA DE EMISION="}, {"E20-D", "ENTIDAD EMISORA="}, {"E30-D", "MONTO EN DOCUMENTO="}};
-    QStringList lineas;
-    for (int col = kColumnasFijasItemsGrid; col < Modelo().columnCount(); ++col) {
-        const QString h = Modelo().Titulo(col).left(50).trimmed();
-        for (const auto& [prefijo, etiqueta] : kEtiquetas)
-            if (h == QLatin1String(prefijo) + ACodigo)
-                lineas << QLatin1String(etiqueta) + mayusAZGrid(Modelo().Texto(AFila - 1, col).left(60).trimmed());
+    // The label columns of the code, in column order.
+    QList<QPair<int, const char*>> columnas;
+    for (const auto& [prefijo, etiqueta] : kEtiquetas) {
+        const int col = GridItems->Columna(QLatin1String(prefijo) + ACodigo);
+        if (col >= kColumnasFijasItemsGrid)
+            columnas.append({col, etiqueta});
     }
+    std::sort(columnas.begin(), columnas.end());
+    QStringList lineas;
+    for (const auto& [col, etiqueta] : columnas)
+        lineas << QLatin1String(etiqueta) + mayusAZGrid(Modelo().Texto(AFila - 1, col).left(60).trimmed());
     return lineas.join(QStringLiteral("\r\n"));
 }
 
@@ -699,7 +705,19 @@ std::optional<TItemDec> TfrmItemsDecGrid::ObtieneItemDecFromRow(int ARow) {
     if (fuente)
         for (const auto& [titulo, t] : TextosExtra(*fuente))
             cargados.insert(titulo, t);
-    for (int col = kColumnasFijasItemsGrid; col < Modelo().columnCount(); ++col) {
+    // Only the columns this row fills or its item filled can give or take anything.
+    QList<int> columnasFila;
+    for (int col : Modelo().ColumnasConTexto(r))
+        if (col >= kColumnasFijasItemsGrid)
+            columnasFila.append(col);
+    for (auto it = cargados.cbegin(); it != cargados.cend(); ++it) {
+        const int col = GridItems->Columna(it.key());
+        if (col >= kColumnasFijasItemsGrid)
+            columnasFila.append(col);
+    }
+    std::sort(columnasFila.begin(), columnasFila.end());
+    columnasFila.erase(std::unique(columnasFila.begin(), columnasFila.end()), columnasFila.end());
+    for (int col : columnasFila) {
         const QString h = Modelo().Titulo(col).left(50).trimmed();
         if (h.size() < 2)
             continue;
