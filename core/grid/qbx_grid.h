@@ -124,6 +124,7 @@ public:
     // ---- cells ----
     QString Texto(int fila, int columna) const;
     void setTexto(int fila, int columna, const QString& texto);
+    // The cell's presentation; the reference holds until the next write to the row.
     const CeldaGrid& Celda(int fila, int columna) const;
     // The columns whose cell in the row holds text, in logical order.
     QList<int> ColumnasConTexto(int fila) const;
