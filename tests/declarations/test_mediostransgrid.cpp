@@ -340,33 +340,49 @@ void TestMediosTransGrid::filaImportada_data() {
     QTest::addColumn<TCeldas>("hoja");
     QTest::addColumn<TCeldas>("esperada");
     const QString largo = QString(40, u'X');
-    QTest::newRow("textos cortados")
-        << TCeldas{{cmRtnTransportista, "080119990000019999"}, {cmMatriculaTransporte, largo},
-                               {cmMatriculaRemolque, largo},   {cmNroContenedor, largo},
-                               {cmNroPrecinto, largo},         {cmPaisConductor, largo},
-                               {cmNombreConductor, largo},     {cmDocConductor, largo},
-                               {cmLicenciaConductor, largo},   {cmMarca, largo},
-                               {cmMotor, largo},               {cmChasis, largo}}
-        << TCeldas{{cmRtnTransportista, "08011999000001"}, {cmMatriculaTransporte, largo.left(17)},
-                               {cmMatriculaRemolque, largo.left(17)},  {cmNroContenedor, largo.left(13)},
-                               {cmNroPrecinto, largo.left(20)},        {cmPaisConductor, largo.left(35)},
-                               {cmNombreConductor, largo.left(35)},    {cmDocConductor, largo.left(35)},
-                               {cmLicenciaConductor, largo.left(25)},  {cmMarca, largo.left(35)},
-                               {cmMotor, largo.left(35)},              {cmChasis, largo.left(35)}};
-    QTest::newRow("numeros con comas, ceros y negativos")
-        << TCeldas{{cmMatriculaTransporte, "ABC1234"}, {cmPesoTransporte, "12,000.5"},
-                               {cmEjesTransporte, "0"},            {cmPesoRemolque, "-3"},
-                               {cmEjesRemolque, "-1"},             {cmCantidadBultos, "0"},
-                               {cmPesoBultos, "800.125"}}
-        << TCeldas{{cmMatriculaTransporte, "ABC1234"}, {cmPesoTransporte, "12000.5"},
-                               {cmEjesTransporte, "0"},            {cmCantidadBultos, "0"},
-                               {cmPesoBultos, "800.125"}};
-    QTest::newRow("numeros ilegibles quedan vacios")
-        << TCeldas{{cmRtnTransportista, kCliente}, {cmPesoTransporte, "doce"},
-                               {cmEjesTransporte, "2.5"},      {cmPesoBultos, "1.2.3"}}
-        << TCeldas{{cmRtnTransportista, kCliente}};
-    QTest::newRow("sin placa ni transportista") << TCeldas{{cmMarca, "VOLVO"}, {cmPesoBultos, "5"}}
-                                                << TCeldas{{-1, "-"}};
+    QTest::newRow("textos cortados") << TCeldas{{cmRtnTransportista, "080119990000019999"},
+                                                {cmMatriculaTransporte, largo},
+                                                {cmMatriculaRemolque, largo},
+                                                {cmNroContenedor, largo},
+                                                {cmNroPrecinto, largo},
+                                                {cmPaisConductor, largo},
+                                                {cmNombreConductor, largo},
+                                                {cmDocConductor, largo},
+                                                {cmLicenciaConductor, largo},
+                                                {cmMarca, largo},
+                                                {cmMotor, largo},
+                                                {cmChasis, largo}}
+                                     << TCeldas{{cmRtnTransportista, "08011999000001"},
+                                                {cmMatriculaTransporte, largo.left(17)},
+                                                {cmMatriculaRemolque, largo.left(17)},
+                                                {cmNroContenedor, largo.left(13)},
+                                                {cmNroPrecinto, largo.left(20)},
+                                                {cmPaisConductor, largo.left(35)},
+                                                {cmNombreConductor, largo.left(35)},
+                                                {cmDocConductor, largo.left(35)},
+                                                {cmLicenciaConductor, largo.left(25)},
+                                                {cmMarca, largo.left(35)},
+                                                {cmMotor, largo.left(35)},
+                                                {cmChasis, largo.left(35)}};
+    QTest::newRow("numeros con comas, ceros y negativos") << TCeldas{{cmMatriculaTransporte, "ABC1234"},
+                                                                     {cmPesoTransporte, "12,000.5"},
+                                                                     {cmEjesTransporte, "0"},
+                                                                     {cmPesoRemolque, "-3"},
+                                                                     {cmEjesRemolque, "-1"},
+                                                                     {cmCantidadBultos, "0"},
+                                                                     {cmPesoBultos, "800.125"}}
+                                                          << TCeldas{{cmMatriculaTransporte, "ABC1234"},
+                                                                     {cmPesoTransporte, "12000.5"},
+                                                                     {cmEjesTransporte, "0"},
+                                                                     {cmCantidadBultos, "0"},
+                                                                     {cmPesoBultos, "800.125"}};
+    QTest::newRow("numeros ilegibles quedan vacios") << TCeldas{{cmRtnTransportista, kCliente},
+                                                                {cmPesoTransporte, "doce"},
+                                                                {cmEjesTransporte, "2.5"},
+                                                                {cmPesoBultos, "1.2.3"}}
+                                                     << TCeldas{{cmRtnTransportista, kCliente}};
+    QTest::newRow("sin placa ni transportista")
+        << TCeldas{{cmMarca, "VOLVO"}, {cmPesoBultos, "5"}} << TCeldas{{-1, "-"}};
 }
 
 void TestMediosTransGrid::filaImportada() {
