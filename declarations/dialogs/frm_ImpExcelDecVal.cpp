@@ -334,16 +334,7 @@ void TfrmImpExcelDecVal::btnAgregarItemsClick() {
 void TfrmImpExcelDecVal::btnExportarClick() {
     // Whatever the kind, the template written is the vehicles one.
     PreparaGrid(titulosVehiculos());
-    const QString archivo =
-        qbx::declaraciones::PideLibroExcelGuardar(this, QStringLiteral("Seleccione archivo de Excel"));
-    if (archivo.isEmpty())
-        return;
-    QString error;
-    if (!qbx::declaraciones::ExportaGridExcel(archivo, titulosVehiculos(), {}, &error)) {
-        qbx::MuestraError(error, qbx::kTituloError.toString(), this);
-        return;
-    }
-    qbx::MuestraInformacion(QStringLiteral("Archivo generado con exito."), qbx::kTituloInformacion.toString(), this);
+    qbx::declaraciones::ExportaGridConDialogo(this, titulosVehiculos(), {});
 }
 
 QString TfrmImpExcelDecVal::ObtieneValorCelda(int AColumna, int ARow) const {

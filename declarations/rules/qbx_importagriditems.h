@@ -80,5 +80,11 @@ QString NombreLibroXlsx(const QString& AFileName);
 // The save dialog of the Excel exports, with the caller's title, offering ".xlsx" and asking before
 // it overwrites; the name comes through NombreLibroXlsx. Empty: cancelled.
 QString PideLibroExcelGuardar(QWidget* AParent, const QString& ATitulo, const QString& APropuesto = QString());
+// The whole "Exportar" of a grid: the save dialog "Seleccione archivo de Excel", the workbook, and
+// "Archivo generado con exito." ("Información") or the failure in an "ERROR" box. True when written;
+// false when cancelled or failed.
+bool ExportaGridConDialogo(QWidget* AParent, const QStringList& ATitulos, const QList<QStringList>& AFilas);
+// The open dialog of the XML vehicle import ("Seleccione Archivo XML"); empty: cancelled.
+QString PideArchivoXmlVehiculos(QWidget* AParent);
 
 } // namespace qbx::declaraciones
