@@ -121,6 +121,7 @@ void TfrmMediosTransGrid::CreaControles() {
     setObjectName(QStringLiteral("frmMediosTransGrid"));
     setWindowTitle(QStringLiteral("Medios de transaporte"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setWindowState(windowState() | Qt::WindowMaximized);
     auto* raiz = new QHBoxLayout(this);
     auto* izquierda = new QVBoxLayout;
     raiz->addLayout(izquierda, 1);
@@ -431,9 +432,6 @@ void TfrmMediosTransGrid::SetFormaConculta() {
 
 void TfrmMediosTransGrid::btnExportarClick() {
     QBX_TRACE(kClase, "btnExportarClick");
-    const QString archivo = PideLibroExcelGuardar(this, QStringLiteral("Seleccione archivo de Excel"));
-    if (archivo.isEmpty())
-        return;
     // The columns as the screen shows them, each cell as it is stored.
     const qbx::TModeloGrid* modelo = GridItems->Modelo();
     QList<int> orden;
@@ -450,12 +448,7 @@ void TfrmMediosTransGrid::btnExportarClick() {
             fila.append(modelo->Texto(r, col));
         filas.append(fila);
     }
-    QString error;
-    if (!ExportaGridExcel(archivo, titulos, filas, &error)) {
-        qbx::MuestraError(error, qbx::kTituloError.toString(), this);
-        return;
-    }
-    qbx::MuestraInformacion(QStringLiteral("Archivo generado con exito."), qbx::kTituloInformacion.toString(), this);
+    ExportaGridConDialogo(this, titulos, filas);
 }
 
 void TfrmMediosTransGrid::btnImpExcelClick() {
