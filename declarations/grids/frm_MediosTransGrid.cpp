@@ -272,8 +272,12 @@ void TfrmMediosTransGrid::AplicaReglasCampos() {
     const QColor apagado = palette().color(QPalette::Disabled, QPalette::Text);
     for (int campo : std::as_const(FNoPermitidos))
         GridItems->Modelo()->setColorTitulo(ObtieneColumnaDeCampo(campo), apagado);
+    if (FNoPermitidos.isEmpty())
+        return;
+    GridItems->Modelo()->IniciaLote();
     for (int r = 0; r < RowCount(); ++r)
         AplicaReglasFila(r);
+    GridItems->Modelo()->TerminaLote();
 }
 
 void TfrmMediosTransGrid::AplicaReglasFila(int ARow) {

@@ -13,6 +13,7 @@ namespace qbx::declaraciones {
 namespace {
 
 using E = TEditorMedioGrid;
+constexpr int kLargoNumero = 15;
 
 QString recorta(const QString& texto) {
     return qbx::trimBlanks(texto);
@@ -21,17 +22,18 @@ QString recorta(const QString& texto) {
 } // namespace
 
 const QList<TColumnaMedioGrid>& ColumnasMediosGrid() {
-    // MARCA, MOTOR and CHASIS take what the transport-means editor takes.
+    // MARCA, MOTOR and CHASIS take what the transport-means editor takes. Number cells take 15
+    // characters: a limit of 6 would cut a stored weight of 12000.50 the moment its editor opens.
     static const QList<TColumnaMedioGrid> columnas = {
         {QStringLiteral("RTN TRANSPORTISTA"), 142, E::Elipsis, 14, QStringLiteral("transportista")},
         {QStringLiteral("MATRICULA TRANSPORTE"), 163, E::ListaPlacas, 17, QString()},
-        {QStringLiteral("PESO TRANSPORTE(KG)"), 139, E::Decimal, 6, QStringLiteral("pesoTransporteKg")},
-        {QStringLiteral("NRO. EJES TRANSPORTE"), 143, E::Entero, 6, QStringLiteral("nroEjesTransporte")},
+        {QStringLiteral("PESO TRANSPORTE(KG)"), 139, E::Decimal, kLargoNumero, QStringLiteral("pesoTransporteKg")},
+        {QStringLiteral("NRO. EJES TRANSPORTE"), 143, E::Entero, kLargoNumero, QStringLiteral("nroEjesTransporte")},
         {QStringLiteral("MATRICULA REMOLQUE"), 151, E::Mayusculas, 17, QStringLiteral("matriculaRemolque")},
-        {QStringLiteral("PESO REMOLQUE(KG)"), 127, E::Decimal, 6, QStringLiteral("pesoRemolqueKg")},
-        {QStringLiteral("NRO. EJES REMOLQUE"), 128, E::Entero, 6, QStringLiteral("nroEjesRemolque")},
-        {QStringLiteral("CANTIDAD BULTOS"), 115, E::Decimal, 6, QString()},
-        {QStringLiteral("PESO BULTOS"), 86, E::Decimal, 6, QString()},
+        {QStringLiteral("PESO REMOLQUE(KG)"), 127, E::Decimal, kLargoNumero, QStringLiteral("pesoRemolqueKg")},
+        {QStringLiteral("NRO. EJES REMOLQUE"), 128, E::Entero, kLargoNumero, QStringLiteral("nroEjesRemolque")},
+        {QStringLiteral("CANTIDAD BULTOS"), 115, E::Decimal, kLargoNumero, QString()},
+        {QStringLiteral("PESO BULTOS"), 86, E::Decimal, kLargoNumero, QString()},
         {QStringLiteral("NRO. CONTENEDOR"), 115, E::Mayusculas, 13, QStringLiteral("nroContenedor")},
         {QStringLiteral("NRO. PRECINTO/MARCHAMO"), 169, E::Mayusculas, 20, QString()},
         {QStringLiteral("PAIS CONDUCTOR"), 109, E::ListaPaises, 2, QStringLiteral("paisConductor")},

@@ -7,23 +7,29 @@
 #include "dialogos_prueba.h"
 #include "dm_Globales.h"
 #include "dm_Referencias.h"
+#include "frm_BuscaImpoExpo.h"
 #include "frm_Declaracion.h"
 #include "frm_ImpExcelDecVal.h"
 #include "frm_MediosTransGrid.h"
 #include "libros_prueba.h"
 #include "pluvexdec_fixture.h"
+#include "qbx_consultascaratula.h"
 #include "qbx_informe_vista.h"
 #include "qbx_lectorxlsx.h"
 #include "qbx_mensajes.h"
 #include "qbx_reglasmediosgrid.h"
+#include "qbx_replicatablas.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
+#include <QtWidgets/QTreeWidget>
 
 #include <memory>
 
@@ -50,6 +56,14 @@ INSERT INTO MTT (CMTTSIECA, CMTTPLC, CMTTNMO, CMTTNCH, CMTTMRC, NMTTEJS) VALUES 
 INSERT INTO MTT (CMTTSIECA, CMTTPLC, CMTTNMO, CMTTNCH, CMTTMRC, NMTTEJS) VALUES ('SIECA', 'HND0099', 'MOT-2', 'CH-2', 'MACK', 2);
 INSERT INTO MTT (CMTTSIECA, CMTTPLC, CMTTNMO, CMTTNCH, CMTTMRC, NMTTEJS) VALUES ('QORVA', 'SINMOT1', '', 'CH-9', 'FORD', 6);
 )";
+
+// The RTN search's download button is not pressed here.
+class SinReplica : public IReplicaTablas {
+public:
+    TResultadoReplica Replica(QWidget*, const QStringList&, const QStringList&, const QStringList&, bool) override {
+        return {};
+    }
+};
 
 TItemMedioTransporte medioCompleto() {
     TItemMedioTransporte m;
@@ -115,6 +129,8 @@ private slots:
     void placaEnLaCelda();
     void listaDePlacas();
     void paisEnLaCelda();
+    void buscaRtn();
+    void editorDeNumeros();
     void camposNoPermitidos();
     void importa_data();
     void importa();
@@ -621,6 +637,51 @@ void TestMediosTransGrid::paisEnLaCelda() {
     combo->setCurrentIndex(0);
     delegado->setModelData(combo, f->GridItems->Modelo(), i);
     QCOMPARE(celda(*f, 0, cmPaisConductor), QString());
+}
+
+// The ellipsis of the carrier cell opens the RTN search; the tax id chosen there fills the cell.
+void TestMediosTransGrid::buscaRtn() {
+    SinReplica replica;
+    EstableceReplicaTablas(&replica);
+    const auto sinReplica = qScopeGuard([] { EstableceReplicaTablas(nullptr); });
+    auto f = grid({soloPlaca(QStringLiteral("ABC1234"))}, m_libres);
+    const QModelIndex i = f->GridItems->Modelo()->index(0, col(*f, cmRtnTransportista));
+    f->GridItems->setCurrentIndex(i);
+    f->GridItems->edit(i);
+    auto* boton = f->GridItems->viewport()->findChild<QToolButton*>();
+    QVERIFY(boton);
+    QString titulo;
+    auto reloj = qbxtest::alAbrirse<TfrmBuscaImpoExpo>([&](TfrmBuscaImpoExpo* d) {
+        titulo = d->windowTitle();
+        d->pcPaginas->setCurrentWidget(d->tabClientes);
+        const QList<QTreeWidgetItem*> filas =
+            d->lvImportadores->findItems(QString::fromLatin1(kCliente), Qt::MatchExactly, 0);
+        QCOMPARE(filas.size(), 1);
+        d->lvImportadores->setCurrentItem(filas.first());
+        d->accept();
+    });
+    boton->click();
+    QCOMPARE(titulo, QStringLiteral("Búsqueda de RTN"));
+    QCOMPARE(celda(*f, 0, cmRtnTransportista), QString::fromLatin1(kCliente));
+    QVERIFY(!f->Saved());
+}
+
+// A weight's editor starts with the number without separators; left untouched it keeps the full
+// value, and a longer number can be typed over it.
+void TestMediosTransGrid::editorDeNumeros() {
+    auto f = grid({medioCompleto()}, m_libres);
+    const QModelIndex i = f->GridItems->Modelo()->index(0, col(*f, cmPesoTransporte));
+    f->GridItems->setFocus();
+    f->GridItems->setCurrentIndex(i);
+    f->GridItems->edit(i);
+    auto* linea = f->GridItems->viewport()->findChild<QLineEdit*>();
+    QVERIFY(linea);
+    QCOMPARE(linea->text(), QStringLiteral("12000.50"));
+    QTest::keyClick(linea, Qt::Key_Return);
+    QCOMPARE(celda(*f, 0, cmPesoTransporte), QStringLiteral("12000.5"));
+    QVERIFY(f->Saved());
+    QVERIFY(f->GridItems->EditaCelda(0, col(*f, cmPesoTransporte), QStringLiteral("123456.7891")));
+    QCOMPARE(f->ObtieneItemMedioFromRow(0)->pesoTransporteKg, 123456.7891);
 }
 
 // A field the regime does not allow: its header greyed, its cells empty and locked in loaded rows,
