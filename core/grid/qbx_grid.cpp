@@ -320,7 +320,8 @@ QWidget* TDelegadoGrid::createEditor(QWidget* parent, const QStyleOptionViewItem
     case EditorCelda::Lista: {
         auto* combo = new QComboBox(parent);
         combo->setEditable(false);
-        combo->addItem(QString());
+        if (def.entradaVacia)
+            combo->addItem(QString());
         for (const TCodigoDesc& e : def.lista)
             combo->addItem(TGridQbx::EntradaLista(e));
         return combo;
@@ -377,7 +378,7 @@ void TDelegadoGrid::setEditorData(QWidget* editor, const QModelIndex& index) con
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         const QString codigo = guardado.trimmed();
         int elegido = 0;
-        for (int i = 1; i < combo->count() && !codigo.isEmpty(); ++i)
+        for (int i = 0; i < combo->count() && !codigo.isEmpty(); ++i)
             if (TGridQbx::CodigoDeEntrada(combo->itemText(i)).compare(codigo, Qt::CaseInsensitive) == 0) {
                 elegido = i;
                 break;
@@ -523,13 +524,19 @@ bool TGridQbx::AplicaEstadoColumnas(const QString& estado) {
 
 void TGridQbx::GuardaDisposicion(const QString& nombre) const {
     if (dmGlobales)
-        dmGlobales->GuardaValorStrRegistro(nombre, EstadoColumnas());
+        GuardaDisposicion(*dmGlobales, nombre);
 }
 
 bool TGridQbx::LeeDisposicion(const QString& nombre) {
-    if (!dmGlobales)
-        return false;
-    const QString estado = dmGlobales->ObtieneValorStrRegistro(nombre);
+    return dmGlobales && LeeDisposicion(*dmGlobales, nombre);
+}
+
+void TGridQbx::GuardaDisposicion(TdmGlobales& G, const QString& nombre) const {
+    G.GuardaValorStrRegistro(nombre, EstadoColumnas());
+}
+
+bool TGridQbx::LeeDisposicion(TdmGlobales& G, const QString& nombre) {
+    const QString estado = G.ObtieneValorStrRegistro(nombre);
     return !estado.isEmpty() && AplicaEstadoColumnas(estado);
 }
 

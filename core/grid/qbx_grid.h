@@ -22,6 +22,7 @@
 #include <any>
 
 class QCheckBox;
+class TdmGlobales;
 class QCompleter;
 class QStringListModel;
 
@@ -42,8 +43,9 @@ struct DefColumnaGrid {
     QString titulo;
     int ancho = 64;
     EditorCelda editor = EditorCelda::Texto;
-    int maxLongitud = 200;  // characters the editor takes; 0 for no limit
-    TListaCodigoDesc lista; // entries of a Lista column
+    int maxLongitud = 200;    // characters the editor takes; 0 for no limit
+    TListaCodigoDesc lista;   // entries of a Lista column
+    bool entradaVacia = true; // a Lista column's first entry is empty (no choice)
     bool alineaDerecha = false;
     bool ayudaEscritura = true; // the typing help may complete this column's editor
 };
@@ -204,6 +206,8 @@ public:
     // The same through the user's settings under `nombre` (a settings name plus a regime code).
     void GuardaDisposicion(const QString& nombre) const;
     bool LeeDisposicion(const QString& nombre);
+    void GuardaDisposicion(TdmGlobales& G, const QString& nombre) const;
+    bool LeeDisposicion(TdmGlobales& G, const QString& nombre);
 
     // ---- typing help: a completer over a list the grid grows with typed values ----
     void setListaAyuda(const QStringList& lista);
@@ -226,6 +230,8 @@ public:
     // The list entry " - " form of a code in a Lista column, as its editor selects it.
     static QString EntradaLista(const TCodigoDesc& entrada);
     QString UltimoRechazo() const { return m_ultimoRechazo; }
+    // Whether a cell editor is open.
+    bool Editando() const { return state() == QAbstractItemView::EditingState; }
     // Shows a refusal balloon ("ERROR" and the text) over `donde` (the cell's editor).
     void MuestraRechazo(QWidget* donde, const QString& texto);
 

@@ -655,6 +655,8 @@ public:
     void btnBuscarItemClick(QObject* ASender);
     void btnBuscarDocClick();
     void btnCargarItemsClick();
+    // The items grid: after OK outside consultation the item list is rebuilt from its rows.
+    void btnGridClick();
     void btnOpcionesClick();
     // The edit of a list's one selected row (its double click).
     void lvItemsDblClick(QTreeView* ALista);

@@ -223,6 +223,7 @@ void TfrmDeclaracion::ConectaListas() {
     connect(btnDupMedioTrans, &QToolButton::clicked, this, &TfrmDeclaracion::btnDupMedioTransClick);
     connect(btnCargarItems, &QToolButton::clicked, this, &TfrmDeclaracion::btnCargarItemsClick);
     connect(btnGridMedios, &QToolButton::clicked, this, &TfrmDeclaracion::btnGridMediosClick);
+    connect(btnGrid, &QToolButton::clicked, this, &TfrmDeclaracion::btnGridClick);
     connect(btnOpciones, &QToolButton::clicked, this, &TfrmDeclaracion::btnOpcionesClick);
 
     connect(popuplvItems, &QMenu::aboutToShow, this, &TfrmDeclaracion::popuplvItemsPopup);
