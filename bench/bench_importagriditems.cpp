@@ -85,8 +85,7 @@ struct Tiempos {
     double lector = 0, dialogo = 0, importa = 0;
 };
 
-template <class Importa>
-Tiempos mide(const QString& ruta, int tipo, Importa importa) {
+template <class Importa> Tiempos mide(const QString& ruta, int tipo, Importa importa) {
     Tiempos t;
     QElapsedTimer reloj;
     reloj.start();

@@ -23,26 +23,26 @@ namespace {
 
 const QStringList& titulosDecVal() {
     static const QStringList t = {
-        QStringLiteral("CANTIDAD"),        QStringLiteral("POS.ARANCELARIA"), QStringLiteral("UNIDAD"),
-        QStringLiteral("DESIGNACION"),     QStringLiteral("CARACTERISTICAS"), QStringLiteral("MARCA"),
-        QStringLiteral("MODELO"),          QStringLiteral("ESTADO"),          QStringLiteral("ORIGEN"),
-        QStringLiteral("FOB"),             QStringLiteral("FLETE"),           QStringLiteral("SEGURO"),
-        QStringLiteral("O.GASTOS"),        QStringLiteral("TOTAL FOB"),
+        QStringLiteral("CANTIDAD"),    QStringLiteral("POS.ARANCELARIA"), QStringLiteral("UNIDAD"),
+        QStringLiteral("DESIGNACION"), QStringLiteral("CARACTERISTICAS"), QStringLiteral("MARCA"),
+        QStringLiteral("MODELO"),      QStringLiteral("ESTADO"),          QStringLiteral("ORIGEN"),
+        QStringLiteral("FOB"),         QStringLiteral("FLETE"),           QStringLiteral("SEGURO"),
+        QStringLiteral("O.GASTOS"),    QStringLiteral("TOTAL FOB"),
     };
     return t;
 }
 
 const QStringList& titulosItems() {
     static const QStringList t = {
-        QStringLiteral("TIPO"),          QStringLiteral("POS.ARANCEL"),    QStringLiteral("DESCRIPCION"),
-        QStringLiteral("ORIGEN"),        QStringLiteral("PROC/DESTINO"),   QStringLiteral("ADQUISICION"),
-        QStringLiteral("ESTADO"),        QStringLiteral("BULTOS"),         QStringLiteral("UNIDAD COM."),
-        QStringLiteral("CANT. COM."),    QStringLiteral("UNIDAD EST."),    QStringLiteral("CANT. EST."),
-        QStringLiteral("PESO NETO"),     QStringLiteral("PESO BRUTO"),     QStringLiteral("FOB"),
-        QStringLiteral("FLETE"),         QStringLiteral("SEGURO"),         QStringLiteral("O.GASTOS"),
-        QStringLiteral("ALMACENAJE"),    QStringLiteral("AJUSTE INC."),    QStringLiteral("AJUSTE DED."),
-        QStringLiteral("CONVENIO"),      QStringLiteral("CUOTA ARAN."),    QStringLiteral("ID. MATRIZ"),
-        QStringLiteral("DEC. CANCELAR"), QStringLiteral("ITEM CANCELAR"),  QStringLiteral("TITULO MAN COUR."),
+        QStringLiteral("TIPO"),          QStringLiteral("POS.ARANCEL"),   QStringLiteral("DESCRIPCION"),
+        QStringLiteral("ORIGEN"),        QStringLiteral("PROC/DESTINO"),  QStringLiteral("ADQUISICION"),
+        QStringLiteral("ESTADO"),        QStringLiteral("BULTOS"),        QStringLiteral("UNIDAD COM."),
+        QStringLiteral("CANT. COM."),    QStringLiteral("UNIDAD EST."),   QStringLiteral("CANT. EST."),
+        QStringLiteral("PESO NETO"),     QStringLiteral("PESO BRUTO"),    QStringLiteral("FOB"),
+        QStringLiteral("FLETE"),         QStringLiteral("SEGURO"),        QStringLiteral("O.GASTOS"),
+        QStringLiteral("ALMACENAJE"),    QStringLiteral("AJUSTE INC."),   QStringLiteral("AJUSTE DED."),
+        QStringLiteral("CONVENIO"),      QStringLiteral("CUOTA ARAN."),   QStringLiteral("ID. MATRIZ"),
+        QStringLiteral("DEC. CANCELAR"), QStringLiteral("ITEM CANCELAR"), QStringLiteral("TITULO MAN COUR."),
         QStringLiteral("CERTIF. IMP."),  QStringLiteral("EXONERACION"),
     };
     return t;
@@ -85,9 +85,15 @@ const QStringList& titulosVehiculos() {
 
 const QStringList& titulosPoliza() {
     static const QStringList t = {
-        QStringLiteral("PDA"),         QStringLiteral("CANTIDAD"),  QStringLiteral("UNIDAD"),
-        QStringLiteral("KILOS"),       QStringLiteral("POS.ARANCELARIA"), QStringLiteral("DESCRIPCION"),
-        QStringLiteral("VALOR FOB"),   QStringLiteral("VALOR CIF"), QStringLiteral("GRAV."),
+        QStringLiteral("PDA"),
+        QStringLiteral("CANTIDAD"),
+        QStringLiteral("UNIDAD"),
+        QStringLiteral("KILOS"),
+        QStringLiteral("POS.ARANCELARIA"),
+        QStringLiteral("DESCRIPCION"),
+        QStringLiteral("VALOR FOB"),
+        QStringLiteral("VALOR CIF"),
+        QStringLiteral("GRAV."),
         QStringLiteral("TOTAL DERECHOS"),
     };
     return t;
@@ -95,15 +101,24 @@ const QStringList& titulosPoliza() {
 
 const QStringList& titulosMedios() {
     static const QStringList t = {
-        QStringLiteral("RTN TRANSPORTISTA"),   QStringLiteral("MATRICULA TRANSPORTE"),
-        QStringLiteral("PESO TRANSPORTE(KG)"), QStringLiteral("NRO. EJES TRANSPORTE"),
-        QStringLiteral("MATRICULA REMOLQUE"),  QStringLiteral("PESO REMOLQUE(KG)"),
-        QStringLiteral("NRO. EJES REMOLQUE"),  QStringLiteral("CANTIDAD BULTOS"),
-        QStringLiteral("PESO BULTOS"),         QStringLiteral("NRO. CONTENEDOR"),
-        QStringLiteral("NRO. PRECINTO/MARCHAMO"), QStringLiteral("PAIS CONDUCTOR"),
-        QStringLiteral("NOMBRE CONDUCTOR"),    QStringLiteral("DOCUMENTO CONDUCTOR"),
-        QStringLiteral("LICENCIA CONDUCTOR"),  QStringLiteral("MARCA"),
-        QStringLiteral("MOTOR"),               QStringLiteral("CHASIS"),
+        QStringLiteral("RTN TRANSPORTISTA"),
+        QStringLiteral("MATRICULA TRANSPORTE"),
+        QStringLiteral("PESO TRANSPORTE(KG)"),
+        QStringLiteral("NRO. EJES TRANSPORTE"),
+        QStringLiteral("MATRICULA REMOLQUE"),
+        QStringLiteral("PESO REMOLQUE(KG)"),
+        QStringLiteral("NRO. EJES REMOLQUE"),
+        QStringLiteral("CANTIDAD BULTOS"),
+        QStringLiteral("PESO BULTOS"),
+        QStringLiteral("NRO. CONTENEDOR"),
+        QStringLiteral("NRO. PRECINTO/MARCHAMO"),
+        QStringLiteral("PAIS CONDUCTOR"),
+        QStringLiteral("NOMBRE CONDUCTOR"),
+        QStringLiteral("DOCUMENTO CONDUCTOR"),
+        QStringLiteral("LICENCIA CONDUCTOR"),
+        QStringLiteral("MARCA"),
+        QStringLiteral("MOTOR"),
+        QStringLiteral("CHASIS"),
     };
     return t;
 }
@@ -310,8 +325,8 @@ bool TfrmImpExcelDecVal::AbreArchivo(const QString& AFileName) {
         return false;
     }
     if (!VerificaTitulos()) {
-        qbx::MuestraError(FTipoArchivo == kVehiculos ? kMensajeVehiculos : kMensajeOtros,
-                          qbx::kTituloError.toString(), this);
+        qbx::MuestraError(FTipoArchivo == kVehiculos ? kMensajeVehiculos : kMensajeOtros, qbx::kTituloError.toString(),
+                          this);
         return false;
     }
     FItemsOk = FTipoArchivo != kItemsDeclaracion;

@@ -20,8 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <exception>
+#include <functional>
 
 namespace qbx::declaraciones {
 
@@ -123,17 +123,23 @@ QString errorTexto(const std::exception& e) {
 
 const QStringList& TitulosFijosGridItems() {
     static const QStringList t = {
-        QStringLiteral("TIPO"),          QStringLiteral("POS.ARANCEL"),   QStringLiteral("DESCRIPCION"),
-        QStringLiteral("ORIGEN"),        QStringLiteral("PROC/DESTINO"),  QStringLiteral("ADQUISICION"),
-        QStringLiteral("ESTADO"),        QStringLiteral("BULTOS"),        QStringLiteral("UNIDAD COM."),
-        QStringLiteral("CANT. COM."),    QStringLiteral("UNIDAD EST."),   QStringLiteral("CANT. EST."),
-        QStringLiteral("PESO NETO"),     QStringLiteral("PESO BRUTO"),    QStringLiteral("PRECIO UNI."),
-        QStringLiteral("FOB"),           QStringLiteral("FLETE"),         QStringLiteral("SEGURO"),
-        QStringLiteral("O.GASTOS"),      QStringLiteral("ALMACENAJE"),    QStringLiteral("AJUSTE INC."),
-        QStringLiteral("AJUSTE DED."),   QStringLiteral("CONVENIO"),      QStringLiteral("CUOTA ARAN."),
-        QStringLiteral("ID. MATRIZ"),    QStringLiteral("DEC. CANCELAR"), QStringLiteral("ITEM CANCELAR"),
-        QStringLiteral("TITULO MAN COUR."), QStringLiteral("CERTIF. IMP."), QStringLiteral("EXONERACION"),
-        QStringLiteral("GRUPO"),         QStringLiteral("COMENTARIO"),    QStringLiteral("ADICIONALES"),
+        QStringLiteral("TIPO"),          QStringLiteral("POS.ARANCEL"),
+        QStringLiteral("DESCRIPCION"),   QStringLiteral("ORIGEN"),
+        QStringLiteral("PROC/DESTINO"),  QStringLiteral("ADQUISICION"),
+        QStringLiteral("ESTADO"),        QStringLiteral("BULTOS"),
+        QStringLiteral("UNIDAD COM."),   QStringLiteral("CANT. COM."),
+        QStringLiteral("UNIDAD EST."),   QStringLiteral("CANT. EST."),
+        QStringLiteral("PESO NETO"),     QStringLiteral("PESO BRUTO"),
+        QStringLiteral("PRECIO UNI."),   QStringLiteral("FOB"),
+        QStringLiteral("FLETE"),         QStringLiteral("SEGURO"),
+        QStringLiteral("O.GASTOS"),      QStringLiteral("ALMACENAJE"),
+        QStringLiteral("AJUSTE INC."),   QStringLiteral("AJUSTE DED."),
+        QStringLiteral("CONVENIO"),      QStringLiteral("CUOTA ARAN."),
+        QStringLiteral("ID. MATRIZ"),    QStringLiteral("DEC. CANCELAR"),
+        QStringLiteral("ITEM CANCELAR"), QStringLiteral("TITULO MAN COUR."),
+        QStringLiteral("CERTIF. IMP."),  QStringLiteral("EXONERACION"),
+        QStringLiteral("GRUPO"),         QStringLiteral("COMENTARIO"),
+        QStringLiteral("ADICIONALES"),
     };
     return t;
 }
@@ -340,10 +346,18 @@ TImportacionVehiculos ImportaVehiculosExcel(const TfrmImpExcelDecVal& ADialogo, 
                 datoComp(QStringLiteral("C350"), v(kVTipo)),
             });
             const QList<std::pair<const char16_t*, int>> adicionales = {
-                {u"MARCA=", kVMarca},       {u"MODELO=", kVModelo}, {u"TIPO=", kVTipo},
-                {u"AÑO=", kVAnio},          {u"COLOR=", kVColor},   {u"CILINDRAJE=", kVCilindraje},
-                {u"COMBUSTIBLE=", kVCombustible}, {u"MOTOR=", kVMotor}, {u"CHASIS=", kVChasis},
-                {u"VIN=", kVVin},           {u"HP=", kVHp},         {u"AÑOMOD=", kVAnioMod},
+                {u"MARCA=", kVMarca},
+                {u"MODELO=", kVModelo},
+                {u"TIPO=", kVTipo},
+                {u"AÑO=", kVAnio},
+                {u"COLOR=", kVColor},
+                {u"CILINDRAJE=", kVCilindraje},
+                {u"COMBUSTIBLE=", kVCombustible},
+                {u"MOTOR=", kVMotor},
+                {u"CHASIS=", kVChasis},
+                {u"VIN=", kVVin},
+                {u"HP=", kVHp},
+                {u"AÑOMOD=", kVAnioMod},
             };
             QString datos;
             for (const auto& [nombre, posicion] : adicionales)
@@ -536,9 +550,8 @@ QString NombreLibroXlsx(const QString& AFileName) {
 }
 
 QString PideLibroExcelGuardar(QWidget* AParent, const QString& ATitulo, const QString& APropuesto) {
-    const QString elegido = informes::PideArchivoGuardar(AParent, ATitulo, APropuesto,
-                                                         QStringLiteral("Archivos de Excel (*.xlsx)"),
-                                                         QStringLiteral("xlsx"));
+    const QString elegido = informes::PideArchivoGuardar(
+        AParent, ATitulo, APropuesto, QStringLiteral("Archivos de Excel (*.xlsx)"), QStringLiteral("xlsx"));
     const QString archivo = NombreLibroXlsx(elegido);
     // The dialog asked about the name as typed; the name written may be another file.
     if (archivo != elegido && QFileInfo::exists(archivo) &&

@@ -39,11 +39,11 @@ struct TCeldaExtraGrid {
 
 // One sheet row of an items workbook as the grid's new row.
 struct TFilaImportadaGrid {
-    int FilaHoja = 0;              // the row of the dialog's grid it came from (1 the first data row)
+    int FilaHoja = 0;               // the row of the dialog's grid it came from (1 the first data row)
     QHash<QString, QString> Celdas; // fixed header -> cell text; a header not present leaves the cell empty
-    QString GloboTitulo;           // the balloon on POS.ARANCEL: the heading
-    QString GloboTexto;            // and its description
-    QList<TCeldaExtraGrid> Extras; // in the sheet's column order
+    QString GloboTitulo;            // the balloon on POS.ARANCEL: the heading
+    QString GloboTexto;             // and its description
+    QList<TCeldaExtraGrid> Extras;  // in the sheet's column order
 };
 
 struct TImportacionGridItems {

@@ -27,22 +27,51 @@ const QString kMensajeOtros =
     QStringLiteral("Las columnas del archivo no coinciden con el formato esperado. Para verificar el formato, "
                    "seleccione EXPORTAR desde la pantalla anterior y así obtener un formato correcto.");
 
-const QStringList kDecVal = {"CANTIDAD", "POS.ARANCELARIA", "UNIDAD", "DESIGNACION", "CARACTERISTICAS",
-                             "MARCA",    "MODELO",          "ESTADO", "ORIGEN",      "FOB",
+const QStringList kDecVal = {"CANTIDAD", "POS.ARANCELARIA", "UNIDAD",   "DESIGNACION", "CARACTERISTICAS",
+                             "MARCA",    "MODELO",          "ESTADO",   "ORIGEN",      "FOB",
                              "FLETE",    "SEGURO",          "O.GASTOS", "TOTAL FOB"};
-const QStringList kVehiculos = {"POS.ARANCELARIA", "VIN",        "CHASIS",     "MOTOR", "MARCA",
-                                "MODELO",          "TIPO",       "AÑO",        "COLOR", "COMBUSTIBLE",
-                                "CILINDRAJE",      "HP",         "DESIGNACION COMERCIAL", "ESTADO",
-                                "ORIGEN",          "PESO BRUTO", "PESO NETO",  "FOB",   "FLETE",
-                                "SEGURO",          "O.GASTOS",   "AÑO MOD"};
-const QStringList kPoliza = {"PDA",         "CANTIDAD", "UNIDAD",  "KILOS", "POS.ARANCELARIA",
+const QStringList kVehiculos = {"POS.ARANCELARIA",
+                                "VIN",
+                                "CHASIS",
+                                "MOTOR",
+                                "MARCA",
+                                "MODELO",
+                                "TIPO",
+                                "AÑO",
+                                "COLOR",
+                                "COMBUSTIBLE",
+                                "CILINDRAJE",
+                                "HP",
+                                "DESIGNACION COMERCIAL",
+                                "ESTADO",
+                                "ORIGEN",
+                                "PESO BRUTO",
+                                "PESO NETO",
+                                "FOB",
+                                "FLETE",
+                                "SEGURO",
+                                "O.GASTOS",
+                                "AÑO MOD"};
+const QStringList kPoliza = {"PDA",         "CANTIDAD",  "UNIDAD",    "KILOS", "POS.ARANCELARIA",
                              "DESCRIPCION", "VALOR FOB", "VALOR CIF", "GRAV.", "TOTAL DERECHOS"};
-const QStringList kMedios = {"RTN TRANSPORTISTA",  "MATRICULA TRANSPORTE", "PESO TRANSPORTE(KG)",
-                             "NRO. EJES TRANSPORTE", "MATRICULA REMOLQUE", "PESO REMOLQUE(KG)",
-                             "NRO. EJES REMOLQUE", "CANTIDAD BULTOS",      "PESO BULTOS",
-                             "NRO. CONTENEDOR",    "NRO. PRECINTO/MARCHAMO", "PAIS CONDUCTOR",
-                             "NOMBRE CONDUCTOR",   "DOCUMENTO CONDUCTOR",  "LICENCIA CONDUCTOR",
-                             "MARCA",              "MOTOR",                "CHASIS"};
+const QStringList kMedios = {"RTN TRANSPORTISTA",
+                             "MATRICULA TRANSPORTE",
+                             "PESO TRANSPORTE(KG)",
+                             "NRO. EJES TRANSPORTE",
+                             "MATRICULA REMOLQUE",
+                             "PESO REMOLQUE(KG)",
+                             "NRO. EJES REMOLQUE",
+                             "CANTIDAD BULTOS",
+                             "PESO BULTOS",
+                             "NRO. CONTENEDOR",
+                             "NRO. PRECINTO/MARCHAMO",
+                             "PAIS CONDUCTOR",
+                             "NOMBRE CONDUCTOR",
+                             "DOCUMENTO CONDUCTOR",
+                             "LICENCIA CONDUCTOR",
+                             "MARCA",
+                             "MOTOR",
+                             "CHASIS"};
 
 QStringList conBlancos(QStringList titulos) {
     for (QString& t : titulos)
@@ -181,11 +210,11 @@ private slots:
     // the first column of a repeated header wins, and a field number outside the list reads
     // nothing even when the sheet has a column without a header.
     void camposPorTitulo() {
-        const QString ruta = libro(QStringLiteral("items.xlsx"),
-                                   {Textos({"", "DESCRIPCION", "GRUPO", "POS.ARANCEL", "PRECIO UNI.", "TIPO",
-                                            "Descripcion", "DESCRIPCION", "001"}),
-                                    Textos({"sin titulo", "  caja  ", "G1", "0101.21", "1.5", "N", "otra", "segunda",
-                                            "x"})});
+        const QString ruta =
+            libro(QStringLiteral("items.xlsx"),
+                  {Textos({"", "DESCRIPCION", "GRUPO", "POS.ARANCEL", "PRECIO UNI.", "TIPO", "Descripcion",
+                           "DESCRIPCION", "001"}),
+                   Textos({"sin titulo", "  caja  ", "G1", "0101.21", "1.5", "N", "otra", "segunda", "x"})});
         qbx::MessageScript guion;
         TfrmImpExcelDecVal dlg(nullptr, 1);
         QVERIFY(dlg.AbreArchivo(ruta));
@@ -220,8 +249,8 @@ private slots:
         TfrmImpExcelDecVal dlg(nullptr, 4);
         // The check refuses the order, but the fields are still read by their own list.
         QVERIFY(!dlg.AbreArchivo(libro(QStringLiteral("medios.xlsx"),
-                                       {Textos(desordenados), Textos({"CH-1", "", "", "", "", "", "", "", "", "",
-                                                                      "", "", "", "", "", "", "", "0801"})})));
+                                       {Textos(desordenados), Textos({"CH-1", "", "", "", "", "", "", "", "", "", "",
+                                                                      "", "", "", "", "", "", "0801"})})));
         QCOMPARE(dlg.ObtieneValorCelda(0, 1), QStringLiteral("0801"));
         QCOMPARE(dlg.ObtieneValorCelda(17, 1), QStringLiteral("CH-1"));
         QCOMPARE(dlg.ObtieneValorCelda(18, 1), QString());
@@ -310,8 +339,8 @@ private slots:
     void coloresGuardanElRojo() {
         qbx::MessageScript guion;
         TfrmImpExcelDecVal dlg(nullptr, 1);
-        QVERIFY(dlg.AbreArchivo(libro(QStringLiteral("colores.xlsx"),
-                                      {Textos({"TIPO", "B"}), Textos({"N", ""}), Textos({"N", ""})})));
+        QVERIFY(dlg.AbreArchivo(
+            libro(QStringLiteral("colores.xlsx"), {Textos({"TIPO", "B"}), Textos({"N", ""}), Textos({"N", ""})})));
         dlg.GridItems->setItem(1, 1, new QTableWidgetItem);
         dlg.GridItems->item(1, 1)->setBackground(Qt::red);
         dlg.resize(600, 400);

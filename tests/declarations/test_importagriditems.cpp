@@ -31,11 +31,28 @@ INSERT INTO AVA (CAVA, LAVA) VALUES ('TLC', 'TRATADO');
 INSERT INTO ZCP (CZCP, CZCPESP, IZCPIG, IZCPDIF, LZCPDESC, CZCPTYP) VALUES ('0017', 'N', 'N', 'N', 'LICENCIA', 'A');
 )";
 
-const QStringList kVehiculos = {"POS.ARANCELARIA", "VIN",        "CHASIS",     "MOTOR", "MARCA",
-                                "MODELO",          "TIPO",       "AÑO",        "COLOR", "COMBUSTIBLE",
-                                "CILINDRAJE",      "HP",         "DESIGNACION COMERCIAL", "ESTADO",
-                                "ORIGEN",          "PESO BRUTO", "PESO NETO",  "FOB",   "FLETE",
-                                "SEGURO",          "O.GASTOS",   "AÑO MOD"};
+const QStringList kVehiculos = {"POS.ARANCELARIA",
+                                "VIN",
+                                "CHASIS",
+                                "MOTOR",
+                                "MARCA",
+                                "MODELO",
+                                "TIPO",
+                                "AÑO",
+                                "COLOR",
+                                "COMBUSTIBLE",
+                                "CILINDRAJE",
+                                "HP",
+                                "DESIGNACION COMERCIAL",
+                                "ESTADO",
+                                "ORIGEN",
+                                "PESO BRUTO",
+                                "PESO NETO",
+                                "FOB",
+                                "FLETE",
+                                "SEGURO",
+                                "O.GASTOS",
+                                "AÑO MOD"};
 
 QStringList datos(const TItemDec& item) {
     QStringList r;
@@ -77,8 +94,7 @@ class TestImportaGridItems : public QObject {
 private slots:
     void initTestCase() {
         m_catalogo = std::make_unique<qbxtest::CatalogFixture>();
-        const QString catalogo =
-            m_catalogo->createCatalog(QStringLiteral("ref.fdb"), {QStringLiteral("catalogo.sql")});
+        const QString catalogo = m_catalogo->createCatalog(QStringLiteral("ref.fdb"), {QStringLiteral("catalogo.sql")});
         m_catalogo->runSql(catalogo, QString::fromUtf8(kCatalogoImport));
         m_refs = m_catalogo->open(catalogo);
         QVERIFY(m_refs);
@@ -88,16 +104,25 @@ private slots:
     void posicionArancelaria_data() {
         QTest::addColumn<QString>("escrita");
         QTest::addColumn<QString>("esperada");
-        QTest::newRow("con puntos") << "0101.21.00.00" << "0101.21.00.00.00";
-        QTest::newRow("completa") << "0101.21.00.00.00" << "0101.21.00.00.00";
-        QTest::newRow("capitulo") << "0101" << "0101.00.00.00.00";
-        QTest::newRow("partida con punto") << "0101.21" << "0101.21.00.00.00";
+        QTest::newRow("con puntos") << "0101.21.00.00"
+                                    << "0101.21.00.00.00";
+        QTest::newRow("completa") << "0101.21.00.00.00"
+                                  << "0101.21.00.00.00";
+        QTest::newRow("capitulo") << "0101"
+                                  << "0101.00.00.00.00";
+        QTest::newRow("partida con punto") << "0101.21"
+                                           << "0101.21.00.00.00";
         // Digits only used to lose the 5th, 8th, 11th and 14th character to the dots.
-        QTest::newRow("ocho digitos") << "01012100" << "0101.21.00.00.00";
-        QTest::newRow("diez digitos") << "8703239000" << "8703.23.90.00.00";
-        QTest::newRow("doce digitos") << "870323900012" << "8703.23.90.00.12";
-        QTest::newRow("seis digitos") << "870323" << "8703.23.00.00.00";
-        QTest::newRow("larga se corta") << "0101.21.00.00.00.99" << "0101.21.00.00.00";
+        QTest::newRow("ocho digitos") << "01012100"
+                                      << "0101.21.00.00.00";
+        QTest::newRow("diez digitos") << "8703239000"
+                                      << "8703.23.90.00.00";
+        QTest::newRow("doce digitos") << "870323900012"
+                                      << "8703.23.90.00.12";
+        QTest::newRow("seis digitos") << "870323"
+                                      << "8703.23.00.00.00";
+        QTest::newRow("larga se corta") << "0101.21.00.00.00.99"
+                                        << "0101.21.00.00.00";
     }
     void posicionArancelaria() {
         QFETCH(QString, escrita);
@@ -112,8 +137,7 @@ private slots:
         QTest::addColumn<QString>("esperado");
         QTest::newRow("tipo primera letra") << "TIPO" << QVariant("Normal") << "N";
         QTest::newRow("descripcion en mayusculas") << "DESCRIPCION" << QVariant("caja de cartón") << "CAJA DE CARTÓN";
-        QTest::newRow("descripcion cortada")
-            << "DESCRIPCION" << QVariant(QString(600, u'a')) << QString(500, u'A');
+        QTest::newRow("descripcion cortada") << "DESCRIPCION" << QVariant(QString(600, u'a')) << QString(500, u'A');
         QTest::newRow("origen dos letras") << "ORIGEN" << QVariant("HND") << "HN";
         QTest::newRow("estado dos letras") << "ESTADO" << QVariant("NUEVO") << "NU";
         QTest::newRow("bultos") << "BULTOS" << QVariant("12") << "12.00";
@@ -133,7 +157,8 @@ private slots:
         QTest::newRow("ajuste ded") << "AJUSTE DED." << QVariant("7") << "7.00";
         QTest::newRow("item cancelar parte entera") << "ITEM CANCELAR" << QVariant("3.7") << "3";
         QTest::newRow("item cancelar cero") << "ITEM CANCELAR" << QVariant("0") << "";
-        QTest::newRow("dec cancelar cortada") << "DEC. CANCELAR" << QVariant("123456789012345678") << "12345678901234567";
+        QTest::newRow("dec cancelar cortada")
+            << "DEC. CANCELAR" << QVariant("123456789012345678") << "12345678901234567";
         QTest::newRow("exoneracion cortada") << "EXONERACION" << QVariant("12345678901234567890") << "1234567890123456";
         QTest::newRow("grupo cortado") << "GRUPO" << QVariant("ABCDEFGHIJKL") << "ABCDEFGHIJ";
         QTest::newRow("adicionales tal cual") << "ADICIONALES" << QVariant("A=1") << "A=1";
@@ -179,11 +204,11 @@ private slots:
     // Extra columns: documents, data and advantages of known codes, the document dates, in the
     // sheet's order; unknown codes, other letters, empty values and fixed headers are dropped.
     void columnasExtra() {
-        auto dlg = dialogo(
-            1, {Textos({"TIPO", "POS.ARANCEL", "D001", "E10-D001", "D999", "I0017", "V000", "VTLC", "X001", "E40-D001",
-                        "  FOB  ", "I9999", "E20-D001"}),
-                Textos({"N", "0101", "FAC-1", "2024-01-02", "NADA", "LIC-9", "S", "N", "x", "y", "5", "z", ""}),
-                Textos({"N", "0101", "", "", "", "", "s", "S", "", "", "", "", "AGENCIA"})});
+        auto dlg =
+            dialogo(1, {Textos({"TIPO", "POS.ARANCEL", "D001", "E10-D001", "D999", "I0017", "V000", "VTLC", "X001",
+                                "E40-D001", "  FOB  ", "I9999", "E20-D001"}),
+                        Textos({"N", "0101", "FAC-1", "2024-01-02", "NADA", "LIC-9", "S", "N", "x", "y", "5", "z", ""}),
+                        Textos({"N", "0101", "", "", "", "", "s", "S", "", "", "", "", "AGENCIA"})});
         QVERIFY(dlg);
         const TImportacionGridItems r = ImportaItemsExcel(*dlg, *m_refs);
         QCOMPARE(r.Filas.size(), 2);
@@ -203,14 +228,50 @@ private slots:
     // One vehicle per row with a heading: countries, weights, amounts, the eleven data and the
     // additional lines; the model year falls back on the year.
     void vehiculosExcel() {
-        auto dlg = dialogo(
-            2, {Textos(kVehiculos),
-                Textos({"8703.23.90.00.00", "VIN1", "CH1", "MO1", "TOYOTA", "HILUX", "PICKUP", "2020", "ROJO", "DIESEL",
-                        "2500", "150", "PICKUP TOYOTA", "US", "JPN", "1,500.5", "1200", "10000", "500", "0", "25",
-                        "2021"}),
-                Textos({"", "VIN-SIN-PARTIDA"}),
-                Textos({"8703.23.90.00.00", "VIN2", "", "", "", "", "", "2019", "", "", "", "", "", "", "", "", "x",
-                        "0", "", "abc", "", ""})});
+        auto dlg = dialogo(2, {Textos(kVehiculos), Textos({"8703.23.90.00.00",
+                                                           "VIN1",
+                                                           "CH1",
+                                                           "MO1",
+                                                           "TOYOTA",
+                                                           "HILUX",
+                                                           "PICKUP",
+                                                           "2020",
+                                                           "ROJO",
+                                                           "DIESEL",
+                                                           "2500",
+                                                           "150",
+                                                           "PICKUP TOYOTA",
+                                                           "US",
+                                                           "JPN",
+                                                           "1,500.5",
+                                                           "1200",
+                                                           "10000",
+                                                           "500",
+                                                           "0",
+                                                           "25",
+                                                           "2021"}),
+                               Textos({"", "VIN-SIN-PARTIDA"}), Textos({"8703.23.90.00.00",
+                                                                        "VIN2",
+                                                                        "",
+                                                                        "",
+                                                                        "",
+                                                                        "",
+                                                                        "",
+                                                                        "2019",
+                                                                        "",
+                                                                        "",
+                                                                        "",
+                                                                        "",
+                                                                        "",
+                                                                        "",
+                                                                        "",
+                                                                        "",
+                                                                        "x",
+                                                                        "0",
+                                                                        "",
+                                                                        "abc",
+                                                                        "",
+                                                                        ""})});
         QVERIFY(dlg);
         const TImportacionVehiculos r = ImportaVehiculosExcel(*dlg, *m_refs);
         QVERIFY(r.Error.isEmpty());
@@ -255,12 +316,11 @@ private slots:
 
     // Vehicles at any depth; a "Vehiculo" inside another is part of it, not a vehicle of its own.
     void xmlAnidado() {
-        const QString xml =
-            QStringLiteral("<?xml version=\"1.0\"?><Lote><Encabezado><X>1</X></Encabezado>") +
-            vehiculoXml(QStringLiteral("<VIN>A</VIN><Vehiculo><VIN>DENTRO</VIN></Vehiculo>")) +
-            QStringLiteral("<Grupo><Sub>") + vehiculoXml(QStringLiteral("<VIN>B</VIN>")) +
-            QStringLiteral("</Sub></Grupo><vehiculo><VIN>MINUSCULAS</VIN></vehiculo>") +
-            vehiculoXml(QStringLiteral("<VIN>C</VIN>")) + QStringLiteral("</Lote>");
+        const QString xml = QStringLiteral("<?xml version=\"1.0\"?><Lote><Encabezado><X>1</X></Encabezado>") +
+                            vehiculoXml(QStringLiteral("<VIN>A</VIN><Vehiculo><VIN>DENTRO</VIN></Vehiculo>")) +
+                            QStringLiteral("<Grupo><Sub>") + vehiculoXml(QStringLiteral("<VIN>B</VIN>")) +
+                            QStringLiteral("</Sub></Grupo><vehiculo><VIN>MINUSCULAS</VIN></vehiculo>") +
+                            vehiculoXml(QStringLiteral("<VIN>C</VIN>")) + QStringLiteral("</Lote>");
         const TImportacionVehiculos r = ImportaVehiculosXml(xml.toUtf8(), *m_refs);
         QVERIFY2(r.Error.isEmpty(), qPrintable(r.Error));
         QCOMPARE(r.Items.size(), 3);
@@ -279,38 +339,82 @@ private slots:
         QTest::addColumn<QString>("cuerpo");
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("peso neto cinco caracteres") << "<PESO_NETO>123456</PESO_NETO>" << "pesoNeto" << "12345";
-        QTest::newRow("peso bruto igual") << "<PESO_NETO>123456</PESO_NETO>" << "pesoBruto" << "12345";
-        QTest::newRow("peso con decimales cortado") << "<PESO_NETO>12.3456</PESO_NETO>" << "pesoNeto" << "12.34";
-        QTest::newRow("peso no numero") << "<PESO_NETO>abc</PESO_NETO>" << "pesoNeto" << "nil";
-        QTest::newRow("bultos cinco") << "<BULTOS>1234567</BULTOS>" << "cantBultos" << "12345";
-        QTest::newRow("bultos cero") << "<BULTOS>0</BULTOS>" << "cantBultos" << "0";
-        QTest::newRow("cantidad cinco") << "<CANTCOMERCIAL>99999.5</CANTCOMERCIAL>" << "cantComercial" << "99999";
-        QTest::newRow("cantidad estadistica") << "<CANTCOMERCIAL>3</CANTCOMERCIAL>" << "cantEstadistica" << "3";
-        QTest::newRow("cantidad cero no") << "<CANTCOMERCIAL>0</CANTCOMERCIAL>" << "cantComercial" << "nil";
-        QTest::newRow("cilindrada sin CC") << "<CILINDRADA>1500CC</CILINDRADA>" << "datos" << "C185=1500";
-        QTest::newRow("pais de dos letras") << "<PAISPROCEDENCIA>hn</PAISPROCEDENCIA>" << "paisOrigen" << "HN";
-        QTest::newRow("pais por nombre") << "<PAISPROCEDENCIA>HONDURAS</PAISPROCEDENCIA>" << "paisAdquisicion"
+        QTest::newRow("peso neto cinco caracteres") << "<PESO_NETO>123456</PESO_NETO>"
+                                                    << "pesoNeto"
+                                                    << "12345";
+        QTest::newRow("peso bruto igual") << "<PESO_NETO>123456</PESO_NETO>"
+                                          << "pesoBruto"
+                                          << "12345";
+        QTest::newRow("peso con decimales cortado") << "<PESO_NETO>12.3456</PESO_NETO>"
+                                                    << "pesoNeto"
+                                                    << "12.34";
+        QTest::newRow("peso no numero") << "<PESO_NETO>abc</PESO_NETO>"
+                                        << "pesoNeto"
+                                        << "nil";
+        QTest::newRow("bultos cinco") << "<BULTOS>1234567</BULTOS>"
+                                      << "cantBultos"
+                                      << "12345";
+        QTest::newRow("bultos cero") << "<BULTOS>0</BULTOS>"
+                                     << "cantBultos"
+                                     << "0";
+        QTest::newRow("cantidad cinco") << "<CANTCOMERCIAL>99999.5</CANTCOMERCIAL>"
+                                        << "cantComercial"
+                                        << "99999";
+        QTest::newRow("cantidad estadistica") << "<CANTCOMERCIAL>3</CANTCOMERCIAL>"
+                                              << "cantEstadistica"
+                                              << "3";
+        QTest::newRow("cantidad cero no") << "<CANTCOMERCIAL>0</CANTCOMERCIAL>"
+                                          << "cantComercial"
+                                          << "nil";
+        QTest::newRow("cilindrada sin CC") << "<CILINDRADA>1500CC</CILINDRADA>"
+                                           << "datos"
+                                           << "C185=1500";
+        QTest::newRow("pais de dos letras") << "<PAISPROCEDENCIA>hn</PAISPROCEDENCIA>"
+                                            << "paisOrigen"
+                                            << "HN";
+        QTest::newRow("pais por nombre") << "<PAISPROCEDENCIA>HONDURAS</PAISPROCEDENCIA>"
+                                         << "paisAdquisicion"
                                          << "HN";
         // A name the catalog does not know leaves the countries empty, for the clerk to fill.
-        QTest::newRow("pais desconocido origen") << "<PAISPROCEDENCIA>ATLANTIDA</PAISPROCEDENCIA>" << "paisOrigen"
+        QTest::newRow("pais desconocido origen") << "<PAISPROCEDENCIA>ATLANTIDA</PAISPROCEDENCIA>"
+                                                 << "paisOrigen"
                                                  << "";
         QTest::newRow("pais desconocido proc") << "<PAISPROCEDENCIA>ATLANTIDA</PAISPROCEDENCIA>"
-                                               << "paisProcDestino" << "";
+                                               << "paisProcDestino"
+                                               << "";
         QTest::newRow("pais desconocido adq") << "<PAISPROCEDENCIA>ATLANTIDA</PAISPROCEDENCIA>"
-                                              << "paisAdquisicion" << "";
-        QTest::newRow("partida y unidad") << "<POS_ARAN> 8703.23.90.00.00 </POS_ARAN>" << "uniEstadistica" << "U";
-        QTest::newRow("partida sin unidad") << "<POS_ARAN>0101.21</POS_ARAN>" << "uniEstadistica" << "";
+                                              << "paisAdquisicion"
+                                              << "";
+        QTest::newRow("partida y unidad") << "<POS_ARAN> 8703.23.90.00.00 </POS_ARAN>"
+                                          << "uniEstadistica"
+                                          << "U";
+        QTest::newRow("partida sin unidad") << "<POS_ARAN>0101.21</POS_ARAN>"
+                                            << "uniEstadistica"
+                                            << "";
         QTest::newRow("descripciones antepuestas") << "<DESCRIPCION>UNO</DESCRIPCION><DESCRI> DOS </DESCRI>"
-                                                   << "descripcion" << "DOSUNO";
-        QTest::newRow("marca y dato") << "<MARCA> TOYOTA </MARCA>" << "Marca" << "TOYOTA";
-        QTest::newRow("marca dato") << "<MARCA> TOYOTA </MARCA>" << "datos" << "C335=TOYOTA";
-        QTest::newRow("anio dos datos") << "<ANIO>20219</ANIO>" << "datos" << "C295=2021;C355=2021";
-        QTest::newRow("combustible sin recorte") << "<TIPO_COMB> GAS</TIPO_COMB>" << "datos" << "C190= GAS";
-        QTest::newRow("stock cortado") << "<INV_ITEM_ID>123456789012345678901234</INV_ITEM_ID>" << "Stock"
+                                                   << "descripcion"
+                                                   << "DOSUNO";
+        QTest::newRow("marca y dato") << "<MARCA> TOYOTA </MARCA>"
+                                      << "Marca"
+                                      << "TOYOTA";
+        QTest::newRow("marca dato") << "<MARCA> TOYOTA </MARCA>"
+                                    << "datos"
+                                    << "C335=TOYOTA";
+        QTest::newRow("anio dos datos") << "<ANIO>20219</ANIO>"
+                                        << "datos"
+                                        << "C295=2021;C355=2021";
+        QTest::newRow("combustible sin recorte") << "<TIPO_COMB> GAS</TIPO_COMB>"
+                                                 << "datos"
+                                                 << "C190= GAS";
+        QTest::newRow("stock cortado") << "<INV_ITEM_ID>123456789012345678901234</INV_ITEM_ID>"
+                                       << "Stock"
                                        << "12345678901234567890";
-        QTest::newRow("repetido se repite") << "<VIN>A</VIN><VIN>B</VIN>" << "datos" << "C140=A;C140=B";
-        QTest::newRow("desconocido ignorado") << "<OTRO>1</OTRO>" << "datos" << "";
+        QTest::newRow("repetido se repite") << "<VIN>A</VIN><VIN>B</VIN>"
+                                            << "datos"
+                                            << "C140=A;C140=B";
+        QTest::newRow("desconocido ignorado") << "<OTRO>1</OTRO>"
+                                              << "datos"
+                                              << "";
     }
     void xmlElementos() {
         QFETCH(QString, cuerpo);
@@ -422,12 +526,18 @@ private slots:
     void nombreXlsx_data() {
         QTest::addColumn<QString>("elegido");
         QTest::addColumn<QString>("escrito");
-        QTest::newRow("xls") << "/tmp/a.xls" << "/tmp/a.xlsx";
-        QTest::newRow("XLS") << "/tmp/a.XLS" << "/tmp/a.xlsx";
-        QTest::newRow("xlsx") << "/tmp/a.xlsx" << "/tmp/a.xlsx";
-        QTest::newRow("sin sufijo") << "/tmp/a" << "/tmp/a.xlsx";
-        QTest::newRow("carpeta con punto") << "/tmp/v1.2/a" << "/tmp/v1.2/a.xlsx";
-        QTest::newRow("cancelado") << "" << "";
+        QTest::newRow("xls") << "/tmp/a.xls"
+                             << "/tmp/a.xlsx";
+        QTest::newRow("XLS") << "/tmp/a.XLS"
+                             << "/tmp/a.xlsx";
+        QTest::newRow("xlsx") << "/tmp/a.xlsx"
+                              << "/tmp/a.xlsx";
+        QTest::newRow("sin sufijo") << "/tmp/a"
+                                    << "/tmp/a.xlsx";
+        QTest::newRow("carpeta con punto") << "/tmp/v1.2/a"
+                                           << "/tmp/v1.2/a.xlsx";
+        QTest::newRow("cancelado") << ""
+                                   << "";
     }
     void nombreXlsx() {
         QFETCH(QString, elegido);
