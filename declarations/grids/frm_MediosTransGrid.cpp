@@ -115,6 +115,8 @@ TfrmMediosTransGrid::TfrmMediosTransGrid(QWidget* AOwner, const TModulos& AModul
 
 TfrmMediosTransGrid::~TfrmMediosTransGrid() {
     GridItems->GuardaDisposicion(NombreEstadosGridMedios(FDefDec.Regimen));
+    // The grid outlives this part of the dialog: an editor it closes must not call back here.
+    GridItems->setEventos(nullptr);
 }
 
 void TfrmMediosTransGrid::CreaControles() {
