@@ -6,7 +6,6 @@
 
 #include "dm_Globales.h"
 #include "qbx_importagriditems.h"
-#include "qbx_informe_vista.h"
 #include "qbx_logger.h"
 #include "qbx_mensajes.h"
 
@@ -89,8 +88,7 @@ void TfrmItemsDecGrid::ImportaXML() {
     if (FConsulta)
         return;
     FItemCount = 0;
-    const QString archivo = qbx::informes::PideArchivoAbrir(this, QStringLiteral("Seleccione Archivo XML"),
-                                                            QStringLiteral("Archivos XML(*.xml)"));
+    const QString archivo = PideArchivoXmlVehiculos(this);
     if (archivo.isEmpty())
         return;
     LimpiaParaImportar(kCampoTipo);
@@ -110,9 +108,6 @@ void TfrmItemsDecGrid::ImportaXML() {
 
 void TfrmItemsDecGrid::btnExportarClick() {
     QBX_TRACE("TfrmItemsDecGrid", "btnExportarClick");
-    const QString archivo = PideLibroExcelGuardar(this, QStringLiteral("Seleccione archivo de Excel"));
-    if (archivo.isEmpty())
-        return;
     // Every column as the clerk sees them, extra ones included, with the cells' full texts.
     QStringList titulos;
     QList<int> columnas;
@@ -130,10 +125,5 @@ void TfrmItemsDecGrid::btnExportarClick() {
             fila << Modelo().Texto(r, col);
         filas << fila;
     }
-    QString error;
-    if (!ExportaGridExcel(archivo, titulos, filas, &error)) {
-        qbx::MuestraError(error, qbx::kTituloError.toString(), this);
-        return;
-    }
-    qbx::MuestraInformacion(QStringLiteral("Archivo generado con exito."), qbx::kTituloInformacion.toString(), this);
+    ExportaGridConDialogo(this, titulos, filas);
 }

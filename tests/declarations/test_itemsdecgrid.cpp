@@ -9,9 +9,11 @@
 #include "catalog_fixture.h"
 #include "dm_Globales.h"
 #include "frm_Declaracion.h"
+#include "frm_ImpExcelDecVal.h"
 #include "frm_ItemsDecGrid.h"
 #include "pluvexdec_fixture.h"
 #include "qbx_informe_vista.h"
+#include "qbx_lectorxlsx.h"
 #include "qbx_mensajes.h"
 
 #include <QtTest/QtTest>
@@ -194,6 +196,7 @@ private slots:
     void cierre();
     void ayudaYExportar();
     void importaXmlConservaCopiaYAgrega();
+    void exportaEImportaLibro();
     void comandoDelEditor();
     void comandoDelEditorEnConsulta();
 
@@ -722,6 +725,53 @@ void TestItemsDecGrid::importaXmlConservaCopiaYAgrega() {
     g->ImportaXML();
     QCOMPARE(g->RowCount(), 3);
     QCOMPARE(g->CeldaTitulo(QStringLiteral("IC140"), 1), QStringLiteral("VIN-A"));
+}
+
+// "Exportar" writes every column as the clerk sees them with the cells' full texts; the workbook
+// read back through "Archivo Excel" gives a typed row of the same values.
+void TestItemsDecGrid::exportaEImportaLibro() {
+    TdmGlobales& G = qbxtest::globalesDePrueba();
+    G.SessionOK = true;
+    auto g = grid({itemCompleto()});
+    G.SessionOK = false;
+    g->GridItems->horizontalHeader()->moveSection(g->GridItems->Posicion(g->ObtieneColumnaDeCampo(kCampoDescripcion)),
+                                                  0);
+    QTemporaryDir dir;
+    const QString libro = dir.filePath(QStringLiteral("items.xlsx"));
+    qbx::informes::GuionImpresion guion;
+    guion.archivoPdf(libro);
+    g->btnExportarClick();
+    QCOMPARE(qbxtest::cajasDe(*m_cajas), QStringList{"Información|Archivo generado con exito."});
+    QString error;
+    const auto hoja = qbx::xlsx::LeeHojaArchivo(libro, 0, &error);
+    QVERIFY2(hoja, qPrintable(error));
+    QCOMPARE(hoja->Filas.size(), 2);
+    QCOMPARE(hoja->Filas[0].value(0), QStringLiteral("DESCRIPCION"));
+    QCOMPARE(hoja->Filas[0].value(1), QStringLiteral("TIPO"));
+    QVERIFY(hoja->Filas[0].contains(QStringLiteral("D380")));
+    QCOMPARE(hoja->Filas[1].value(hoja->Filas[0].indexOf(QStringLiteral("PESO NETO"))), QStringLiteral("1.234"));
+    QCOMPARE(hoja->Filas[1].value(hoja->Filas[0].indexOf(QStringLiteral("D380"))), QStringLiteral("F-1;F-2"));
+
+    m_cajas->clear();
+    auto nueva = grid({});
+    const auto reloj = qbxtest::alAbrirse<TfrmImpExcelDecVal>([&](TfrmImpExcelDecVal* d) {
+        QVERIFY(d->AbreArchivo(libro));
+        d->btnAgregarItemsClick();
+    });
+    nueva->ImportaExcel(TfrmImpExcelDecVal::kItemsDeclaracion);
+    QCOMPARE(nueva->RowCount(), 2); // the lone empty row took the item; none left at the end
+    QVERIFY(!nueva->TieneItemFuente(1));
+    QVERIFY(!nueva->Saved());
+    const std::optional<TItemDec> item = nueva->ObtieneItemDecFromRow(1);
+    QVERIFY(item);
+    QCOMPARE(item->posArancelaria, QStringLiteral("0101.21.00.00.00"));
+    QCOMPARE(item->descripcion, QStringLiteral("CABALLOS DE RAZA"));
+    QCOMPARE(item->pesoNeto->Valor, 1.234);
+    QCOMPARE(item->uniEstadistica, QStringLiteral("U"));
+    QStringList docs;
+    for (const TDocumento& d : item->Documentos)
+        docs << d.codDocumento + u':' + d.referencia;
+    QCOMPARE(docs, QStringList({"380:F-1", "380:F-2", "705:BL-1"}));
 }
 
 void TestItemsDecGrid::comandoDelEditor() {
