@@ -186,6 +186,7 @@ public:
     explicit TGridQbx(QWidget* parent = nullptr);
 
     TModeloGrid* Modelo() const { return m_modelo; }
+    // nullptr: the plain defaults. An owner that dies before the grid hands nullptr first.
     void setEventos(IEventosGrid* eventos);
     IEventosGrid* Eventos() const { return m_eventos; }
 

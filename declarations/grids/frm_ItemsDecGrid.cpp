@@ -71,7 +71,7 @@ const DefCampoItemsGrid kCamposItemsGrid[kColumnasFijasItemsGrid] = {
     {"CUOTA ARAN.", 77, EditorCelda::Lista, 30, "cuotaArancelaria", ListaCampoGrid::Cuotas},
     {"ID. MATRIZ", 107, EditorCelda::Mayusculas, 30, "idMatrizInsumos", ListaCampoGrid::Ninguna},
     {"DEC. CANCELAR", 98, EditorCelda::Mayusculas, 17, "decACancelar", ListaCampoGrid::Ninguna},
-    {"ITEM CANCELAR", 97, EditorCelda::Entero, 0, "nroItemACancelar", ListaCampoGrid::Ninguna},
+    {"ITEM CANCELAR", 97, EditorCelda::Entero, 200, "nroItemACancelar", ListaCampoGrid::Ninguna},
     {"TITULO MAN COUR.", 97, EditorCelda::Mayusculas, 23, "tituloCourrier", ListaCampoGrid::Ninguna},
     {"CERTIF. IMP.", 94, EditorCelda::Mayusculas, 13, "nroResolucion", ListaCampoGrid::Ninguna},
     {"EXONERACION", 100, EditorCelda::Mayusculas, 20, "nroExoneracionAdu", ListaCampoGrid::Ninguna},
@@ -226,6 +226,8 @@ TfrmItemsDecGrid::TfrmItemsDecGrid(QWidget* AOwner, const TModulos& AModulos, co
 TfrmItemsDecGrid::~TfrmItemsDecGrid() {
     // The fixed tail and the extra columns are never part of the remembered layout.
     GridItems->GuardaDisposicion(M.G, QStringLiteral("GridItemsDecStates") + FRegimen);
+    // The grid outlives this part of the dialog: from here on it asks nobody.
+    GridItems->setEventos(nullptr);
 }
 
 void TfrmItemsDecGrid::CreaControles() {
