@@ -877,4 +877,10 @@ private:
                          qint64 ATotal);
     // The item menu's prorates.
     void ProrrateaCampoItems(QChar AKind, const QString& ACaption, const QString& AEtiqueta, double APropuesto);
+
+    // ---- transport-means grid (frm_Declaracion_gridmedios.cpp) ----
+public:
+    // "Cuadricula" of the transport means: the grid over the list and, after OK outside a
+    // consultation, the list rebuilt from its rows.
+    void btnGridMediosClick();
 };

@@ -222,6 +222,7 @@ void TfrmDeclaracion::ConectaListas() {
     connect(btnDupItem, &QToolButton::clicked, this, &TfrmDeclaracion::btnDupItemClick);
     connect(btnDupMedioTrans, &QToolButton::clicked, this, &TfrmDeclaracion::btnDupMedioTransClick);
     connect(btnCargarItems, &QToolButton::clicked, this, &TfrmDeclaracion::btnCargarItemsClick);
+    connect(btnGridMedios, &QToolButton::clicked, this, &TfrmDeclaracion::btnGridMediosClick);
     connect(btnGrid, &QToolButton::clicked, this, &TfrmDeclaracion::btnGridClick);
     connect(btnOpciones, &QToolButton::clicked, this, &TfrmDeclaracion::btnOpcionesClick);
 
