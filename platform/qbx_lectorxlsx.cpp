@@ -437,6 +437,26 @@ std::optional<QStringList> nombresXls(const QString& Archivo, QString* Error) {
 
 } // namespace
 
+std::optional<QStringList> NombresHojas(const QByteArray& Libro, QString* Error) {
+    try {
+        const TZipLectura zip(Libro);
+        if (!zip.abierto() ||
+            zip.entrada(QStringLiteral("xl/workbook.xml"), kMaxBytesEntrada).estado != TEntradaZip::Leida) {
+            falla(Error, QStringLiteral("El archivo no es un libro de Excel."));
+            return std::nullopt;
+        }
+        QStringList nombres;
+        for (const THojaLibro& h : hojasDelLibro(zip))
+            nombres.append(h.nombre);
+        return nombres;
+    } catch (const TRechazo& r) {
+        falla(Error, r.motivo);
+    } catch (const std::bad_alloc&) {
+        falla(Error, QStringLiteral("El libro es demasiado grande para la memoria disponible."));
+    }
+    return std::nullopt;
+}
+
 std::optional<QStringList> NombresHojasArchivo(const QString& Archivo, QString* Error) {
     QFile f(Archivo);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -451,24 +471,7 @@ std::optional<QStringList> NombresHojasArchivo(const QString& Archivo, QString* 
         f.close();
         return nombresXls(Archivo, Error);
     }
-    const QByteArray datos = f.readAll();
-    try {
-        const TZipLectura zip(datos);
-        if (!zip.abierto() || zip.entrada(QStringLiteral("xl/workbook.xml"), kMaxBytesEntrada).estado !=
-                                  TEntradaZip::Leida) {
-            falla(Error, QStringLiteral("El archivo no es un libro de Excel."));
-            return std::nullopt;
-        }
-        QStringList nombres;
-        for (const THojaLibro& h : hojasDelLibro(zip))
-            nombres.append(h.nombre);
-        return nombres;
-    } catch (const TRechazo& r) {
-        falla(Error, r.motivo);
-    } catch (const std::bad_alloc&) {
-        falla(Error, QStringLiteral("El libro es demasiado grande para la memoria disponible."));
-    }
-    return std::nullopt;
+    return NombresHojas(f.readAll(), Error);
 }
 
 } // namespace qbx::xlsx

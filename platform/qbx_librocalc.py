@@ -296,6 +296,11 @@ def main():
         answer(False, "Uso: qbx_librocalc.py OPERACIONES.json")
         return 2
     try:
+        import uno  # noqa: F401
+    except ImportError:
+        answer(False, "Falta el puente de Python de LibreOffice (paquete python3-uno).")
+        return 1
+    try:
         with open(sys.argv[1], encoding="utf-8") as f:
             job = json.load(f)
         run(job)
