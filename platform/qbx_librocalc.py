@@ -181,30 +181,72 @@ def clear(sheet):
 WRITES = ("number", "text", "formula")
 
 
+# Rows between two formulas of a column that one call may carry along unchanged.
+GAP = 4
+
+
+def stretches(keys, gap):
+    """The sorted (column, row) keys cut into stretches of one column whose rows lie at most gap
+    rows apart."""
+    i = 0
+    while i < len(keys):
+        end = i + 1
+        while end < len(keys) and keys[end][0] == keys[i][0] and keys[end][1] - keys[end - 1][1] <= gap + 1:
+            end += 1
+        yield keys[i:end]
+        i = end
+
+
+def write_values(sheet, keys, cells):
+    col, first = keys[0]
+    target = sheet.getCellRangeByPosition(col - 1, first - 1, col - 1, keys[-1][1] - 1)
+    target.setDataArray(tuple((float(cells[k]["value"]) if cells[k]["op"] == "number" else str(cells[k]["value"]),)
+                              for k in keys))
+
+
+def write_formulas(sheet, keys, cells):
+    """Formulas of one column; empty cells and formulas between them are read and written back
+    as they are, so that a column of formulas every other row still goes in one call. Any other
+    cell between them would not survive that unchanged (a text "=x" comes back a formula, a
+    number with 15 digits): such a stretch goes in parts without gaps."""
+    col, first = keys[0]
+    last = keys[-1][1]
+    target = sheet.getCellRangeByPosition(col - 1, first - 1, col - 1, last - 1)
+    if last - first + 1 == len(keys):
+        target.setFormulaArray(tuple((api_formula(cells[k]["value"]),) for k in keys))
+        return
+    current = target.getFormulaArray()
+    data = target.getDataArray()
+    rows = []
+    for r in range(first, last + 1):
+        if (col, r) in cells:
+            rows.append((api_formula(cells[(col, r)]["value"]),))
+            continue
+        formula = current[r - first][0]
+        value = data[r - first][0]
+        empty = formula == "" and value in ("", None)
+        if not empty and not (formula.startswith("=") and formula != value):
+            for part in stretches(keys, 0):
+                write_formulas(sheet, part, cells)
+            return
+        rows.append((formula,))
+    target.setFormulaArray(tuple(rows))
+
+
 def write_run(sheet, ops):
     """A run of cell writes, in few calls: every call crosses to the other process, so the cells
-    go by columns, one call for each stretch of adjacent rows of one kind (values or formulas).
-    The last write to a cell holds, as if written one after the other."""
+    go by columns, one call for each stretch of rows of one kind (values or formulas). The last
+    write to a cell holds, as if written one after the other. Formulas go first: the rows their
+    stretches carry along must not yet hold the values of the run."""
     cells = {}
     for op in ops:
         cells[(op["col"], op["row"])] = op
-    keys = sorted(cells, key=lambda k: (k[0], cells[k]["op"] == "formula", k[1]))
-    i = 0
-    while i < len(keys):
-        col, row = keys[i]
-        formula = cells[keys[i]]["op"] == "formula"
-        end = i + 1
-        while end < len(keys) and keys[end][0] == col and keys[end][1] == keys[end - 1][1] + 1 and \
-                (cells[keys[end]]["op"] == "formula") == formula:
-            end += 1
-        stretch = [cells[k] for k in keys[i:end]]
-        target = sheet.getCellRangeByPosition(col - 1, row - 1, col - 1, row - 1 + len(stretch) - 1)
-        if formula:
-            target.setFormulaArray(tuple((api_formula(o["value"]),) for o in stretch))
-        else:
-            target.setDataArray(tuple((float(o["value"]) if o["op"] == "number" else str(o["value"]),)
-                                      for o in stretch))
-        i = end
+    formulas = sorted(k for k, o in cells.items() if o["op"] == "formula")
+    values = sorted(k for k, o in cells.items() if o["op"] != "formula")
+    for keys in stretches(formulas, GAP):
+        write_formulas(sheet, keys, cells)
+    for keys in stretches(values, 0):
+        write_values(sheet, keys, cells)
 
 
 def apply(doc, ops):

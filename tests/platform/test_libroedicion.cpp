@@ -54,6 +54,13 @@ void escribeBase(const QString& ruta) {
     worksheet_write_formula(resumen, 1, 0, "=SUM(Datos!D5:D6)", nullptr);
     lxw_worksheet* dos = workbook_add_worksheet(libro, "Hoja Dos");
     worksheet_write_string(dos, 0, 0, "x", nullptr);
+    // Between the rows "formulasSalteadas" writes: texts, a number and formulas.
+    worksheet_write_string(dos, 1, 1, "0101", nullptr);
+    worksheet_write_string(dos, 1, 3, "=x", nullptr);
+    worksheet_write_number(dos, 3, 1, 2.5, nullptr);
+    worksheet_write_formula(dos, 5, 1, "=B4*2", nullptr);
+    worksheet_write_number(dos, 1, 2, 1.5, nullptr);
+    worksheet_write_formula(dos, 3, 2, "=C2+1", nullptr);
     QCOMPARE(workbook_close(libro), LXW_NO_ERROR);
 }
 
@@ -91,6 +98,7 @@ private slots:
     void copiasDeFila_data();
     void copiasDeFila();
     void escrituras();
+    void formulasSalteadas();
     void formatoAntiguo();
     void fallas_data();
     void fallas();
@@ -192,6 +200,37 @@ void TestLibroEdicion::escrituras() {
     QCOMPARE(valorLeido(destino, 1, 5, 2), QStringLiteral("Designación & <marca>"));
     // Emptying one sheet leaves the others, and their references to it, alone.
     QCOMPARE(celda(v, "Datos", "D8"), QStringLiteral("=SUM(D5:D6)"));
+}
+
+// Formulas every other row of a column, as the two-row documents write them: the rows between
+// keep what they hold, texts as texts ("=x" no formula).
+void TestLibroEdicion::formulasSalteadas() {
+    TLibroEdicion libro;
+    QString error;
+    QVERIFY2(libro.Abre(m_base, &error), qPrintable(error));
+    QVERIFY(libro.SeleccionaHoja(2));
+    for (int fila : {1, 3, 5, 7}) {
+        libro.EscribeFormula(fila, 2, QStringLiteral("=%1*10").arg(fila));
+        libro.EscribeFormula(fila, 3, QStringLiteral("=%1*100").arg(fila));
+        libro.EscribeFormula(fila, 4, QStringLiteral("=%1").arg(fila));
+    }
+    const QString destino = m_dir.filePath(QStringLiteral("salteadas.xlsx"));
+    QVERIFY2(libro.GuardaComo(destino, &error), qPrintable(error));
+    const QJsonObject celdas = qbxtest::VuelcaLibro(destino).value(u"Hoja Dos").toObject().value(u"cells").toObject();
+    for (int fila : {1, 3, 5, 7}) {
+        QCOMPARE(celdas.value(QStringLiteral("B%1").arg(fila)).toString(), QStringLiteral("=%1*10").arg(fila));
+        QCOMPARE(celdas.value(QStringLiteral("C%1").arg(fila)).toString(), QStringLiteral("=%1*100").arg(fila));
+    }
+    QVERIFY(celdas.value(u"B2").isString());
+    QCOMPARE(celdas.value(u"B2").toString(), QStringLiteral("0101"));
+    QCOMPARE(celdas.value(u"B4").toDouble(), 2.5);
+    QCOMPARE(celdas.value(u"B6").toString(), QStringLiteral("=B4*2"));
+    QCOMPARE(celdas.value(u"C2").toDouble(), 1.5);
+    QCOMPARE(celdas.value(u"C4").toString(), QStringLiteral("=C2+1"));
+    QCOMPARE(celdas.value(u"D3").toString(), QStringLiteral("=3"));
+    QCOMPARE(valorLeido(destino, 2, 2, 4), QStringLiteral("=x"));
+    QCOMPARE(celdas.value(u"A1").toString(), QStringLiteral("x"));
+    QCOMPARE(valorLeido(destino, 2, 4, 3), QStringLiteral("2.5"));
 }
 
 void TestLibroEdicion::formatoAntiguo() {
