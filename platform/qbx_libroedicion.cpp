@@ -85,7 +85,9 @@ void TLibroEdicion::agrega(const char* Operacion, int Fila, int Columna, const Q
     FOperaciones.append(op);
 }
 
-void TLibroEdicion::LimpiaHoja() { agrega("clear", 0, 0, QJsonValue(QJsonValue::Undefined)); }
+void TLibroEdicion::LimpiaHoja() {
+    agrega("clear", 0, 0, QJsonValue(QJsonValue::Undefined));
+}
 
 void TLibroEdicion::EscribeNumero(int Fila, int Columna, double Valor) {
     if (Fila > 0 && Columna > 0)
@@ -113,9 +115,11 @@ void TLibroEdicion::InsertaCopiaFila(int Fila, int Columnas, int Copias) {
 }
 
 QString TLibroEdicion::Script() {
-    const QString junto = QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kNombreScript));
-    if (QCoreApplication::instance() && QFileInfo::exists(junto))
-        return junto;
+    if (QCoreApplication::instance()) {
+        const QString junto = QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kNombreScript));
+        if (QFileInfo::exists(junto))
+            return junto;
+    }
 #ifdef QBX_LIBROCALC_FUENTE
     if (QFileInfo::exists(QStringLiteral(QBX_LIBROCALC_FUENTE)))
         return QStringLiteral(QBX_LIBROCALC_FUENTE);
@@ -132,8 +136,9 @@ bool TLibroEdicion::GuardaComo(const QString& Archivo, QString* Error, int Esper
         return falla(Error, QStringLiteral("No hay un libro abierto."));
     const QString formato = formatoDestino(Archivo);
     if (formato.isEmpty())
-        return falla(Error, QStringLiteral("El archivo a generar debe ser un libro de Excel (.xlsx, .xlsm o .xls): %1")
-                                .arg(Archivo));
+        return falla(
+            Error,
+            QStringLiteral("El archivo a generar debe ser un libro de Excel (.xlsx, .xlsm o .xls): %1").arg(Archivo));
     const QFileInfo destino(Archivo);
     if (destino.absoluteFilePath() == FArchivo)
         return falla(Error, QStringLiteral("El archivo a generar no puede ser el mismo libro base."));
@@ -146,8 +151,8 @@ bool TLibroEdicion::GuardaComo(const QString& Archivo, QString* Error, int Esper
     // only once it is whole.
     QTemporaryFile temporal(destino.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(destino.fileName())));
     if (!temporal.open())
-        return falla(Error, QStringLiteral("No se puede escribir en la carpeta de %1: %2")
-                                .arg(Archivo, temporal.errorString()));
+        return falla(
+            Error, QStringLiteral("No se puede escribir en la carpeta de %1: %2").arg(Archivo, temporal.errorString()));
     temporal.close();
     QTemporaryDir trabajo;
     if (!trabajo.isValid())
@@ -181,8 +186,9 @@ bool TLibroEdicion::GuardaComo(const QString& Archivo, QString* Error, int Esper
     terminaGrupo(p);
     if (!termino) {
         p.waitForFinished(5000);
-        return falla(Error, QStringLiteral("LibreOffice no terminó en %1 segundos; el libro no se generó.")
-                                .arg(EsperaMs / 1000));
+        return falla(
+            Error,
+            QStringLiteral("LibreOffice no terminó en %1 segundos; el libro no se generó.").arg(EsperaMs / 1000));
     }
     const QList<QByteArray> lineas = p.readAllStandardOutput().trimmed().split('\n');
     const QJsonObject respuesta = QJsonDocument::fromJson(lineas.last()).object();
@@ -199,13 +205,14 @@ bool TLibroEdicion::GuardaComo(const QString& Archivo, QString* Error, int Esper
     // The temporary file was made for its owner alone; the workbook gets the target's rights, or
     // those of a new file.
     const QFileDevice::Permissions permisos =
-        destino.exists() ? QFile::permissions(Archivo)
-                         : (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                            QFileDevice::ReadOther);
+        destino.exists()
+            ? QFile::permissions(Archivo)
+            : (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     QFile::setPermissions(temporal.fileName(), permisos);
     if (std::rename(QFile::encodeName(temporal.fileName()).constData(), QFile::encodeName(Archivo).constData()) != 0)
-        return falla(Error, QStringLiteral("No se pudo escribir %1: %2").arg(Archivo, QString::fromLocal8Bit(
-                                                                                          std::strerror(errno))));
+        return falla(
+            Error,
+            QStringLiteral("No se pudo escribir %1: %2").arg(Archivo, QString::fromLocal8Bit(std::strerror(errno))));
     temporal.setAutoRemove(false);
     return true;
 }

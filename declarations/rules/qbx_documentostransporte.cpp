@@ -13,12 +13,18 @@ namespace {
 
 constexpr char kClase[] = "TfrmDeclaracion";
 
-double valor(const std::optional<TDouble>& v) { return v ? v->Valor : 0.0; }
+double valor(const std::optional<TDouble>& v) {
+    return v ? v->Valor : 0.0;
+}
 
-QString refDUA(char columna, int k) { return QStringLiteral("=+DUA!%1%2").arg(QLatin1Char(columna)).arg(k); }
+QString refDUA(char columna, int k) {
+    return QStringLiteral("=+DUA!%1%2").arg(QLatin1Char(columna)).arg(k);
+}
 
 // Column letters as numbers.
-constexpr int col(char letra) { return letra - 'A' + 1; }
+constexpr int col(char letra) {
+    return letra - 'A' + 1;
+}
 
 void escribeTexto(qbx::xlsx::TLibroEdicion& libro, int fila, char columna, const QString& texto) {
     if (!texto.isEmpty())

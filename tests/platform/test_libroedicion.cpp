@@ -244,7 +244,8 @@ void TestLibroEdicion::formatoAntiguo() {
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.peek(8), QByteArray::fromHex("d0cf11e0a1b11ae1"));
     f.close();
-    QCOMPARE(qbx::xlsx::NombresHojasArchivo(xls).value_or(QStringList()), QStringList({"Datos", "Resumen", "Hoja Dos"}));
+    QCOMPARE(qbx::xlsx::NombresHojasArchivo(xls).value_or(QStringList()),
+             QStringList({"Datos", "Resumen", "Hoja Dos"}));
     QCOMPARE(valorLeido(xls, 0, 7, 1), QStringLiteral("plantilla"));
     QCOMPARE(valorLeido(xls, 0, 10, 1), QStringLiteral("TOTAL"));
 
@@ -265,11 +266,21 @@ void TestLibroEdicion::fallas_data() {
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QString>("destino");
     QTest::addColumn<QString>("motivo");
-    QTest::newRow("not a workbook kind") << "extension" << "salida.txt" << ".xlsx, .xlsm o .xls";
-    QTest::newRow("onto the base") << "base" << "" << "mismo libro base";
-    QTest::newRow("folder that does not exist") << "carpeta" << "no/existe.xlsx" << "No se puede escribir";
-    QTest::newRow("base gone before the save") << "sinbase" << "salida.xlsx" << "No se pudo generar";
-    QTest::newRow("time-out") << "espera" << "salida.xlsx" << "no terminó";
+    QTest::newRow("not a workbook kind") << "extension"
+                                         << "salida.txt"
+                                         << ".xlsx, .xlsm o .xls";
+    QTest::newRow("onto the base") << "base"
+                                   << ""
+                                   << "mismo libro base";
+    QTest::newRow("folder that does not exist") << "carpeta"
+                                                << "no/existe.xlsx"
+                                                << "No se puede escribir";
+    QTest::newRow("base gone before the save") << "sinbase"
+                                               << "salida.xlsx"
+                                               << "No se pudo generar";
+    QTest::newRow("time-out") << "espera"
+                              << "salida.xlsx"
+                              << "no terminó";
 }
 
 // A save that fails writes nothing: no target, an existing target as it was, no temporary left.

@@ -37,8 +37,8 @@ print(json.dumps(out))
 )PY";
 
 inline bool HayOpenpyxl() {
-    return QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import openpyxl")}) ==
-           0;
+    return QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                             {QStringLiteral("-c"), QStringLiteral("import openpyxl")}) == 0;
 }
 
 // The workbook at Archivo as openpyxl reads it; fails the test (empty object) when it cannot.
