@@ -167,15 +167,15 @@ def insert_copies(sheet, index, rows, row, cols, count):
 
 
 def clear(sheet):
-    # Contents, formats, notes, drawings and merges: an empty sheet of the same name, so that the
-    # references of other sheets to it stay.
+    """Contents, formats, notes, drawings, merges and row heights: an empty sheet of the same name
+    and place. Its rows stay, so that what other sheets refer to keeps pointing at the same cells."""
     cursor = sheet.createCursor()
     cursor.gotoEndOfUsedArea(False)
     end = cursor.RangeAddress
     whole = sheet.getCellRangeByPosition(0, 0, end.EndColumn, end.EndRow)
     whole.merge(False)
     whole.clearContents(1023)
-    sheet.Rows.removeByIndex(0, end.EndRow + 1)
+    whole.Rows.OptimalHeight = True
 
 
 WRITES = ("number", "text", "formula")

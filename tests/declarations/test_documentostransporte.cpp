@@ -54,6 +54,7 @@ void escribeBase(const QString& ruta, bool conDua = true, bool soloDua = false) 
         worksheet_write_string(dua, 0, 0, "viejo", nullptr);
         worksheet_merge_range(dua, 3, 3, 3, 4, "combinada", nullptr);
         worksheet_write_number(dua, 9, 12, 5, nullptr);
+        worksheet_set_row(dua, 0, 40, nullptr);
     }
     if (soloDua) {
         QCOMPARE(workbook_close(libro), LXW_NO_ERROR);
@@ -83,6 +84,7 @@ void escribeBase(const QString& ruta, bool conDua = true, bool soloDua = false) 
         worksheet_write_blank(manifiesto, 16, c, plantilla);
     lxw_worksheet* propia = workbook_add_worksheet(libro, "Notas");
     worksheet_write_string(propia, 0, 0, "del agente", nullptr);
+    worksheet_write_formula(propia, 1, 0, "=dua!A1", nullptr);
     QCOMPARE(workbook_close(libro), LXW_NO_ERROR);
 }
 
@@ -256,6 +258,7 @@ void TestDocumentosTransporte::generaDocumentos() {
     const QJsonObject v = qbxtest::VuelcaLibro(destino);
     QCOMPARE(v.value(u"sheets").toArray().size(), 6);
     QVERIFY(v.value(u"dua").toObject().value(u"merges").toArray().isEmpty());
+    QVERIFY(v.value(u"dua").toObject().value(u"heights").toObject().value(u"1").toDouble() < 20);
     QCOMPARE(v.value(u"dua").toObject().value(u"cells").toObject().size(), 3 * 11 - 1);
 
     // "Factura" rows 25-27, the unit price from the row's own cells; the template copy in row 28;
@@ -316,7 +319,10 @@ void TestDocumentosTransporte::generaDocumentos() {
     QVERIFY(plantillaVacia(v, "Lista de Empaque", 24, 7));
     QCOMPARE(celda(v, "Lista de Empaque", "A36"), QStringLiteral("=SUM(G18:G25)"));
     QCOMPARE(filas(destino, 3)[17][3], QStringLiteral("Consignatario SA"));
+    // The broker's own sheet, and its reference into the emptied "DUA", as they were.
     QCOMPARE(celda(v, "Notas", "A1"), QStringLiteral("del agente"));
+    QCOMPARE(celda(v, "Notas", "A2"), QStringLiteral("=dua!A1"));
+    QCOMPARE(filas(destino, 5).value(1).value(0), QStringLiteral("1"));
 }
 
 void TestDocumentosTransporte::sinHojaDua() {
