@@ -164,7 +164,8 @@ private slots:
     void sinItems();
     void soloHojaDua();
     void formatoAntiguo();
-    void destinoImposible();
+    void fallas_data();
+    void fallas();
 
 private:
     QString base(const QString& nombre, bool conDua = true, bool soloDua = false);
@@ -395,16 +396,50 @@ void TestDocumentosTransporte::formatoAntiguo() {
     QCOMPARE(carta.value(36).value(1), QString());
 }
 
-// A target that cannot be written: the reason in "ERROR", nothing written.
-void TestDocumentosTransporte::destinoImposible() {
-    const QString archivoBase = base(QStringLiteral("imposible.xlsx"));
-    const QString destino = m_dir.filePath(QStringLiteral("no-existe/documentos.xlsx"));
+void TestDocumentosTransporte::fallas_data() {
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("destino");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("target folder missing") << "fallas.xlsx"
+                                           << "no-existe/documentos.xlsx"
+                                           << "No se puede escribir";
+    QTest::newRow("base not a workbook") << "texto.xlsx"
+                                         << "documentos.xlsx"
+                                         << "no es un libro de Excel";
+    QTest::newRow("base missing") << "falta.xlsx"
+                                  << "documentos.xlsx"
+                                  << "No se pudo abrir el libro";
+    QTest::newRow("target is the base") << "fallas.xlsx"
+                                        << "fallas.xlsx"
+                                        << "mismo libro base";
+    QTest::newRow("target not a workbook") << "fallas.xlsx"
+                                           << "documentos.pdf"
+                                           << ".xlsx, .xlsm o .xls";
+}
+
+// A generation that fails shows its reason in "ERROR" and writes nothing; the base stays as it was.
+void TestDocumentosTransporte::fallas() {
+    QFETCH(QString, base);
+    QFETCH(QString, destino);
+    QFETCH(QString, motivo);
+    QTemporaryDir dir;
+    const QString archivoBase = dir.filePath(base);
+    if (base == u"fallas.xlsx")
+        escribeBase(archivoBase);
+    if (base == u"texto.xlsx") {
+        QFile f(archivoBase);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("no es un libro");
+    }
+    const QByteArray antes = huella(archivoBase);
+    const QStringList archivos = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     qbx::MessageScript mensajes;
-    QVERIFY(!GeneraDocumentosTransporte(declaracion(), archivoBase, destino, *m_refs));
+    QVERIFY(!GeneraDocumentosTransporte(declaracion(), archivoBase, dir.filePath(destino), *m_refs));
     QCOMPARE(mensajes.shown().size(), 1);
     QCOMPARE(mensajes.shown()[0].titulo, QStringLiteral("ERROR"));
-    QVERIFY(!mensajes.shown()[0].texto.isEmpty());
-    QVERIFY(!QDir(m_dir.filePath(QStringLiteral("no-existe"))).exists());
+    QVERIFY2(mensajes.shown()[0].texto.contains(motivo), qPrintable(mensajes.shown()[0].texto));
+    QCOMPARE(huella(archivoBase), antes);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), archivos);
 }
 
 QTEST_MAIN(TestDocumentosTransporte)
