@@ -17,6 +17,7 @@
 # and merges, relative references moved as far as the copy lies below, and the row's height.
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -82,13 +83,26 @@ def connect(profile, pipe, procs):
             time.sleep(0.05)
 
 
-def api_formula(text):
+REFERENCE = re.compile(r"\$?[A-Za-z]{1,3}\$?[0-9]+(:\$?[A-Za-z]{1,3}\$?[0-9]+)?")
+
+
+def api_formula(text, sheets):
     """Excel's A1 formula text in the grammar of Calc's programming interface: a sheet's name before
     "!" becomes "$name." and the argument separator "," becomes ";". Texts in double quotes are
-    left as they are."""
+    left as they are. A reference to a sheet the workbook lacks becomes #REF!, as in Excel: Calc
+    would keep it as text that no spreadsheet reads back."""
     out = []
     i = 0
     n = len(text)
+
+    def sheet_reference(name, unquoted, after):
+        if unquoted.lower() in sheets:
+            out.append("$" + name + ".")
+            return after
+        out.append("#REF!")
+        m = REFERENCE.match(text, after)
+        return m.end() if m else after
+
     while i < n:
         ch = text[i]
         if ch == '"':
@@ -113,8 +127,7 @@ def api_formula(text):
                 j += 1
             name = text[i:j + 1]
             if j + 1 < n and text[j + 1] == "!":
-                out.append("$" + name + ".")
-                i = j + 2
+                i = sheet_reference(name, name[1:-1].replace("''", "'"), j + 2)
             else:
                 out.append(name)
                 i = j + 1
@@ -124,8 +137,7 @@ def api_formula(text):
                 j += 1
             word = text[i:j]
             if j < n and text[j] == "!":
-                out.append("$" + word + ".")
-                i = j + 1
+                i = sheet_reference(word, word, j + 1)
             else:
                 out.append(word)
                 i = j
@@ -204,7 +216,7 @@ def write_values(sheet, keys, cells):
                               for k in keys))
 
 
-def write_formulas(sheet, keys, cells):
+def write_formulas(sheet, keys, cells, sheets):
     """Formulas of one column; empty cells and formulas between them are read and written back
     as they are, so that a column of formulas every other row still goes in one call. Any other
     cell between them would not survive that unchanged (a text "=x" comes back a formula, a
@@ -213,27 +225,27 @@ def write_formulas(sheet, keys, cells):
     last = keys[-1][1]
     target = sheet.getCellRangeByPosition(col - 1, first - 1, col - 1, last - 1)
     if last - first + 1 == len(keys):
-        target.setFormulaArray(tuple((api_formula(cells[k]["value"]),) for k in keys))
+        target.setFormulaArray(tuple((api_formula(cells[k]["value"], sheets),) for k in keys))
         return
     current = target.getFormulaArray()
     data = target.getDataArray()
     rows = []
     for r in range(first, last + 1):
         if (col, r) in cells:
-            rows.append((api_formula(cells[(col, r)]["value"]),))
+            rows.append((api_formula(cells[(col, r)]["value"], sheets),))
             continue
         formula = current[r - first][0]
         value = data[r - first][0]
         empty = formula == "" and value in ("", None)
         if not empty and not (formula.startswith("=") and formula != value):
             for part in stretches(keys, 0):
-                write_formulas(sheet, part, cells)
+                write_formulas(sheet, part, cells, sheets)
             return
         rows.append((formula,))
     target.setFormulaArray(tuple(rows))
 
 
-def write_run(sheet, ops):
+def write_run(sheet, ops, sheets):
     """A run of cell writes, in few calls: every call crosses to the other process, so the cells
     go by columns, one call for each stretch of rows of one kind (values or formulas). The last
     write to a cell holds, as if written one after the other. Formulas go first: the rows their
@@ -244,13 +256,14 @@ def write_run(sheet, ops):
     formulas = sorted(k for k, o in cells.items() if o["op"] == "formula")
     values = sorted(k for k, o in cells.items() if o["op"] != "formula")
     for keys in stretches(formulas, GAP):
-        write_formulas(sheet, keys, cells)
+        write_formulas(sheet, keys, cells, sheets)
     for keys in stretches(values, 0):
         write_values(sheet, keys, cells)
 
 
 def apply(doc, ops):
     sheets = doc.Sheets
+    names = {name.lower() for name in sheets.ElementNames}
     cache = {}
     i = 0
     while i < len(ops):
@@ -273,7 +286,7 @@ def apply(doc, ops):
             end = i + 1
             while end < len(ops) and ops[end]["op"] in WRITES and ops[end]["sheet"] == name:
                 end += 1
-            write_run(sheet, ops[i:end])
+            write_run(sheet, ops[i:end], names)
             i = end
         else:
             raise RuntimeError("Operación desconocida: %s" % kind)

@@ -181,6 +181,9 @@ void TestLibroEdicion::escrituras() {
     libro.EscribeFormula(3, 1, QStringLiteral("=SUM(Datos!D5:D6,1)"));
     libro.EscribeFormula(4, 1, QStringLiteral("=\"a,b!\"&'Hoja Dos'!A1"));
     libro.EscribeTexto(5, 2, QStringLiteral("Designación & <marca>"));
+    // A sheet the workbook lacks: Excel's #REF!, not a formula no spreadsheet reads back.
+    libro.EscribeFormula(6, 1, QStringLiteral("=+'No Existe'!C3+Falta!A1:B2"));
+    libro.EscribeFormula(7, 1, QStringLiteral("=+datos!D8"));
     QVERIFY(!libro.SeleccionaHoja(3));
     QCOMPARE(libro.HojaActiva(), 1);
     const QString destino = m_dir.filePath(QStringLiteral("escrituras.xlsx"));
@@ -188,13 +191,15 @@ void TestLibroEdicion::escrituras() {
 
     const QJsonObject v = qbxtest::VuelcaLibro(destino);
     const QJsonObject celdas = v.value(u"Resumen").toObject().value(u"cells").toObject();
-    QCOMPARE(celdas.keys(), QStringList({"A1", "A2", "A3", "A4", "B5"}));
+    QCOMPARE(celdas.keys(), QStringList({"A1", "A2", "A3", "A4", "A6", "A7", "B5"}));
     // A text of digits stays a text.
     QVERIFY(celdas.value(u"A1").isString());
     QCOMPARE(celdas.value(u"A1").toString(), QStringLiteral("0101"));
     QCOMPARE(celdas.value(u"A2").toDouble(), 2.5);
     QCOMPARE(celdas.value(u"A3").toString(), QStringLiteral("=SUM(Datos!D5:D6,1)"));
     QCOMPARE(celdas.value(u"A4").toString(), QStringLiteral("=\"a,b!\"&'Hoja Dos'!A1"));
+    QCOMPARE(celdas.value(u"A6").toString(), QStringLiteral("=+#REF!+#REF!"));
+    QCOMPARE(celdas.value(u"A7").toString(), QStringLiteral("=+Datos!D8"));
     QCOMPARE(valorLeido(destino, 1, 3, 1), QStringLiteral("5"));
     QCOMPARE(valorLeido(destino, 1, 4, 1), QStringLiteral("a,b!x"));
     QCOMPARE(valorLeido(destino, 1, 5, 2), QStringLiteral("Designación & <marca>"));
