@@ -1,5 +1,5 @@
-// Fuzz target of the workbook reader: any bytes give a rectangular sheet within the limits or a
-// reason, never a crash or an allocation the input does not pay for.
+// Fuzz target of the workbook reader: any bytes give a rectangular sheet within the limits (and
+// the sheet names) or a reason, never a crash or an allocation the input does not pay for.
 
 #include "qbx_lectorxlsx.h"
 
@@ -24,5 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (fila.size() != columnas)
                 std::abort();
     }
+    // The sheet names a workbook to be edited is opened with.
+    QString error;
+    if (!qbx::xlsx::NombresHojas(bytes, &error) && error.isEmpty())
+        std::abort();
     return 0;
 }

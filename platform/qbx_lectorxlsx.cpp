@@ -407,4 +407,71 @@ std::optional<THoja> LeeHojaArchivo(const QString& Archivo, int Indice, QString*
     return LeeHoja(f.readAll(), Indice, Error);
 }
 
+namespace {
+
+std::optional<QStringList> nombresXls(const QString& Archivo, QString* Error) {
+    const void* h = nullptr;
+    if (freexl_open_info(QFile::encodeName(Archivo).constData(), &h) != FREEXL_OK) {
+        if (h)
+            freexl_close(h);
+        falla(Error, QStringLiteral("El archivo no es un libro de Excel."));
+        return std::nullopt;
+    }
+    const std::unique_ptr<const void, CierraXls> libro(h);
+    unsigned int hojas = 0;
+    if (freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &hojas) != FREEXL_OK) {
+        falla(Error, QStringLiteral("El archivo no es un libro de Excel."));
+        return std::nullopt;
+    }
+    QStringList nombres;
+    for (unsigned int i = 0; i < hojas && i <= 0xffff; ++i) {
+        const char* nombre = nullptr;
+        if (freexl_get_worksheet_name(h, static_cast<unsigned short>(i), &nombre) != FREEXL_OK || !nombre) {
+            falla(Error, QStringLiteral("No se pudo leer el nombre de la hoja %1 del libro.").arg(i + 1));
+            return std::nullopt;
+        }
+        nombres.append(QString::fromUtf8(nombre));
+    }
+    return nombres;
+}
+
+} // namespace
+
+std::optional<QStringList> NombresHojas(const QByteArray& Libro, QString* Error) {
+    try {
+        const TZipLectura zip(Libro);
+        if (!zip.abierto() ||
+            zip.entrada(QStringLiteral("xl/workbook.xml"), kMaxBytesEntrada).estado != TEntradaZip::Leida) {
+            falla(Error, QStringLiteral("El archivo no es un libro de Excel."));
+            return std::nullopt;
+        }
+        QStringList nombres;
+        for (const THojaLibro& h : hojasDelLibro(zip))
+            nombres.append(h.nombre);
+        return nombres;
+    } catch (const TRechazo& r) {
+        falla(Error, r.motivo);
+    } catch (const std::bad_alloc&) {
+        falla(Error, QStringLiteral("El libro es demasiado grande para la memoria disponible."));
+    }
+    return std::nullopt;
+}
+
+std::optional<QStringList> NombresHojasArchivo(const QString& Archivo, QString* Error) {
+    QFile f(Archivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        falla(Error, f.errorString());
+        return std::nullopt;
+    }
+    if (f.size() > kMaxBytesEntrada) {
+        falla(Error, QStringLiteral("El archivo es demasiado grande."));
+        return std::nullopt;
+    }
+    if (f.peek(8) == QByteArray::fromHex("d0cf11e0a1b11ae1")) {
+        f.close();
+        return nombresXls(Archivo, Error);
+    }
+    return NombresHojas(f.readAll(), Error);
+}
+
 } // namespace qbx::xlsx

@@ -31,4 +31,11 @@ std::optional<THoja> LeeHoja(const QByteArray& Libro, int Indice = 0, QString* E
 // The same, reading the file first; a workbook of the older binary format (.xls) is read too.
 std::optional<THoja> LeeHojaArchivo(const QString& Archivo, int Indice = 0, QString* Error = nullptr);
 
+// The names of the sheets of the workbook (.xlsx or .xlsm) in Libro, in the workbook's order. None
+// with the reason in Error when the bytes are not such a workbook.
+std::optional<QStringList> NombresHojas(const QByteArray& Libro, QString* Error = nullptr);
+// The names of the sheets of the workbook in Archivo (.xlsx, .xlsm or .xls), in the workbook's
+// order. None with the reason in Error when the file is not such a workbook.
+std::optional<QStringList> NombresHojasArchivo(const QString& Archivo, QString* Error = nullptr);
+
 } // namespace qbx::xlsx

@@ -206,6 +206,11 @@ public:
     void itmValidarCaratulaClick();
     void btnHistoricoClick();
 
+    // ---- transport documents on the broker's base workbook (frm_Declaracion_documentos.cpp) ----
+    // The declaration as the screen holds it, filled into a copy of the base saved under the
+    // target name; its boxes are shown here. The print command calls it after both file dialogs.
+    bool GeneraDocumentosTransporte(const QString& AArchivoBase, const QString& AArchivoDestino);
+
     // ---- controls ----
     QScrollArea* sbCaratula = nullptr;
     QTabWidget* PagerDeclaracion = nullptr;
