@@ -141,6 +141,11 @@ void TdmGlobales::DataModuleDestroy() {
     QBX_TRACE("TdmGlobales", "DataModuleDestroy");
     // No session renewal may start while the module is being taken down.
     Timer1->stop();
+    // A request worker abandoned by its window still reads this module until its pending call
+    // returns: nothing here is taken down before it is done.
+    if (!EsperaProcesandoMensajes([this] { return FHilosEnCurso.load() > 0; }))
+        logError("TdmGlobales", "DataModuleDestroy",
+                 QStringLiteral("Una solicitud al servicio no terminó a tiempo; el programa termina sin esperarla."));
 
     CierraSession();
     SaveRegistry(false);

@@ -326,6 +326,11 @@ public:
     void EliminaThreadId(quint32 AThreadId);
     void LimpiaThreadIds();
     QList<quint32> ThreadIds() const;
+    // A request worker counts from its creation until it is done with this module. One abandoned by
+    // its window ends on its own later; taking the module down waits for it (at most LimiteEsperaMs).
+    void RegistraHiloEnCurso() { ++FHilosEnCurso; }
+    void LiberaHiloEnCurso() { --FHilosEnCurso; }
+    int HilosEnCurso() const { return FHilosEnCurso; }
 
     // ---- settings ----------------------------------------------------------------------------------
     void LeeRegistry();
@@ -528,6 +533,7 @@ private:
     QString FLastError;
     mutable QMutex FThreadsLock;
     QList<quint32> FThreads;
+    std::atomic<int> FHilosEnCurso{0};
     TVentanaPrincipal* FVentana = nullptr;
     TSesionServicio* FSesion = nullptr;
     TActualizadorListas* FListas = nullptr;

@@ -204,10 +204,17 @@ TSolicitudWS TSolicitudWS::TablasReferencia(QStringList tablas, QStringList nomb
 TWSThreadMan::TWSThreadMan(TSolicitudWS solicitud, IVentanaWS* ventana, TdmGlobales& globales)
     : FSol(std::move(solicitud)), FVentana(ventana), g(globales) {
     MuestraDialogoClaves = [](TfrmUsrPass& dialogo) { return dialogo.exec(); };
+    g.RegistraHiloEnCurso();
 }
 
 TWSThreadMan::~TWSThreadMan() {
     wait();
+    LiberaGlobales(); // never started
+}
+
+void TWSThreadMan::LiberaGlobales() {
+    if (FUsaGlobales.exchange(false))
+        g.LiberaHiloEnCurso();
 }
 
 void TWSThreadMan::CancelaWebService() {
@@ -215,10 +222,12 @@ void TWSThreadMan::CancelaWebService() {
     FDesligado = true;
     FVentana = nullptr;
     requestInterruption();
-    if (!isRunning()) // ended already, or never started
+    if (!isRunning()) { // ended already, or never started
+        LiberaGlobales();
         deleteLater();
-    else
+    } else {
         connect(this, &QThread::finished, this, &QObject::deleteLater);
+    }
 }
 
 void TWSThreadMan::EnUI(const std::function<void()>& paso) {
@@ -253,6 +262,7 @@ void TWSThreadMan::run() {
     FIdDeclarante = 0;
     Ejecuta();
     g.EliminaThreadId(id);
+    LiberaGlobales(); // the last use of the globals
 }
 
 int TWSThreadMan::ObtieneIdDeclarante() const {

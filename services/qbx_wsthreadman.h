@@ -4,7 +4,8 @@
 // exists, checks that the service answers, sends the request with the control record and reads
 // the answer into a typed answer. It reaches the user interface only through queued calls on the
 // UI thread (the prompt is a blocking one); after CancelaWebService it reaches nothing any more,
-// frees itself when its pending call returns, and its results are dropped.
+// frees itself when its pending call returns, and its results are dropped. The globals, which it
+// still reads until it ends, wait for it when they are taken down.
 
 #include "IDuxelWS.h"
 #include "qbx_contratoservicio.h"
@@ -211,12 +212,15 @@ private:
     void CargaImagenes(qbx::servicio::TXDataClient& cliente, const TXControlReg& control);
     void MuestraAvanceImagenes();
     void LeeRespuesta();
+    // Done with the globals: they may go from now on. Once only.
+    void LiberaGlobales();
 
     TSolicitudWS FSol;
     IVentanaWS* FVentana;
     TdmGlobales& g;
     std::atomic<bool> FCancelado{false};
-    std::atomic<bool> FDesligado{false}; // after CancelaWebService: nothing reaches the window
+    std::atomic<bool> FDesligado{false};  // after CancelaWebService: nothing reaches the window
+    std::atomic<bool> FUsaGlobales{true}; // the globals wait for it while set
     bool FError = false;
     QString FErrorMsg;
     QString FTexto;

@@ -167,6 +167,7 @@ private slots:
     void cargaDeImagenes_data();
     void cargaDeImagenes();
     void cancelacionNoLlamaDespues();
+    void globalesEsperanAlAbandonado();
     void respuestasMalas_data();
     void respuestasMalas();
     void errorAntesDeEnviar();
@@ -449,6 +450,27 @@ void TestProcesaWS::cancelacionNoLlamaDespues() {
     QVERIFY(!ventana->RespuestaDec());
     // The window goes at once; the worker ends later without touching it and frees itself.
     ventana.reset();
+    QVERIFY(QTest::qWaitFor([&] { return worker.isNull(); }, 10000));
+}
+
+// A worker abandoned through "Cerrar" still reads the globals until its pending call returns:
+// taking the globals down waits for it, so it never reaches a freed module. A worker that never
+// ran holds nothing up.
+void TestProcesaWS::globalesEsperanAlAbandonado() {
+    delete new TfrmProcesaWS(nullptr, TSolicitudWS::SolicitudCanal(TSolCan{}, 2026, 5));
+    QCOMPARE(g->HilosEnCurso(), 0);
+
+    e->Guion("SolicitaCanal", {Respuesta::Valor(QStringLiteral("{ }")).Retraso(1500)});
+    auto ventana = std::make_unique<TfrmProcesaWS>(nullptr, TSolicitudWS::SolicitudCanal(TSolCan{}, 2026, 5));
+    QPointer<TWSThreadMan> worker = ventana->Worker();
+    QCOMPARE(g->HilosEnCurso(), 1);
+    ventana->show();
+    QVERIFY(QTest::qWaitFor([&] { return e->Operaciones().contains("SolicitaCanal"); }, 10000));
+    ventana->btnCancelarClick();
+    ventana.reset();
+    QVERIFY(worker && worker->isRunning());
+    g.reset();
+    QVERIFY(worker.isNull() || worker->isFinished());
     QVERIFY(QTest::qWaitFor([&] { return worker.isNull(); }, 10000));
 }
 
