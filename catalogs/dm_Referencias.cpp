@@ -24,7 +24,7 @@ namespace {
 
 std::atomic<int> g_siguienteModulo{1};
 
-constexpr const char* kClase = "TdmReferencias";
+constexpr const char* kClaseReferencias = "TdmReferencias";
 
 QSqlDatabase nuevaConexion(const QString& nombre, const QString& archivo, const QString& clave) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nombre);
@@ -52,7 +52,7 @@ TdmReferencias::~TdmReferencias() {
 }
 
 void TdmReferencias::DataModuleCreate() {
-    QBX_TRACE(kClase, "DataModuleCreate");
+    QBX_TRACE(kClaseReferencias, "DataModuleCreate");
     m_ajustes.MuestraPasoInicio(QStringLiteral("Creando modulo datos referencia"));
     try {
         PreparaArchivoInicial();
@@ -67,7 +67,7 @@ void TdmReferencias::DataModuleCreate() {
 }
 
 void TdmReferencias::Recrea() {
-    QBX_TRACE(kClase, "Recrea");
+    QBX_TRACE(kClaseReferencias, "Recrea");
     DataModuleDestroy();
     // The destruction leaves these two as they are (a module that ends needs them no more); the
     // tariff positions would otherwise be loaded twice.
@@ -80,7 +80,7 @@ void TdmReferencias::Recrea() {
 }
 
 void TdmReferencias::DataModuleDestroy() {
-    QBX_TRACE(kClase, "DataModuleDestroy");
+    QBX_TRACE(kClaseReferencias, "DataModuleDestroy");
     cierraTodas();
     LimpiaListasReferenciaMan();
     LimpiaListasReferenciaDec();
@@ -172,7 +172,7 @@ QSqlDatabase TdmReferencias::conexionActual() {
     c.nombre = QStringLiteral("QBXREF_%1_%2").arg(m_id).arg(quintptr(hilo), 0, 16);
     QString error;
     if (!abreConexion(c, error)) {
-        qbx::platform::logError(kClase, "conexionActual", error);
+        qbx::platform::logError(kClaseReferencias, "conexionActual", error);
         return QSqlDatabase();
     }
     if (hilo != thread()) {
@@ -217,12 +217,12 @@ void TdmReferencias::CierraConexionHilo() {
 }
 
 void TdmReferencias::reportaError(const QString& texto) {
-    qbx::platform::logError(kClase, "MensajeError", texto);
+    qbx::platform::logError(kClaseReferencias, "MensajeError", texto);
     emit MensajeError(texto);
 }
 
 void TdmReferencias::AbrirBaseDatos() {
-    QBX_TRACE(kClase, "AbrirBaseDatos");
+    QBX_TRACE(kClaseReferencias, "AbrirBaseDatos");
     cierraTodas();
     qbx::platform::prepareFirebirdEnvironment();
     QMutexLocker lock(&m_mutex);
@@ -237,7 +237,7 @@ void TdmReferencias::AbrirBaseDatos() {
 }
 
 void TdmReferencias::CerrarBaseDatos() {
-    QBX_TRACE(kClase, "CerrarBaseDatos");
+    QBX_TRACE(kClaseReferencias, "CerrarBaseDatos");
     cierraTodas();
 }
 
@@ -275,7 +275,7 @@ bool TdmReferencias::BeginTransaction() {
         return false;
     terminaGuardada();
     if (!db.transaction()) {
-        qbx::platform::logError(kClase, "BeginTransaction", db.lastError().text());
+        qbx::platform::logError(kClaseReferencias, "BeginTransaction", db.lastError().text());
         return false;
     }
     marcaTransaccion(true);
@@ -296,7 +296,7 @@ bool TdmReferencias::EndTransaction() {
         cuentaEscritura();
     if (ok)
         return true;
-    qbx::platform::logError(kClase, "EndTransaction", db.lastError().text());
+    qbx::platform::logError(kClaseReferencias, "EndTransaction", db.lastError().text());
     db.rollback();
     return false;
 }
@@ -312,7 +312,7 @@ void TdmReferencias::BackoutTransaction() {
     if (escribio)
         cuentaEscritura();
     if (!ok)
-        qbx::platform::logError(kClase, "BackoutTransaction", db.lastError().text());
+        qbx::platform::logError(kClaseReferencias, "BackoutTransaction", db.lastError().text());
 }
 
 bool TdmReferencias::ActiveTransaction() {
@@ -435,7 +435,7 @@ void TdmReferencias::terminaGuardada() {
     // Its statements go before the transaction they were prepared in.
     lectura.reset();
     if (!db.commit()) {
-        qbx::platform::logError(kClase, "terminaGuardada", db.lastError().text());
+        qbx::platform::logError(kClaseReferencias, "terminaGuardada", db.lastError().text());
         db.rollback();
     }
 }
@@ -543,7 +543,7 @@ CatalogQuery TdmReferencias::creaConsulta(const QString& ASQL) {
 // ---- upgrade ----
 
 void TdmReferencias::ActualizaBaseDatos() {
-    QBX_TRACE(kClase, "ActualizaBaseDatos");
+    QBX_TRACE(kClaseReferencias, "ActualizaBaseDatos");
     ActualizaTablasImpuestos();
     ActualizaIndiceSociedades();
 }
@@ -575,7 +575,7 @@ bool TdmReferencias::ActualizaTablasImpuestos() {
             return false;
     } catch (const std::exception& e) {
         t.Revierte();
-        qbx::platform::logError(kClase, "ActualizaBaseDatos", QString::fromUtf8(e.what()));
+        qbx::platform::logError(kClaseReferencias, "ActualizaBaseDatos", QString::fromUtf8(e.what()));
         return false;
     }
     if (reconstruir && t.EsPropia())
@@ -595,7 +595,7 @@ void TdmReferencias::ReconstruyeNtaxval() {
             CatalogQuery q = CreateQuery();
             for (const QString& sql : sentencias) {
                 if (!q.exec(sql)) {
-                    qbx::platform::logError(kClase, "ReconstruyeNtaxval", q.lastError().text());
+                    qbx::platform::logError(kClaseReferencias, "ReconstruyeNtaxval", q.lastError().text());
                     return false;
                 }
             }
@@ -627,7 +627,7 @@ void TdmReferencias::ReconstruyeNtaxval() {
             cambio << QStringLiteral("ALTER TABLE NTAX ALTER NTAXVAL POSITION %1").arg(posicion);
         paso(cambio);
     } catch (const std::exception& e) {
-        qbx::platform::logError(kClase, "ReconstruyeNtaxval", QString::fromUtf8(e.what()));
+        qbx::platform::logError(kClaseReferencias, "ReconstruyeNtaxval", QString::fromUtf8(e.what()));
     }
 }
 
@@ -649,13 +649,13 @@ bool TdmReferencias::ActualizaIndiceSociedades() {
         return t.Confirma();
     } catch (const std::exception& e) {
         t.Revierte();
-        qbx::platform::logError(kClase, "ActualizaBaseDatos", QString::fromUtf8(e.what()));
+        qbx::platform::logError(kClaseReferencias, "ActualizaBaseDatos", QString::fromUtf8(e.what()));
         return false;
     }
 }
 
 bool TdmReferencias::ExistenDatos() {
-    QBX_TRACE(kClase, "ExistenDatos");
+    QBX_TRACE(kClaseReferencias, "ExistenDatos");
     CatalogReadTransaction t(*this);
     bool hay = true;
     try {
@@ -676,7 +676,7 @@ bool TdmReferencias::ExistenDatos() {
 // ---- vehicle memory ----
 
 void TdmReferencias::ActualizaMTT(const TItemMedioTransporte& AMedio) {
-    QBX_TRACE(kClase, "ActualizaMTT");
+    QBX_TRACE(kClaseReferencias, "ActualizaMTT");
     const QString placa = qbx::trimBlanks(AMedio.matriculaTransporte);
     const QString motor = qbx::trimBlanks(AMedio.motorTransporte);
     const QString chasis = qbx::trimBlanks(AMedio.chasisTransporte);
@@ -706,7 +706,7 @@ void TdmReferencias::ActualizaMTT(const TItemMedioTransporte& AMedio) {
             throw qbx::Error(QStringLiteral("No se pudo confirmar la transacción"));
     } catch (const std::exception& e) {
         t.Revierte();
-        qbx::platform::logError(kClase, "ActualizaMTT", QString::fromUtf8(e.what()));
+        qbx::platform::logError(kClaseReferencias, "ActualizaMTT", QString::fromUtf8(e.what()));
     }
 }
 

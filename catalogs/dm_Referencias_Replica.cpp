@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kClase = "TdmReferencias";
+constexpr const char* kClaseReplica = "TdmReferencias";
 
 using qbx::referencias::FilaTablaRef;
 
@@ -366,17 +366,17 @@ void TdmReferencias::VerificaTabla(const QString& tabla, const QString& columna)
             throw qbx::Error(QStringLiteral("No se pudo confirmar la transacción"));
     } catch (const std::exception& e) {
         t.Revierte();
-        qbx::platform::logError(kClase, "VerificaTabla", QString::fromUtf8(e.what()));
+        qbx::platform::logError(kClaseReplica, "VerificaTabla", QString::fromUtf8(e.what()));
     }
 }
 
 QString TdmReferencias::ProcesaXMLTablaRef(const QString& ATabla, const QString& AXML, IProgresoReplica* AProgreso,
                                            const QString& AFiltro, int& ANumRegistros) {
-    QBX_TRACE(kClase, "ProcesaXMLTablaRef");
+    QBX_TRACE(kClaseReplica, "ProcesaXMLTablaRef");
     ANumRegistros = 0;
     const qbx::referencias::TablaRefLeida leida = qbx::referencias::LeeTablaRef(ATabla, AXML);
     if (!leida.detalle.isEmpty())
-        qbx::platform::logError(kClase, "ProcesaXMLTablaRef", leida.detalle);
+        qbx::platform::logError(kClaseReplica, "ProcesaXMLTablaRef", leida.detalle);
     if (!leida.error.isEmpty())
         return leida.error;
     const std::optional<ReglaCarga> regla = reglaDe(ATabla, AFiltro);
@@ -423,7 +423,7 @@ QString TdmReferencias::ProcesaXMLTablaRef(const QString& ATabla, const QString&
                                             fila.infoAdicional);
             } catch (const qbx::Error& e) {
                 // One bad row does not spoil the table: it is skipped.
-                qbx::platform::logError(kClase, "ProcesaXMLTablaRef", e.message());
+                qbx::platform::logError(kClaseReplica, "ProcesaXMLTablaRef", e.message());
             }
         }
         inserta = CatalogQuery();
@@ -436,13 +436,13 @@ QString TdmReferencias::ProcesaXMLTablaRef(const QString& ATabla, const QString&
         t.Revierte();
         ANumRegistros = 0;
         const QString texto = QString::fromUtf8(e.what());
-        qbx::platform::logError(kClase, "ProcesaXMLTablaRef", texto);
+        qbx::platform::logError(kClaseReplica, "ProcesaXMLTablaRef", texto);
         return QStringLiteral("ERROR:") + texto;
     }
 }
 
 int TdmReferencias::ActualizaArancel(const TRetNomencResp& ARetNomencResp) {
-    QBX_TRACE(kClase, "ActualizaArancel");
+    QBX_TRACE(kClaseReplica, "ActualizaArancel");
     int cuenta = 0;
     CatalogTransaction t(*this);
     try {
@@ -489,7 +489,7 @@ int TdmReferencias::ActualizaArancel(const TRetNomencResp& ARetNomencResp) {
         }
     } catch (const std::exception& e) {
         t.Revierte();
-        qbx::platform::logError(kClase, "ActualizaArancel", QString::fromUtf8(e.what()));
+        qbx::platform::logError(kClaseReplica, "ActualizaArancel", QString::fromUtf8(e.what()));
         return cuenta;
     }
     t.Confirma();

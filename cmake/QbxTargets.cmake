@@ -37,11 +37,15 @@ function(qbx_library name)
       target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     endif()
   endif()
-  # A precompiled header pays for itself only over several translation units.
+  # A precompiled header pays for itself only over several translation units. The libraries of
+  # widgets share one (see qbx_pch_widgets below), which costs a library nothing to build.
   set(units ${ARG_SOURCES})
   list(FILTER units INCLUDE REGEX "\\.cpp$")
   list(LENGTH units unit_count)
-  if(ARG_PCH)
+  qbx_uses_widgets(widgets ${ARG_DEPS})
+  if(widgets AND TARGET qbx_pch_widgets)
+    target_precompile_headers(${name} REUSE_FROM qbx_pch_widgets)
+  elseif(ARG_PCH)
     target_precompile_headers(${name} PRIVATE ${ARG_PCH})
   elseif(unit_count GREATER_EQUAL 4)
     target_precompile_headers(${name} PRIVATE <QtCore/QString> <QtCore/QList> <QtCore/QByteArray> <optional>)
@@ -64,18 +68,29 @@ function(qbx_test_library name)
   target_compile_definitions(${name} PRIVATE QBX_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
 endfunction()
 
-# The tests' precompiled header (tests/support/qbx_test_pch.h) is built once and shared by every test.
-# The compiler takes it only where the test's Qt defines match the ones it was built with (a test of
-# the widgets); any other test reads the header as text, as if the tests included it themselves.
-# Every test names the same build folder to QtTest, and drops the source folder QtTest passes (read
-# only by QFINDTESTDATA, which the tests do not use: they find their files through QBX_TEST_DATA), so
-# that its defines match.
+# The tests' precompiled headers are built once and shared: tests/support/qbx_test_pch.h by the tests
+# of the widgets, tests/support/qbx_test_pch_core.h (built with the defines of Qt Core, Network and
+# Test alone) by those that link no Qt GUI module. The compiler takes one only where the test's Qt
+# defines match the ones it was built with; a test of Qt GUI without the widgets reads its headers
+# as text. Every test names the same build folder to QtTest, and drops the source folder QtTest
+# passes (read only by QFINDTESTDATA, which the tests do not use: they find their files through
+# QBX_TEST_DATA), so that its defines match.
 set(QBX_TEST_BUILDDIR ${PROJECT_BINARY_DIR}/tests)
 set(QBX_TEST_PCH_OPTIONS -UQT_TESTCASE_SOURCEDIR)
+# A test's own code runs once per suite: optimising it fully costs more compile time than it saves.
+# The libraries it tests keep the build type's optimisation.
+set(QBX_TEST_OPTIMIZE $<$<CONFIG:Release>:-O1>)
 
 # qbx_uses_widgets(out libs...): whether any of the libraries brings Qt Widgets, directly or through
 # the libraries it links.
 function(qbx_uses_widgets out)
+  qbx_uses_module(found Qt6::Widgets ${ARGN})
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# qbx_uses_module(out module libs...): whether any of the libraries brings the module (Qt6::Gui…),
+# directly or through the libraries it links.
+function(qbx_uses_module out module)
   set(seen)
   set(todo ${ARGN})
   set(found FALSE)
@@ -85,7 +100,7 @@ function(qbx_uses_widgets out)
       continue()
     endif()
     list(APPEND seen ${lib})
-    if(lib STREQUAL "Qt6::Widgets")
+    if(lib STREQUAL module)
       set(found TRUE)
       break()
     endif()
@@ -108,13 +123,24 @@ function(qbx_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test qbx_testsupport ${ARG_LIBS})
-  target_compile_options(${name} PRIVATE ${QBX_WARNINGS})
+  target_compile_options(${name} PRIVATE ${QBX_WARNINGS} ${QBX_TEST_OPTIMIZE})
   target_compile_definitions(${name} PRIVATE QBX_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
   qbx_uses_widgets(widgets ${ARG_LIBS})
+  qbx_uses_module(gui Qt6::Gui ${ARG_LIBS})
+  set(pch)
   if(widgets)
+    set(pch qbx_test_pch)
+  elseif(NOT gui)
+    set(pch qbx_test_pch_core)
+  endif()
+  if(pch)
     set_target_properties(${name} PROPERTIES QT_TESTCASE_BUILDDIR ${QBX_TEST_BUILDDIR})
     target_compile_options(${name} PRIVATE ${QBX_TEST_PCH_OPTIONS})
-    target_precompile_headers(${name} REUSE_FROM qbx_test_pch)
+    target_precompile_headers(${name} REUSE_FROM ${pch})
+    # The moc output of a test is included by its own source, which leaves the target's generated
+    # moc collection empty; loading the precompiled header into it would cost a second per test.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
   add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_TIMEOUT)
@@ -138,6 +164,17 @@ function(qbx_bench name)
   target_compile_options(${name} PRIVATE ${QBX_WARNINGS})
 endfunction()
 
+# The precompiled header of the libraries that link Qt Widgets (cmake/pch/qbx_pch_widgets.h), built
+# once and reused by each of them (see qbx_library). The fuzzing build's clang is stricter about
+# the defines of a reused header; there every library keeps its own.
+if(NOT QBX_FUZZ)
+  add_library(qbx_pch_widgets STATIC ${CMAKE_CURRENT_LIST_DIR}/pch/qbx_pch.cpp)
+  target_link_libraries(qbx_pch_widgets PRIVATE Qt6::Widgets)
+  target_compile_options(qbx_pch_widgets PRIVATE ${QBX_WARNINGS})
+  set_target_properties(qbx_pch_widgets PROPERTIES AUTOMOC OFF)
+  target_precompile_headers(qbx_pch_widgets PRIVATE ${CMAKE_CURRENT_LIST_DIR}/pch/qbx_pch_widgets.h)
+endif()
+
 # qbx_fuzz(name [LIBS ...]): fuzz_<name>.cpp over the model (or the libraries named). A fuzzing
 # build makes the libFuzzer program; any other build makes a program that replays the seed corpus
 # in corpus/<name>/ as a test.
@@ -152,9 +189,21 @@ function(qbx_fuzz name)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address)
     target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS})
   else()
-    add_executable(fuzz_replay_${name} fuzz_${name}.cpp replay_main.cpp)
+    # The replaying main is the same for every target: compiled once. The fuzz targets declare no
+    # Qt objects, so they need no moc step.
+    if(NOT TARGET qbx_fuzz_replay_main)
+      add_library(qbx_fuzz_replay_main OBJECT replay_main.cpp)
+      target_compile_options(qbx_fuzz_replay_main PRIVATE ${QBX_WARNINGS})
+      set_target_properties(qbx_fuzz_replay_main PROPERTIES AUTOMOC OFF)
+    endif()
+    add_executable(fuzz_replay_${name} fuzz_${name}.cpp $<TARGET_OBJECTS:qbx_fuzz_replay_main>)
     target_compile_options(fuzz_replay_${name} PRIVATE ${QBX_WARNINGS})
     target_link_libraries(fuzz_replay_${name} PRIVATE ${ARG_LIBS})
+    set_target_properties(fuzz_replay_${name} PROPERTIES AUTOMOC OFF)
+    qbx_uses_widgets(widgets ${ARG_LIBS})
+    if(widgets)
+      target_precompile_headers(fuzz_replay_${name} REUSE_FROM qbx_pch_widgets)
+    endif()
     add_test(NAME fuzz_replay_${name} COMMAND fuzz_replay_${name} ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
     set_tests_properties(fuzz_replay_${name} PROPERTIES TIMEOUT 120)
   endif()

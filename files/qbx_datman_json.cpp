@@ -10,7 +10,7 @@ namespace {
 
 using namespace jsonarchivo;
 
-const QString kTituloError = QStringLiteral("Error en archivo DATMAN.");
+const QString kTituloErrorDatMan = QStringLiteral("Error en archivo DATMAN.");
 
 TDateTime fecha(const QJsonObject& o, const QString& nombre) {
     return StringToFecha(escalar(o, nombre, 25));
@@ -137,7 +137,7 @@ std::optional<TDatMan> LeeDATMAN(const QByteArray& bytes) {
         resultado.emplace();
         leeManifiesto(manifiesto, *resultado);
     } catch (const Error& e) {
-        lectura::muestraFallo(kTituloError, e.message());
+        lectura::muestraFallo(kTituloErrorDatMan, e.message());
     }
     return resultado;
 }
@@ -145,7 +145,8 @@ std::optional<TDatMan> LeeDATMAN(const QByteArray& bytes) {
 std::optional<TDatMan> LoadManFromDATMAN(const QString& AFileName) {
     const std::optional<QByteArray> bytes = lectura::leeArchivo(AFileName);
     if (!bytes) {
-        lectura::muestraFallo(kTituloError, QStringLiteral("No se puede abrir el archivo \"%1\".").arg(AFileName));
+        lectura::muestraFallo(kTituloErrorDatMan,
+                              QStringLiteral("No se puede abrir el archivo \"%1\".").arg(AFileName));
         return std::nullopt;
     }
     return LeeDATMAN(*bytes);

@@ -9,7 +9,7 @@ namespace {
 
 using namespace jsonarchivo;
 
-const QString kTituloError = QStringLiteral("Error en archivo DECDAT.");
+const QString kTituloErrorDecDat = QStringLiteral("Error en archivo DECDAT.");
 
 void leeCaratula(const QJsonObject& o, TCaratulaDec& c) {
     c.Setregimen(texto(o, "regimen", 4));
@@ -199,7 +199,7 @@ std::optional<TDatDec> LeeDECDAT(const QByteArray& bytes) {
         resultado.emplace();
         leeDeclaracion(declaracion, *resultado);
     } catch (const Error& e) {
-        lectura::muestraFallo(kTituloError, e.message());
+        lectura::muestraFallo(kTituloErrorDecDat, e.message());
     }
     return resultado;
 }
@@ -207,7 +207,8 @@ std::optional<TDatDec> LeeDECDAT(const QByteArray& bytes) {
 std::optional<TDatDec> LoadDecFromDECDAT(const QString& AFileName) {
     const std::optional<QByteArray> bytes = lectura::leeArchivo(AFileName);
     if (!bytes) {
-        lectura::muestraFallo(kTituloError, QStringLiteral("No se puede abrir el archivo \"%1\".").arg(AFileName));
+        lectura::muestraFallo(kTituloErrorDecDat,
+                              QStringLiteral("No se puede abrir el archivo \"%1\".").arg(AFileName));
         return std::nullopt;
     }
     return LeeDECDAT(*bytes);

@@ -20,7 +20,7 @@ QString fechaOVacio(TDateTime v, QString (*forma)(TDateTime)) {
     return v > 0 ? forma(v) : QString();
 }
 
-QString opt(const std::optional<TDouble>& v, QString (*forma)(double)) {
+QString optMan(const std::optional<TDouble>& v, QString (*forma)(double)) {
     return v ? forma(v->Valor) : QString();
 }
 
@@ -66,16 +66,16 @@ void tituloDatMan(Json& j, const TTitulo& t) {
     j.valor(u"nomExpedidor", t.nomExpedidor);
     j.valor(u"nomConsignatario", t.nomConsignatario);
     j.valor(u"aNotificar", t.aNotificar);
-    j.valor(u"importeFlete", opt(t.importeFlete, f4));
-    j.valor(u"valorFOB", opt(t.valorFOB, f4));
-    j.valor(u"importeOGastos", opt(t.importeOGastos, f4));
+    j.valor(u"importeFlete", optMan(t.importeFlete, f4));
+    j.valor(u"valorFOB", optMan(t.valorFOB, f4));
+    j.valor(u"importeOGastos", optMan(t.importeOGastos, f4));
     j.valor(u"indFraccionado", t.indFraccionado);
     j.valor(u"indUltimaFraccion", t.indUltimaFraccion);
     j.valor(u"manFracionado", t.manFracionado);
     j.valor(u"rucExportador", t.rucExportador);
     j.valor(u"indTitMasterCou", t.indTitMasterCou);
     j.valor(u"categoriaEnvioCou", t.CategoriaEnvioCou);
-    j.valor(u"montoSeguroCou", opt(t.MontoSeguroCou, f4));
+    j.valor(u"montoSeguroCou", optMan(t.MontoSeguroCou, f4));
     j.valor(u"comentario", t.comentario);
     j.valor(u"indTransitoNacional", t.indTransito);
     j.valor(u"declaracionExp", t.declaracionExpo);
@@ -90,9 +90,9 @@ void tituloDatMan(Json& j, const TTitulo& t) {
         j.valor(u"descripcion", l.descripcion);
         j.valor(u"estadoMercancia", l.estadoMercancia);
         j.valor(u"manipuleoEsp", l.manipuleoEsp);
-        j.valor(u"pesoBruto", opt(l.pesoBruto, f4));
+        j.valor(u"pesoBruto", optMan(l.pesoBruto, f4));
         j.valor(u"unidadPeso", l.unidadPeso);
-        j.valor(u"volumen", opt(l.volumen, f4));
+        j.valor(u"volumen", optMan(l.volumen, f4));
         j.valor(u"comentario", l.comentario);
         j.cierraObjeto();
     }
@@ -169,13 +169,13 @@ void detalleXml(Lineas& l, const TTitulo& t, const QString& fila) {
     l.elemento(u"declaracionExpo", t.declaracionExpo.trimmed());
     l.elemento(u"indMasterCourier", t.indTitMasterCou);
     l.elemento(u"categoriaEnvioCou", t.CategoriaEnvioCou);
-    l.elemento(u"montoSeguroCou", opt(t.MontoSeguroCou, g));
+    l.elemento(u"montoSeguroCou", optMan(t.MontoSeguroCou, g));
     l.elementoCData(u"nomExpedidor", t.nomExpedidor);
     l.elementoCData(u"nomConsignatario", t.nomConsignatario);
     l.elementoCData(u"aNotificar", t.aNotificar);
-    l.elemento(u"importeFlete", opt(t.importeFlete, g));
-    l.elemento(u"valorFob", opt(t.valorFOB, g));
-    l.elemento(u"importeOGastos", opt(t.importeOGastos, g));
+    l.elemento(u"importeFlete", optMan(t.importeFlete, g));
+    l.elemento(u"valorFob", optMan(t.valorFOB, g));
+    l.elemento(u"importeOGastos", optMan(t.importeOGastos, g));
     l.elemento(u"indFraccionado", t.indFraccionado);
     l.elemento(u"manFraccionado", t.manFracionado);
     l.elemento(u"rucExportador", t.rucExportador);

@@ -11,7 +11,7 @@ namespace qbx {
 
 namespace {
 
-const QString kTituloError = QStringLiteral("Error en archivo XML.");
+const QString kTituloErrorImportaXml = QStringLiteral("Error en archivo XML.");
 
 // Reads the document of one kind; a file of another kind or not XML at all is skipped in silence,
 // while a file refused for what it would take to read (too large, entities that expand far beyond
@@ -30,7 +30,7 @@ template <class F> void intenta(F&& lee, QString& rechazo) {
 // The reason, when neither kind could be read.
 void muestraRechazo(bool leido, const QString& rechazo) {
     if (!leido && !rechazo.isEmpty())
-        lectura::muestraFallo(kTituloError, rechazo);
+        lectura::muestraFallo(kTituloErrorImportaXml, rechazo);
 }
 
 } // namespace

@@ -14,7 +14,7 @@ namespace {
 
 using Nodo = XmlDocumento::Nodo;
 
-const QString kTituloError = QStringLiteral("Error en archivo XML.");
+const QString kTituloErrorBroker = QStringLiteral("Error en archivo XML.");
 
 // The leaves of the broker file in their value forms: text as it stands, whole numbers that must
 // be there, decimals in the invariant form where an empty one is 0.
@@ -399,7 +399,7 @@ TDatDec LoadDecFromXML(const XmlDocumento& ATessarn, TdmReferencias* Referencias
     try {
         leeDeclaracionBroker(Broker{ATessarn}, dec, Referencias);
     } catch (const Error& e) {
-        lectura::muestraFallo(kTituloError, e.message());
+        lectura::muestraFallo(kTituloErrorBroker, e.message());
     }
     return dec;
 }
@@ -411,7 +411,7 @@ TDecVal LoadDecValFromXML(const XmlDocumento& ATessarn) {
     } catch (const Error& e) {
         // Shown like the declaration reader's failure: a silent partial result passed for a
         // good one.
-        lectura::muestraFallo(kTituloError, e.message());
+        lectura::muestraFallo(kTituloErrorBroker, e.message());
     }
     return dv;
 }

@@ -13,7 +13,7 @@ namespace {
 using Nodo = XmlDocumento::Nodo;
 using lectura::textoN;
 
-const QString kTituloError = QStringLiteral("Error en archivo XML.");
+const QString kTituloErrorXmlDatDec = QStringLiteral("Error en archivo XML.");
 
 // One record element of the file and the rules of its value forms.
 struct Registro {
@@ -273,7 +273,7 @@ TDatDec LoadDecFromXML(const XmlDocumento& DatDecXml) {
     try {
         leeDeclaracion(DatDecXml, dec);
     } catch (const Error& e) {
-        lectura::muestraFallo(kTituloError, e.message());
+        lectura::muestraFallo(kTituloErrorXmlDatDec, e.message());
     }
     return dec;
 }

@@ -14,9 +14,9 @@ namespace {
 using Nodo = XmlDocumento::Nodo;
 using lectura::textoN;
 
-const QString kTituloError = QStringLiteral("Error en archivo XML");
+const QString kTituloErrorXmlManifiesto = QStringLiteral("Error en archivo XML");
 
-struct Fila {
+struct FilaXmlManifiesto {
     const XmlDocumento& doc;
     Nodo nodo;
 
@@ -28,7 +28,7 @@ struct Fila {
     }
 };
 
-void leeGeneral(const Fila& g, TDatMan& m) {
+void leeGeneral(const FilaXmlManifiesto& g, TDatMan& m) {
     m.SettipoManifiesto(g.t(u"tipoManifiesto", 5));
     // Files written by the program hold the user's number, " - " and the name here.
     m.idDeclarante = lectura::enteroDeclarante(g.texto(u"idDeclarante"));
@@ -57,7 +57,7 @@ void leeGeneral(const Fila& g, TDatMan& m) {
     m.Setcomentario(g.t(u"comentario", 500));
 }
 
-void leeDetalle(const Fila& d, TTitulo& t) {
+void leeDetalle(const FilaXmlManifiesto& d, TTitulo& t) {
     t.Setprefijo(d.t(u"prefijo", 5));
     t.SetnroTitulo(d.t(u"nroTitulo", 18));
     t.fechaEmbarque = d.fecha(u"fechaEmbarque");
@@ -81,7 +81,7 @@ void leeDetalle(const Fila& d, TTitulo& t) {
     t.Setcomentario(d.t(u"comentario", 2000));
 }
 
-TLinea leeLinea(const Fila& f) {
+TLinea leeLinea(const FilaXmlManifiesto& f) {
     TLinea l;
     l.nroLinea = StringToInteger(f.texto(u"nroLinea"));
     l.Setmarcas(f.t(u"marcas", 100));
@@ -100,7 +100,7 @@ TLinea leeLinea(const Fila& f) {
     return l;
 }
 
-TContenedor leeContenedor(const Fila& f) {
+TContenedor leeContenedor(const FilaXmlManifiesto& f) {
     TContenedor c;
     c.SetnroContenedor(f.t(u"nroContenedor", 11));
     c.SetnroPrecinto(f.t(u"nroPrecinto", 20));
@@ -133,7 +133,7 @@ private:
 
 void leeManifiesto(const XmlDocumento& doc, TDatMan& m) {
     const Nodo raiz = doc.raiz();
-    leeGeneral(Fila{doc, doc.hijo(raiz, u"General")}, m);
+    leeGeneral(FilaXmlManifiesto{doc, doc.hijo(raiz, u"General")}, m);
     const QList<Nodo> detalles = doc.hijos(raiz, u"Detalle");
     if (detalles.isEmpty())
         return;
@@ -142,17 +142,17 @@ void leeManifiesto(const XmlDocumento& doc, TDatMan& m) {
     QList<TTitulo> titulos;
     titulos.reserve(detalles.size());
     for (Nodo n : detalles) {
-        const Fila d{doc, n};
+        const FilaXmlManifiesto d{doc, n};
         const qint32 fila = StringToInteger(d.texto(u"fila"));
         TTitulo t;
         leeDetalle(d, t);
         QList<TLinea> ls;
         for (Nodo l : lineas.deFila(fila))
-            ls.append(leeLinea(Fila{doc, l}));
+            ls.append(leeLinea(FilaXmlManifiesto{doc, l}));
         t.SetLineas(std::move(ls));
         QList<TContenedor> cs;
         for (Nodo c : contenedores.deFila(fila))
-            cs.append(leeContenedor(Fila{doc, c}));
+            cs.append(leeContenedor(FilaXmlManifiesto{doc, c}));
         t.SetContenedores(std::move(cs));
         titulos.append(std::move(t));
     }
@@ -168,7 +168,7 @@ std::optional<TDatMan> LeeManifiestoXML(const QByteArray& bytes) {
         resultado.emplace();
         leeManifiesto(doc, *resultado);
     } catch (const Error& e) {
-        lectura::muestraFallo(kTituloError, e.message());
+        lectura::muestraFallo(kTituloErrorXmlManifiesto, e.message());
     }
     return resultado;
 }
@@ -176,7 +176,8 @@ std::optional<TDatMan> LeeManifiestoXML(const QByteArray& bytes) {
 std::optional<TDatMan> LoadManFromXML(const QString& FileName) {
     const std::optional<QByteArray> bytes = lectura::leeArchivo(FileName);
     if (!bytes) {
-        lectura::muestraFallo(kTituloError, QStringLiteral("No se puede abrir el archivo \"%1\".").arg(FileName));
+        lectura::muestraFallo(kTituloErrorXmlManifiesto,
+                              QStringLiteral("No se puede abrir el archivo \"%1\".").arg(FileName));
         return std::nullopt;
     }
     return LeeManifiestoXML(*bytes);

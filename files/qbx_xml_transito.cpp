@@ -12,7 +12,7 @@ namespace {
 using Nodo = XmlDocumento::Nodo;
 using lectura::textoN;
 
-const QString kTituloError = QStringLiteral("Error en archivo XML");
+const QString kTituloErrorXmlTransito = QStringLiteral("Error en archivo XML");
 
 // The leaves of the transit file: number leaves must hold a number.
 struct Hojas {
@@ -130,7 +130,7 @@ std::optional<TDatDtiDB> LeeTransitoXML(const QByteArray& bytes) {
         resultado.emplace();
         leeTransito(doc, *resultado);
     } catch (const Error& e) {
-        lectura::muestraFallo(kTituloError, e.message());
+        lectura::muestraFallo(kTituloErrorXmlTransito, e.message());
     }
     return resultado;
 }
@@ -138,7 +138,8 @@ std::optional<TDatDtiDB> LeeTransitoXML(const QByteArray& bytes) {
 std::optional<TDatDtiDB> LoadDtiFromXML(const QString& FileName) {
     const std::optional<QByteArray> bytes = lectura::leeArchivo(FileName);
     if (!bytes) {
-        lectura::muestraFallo(kTituloError, QStringLiteral("No se puede abrir el archivo \"%1\".").arg(FileName));
+        lectura::muestraFallo(kTituloErrorXmlTransito,
+                              QStringLiteral("No se puede abrir el archivo \"%1\".").arg(FileName));
         return std::nullopt;
     }
     return LeeTransitoXML(*bytes);

@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kNoDefinido = QStringLiteral("NO DEFINIDO");
+const QString kNoDefinidoItem = QStringLiteral("NO DEFINIDO");
 
 QString regla(const TDefDatMan& def, QString TDefDatManL::*campo) {
     if (!def.Titulo || !def.Titulo->Linea)
@@ -25,13 +25,13 @@ QString regla(const TDefDatMan& def, QString TDefDatManL::*campo) {
 }
 
 // An unreadable number counts as none, as an empty one does.
-double valor(const TFloatEdit* e) {
+double valorItem(const TFloatEdit* e) {
     double v = 0;
     return e->LeeValor(v) ? v : 0;
 }
 
 // A memo that turns what is typed into upper case and keeps to its length.
-void limitaMemo(QPlainTextEdit* memo, int largo) {
+void limitaMemoItem(QPlainTextEdit* memo, int largo) {
     QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, largo] {
         const QString t = memo->toPlainText();
         QString nuevo = t.toUpper();
@@ -109,10 +109,10 @@ void TfrmItemMan::construye() {
     lblDescripcion = etiqueta(QStringLiteral("lblDescripcion"), QStringLiteral("Descripción"));
     memoDescripcion = new QPlainTextEdit(this);
     memoDescripcion->setObjectName(QStringLiteral("memoDescripcion"));
-    limitaMemo(memoDescripcion, 2000);
+    limitaMemoItem(memoDescripcion, 2000);
     lblEmbalaje = etiqueta(QStringLiteral("lblEmbalaje"), QStringLiteral("Clase bulto"));
     cbEmbalaje = lista(QStringLiteral("cbEmbalaje"));
-    lblDescEmbalaje = etiqueta(QStringLiteral("lblDescEmbalaje"), kNoDefinido);
+    lblDescEmbalaje = etiqueta(QStringLiteral("lblDescEmbalaje"), kNoDefinidoItem);
     edEmbalaje = caja(QStringLiteral("edEmbalaje"));
     lblCantTotal = etiqueta(QStringLiteral("lblCantTotal"), QStringLiteral("Cantidad total"));
     edCantTotal = numero(QStringLiteral("edCantTotal"));
@@ -120,15 +120,15 @@ void TfrmItemMan::construye() {
     edCantParcial = numero(QStringLiteral("edCantParcial"));
     lblEdoMercancia = etiqueta(QStringLiteral("lblEdoMercancia"), QStringLiteral("Estado mercancía"));
     cbEdoMercancia = lista(QStringLiteral("cbEdoMercancia"));
-    lblDescEdoMercancia = etiqueta(QStringLiteral("lblDescEdoMercancia"), kNoDefinido);
+    lblDescEdoMercancia = etiqueta(QStringLiteral("lblDescEdoMercancia"), kNoDefinidoItem);
     edEdoMercancia = caja(QStringLiteral("edEdoMercancia"));
     lblManEspecial = etiqueta(QStringLiteral("lblManEspecial"), QStringLiteral("Manipuleo especial"));
     cbManEspecial = lista(QStringLiteral("cbManEspecial"));
-    lblDescManEspecial = etiqueta(QStringLiteral("lblDescManEspecial"), kNoDefinido);
+    lblDescManEspecial = etiqueta(QStringLiteral("lblDescManEspecial"), kNoDefinidoItem);
     edManEspecial = caja(QStringLiteral("edManEspecial"));
     lblUnidadPeso = etiqueta(QStringLiteral("lblUnidadPeso"), QStringLiteral("Unidad de peso"));
     cbUnidadPeso = lista(QStringLiteral("cbUnidadPeso"));
-    lblDescUnidadPeso = etiqueta(QStringLiteral("lblDescUnidadPeso"), kNoDefinido);
+    lblDescUnidadPeso = etiqueta(QStringLiteral("lblDescUnidadPeso"), kNoDefinidoItem);
     edUnidadPeso = caja(QStringLiteral("edUnidadPeso"));
     lblPesoBruto = etiqueta(QStringLiteral("lblPesoBruto"), QStringLiteral("Peso bruto"));
     edPesoBruto = numero(QStringLiteral("edPesoBruto"));
@@ -139,7 +139,7 @@ void TfrmItemMan::construye() {
     lblComentarios = etiqueta(QStringLiteral("lblComentarios"), QStringLiteral("Comentario"));
     memoComentarios = new QPlainTextEdit(this);
     memoComentarios->setObjectName(QStringLiteral("memoComentarios"));
-    limitaMemo(memoComentarios, 2000);
+    limitaMemoItem(memoComentarios, 2000);
 
     int fila = 0;
     rejilla->addWidget(lblMarcas, fila, 0);
@@ -227,7 +227,7 @@ void TfrmItemMan::inicia() {
         if (cbUnidadPeso->isEnabled())
             TdmReferencias::LlenaColumnCombo(FRefs.ListaUnidadesPeso(), cbUnidadPeso, false);
         for (TFloatEdit* n : {edCantTotal, edCantParcial, edPesoBruto, edVolumen}) {
-            if (n->isEnabled() && valor(n) == 0)
+            if (n->isEnabled() && valorItem(n) == 0)
                 n->clear();
         }
     }
@@ -279,7 +279,7 @@ void TfrmItemMan::carga(const TLinea& ALinea) {
             if (!lista->isEnabled() || c.isEmpty())
                 return;
             lista->SeleccionaCodigo(c);
-            etiqueta->setText(lista->currentIndex() > 0 ? lista->Descripcion(lista->currentIndex()) : kNoDefinido);
+            etiqueta->setText(lista->currentIndex() > 0 ? lista->Descripcion(lista->currentIndex()) : kNoDefinidoItem);
         };
         selecciona(cbEmbalaje, lblDescEmbalaje, ALinea.claseBulto);
         selecciona(cbEdoMercancia, lblDescEdoMercancia, ALinea.estadoMercancia);
@@ -306,7 +306,7 @@ void TfrmItemMan::cambio(QWidget* control) {
 
 void TfrmItemMan::cambioLista(TComboCodigos* lista, QLabel* etiqueta) {
     const int i = lista->currentIndex();
-    etiqueta->setText(i <= 0 ? kNoDefinido : lista->Descripcion(i));
+    etiqueta->setText(i <= 0 ? kNoDefinidoItem : lista->Descripcion(i));
     cambio(lista);
 }
 
@@ -328,8 +328,8 @@ void TfrmItemMan::ModificaTLinea(TLinea* Linea) const {
     Linea->SetestadoMercancia(TdmReferencias::ObtieneTexto(cbEdoMercancia, false));
     Linea->SetmanipuleoEsp(TdmReferencias::ObtieneTexto(cbManEspecial, false));
     Linea->SetunidadPeso(TdmReferencias::ObtieneTexto(cbUnidadPeso, false));
-    Linea->cantidad = Cantidad(valor(edCantTotal));
-    Linea->cantidadParcial = Cantidad(valor(edCantParcial));
-    Linea->SetpesoBruto(PesoBruto(edPesoBruto->isEnabled(), valor(edPesoBruto)));
-    Linea->Setvolumen(Volumen(valor(edVolumen)));
+    Linea->cantidad = Cantidad(valorItem(edCantTotal));
+    Linea->cantidadParcial = Cantidad(valorItem(edCantParcial));
+    Linea->SetpesoBruto(PesoBruto(edPesoBruto->isEnabled(), valorItem(edPesoBruto)));
+    Linea->Setvolumen(Volumen(valorItem(edVolumen)));
 }

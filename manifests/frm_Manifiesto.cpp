@@ -51,8 +51,8 @@
 
 namespace {
 
-const QString kNoDefinido = QStringLiteral("NO DEFINIDO");
-const QString kVersionActual = QStringLiteral("0");
+const QString kNoDefinidoMan = QStringLiteral("NO DEFINIDO");
+const QString kVersionActualMan = QStringLiteral("0");
 constexpr int kTipoCorreccionCaratula = 3;
 constexpr int kDocumentoManifiesto = 1;
 
@@ -284,7 +284,7 @@ QWidget* TfrmManifiesto::CreaPaginaCaratula() {
         return e;
     };
     const auto desc = [&](QLabel*& l, const char* nombre) {
-        l = nombra(new QLabel(kNoDefinido, interior), nombre);
+        l = nombra(new QLabel(kNoDefinidoMan, interior), nombre);
         return l;
     };
     const auto picker = [&](TComboCodigos*& c, const char* nombre) {
@@ -917,7 +917,7 @@ void TfrmManifiesto::ControlCambio(QWidget* AControl) {
 
 void TfrmManifiesto::RefrescaDescripcion(TComboCodigos* ACombo, QLabel* ALabel, bool AAduana) {
     if (ACombo->currentIndex() <= 0) {
-        ALabel->setText(kNoDefinido);
+        ALabel->setText(kNoDefinidoMan);
         return;
     }
     const QString texto = TdmReferencias::ObtieneTexto2(ACombo, true);
@@ -929,7 +929,7 @@ void TfrmManifiesto::RefrescaDescripcion(TComboCodigos* ACombo, QLabel* ALabel, 
 void TfrmManifiesto::edRTNExpImpChange() {
     const QString texto = edRTNExpImp->text();
     if (texto.size() < 5 || FLastKey == 46 || FLastKey == 8) {
-        lblDescNombreExpImp->setText(recorta(texto).isEmpty() ? kNoDefinido : QString());
+        lblDescNombreExpImp->setText(recorta(texto).isEmpty() ? kNoDefinidoMan : QString());
         lblDescNombreExpImp->setToolTip(QString());
         return;
     }
@@ -1294,7 +1294,7 @@ bool TfrmManifiesto::VerificaCaratula() {
             FFormaErrores->AddError(caption->text(), requerido, caption, e);
     };
     const auto picker = [&](const QString& regla, TComboCodigos* c, QLabel* desc, QLabel* caption) {
-        if (o(regla) && (c->currentIndex() <= 0 || desc->text() == kNoDefinido))
+        if (o(regla) && (c->currentIndex() <= 0 || desc->text() == kNoDefinidoMan))
             FFormaErrores->AddError(caption->text(), invalido, caption, c);
     };
     if (o(d.idDeclarante) && (recorta(edUsuario->text()).isEmpty() || edUsuario->text().trimmed().toInt() == 0))
@@ -1365,7 +1365,7 @@ bool TfrmManifiesto::Salvar(bool ADesdeBoton) {
 }
 
 bool TfrmManifiesto::GuardaModificacion(const TDatMan& ADatMan) {
-    if (!FModulos.Man || !FModulos.Man->ModificaManifiesto(FAnioId, FNroId, ADatMan, false, true, kVersionActual))
+    if (!FModulos.Man || !FModulos.Man->ModificaManifiesto(FAnioId, FNroId, ADatMan, false, true, kVersionActualMan))
         return false;
     FModulos.Man->AgregaHistorico(FAnioId, FNroId, QStringLiteral("MODIFICACION MANIFIESTO"),
                                   QStringLiteral("Se modifico el manifiesto exitosamente."), QString(), QString(),
@@ -1396,7 +1396,7 @@ bool TfrmManifiesto::GuardaCorreccion(const TDatMan& ADatMan) {
 bool TfrmManifiesto::GuardaNuevo(const TDatMan& ADatMan) {
     if (!FModulos.Man)
         return false;
-    std::optional<TItemListaMan> fila = FModulos.Man->GuardaManifiesto(ADatMan, kVersionActual, 0, 0);
+    std::optional<TItemListaMan> fila = FModulos.Man->GuardaManifiesto(ADatMan, kVersionActualMan, 0, 0);
     FOldDatMan = qbx::SaveDatManToDynArray(ADatMan, true, false);
     if (!fila)
         return false;
@@ -1408,7 +1408,7 @@ bool TfrmManifiesto::GuardaNuevo(const TDatMan& ADatMan) {
     FNroId = fila->NroId;
     const auto guardaRegistro = [&](const TRegistroMan& r, const QString& tipo) {
         FModulos.Man->GuardaRegPresMan(FAnioId, FNroId, r.FechaHoraTrans, r.NroTrans, r.IdManifiesto, r.RefExterna,
-                                       r.Texto, kVersionActual, tipo, kVersionActual);
+                                       r.Texto, kVersionActualMan, tipo, kVersionActualMan);
     };
     if (FRegMan) {
         fila->IdRegistro = FRegMan->IdManifiesto;

@@ -36,10 +36,10 @@ constexpr int kColTipo = 0;
 constexpr int kColId = 2;
 constexpr int kColSituacion = 5;
 
-const QString kVersionActual = QStringLiteral("0");
+const QString kVersionActualOper = QStringLiteral("0");
 const QString kRecuperado = QStringLiteral("Se recupero el manifiesto exitosamente.");
 
-QString texto(const char* s) {
+QString textoOper(const char* s) {
     return QString::fromUtf8(s);
 }
 
@@ -171,8 +171,8 @@ void TfrmManifiesto::btnProcesarMovClick() {
             btnProcesarMov->setEnabled(false);
             estatusEnLista(FAnioId, FNroId, 2);
             if (acepta)
-                qbx::Pregunta(texto("Resolución ha sido aplicada correctamente.\r\nDeberá cerrar y consultar de "
-                                    "nuevo para verificar los cambios."),
+                qbx::Pregunta(textoOper("Resolución ha sido aplicada correctamente.\r\nDeberá cerrar y consultar de "
+                                        "nuevo para verificar los cambios."),
                               QStringLiteral("INFORMACION"), QMessageBox::Ok, QMessageBox::Question, this);
         }
     }
@@ -184,7 +184,7 @@ void TfrmManifiesto::btnCancelarMovClick() {
     TItemOperacion* fila = operacionSeleccionada(lvOperaciones);
     if (!fila)
         return;
-    if (!qbx::Confirma(texto("¿Está seguro(a) de cancelar solicitud?"), qbx::kTituloCONFIRMAR.toString(), this))
+    if (!qbx::Confirma(textoOper("¿Está seguro(a) de cancelar solicitud?"), qbx::kTituloCONFIRMAR.toString(), this))
         return;
     if (!FModulos.Man->CancelaMovimiento(FAnioId, FNroId, fila->Item.TitId, fila->Item.Tipo))
         return;
@@ -198,7 +198,7 @@ void TfrmManifiesto::btnCancelarMovClick() {
 void TfrmManifiesto::btnReversaPresClick() {
     if (memoTextoP->toPlainText() != qbx::manifiestos::kPresentacionLocal)
         return;
-    if (!qbx::Confirma(texto("¿Esta seguro(a) de reversar presentación manual?"), qbx::kTituloConfirmar.toString(),
+    if (!qbx::Confirma(textoOper("¿Esta seguro(a) de reversar presentación manual?"), qbx::kTituloConfirmar.toString(),
                        this))
         return;
     try {
@@ -234,8 +234,9 @@ void TfrmManifiesto::RecuperaDeDuxel(bool AManCompleto) {
         return;
     }
     const QString pregunta =
-        AManCompleto ? texto("¿Está seguro(a) de recuperar manifiesto desde DUXEL(Se eliminara la información local)?")
-                     : texto("¿Está seguro(a) de recuperar campo \"Declaración TRA/EXP\" de los  títulos?");
+        AManCompleto
+            ? textoOper("¿Está seguro(a) de recuperar manifiesto desde DUXEL(Se eliminara la información local)?")
+            : textoOper("¿Está seguro(a) de recuperar campo \"Declaración TRA/EXP\" de los  títulos?");
     if (!qbx::Confirma(pregunta, qbx::kTituloCONFIRMAR.toString(), this))
         return;
 

@@ -32,16 +32,16 @@
 
 namespace {
 
-const QString kNoDefinido = QStringLiteral("NO DEFINIDO");
+const QString kNoDefinidoTitulo = QStringLiteral("NO DEFINIDO");
 
 // An unreadable amount counts as none, as an empty one does.
-double valor(const TFloatEdit* e) {
+double valorTitulo(const TFloatEdit* e) {
     double v = 0;
     return e->LeeValor(v) ? v : 0;
 }
 
 // A memo that turns what is typed into upper case and keeps to its length.
-void limitaMemo(QPlainTextEdit* memo, int largo) {
+void limitaMemoTitulo(QPlainTextEdit* memo, int largo) {
     QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, largo] {
         const QString t = memo->toPlainText();
         QString nuevo = t.toUpper();
@@ -236,7 +236,7 @@ void TfrmTituloMan::construyeDetalle() {
     for (int i = 0; i < qbx::titulo::kFilasCategoria; ++i)
         cbCategoriaEnvioCou->addItem(i == 0 ? QStringLiteral(" ") : qbx::titulo::CodigoCategoria(i));
     cbCategoriaEnvioCou->setCurrentIndex(0);
-    lblDescCategoriaEnvioCou = etiqueta(QStringLiteral("lblDescCategoriaEnvioCou"), kNoDefinido);
+    lblDescCategoriaEnvioCou = etiqueta(QStringLiteral("lblDescCategoriaEnvioCou"), kNoDefinidoTitulo);
     edCategoriaEnvioCou = caja(QStringLiteral("edCategoriaEnvioCou"));
     lblIndicadorFracc = etiqueta(QStringLiteral("lblIndicadorFracc"), QStringLiteral("Indicador fraccionado"));
     cbIndicadorFracc = indicador(QStringLiteral("cbIndicadorFracc"));
@@ -249,11 +249,11 @@ void TfrmTituloMan::construyeDetalle() {
     lblComentarios = etiqueta(QStringLiteral("lblComentarios"), QStringLiteral("Comentarios"));
     memoComentarios = new QPlainTextEdit(tsDetalle);
     memoComentarios->setObjectName(QStringLiteral("memoComentarios"));
-    limitaMemo(memoComentarios, 500);
+    limitaMemoTitulo(memoComentarios, 500);
     lblMotivoCorr = etiqueta(QStringLiteral("lblMotivoCorr"), QStringLiteral("Motivo de correción"));
     memMotivoCorr = new QPlainTextEdit(tsDetalle);
     memMotivoCorr->setObjectName(QStringLiteral("memMotivoCorr"));
-    limitaMemo(memMotivoCorr, 200);
+    limitaMemoTitulo(memMotivoCorr, 200);
     lblMotivoCorr->hide();
     memMotivoCorr->hide();
     lblRTNInformar = etiqueta(QStringLiteral("lblRTNInformar"), QStringLiteral("*RTN a informar"));
@@ -403,7 +403,7 @@ void TfrmTituloMan::inicia(const TTitulo* ATitulo) {
             cbPrefijoTransp->hide();
         }
         for (TFloatEdit* m : {edFOB, edFlete, edGastos, edMontoSeguroCou}) {
-            if (valor(m) == 0)
+            if (valorTitulo(m) == 0)
                 m->clear();
         }
         llenaPrefijos();
@@ -511,7 +511,7 @@ void TfrmTituloMan::preseleccionaPrefijo(const QString& APrefijo) {
 
 QString TfrmTituloMan::descPrefijo(const QString& APrefijo) const {
     if (APrefijo.isEmpty())
-        return kNoDefinido;
+        return kNoDefinidoTitulo;
     TdmReferencias& refs = FModulos.Referencias;
     if (FTipoMan == QLatin1String("A"))
         return refs.BuscaDescCompaniaAerea(APrefijo);
@@ -544,7 +544,7 @@ void TfrmTituloMan::cambioPrefijo() {
 void TfrmTituloMan::cambioPrefijoPuerto() {
     const QString texto = cbPrefijoTransp2->currentText();
     if (texto.isEmpty()) {
-        lblDescPrefijoTransp->setText(kNoDefinido);
+        lblDescPrefijoTransp->setText(kNoDefinidoTitulo);
         return;
     }
     lblDescPrefijoTransp->setText(descPrefijo(texto));
@@ -569,13 +569,13 @@ void TfrmTituloMan::cambioConsignatario() {
         return;
     }
     const QString nombre = FModulos.Referencias.BuscaDescExportador(texto, QString());
-    lblDescRTNConsignatario->setText(nombre == kNoDefinido ? QString() : nombre);
+    lblDescRTNConsignatario->setText(nombre == kNoDefinidoTitulo ? QString() : nombre);
 }
 
 void TfrmTituloMan::cambioRTNInformar() {
     const QString texto = edRTNInformar->text();
     if (texto.size() < 5 || FLastKey == Qt::Key_Delete || FLastKey == Qt::Key_Backspace) {
-        lblDescNombreInformar->setText(qbx::trimBlanks(texto).isEmpty() ? kNoDefinido : QString());
+        lblDescNombreInformar->setText(qbx::trimBlanks(texto).isEmpty() ? kNoDefinidoTitulo : QString());
         lblDescNombreInformar->setToolTip(QString());
         return;
     }
@@ -598,8 +598,8 @@ void TfrmTituloMan::cambioRTNInformar() {
 }
 
 void TfrmTituloMan::cambioTotal() {
-    lblDescTotal->setText(
-        qbx::titulo::TextoTotal(valor(edFOB), valor(edFlete), valor(edGastos), valor(edMontoSeguroCou)));
+    lblDescTotal->setText(qbx::titulo::TextoTotal(valorTitulo(edFOB), valorTitulo(edFlete), valorTitulo(edGastos),
+                                                  valorTitulo(edMontoSeguroCou)));
 }
 
 void TfrmTituloMan::cambioCategoria() {
@@ -757,12 +757,12 @@ TTitulo TfrmTituloMan::ObtieneTTitulo(bool FreeData) {
     auto montoSiHay = [](const TFloatEdit* m) -> std::optional<TDouble> {
         if (!m->isEnabled() || m->text().isEmpty())
             return std::nullopt;
-        return TDouble{valor(m)};
+        return TDouble{valorTitulo(m)};
     };
     t.SetvalorFOB(montoSiHay(edFOB));
     t.SetimporteFlete(montoSiHay(edFlete));
     t.SetimporteOGastos(montoSiHay(edGastos));
-    t.SetMontoSeguroCou(edMontoSeguroCou->isEnabled() ? std::optional<TDouble>(TDouble{valor(edMontoSeguroCou)})
+    t.SetMontoSeguroCou(edMontoSeguroCou->isEnabled() ? std::optional<TDouble>(TDouble{valorTitulo(edMontoSeguroCou)})
                                                       : std::nullopt);
     t.SetCategoriaEnvioCou(qbx::titulo::CodigoCategoria(cbCategoriaEnvioCou->currentIndex()));
     limpiaVistas();
@@ -806,7 +806,7 @@ bool TfrmTituloMan::itmValidarCaratulaClick() {
     auto obligatorio = [](const QString& codigo) { return codigo == QLatin1String("O"); };
     if (!memMotivoCorr->isHidden() && qbx::trimBlanks(memMotivoCorr->toPlainText()).isEmpty())
         error(lblMotivoCorr, requerido, memMotivoCorr);
-    if (lblDescPrefijoTransp->text() == kNoDefinido)
+    if (lblDescPrefijoTransp->text() == kNoDefinidoTitulo)
         error(lblPrefijoTransp, noValido, cbPrefijoTransp->isHidden() ? cbPrefijoTransp2 : cbPrefijoTransp);
     if (qbx::trimBlanks(edNroTitulo->text()).isEmpty())
         error(lblNroTitulo, QStringLiteral("Valor es requerido para este campo."), edNroTitulo);
@@ -822,17 +822,17 @@ bool TfrmTituloMan::itmValidarCaratulaClick() {
                                                                 {lblFlete, edFlete, regla.importeFlete},
                                                                 {lblGastos, edGastos, regla.importeOGastos}};
     for (const auto& [l, m, codigo] : montos) {
-        if (obligatorio(codigo) && valor(m) <= 0)
+        if (obligatorio(codigo) && valorTitulo(m) <= 0)
             error(l, mayorCero, m);
     }
     if (obligatorio(regla.manFracionado) && qbx::trimBlanks(edNroManFracc->text()).isEmpty())
         error(lblNroManFracc, requerido, edNroManFracc);
     if (obligatorio(regla.rucExportador) &&
-        (qbx::trimBlanks(edRucExportador->text()).isEmpty() || lblDescRucExportador->text() == kNoDefinido))
+        (qbx::trimBlanks(edRucExportador->text()).isEmpty() || lblDescRucExportador->text() == kNoDefinidoTitulo))
         error(lblRucExportador, noValido, edRucExportador);
     if (obligatorio(regla.declaracionExpo) && qbx::trimBlanks(edDeclaracionExpo->text()).isEmpty())
         error(lblDeclaracionExpo, requerido, edDeclaracionExpo);
-    if (obligatorio(regla.MontoSeguroCou) && valor(edMontoSeguroCou) <= 0)
+    if (obligatorio(regla.MontoSeguroCou) && valorTitulo(edMontoSeguroCou) <= 0)
         error(lblMontoSeguroCou, mayorCero, edMontoSeguroCou);
     QApplication::restoreOverrideCursor();
 

@@ -28,7 +28,7 @@
 
 namespace {
 
-const QString kNoDefinido = QStringLiteral("NO DEFINIDO");
+const QString kNoDefinidoListas = QStringLiteral("NO DEFINIDO");
 
 QTreeWidget* creaLista(QWidget* padre, const QString& nombre, const QStringList& columnas, bool multiple) {
     auto* l = new QTreeWidget(padre);
@@ -52,7 +52,7 @@ QToolButton* creaBoton(QWidget* padre, const QString& nombre, const QString& tex
 }
 
 QString desc(const QHash<QString, QString>& tabla, const QString& codigo) {
-    return tabla.value(codigo, kNoDefinido);
+    return tabla.value(codigo, kNoDefinidoListas);
 }
 
 QHash<QString, QString> tablaDe(const TListaCodigos& lista) {

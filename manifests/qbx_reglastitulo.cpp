@@ -13,7 +13,7 @@ namespace qbx::titulo {
 
 namespace {
 
-const QString kNoDefinido = QStringLiteral("NO DEFINIDO");
+const QString kNoDefinidoReglas = QStringLiteral("NO DEFINIDO");
 
 struct TCategoria {
     const char16_t* Codigo;
@@ -59,7 +59,7 @@ int FilaCategoria(const QString& ACodigo) {
 
 QString DescCategoria(int fila) {
     if (fila < 1 || fila >= kFilasCategoria)
-        return kNoDefinido;
+        return kNoDefinidoReglas;
     return QString::fromUtf16(kCategorias[fila].Descripcion);
 }
 

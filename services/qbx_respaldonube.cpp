@@ -31,13 +31,13 @@ const QString kFallaDescarga =
                    "horaria de Windows que sea Honduras)(");
 const QString kSinEncabezado = QStringLiteral("Error al recuperar respaldo de servidor QORVA.(");
 
-QString textoDe(const std::exception& e) {
+QString textoDeRespaldo(const std::exception& e) {
     if (const auto* error = dynamic_cast<const qbx::Error*>(&e))
         return error->message();
     return QString::fromLocal8Bit(e.what());
 }
 
-QString textoDe(const Resultado& r) {
+QString textoDeRespaldo(const Resultado& r) {
     if (!r.Texto.isEmpty())
         return r.Texto;
     return platform::s3::TextoEstado(r.Estado, QString(), {});
@@ -50,7 +50,7 @@ bool subeMultiparte(ClienteS3& s3, const QString& clave, QFile& archivo, qint64 
         return false;
     }
     if (inicio.UploadId.isEmpty()) {
-        errorMsg = QStringLiteral("ERROR UploadId: ") + textoDe(inicio);
+        errorMsg = QStringLiteral("ERROR UploadId: ") + textoDeRespaldo(inicio);
         return false;
     }
     auto aborta = [&] {
@@ -71,7 +71,7 @@ bool subeMultiparte(ClienteS3& s3, const QString& clave, QFile& archivo, qint64 
         }
         const Resultado parte = s3.SubeParte(kCubeta, clave, inicio.UploadId, numero, datos);
         if (!parte.Ok) {
-            errorMsg = textoDe(parte);
+            errorMsg = textoDeRespaldo(parte);
             aborta();
             return false;
         }
@@ -80,7 +80,7 @@ bool subeMultiparte(ClienteS3& s3, const QString& clave, QFile& archivo, qint64 
     }
     const Resultado fin = s3.CompletaMultiparte(kCubeta, clave, inicio.UploadId, partes);
     if (!fin.Ok) {
-        errorMsg = textoDe(fin);
+        errorMsg = textoDeRespaldo(fin);
         return false;
     }
     return true;
@@ -111,7 +111,7 @@ bool SubeRespaldo(ClienteS3& s3, const QString& clave, const QString& archivo, Q
         }
         const Resultado r = s3.PutObject(kCubeta, clave, datos);
         if (!r.Ok) {
-            errorMsg = textoDe(r);
+            errorMsg = textoDeRespaldo(r);
             return false;
         }
     }
@@ -129,7 +129,7 @@ bool DescargaRespaldo(ClienteS3& s3, const QString& clave, const QString& archiv
     const Resultado r = s3.Descarga(kCubeta, clave, f);
     if (!r.Ok) {
         f.cancelWriting();
-        errorMsg = textoDe(r);
+        errorMsg = textoDeRespaldo(r);
         return false;
     }
     if (!f.flush() || !f.commit()) {
@@ -161,7 +161,7 @@ TResultadoRespaldo TransfiereRespaldo(TXDataClient& servicio, ClienteS3& s3, con
                 r.ErrorMsg = resultado < 1 ? kEncabezadoRechazado : QStringLiteral("0");
             }
         } catch (const std::exception& e) {
-            r.ErrorMsg = kFallaServicioEnvio + textoDe(e) + QLatin1Char(')');
+            r.ErrorMsg = kFallaServicioEnvio + textoDeRespaldo(e) + QLatin1Char(')');
         }
     } else if (tipo == QLatin1Char('R')) {
         r.ErrorMsg = QStringLiteral("0");

@@ -40,7 +40,7 @@
 
 namespace {
 
-constexpr const char* kClase = "TfrmDecValor";
+constexpr const char* kClaseDecValor = "TfrmDecValor";
 
 // A client is looked up once the tax id holds more than this many characters.
 constexpr int kMinimoBusquedaRTN = 5;
@@ -78,7 +78,7 @@ QToolButton* boton(QWidget* padre, const QString& texto, const QString& hint) {
 
 TfrmDecValor::TfrmDecValor(QWidget* AOwner, const TModulos& AModulos, std::optional<TDecVal> ADecVal, int ATipo)
     : QDialog(AOwner), M(AModulos), FTipo(ATipo) {
-    QBX_TRACE(kClase, "Create");
+    QBX_TRACE(kClaseDecValor, "Create");
     setWindowTitle(QStringLiteral("Declaración del Valor"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint);
@@ -417,7 +417,7 @@ void TfrmDecValor::ConfiguraConsulta() {
 // ---- declaration into the screen ----
 
 void TfrmDecValor::CargaDecVal(TDecVal ADecVal) {
-    QBX_TRACE(kClase, "CargaDecVal");
+    QBX_TRACE(kClaseDecValor, "CargaDecVal");
     edNombreAgencia->setText(ADecVal.nomImportador);
     edRefExterno->setText(ADecVal.PreImpreso);
     edRTNAgencia->setText(ADecVal.rtnImportador);
@@ -575,7 +575,7 @@ void TfrmDecValor::LimpiaDatosImportador() {
 }
 
 void TfrmDecValor::btnBuscaRTNClick() {
-    QBX_TRACE(kClase, "btnBuscaRTNClick");
+    QBX_TRACE(kClaseDecValor, "btnBuscaRTNClick");
     FLastKey = 0;
     IReplicaTablas* replica = qbx::declaraciones::ReplicaTablas();
     if (!replica)

@@ -35,9 +35,9 @@
 
 namespace {
 
-constexpr const char* kClase = "TfrmDecValor";
+constexpr const char* kClaseDecValorProv = "TfrmDecValor";
 
-TDateTime ahora() {
+TDateTime ahoraProveedores() {
     return qbx::fromQDateTime(QDateTime::currentDateTime());
 }
 
@@ -295,7 +295,7 @@ std::optional<TProveedor> TfrmDecValor::EditaProveedor(const std::optional<TDecV
 }
 
 void TfrmDecValor::btnAgregarClick() {
-    QBX_TRACE(kClase, "btnAgregarClick");
+    QBX_TRACE(kClaseDecValorProv, "btnAgregarClick");
     if (FTipo == 3)
         return;
     if (std::optional<TProveedor> nuevo = EditaProveedor(ObtieneDecVal(false, false), nullptr, 1))
@@ -304,7 +304,7 @@ void TfrmDecValor::btnAgregarClick() {
 }
 
 void TfrmDecValor::lvProvedoresDblClick() {
-    QBX_TRACE(kClase, "lvProvedoresDblClick");
+    QBX_TRACE(kClaseDecValorProv, "lvProvedoresDblClick");
     const int fila = FLastIndexProv;
     if (fila < 0)
         return;
@@ -320,14 +320,14 @@ void TfrmDecValor::lvProvedoresDblClick() {
 }
 
 void TfrmDecValor::btnDupItemClick() {
-    QBX_TRACE(kClase, "btnDupItemClick");
+    QBX_TRACE(kClaseDecValorProv, "btnDupItemClick");
     if (FTipo == 3 || FLastIndexProv < 0)
         return;
-    InsertaProveedor(qbx::decvalor::DuplicaProveedor(FProvedores.at(FLastIndexProv), ahora()));
+    InsertaProveedor(qbx::decvalor::DuplicaProveedor(FProvedores.at(FLastIndexProv), ahoraProveedores()));
 }
 
 void TfrmDecValor::btnEliminarClick() {
-    QBX_TRACE(kClase, "btnEliminarClick");
+    QBX_TRACE(kClaseDecValorProv, "btnEliminarClick");
     const int fila = FLastIndexProv;
     if (FTipo == 3 || fila < 0 || !FProvedores.at(fila).idDva.isEmpty()) {
         lvProvedores->setFocus();
@@ -352,7 +352,7 @@ void TfrmDecValor::btnEliminarClick() {
 }
 
 void TfrmDecValor::VerDeclaracion1Click() {
-    QBX_TRACE(kClase, "VerDeclaracion1Click");
+    QBX_TRACE(kClaseDecValorProv, "VerDeclaracion1Click");
     if (FLastIndexProv < 0)
         return;
     const QString registro = FProvedores.at(FLastIndexProv).IdDecAsoc;
@@ -384,17 +384,17 @@ void TfrmDecValor::Imprime(bool ALineas) {
 }
 
 void TfrmDecValor::Caratula1Click() {
-    QBX_TRACE(kClase, "Caratula1Click");
+    QBX_TRACE(kClaseDecValorProv, "Caratula1Click");
     Imprime(false);
 }
 
 void TfrmDecValor::Lineas1Click() {
-    QBX_TRACE(kClase, "Lineas1Click");
+    QBX_TRACE(kClaseDecValorProv, "Lineas1Click");
     Imprime(true);
 }
 
 void TfrmDecValor::btnDatosAdicionalesClick() {
-    QBX_TRACE(kClase, "btnDatosAdicionalesClick");
+    QBX_TRACE(kClaseDecValorProv, "btnDatosAdicionalesClick");
     TfrmCampoValor datos(this, 2);
     if (!FDatosAdicionales.isEmpty())
         datos.CargaValues(FDatosAdicionales.join(u'\n'));
@@ -512,13 +512,13 @@ void TfrmDecValor::ActualizaCotizacionDivisa(double ACotizacionDivisa) {
 // ---- saving ----
 
 bool TfrmDecValor::btnSalvarClick() {
-    QBX_TRACE(kClase, "btnSalvarClick");
+    QBX_TRACE(kClaseDecValorProv, "btnSalvarClick");
     if (qbx::trimBlanks(edRTNAgencia->text()).isEmpty()) {
         qbx::MuestraError(QStringLiteral("Debe digitar RTN importador(5)"), QStringLiteral("Error"), this);
         return false;
     }
     TDecVal d = ObtieneDecVal(true, false);
-    FFModifica = ahora();
+    FFModifica = ahoraProveedores();
     TActualizadorListas* listas = M.G.ActualizadorListas();
     if (FAnioId != 0 || FNroId != 0) {
         if (!M.Dec.ModificaDeclaracionValor(FAnioId, FNroId, d))

@@ -44,7 +44,7 @@ namespace {
 
 TfrmProveedor* gActual = nullptr;
 
-const QString kNoDefinido = QStringLiteral("NO DEFINIDO");
+const QString kNoDefinidoProveedor = QStringLiteral("NO DEFINIDO");
 
 template <class T> T* nombra(T* w, const char* nombre) {
     w->setObjectName(QString::fromLatin1(nombre));
@@ -195,7 +195,7 @@ void TfrmProveedor::creaControles() {
     auto* lblAduanaIngreso = etiqueta("lblAduanaIngreso", QStringLiteral("Aduana ingreso(1)"));
     cbAduanaIngreso = nombra(new TComboCodigos(this), "cbAduanaIngreso");
     edAduanaIngreso = soloLectura(this, "edAduanaIngreso");
-    lblDescAduanaIngreso = etiqueta("lblDescAduanaIngreso", kNoDefinido);
+    lblDescAduanaIngreso = etiqueta("lblDescAduanaIngreso", kNoDefinidoProveedor);
     rejilla->addWidget(lblAduanaIngreso, fila, 0);
     rejilla->addWidget(cbAduanaIngreso, fila, 1);
     rejilla->addWidget(edAduanaIngreso, fila, 1);
@@ -205,7 +205,7 @@ void TfrmProveedor::creaControles() {
     auto* lblAduanaDespacho = etiqueta("lblAduanaDespacho", QStringLiteral("Aduana despacho(2)"));
     cbAduanaDespacho = nombra(new TComboCodigos(this), "cbAduanaDespacho");
     edAduanaDespacho = soloLectura(this, "edAduanaDespacho");
-    lblDescAduanaDespacho = etiqueta("lblDescAduanaDespacho", kNoDefinido);
+    lblDescAduanaDespacho = etiqueta("lblDescAduanaDespacho", kNoDefinidoProveedor);
     rejilla->addWidget(lblAduanaDespacho, fila, 0);
     rejilla->addWidget(cbAduanaDespacho, fila, 1);
     rejilla->addWidget(edAduanaDespacho, fila, 1);
@@ -253,7 +253,7 @@ void TfrmProveedor::creaControles() {
 
     cbPais = nombra(new TComboCodigos(this), "cbPais");
     edPais = soloLectura(this, "edPais");
-    lblDescPais = etiqueta("lblDescPais", kNoDefinido);
+    lblDescPais = etiqueta("lblDescPais", kNoDefinidoProveedor);
     rejilla->addWidget(etiqueta("lblPais", QStringLiteral("País(10.2)")), fila, 0);
     rejilla->addWidget(cbPais, fila, 1);
     rejilla->addWidget(edPais, fila, 1);
@@ -283,9 +283,9 @@ void TfrmProveedor::creaControles() {
     cbCondComercial = nombra(new TComboCodigos(this), "cbCondComercial");
     cbCondComercial->Llena(qbx::decvalor::proveedor::CondicionesComerciales());
     cbCondComercial->setCurrentIndex(0);
-    cbCondComercial->setToolTip(kNoDefinido);
+    cbCondComercial->setToolTip(kNoDefinidoProveedor);
     edCondComercial = campo(this, "edCondComercial", 40);
-    edCondComercial->setPlaceholderText(kNoDefinido);
+    edCondComercial->setPlaceholderText(kNoDefinidoProveedor);
     rejilla->addWidget(etiqueta("lblCondComercial", QStringLiteral("Condicíon comercial / Otro(11)")), fila, 0);
     rejilla->addWidget(cbCondComercial, fila, 1);
     rejilla->addWidget(edCondComercial, fila, 2, 1, 2);
@@ -533,13 +533,13 @@ void TfrmProveedor::cambio(QObject* ASender) {
         FModified = true;
     auto descripcion = [](const TComboCodigos* c) {
         const int i = c->currentIndex();
-        return i <= 0 ? kNoDefinido : c->Descripcion(i);
+        return i <= 0 ? kNoDefinidoProveedor : c->Descripcion(i);
     };
     if (ASender == cbAduanaIngreso || ASender == cbAduanaDespacho) {
         auto* c = static_cast<TComboCodigos*>(ASender);
         QLabel* l = c == cbAduanaIngreso ? lblDescAduanaIngreso : lblDescAduanaDespacho;
         const int i = c->currentIndex();
-        l->setText(i <= 0 ? kNoDefinido : FModulos.G.EliminaAduanaFromDesc(c->Descripcion(i)));
+        l->setText(i <= 0 ? kNoDefinidoProveedor : FModulos.G.EliminaAduanaFromDesc(c->Descripcion(i)));
     } else if (ASender == cbPais) {
         lblDescPais->setText(descripcion(cbPais));
     } else if (ASender == edNombre) {

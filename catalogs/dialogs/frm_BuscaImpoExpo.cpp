@@ -142,16 +142,16 @@ QList<TFilaSociedad> BuscaSociedadesPorRTN(TdmReferencias& Referencias, const QS
 
 namespace {
 
-constexpr const char* kClase = "TfrmBuscaImpoExpo";
+constexpr const char* kClaseImpoExpo = "TfrmBuscaImpoExpo";
 constexpr int kRolDireccion = Qt::UserRole;
 
 // The hourglass while the register is searched, restored however the search ends.
-class CursorEspera {
+class CursorEsperaRegistro {
 public:
-    CursorEspera() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QGuiApplication::restoreOverrideCursor(); }
-    CursorEspera(const CursorEspera&) = delete;
-    CursorEspera& operator=(const CursorEspera&) = delete;
+    CursorEsperaRegistro() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorEsperaRegistro() { QGuiApplication::restoreOverrideCursor(); }
+    CursorEsperaRegistro(const CursorEsperaRegistro&) = delete;
+    CursorEsperaRegistro& operator=(const CursorEsperaRegistro&) = delete;
 };
 
 QTreeWidget* creaLista(QWidget* padre, const QStringList& columnas, const QList<int>& anchos, const QString& hint) {
@@ -201,7 +201,7 @@ void seleccionaYMuestra(QTreeWidget* lista, QTreeWidgetItem* item) {
 TfrmBuscaImpoExpo::TfrmBuscaImpoExpo(QWidget* AOwner, IAlmacenClientes& Almacen, TdmReferencias& Referencias,
                                      IReplicaTablas& Replica)
     : QDialog(AOwner), FAlmacen(Almacen), FReferencias(Referencias), FReplica(Replica) {
-    QBX_TRACE(kClase, "Create");
+    QBX_TRACE(kClaseImpoExpo, "Create");
     construye();
     cargaClientes();
 }
@@ -330,7 +330,7 @@ QWidget* TfrmBuscaImpoExpo::construyeBuscaRTN() {
 }
 
 void TfrmBuscaImpoExpo::cargaClientes() {
-    QBX_TRACE(kClase, "CargaClientes");
+    QBX_TRACE(kClaseImpoExpo, "CargaClientes");
     QList<TFilaCliente> filas;
     try {
         filas = qbx::clientes::FilasListaClientes(FAlmacen.ListaClientes(), FReferencias);
@@ -427,7 +427,7 @@ QTreeWidgetItem* TfrmBuscaImpoExpo::agregaClienteArriba(const QString& rtn, cons
 // ---- client list ---------------------------------------------------------------------------------
 
 void TfrmBuscaImpoExpo::btnBuscarClick() {
-    QBX_TRACE(kClase, "btnBuscarClick");
+    QBX_TRACE(kClaseImpoExpo, "btnBuscarClick");
     TfrmEzInputStr entrada(this);
     entrada.setWindowTitle(QStringLiteral("Digite el nombre o parte del nombre del cliente a buscar"));
     entrada.lblValueName->setText(QStringLiteral("Nombre cliente"));
@@ -450,7 +450,7 @@ void TfrmBuscaImpoExpo::btnBuscarClick() {
 }
 
 void TfrmBuscaImpoExpo::btnModificarClick() {
-    QBX_TRACE(kClase, "btnModificarClick");
+    QBX_TRACE(kClaseImpoExpo, "btnModificarClick");
     QTreeWidgetItem* item = seleccionado(lvImportadores);
     if (!item)
         return;
@@ -464,7 +464,7 @@ void TfrmBuscaImpoExpo::btnModificarClick() {
 }
 
 void TfrmBuscaImpoExpo::btnAgregarClick() {
-    QBX_TRACE(kClase, "btnAgregarClick");
+    QBX_TRACE(kClaseImpoExpo, "btnAgregarClick");
     TfrmImportador editor(this, QString(), FAlmacen, FReferencias);
     editor.edRTN->setText(edRUC->text());
     editor.edRegistroImportador->setText(edRUC->text());
@@ -475,7 +475,7 @@ void TfrmBuscaImpoExpo::btnAgregarClick() {
 }
 
 void TfrmBuscaImpoExpo::btnEliminarClick() {
-    QBX_TRACE(kClase, "btnEliminarClick");
+    QBX_TRACE(kClaseImpoExpo, "btnEliminarClick");
     QTreeWidgetItem* item = seleccionado(lvImportadores);
     if (!item)
         return;
@@ -518,9 +518,9 @@ void TfrmBuscaImpoExpo::terminaBusqueda() {
 }
 
 void TfrmBuscaImpoExpo::btnBuscarNomClick() {
-    QBX_TRACE(kClase, "btnBuscarNomClick");
+    QBX_TRACE(kClaseImpoExpo, "btnBuscarNomClick");
     {
-        const CursorEspera espera;
+        const CursorEsperaRegistro espera;
         QCoreApplication::processEvents();
         try {
             if (const auto filas = qbx::clientes::BuscaSociedadesPorNombre(FReferencias, edNombre->text()))
@@ -533,9 +533,9 @@ void TfrmBuscaImpoExpo::btnBuscarNomClick() {
 }
 
 void TfrmBuscaImpoExpo::btnBuscarRUCClick() {
-    QBX_TRACE(kClase, "btnBuscarRUCClick");
+    QBX_TRACE(kClaseImpoExpo, "btnBuscarRUCClick");
     {
-        const CursorEspera espera;
+        const CursorEsperaRegistro espera;
         QCoreApplication::processEvents();
         try {
             llenaNombres(qbx::clientes::BuscaSociedadesPorRTN(FReferencias, edRUC->text()));
@@ -547,7 +547,7 @@ void TfrmBuscaImpoExpo::btnBuscarRUCClick() {
 }
 
 void TfrmBuscaImpoExpo::btnReplicarClick() {
-    QBX_TRACE(kClase, "btnReplicarClick");
+    QBX_TRACE(kClaseImpoExpo, "btnReplicarClick");
     const QString rtn = edRUC->text();
     if (FAlmacen.BuscaDatosCliente(rtn)) {
         qbx::MuestraError(QStringLiteral("RTN ya existe en base de clientes."), qbx::kTituloError.toString(), this);
@@ -576,7 +576,7 @@ void TfrmBuscaImpoExpo::btnReplicarClick() {
 }
 
 void TfrmBuscaImpoExpo::lvNombresDblClick(QTreeWidgetItem* item) {
-    QBX_TRACE(kClase, "lvNombresDblClick");
+    QBX_TRACE(kClaseImpoExpo, "lvNombresDblClick");
     if (!item)
         return;
     if (!pcPaginas->isTabVisible(pcPaginas->indexOf(tabClientes))) {

@@ -35,7 +35,7 @@ TListaCodigoDesc NivelesComerciales() {
 
 namespace {
 
-constexpr const char* kClase = "TfrmImportador";
+constexpr const char* kClaseImportador = "TfrmImportador";
 
 // E-mail addresses are kept in lower case.
 class ValidadorMinusculas : public QValidator {
@@ -75,7 +75,7 @@ TListaCodigoDesc comoPares(const TListaCodigos& lista) {
 TfrmImportador::TfrmImportador(QWidget* AOwner, const QString& ARTN, IAlmacenClientes& Almacen,
                                TdmReferencias& Referencias)
     : QDialog(AOwner), FAlmacen(Almacen), FReferencias(Referencias) {
-    QBX_TRACE(kClase, "Create");
+    QBX_TRACE(kClaseImportador, "Create");
     construye();
     if (cbPais->isEnabled() && cbPais->count() == 0) {
         cbPais->Llena(comoPares(FReferencias.ListaPaises()));
@@ -265,7 +265,7 @@ TDatosCliente TfrmImportador::ObtieneCliente() const {
 }
 
 void TfrmImportador::btnAceptarClick() {
-    QBX_TRACE(kClase, "btnAceptarClick");
+    QBX_TRACE(kClaseImportador, "btnAceptarClick");
     if (FModificado) {
         if (FModo == Modo::Nuevo && FAlmacen.BuscaDatosCliente(edRTN->text().trimmed())) {
             qbx::MuestraError(QStringLiteral("RTN Ya existe como cliente."), qbx::kTituloError.toString(), this);

@@ -23,7 +23,7 @@ using namespace qbx::referencias;
 
 namespace {
 
-constexpr const char* kClase = "TfrmReplicarQORVA";
+constexpr const char* kClaseReplicar = "TfrmReplicarQORVA";
 // A download far beyond any catalog is not the package; it must not fill the disk.
 constexpr qint64 kDescargaMaxima = 2LL * 1024 * 1024 * 1024;
 
@@ -72,7 +72,7 @@ void TfrmReplicarQORVA::done(int r) {
 }
 
 void TfrmReplicarQORVA::inicia() {
-    QBX_TRACE(kClase, "inicia");
+    QBX_TRACE(kClaseReplicar, "inicia");
     FZip = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("QBXREFDAT_XXXXXX.zip")));
     if (!FZip->open()) {
         termina(false, FZip->errorString());
@@ -147,7 +147,7 @@ void TfrmReplicarQORVA::descargaTerminada() {
 
 void TfrmReplicarQORVA::reemplaza() {
     if (!FPaqueteValido) {
-        qbx::platform::logError(kClase, "reemplaza", FDetalle);
+        qbx::platform::logError(kClaseReplicar, "reemplaza", FDetalle);
         termina(false, kErrorDescomprimir);
         return;
     }

@@ -14,7 +14,7 @@ using namespace qbx::referencias;
 
 namespace {
 
-constexpr const char* kClase = "TModeloTablaRef";
+constexpr const char* kClaseModelo = "TModeloTablaRef";
 
 bool esNumero(QMetaType tipo) {
     switch (tipo.id()) {
@@ -186,7 +186,7 @@ bool TModeloTablaRef::lee() {
     }
     if (!ok) {
         m_filas.clear();
-        qbx::platform::logError(kClase, "Abre", m_error);
+        qbx::platform::logError(kClaseModelo, "Abre", m_error);
     }
     return ok;
 }
@@ -260,7 +260,7 @@ bool TModeloTablaRef::ejecutaEnTransaccion(const std::function<bool()>& trabajo)
         t.Revierte();
     }
     if (!ok)
-        qbx::platform::logError(kClase, "Aplica", m_error);
+        qbx::platform::logError(kClaseModelo, "Aplica", m_error);
     return ok;
 }
 

@@ -50,20 +50,20 @@ using qbx::mainwindow::TipoLista;
 
 namespace {
 
-const QString kVersionActual = QStringLiteral("0");
+const QString kVersionActualAsociacion = QStringLiteral("0");
 const QString kAccionAsociarTitulo = QStringLiteral("ASOCIAR DEC.CON TÍTULO");
-const QString kAccionRegistro = QStringLiteral("REGISTRO DE DECLARACION");
+const QString kAccionRegistroAsociacion = QStringLiteral("REGISTRO DE DECLARACION");
 const QString kRespuestaNoValida = QStringLiteral("ERROR: Respuesta no valida.");
 
-TDateTime ahora() {
+TDateTime ahoraAsociacion() {
     return qbx::fromQDateTime(QDateTime::currentDateTime());
 }
 
-QString textoExcepcion(const std::exception& ex) {
+QString textoExcepcionAsociacion(const std::exception& ex) {
     return QString::fromUtf8(ex.what());
 }
 
-void muestraErrores(QWidget* owner, const TfrmProcesaWS& espera, bool conTransaccion) {
+void muestraErroresAsociacion(QWidget* owner, const TfrmProcesaWS& espera, bool conTransaccion) {
     TfrmErrores errores(owner);
     if (conTransaccion)
         errores.CargaErrores(&espera.Errores(), espera.fechaHoraTrn(), espera.nroTransaccion());
@@ -157,7 +157,7 @@ void TComandosAsociacion::RectificaDeclaracion1Click(QObject* Sender) {
     const TItemListaDec* fila = e.Listas->DeclaracionSeleccionada();
     if (!fila)
         return;
-    if (e.Dec->ObtieneRegistro(fila->AnioId, fila->NroId, kVersionActual).isEmpty()) {
+    if (e.Dec->ObtieneRegistro(fila->AnioId, fila->NroId, kVersionActualAsociacion).isEmpty()) {
         qbx::MuestraError(QStringLiteral("Declaración no tiene información de registro."), qbx::kTituloError.toString(),
                           e.Owner);
         return;
@@ -201,7 +201,7 @@ void TComandosAsociacion::RectificacindeMediosdeTransporte1Click() {
     TfrmProcesaWS espera(e.Owner, TSolicitudWS::MediosTransporte(solicitud));
     espera.exec();
     if (!espera.Errores().isEmpty()) {
-        muestraErrores(e.Owner, espera, true);
+        muestraErroresAsociacion(e.Owner, espera, true);
         return;
     }
     const TRespuestaDti* respuesta = espera.RespuestaDti();
@@ -230,7 +230,8 @@ void TComandosAsociacion::AsociarDVAs1Click() {
     const TItemListaDec* fila = UnicaDeclaracion();
     if (!fila)
         return;
-    const std::optional<TDatDec> dec = e.Dec->LeeDeclaracion(fila->AnioId, fila->NroId, true, kVersionActual, false);
+    const std::optional<TDatDec> dec =
+        e.Dec->LeeDeclaracion(fila->AnioId, fila->NroId, true, kVersionActualAsociacion, false);
     if (!dec)
         return;
     e.Editores.DecValor->AbreAsociarDEVAS(e.Owner, fila->NroId, fila->AnioId, *dec);
@@ -242,7 +243,7 @@ void TComandosAsociacion::AsociarDocumentos1Click() {
     if (!fila)
         return;
     const int anio = fila->AnioId, nro = fila->NroId;
-    std::optional<TDatDec> dec = e.Dec->LeeDeclaracion(anio, nro, false, kVersionActual, false);
+    std::optional<TDatDec> dec = e.Dec->LeeDeclaracion(anio, nro, false, kVersionActualAsociacion, false);
     if (!dec)
         return;
     try {
@@ -250,12 +251,12 @@ void TComandosAsociacion::AsociarDocumentos1Click() {
         if (asocia.exec() != QDialog::Accepted)
             return;
     } catch (const std::exception& ex) {
-        qbx::platform::logError("TfrmMain", "AsociarDocumentos1Click", textoExcepcion(ex));
+        qbx::platform::logError("TfrmMain", "AsociarDocumentos1Click", textoExcepcionAsociacion(ex));
         return;
     }
     // The row is listed again with the time and clerk of this change.
     auto item = std::make_unique<TItemListaDec>(*fila);
-    item->FechaAlta = ahora();
+    item->FechaAlta = ahoraAsociacion();
     item->NomUsuario = qbx::platform::GetLoginName().toUpper();
     const QString notas = item->Observaciones;
     auto* modelo = qobject_cast<qbx::mainwindow::TModeloLista*>(e.Listas->Modelo(TipoLista::Declaraciones));
@@ -271,7 +272,7 @@ void TComandosAsociacion::AsociarDeclaracinconTtulodeTransporte1Click() {
     if (!fila)
         return;
     const int anio = fila->AnioId, nro = fila->NroId;
-    const std::optional<TDatDec> dec = e.Dec->LeeDeclaracion(anio, nro, true, kVersionActual, false);
+    const std::optional<TDatDec> dec = e.Dec->LeeDeclaracion(anio, nro, true, kVersionActualAsociacion, false);
     if (!dec)
         return;
     try {
@@ -304,7 +305,7 @@ void TComandosAsociacion::AsociarDeclaracinconTtulodeTransporte1Click() {
                 e.Dec->AgregaHistorico(anio, nro, kAccionAsociarTitulo, QStringLiteral("Asociación presenta errores."),
                                        espera.MensajesError().join(QLatin1Char('\n')), espera.fechaHoraTrn(),
                                        espera.nroTransaccion());
-                muestraErrores(e.Owner, espera, true);
+                muestraErroresAsociacion(e.Owner, espera, true);
                 continue;
             }
             const TRespuestaDec* respuesta = espera.RespuestaDec();
@@ -321,7 +322,8 @@ void TComandosAsociacion::AsociarDeclaracinconTtulodeTransporte1Click() {
             respuestaNoValida(e.Owner, espera);
         }
     } catch (const std::exception& ex) {
-        qbx::platform::logError("TfrmMain", "AsociarDeclaracinconTtulodeTransporte1Click", textoExcepcion(ex));
+        qbx::platform::logError("TfrmMain", "AsociarDeclaracinconTtulodeTransporte1Click",
+                                textoExcepcionAsociacion(ex));
     }
 }
 
@@ -331,7 +333,7 @@ void TComandosAsociacion::AsociarImagenes1Click() {
     if (!fila)
         return;
     const int anio = fila->AnioId, nro = fila->NroId;
-    std::optional<TDatDec> dec = e.Dec->LeeDeclaracion(anio, nro, true, kVersionActual, false);
+    std::optional<TDatDec> dec = e.Dec->LeeDeclaracion(anio, nro, true, kVersionActualAsociacion, false);
     if (!dec)
         return;
     try {
@@ -361,7 +363,7 @@ void TComandosAsociacion::AsociarImagenes1Click() {
         if (espera.Cancelado())
             return;
         if (!espera.Errores().isEmpty()) {
-            muestraErrores(e.Owner, espera, true);
+            muestraErroresAsociacion(e.Owner, espera, true);
             return;
         }
         const TRespuestaDec* respuesta = espera.RespuestaDec();
@@ -373,7 +375,7 @@ void TComandosAsociacion::AsociarImagenes1Click() {
                                           *e.Refs);
         carga.exec();
     } catch (const std::exception& ex) {
-        qbx::platform::logError("TfrmMain", "AsociarImagenes1Click", textoExcepcion(ex));
+        qbx::platform::logError("TfrmMain", "AsociarImagenes1Click", textoExcepcionAsociacion(ex));
     }
 }
 
@@ -385,7 +387,7 @@ void TComandosAsociacion::MenuItem46Click() {
     if (!fila)
         return;
     const int anio = fila->AnioId, nro = fila->NroId;
-    std::optional<TDatMan> man = e.Man->LeeManifiesto(anio, nro, true, kVersionActual);
+    std::optional<TDatMan> man = e.Man->LeeManifiesto(anio, nro, true, kVersionActualAsociacion);
     if (!man || !man->Registro)
         return;
     try {
@@ -415,7 +417,7 @@ void TComandosAsociacion::MenuItem46Click() {
         if (espera.Cancelado())
             return;
         if (!espera.Errores().isEmpty()) {
-            muestraErrores(e.Owner, espera, true);
+            muestraErroresAsociacion(e.Owner, espera, true);
             return;
         }
         const TRespuestaMan* respuesta = espera.RespuestaMan();
@@ -427,7 +429,7 @@ void TComandosAsociacion::MenuItem46Click() {
                                           *respuesta->ConsCargaManImagenesResp, *e.Man, *e.Refs);
         carga.exec();
     } catch (const std::exception& ex) {
-        qbx::platform::logError("TfrmMain", "MenuItem46Click", textoExcepcion(ex));
+        qbx::platform::logError("TfrmMain", "MenuItem46Click", textoExcepcionAsociacion(ex));
     }
 }
 
@@ -445,7 +447,7 @@ void TComandosAsociacion::CrearDUAZive1Click() {
         TfrmProcesaWS espera(e.Owner, TSolicitudWS::DeclaracionZonaLibre(solicitud));
         espera.exec();
         if (!espera.Errores().isEmpty()) {
-            muestraErrores(e.Owner, espera, true);
+            muestraErroresAsociacion(e.Owner, espera, true);
             continue;
         }
         const TRespuestaDec* respuesta = espera.RespuestaDec();
@@ -455,7 +457,7 @@ void TComandosAsociacion::CrearDUAZive1Click() {
                 dec.Caratula = TCaratulaDec{};
             dec.Caratula->Setregimen(QStringLiteral("5000"));
             dec.decTransito = solicitud.decTransito;
-            dec.FechaAlta = ahora();
+            dec.FechaAlta = ahoraAsociacion();
             e.Editores.Declaraciones->AbreDeclaracion(e.Owner, dec, kModoNuevo, 0, 0);
         }
         return;
@@ -479,7 +481,7 @@ void TComandosAsociacion::MenuItem2Click() {
             registro = dialogo.NroRegistro();
             liquidacion = dialogo.IdLiquidacion();
         }
-        std::optional<TDatDec> dec = e.Dec->LeeDeclaracion(anio, nro, true, kVersionActual, false);
+        std::optional<TDatDec> dec = e.Dec->LeeDeclaracion(anio, nro, true, kVersionActualAsociacion, false);
         if (!dec || !dec->Caratula || !dec->Liquidacion) {
             qbx::MuestraError(QStringLiteral("Error al leer declaración"), qbx::kTituloError.toString(), e.Owner);
             return;
@@ -494,12 +496,12 @@ void TComandosAsociacion::MenuItem2Click() {
         respuesta.SetItems(std::move(dec->Items));
         dec->Items.clear();
 
-        const QString hoy = e.Globales->FormateaFecha(false, ahora());
+        const QString hoy = e.Globales->FormateaFecha(false, ahoraAsociacion());
         if (!e.Editores.Declaraciones->AbreLiquidacionRegistro(e.Owner, respuesta, *dec, hoy, QString()))
             return;
-        e.Dec->AgregaHistorico(anio, nro, kAccionRegistro, QStringLiteral("Declaración registrada manualmente."),
-                               QString(), hoy, QString());
-        if (!e.Dec->GuardaRegistro(anio, nro, &respuesta, kVersionActual))
+        e.Dec->AgregaHistorico(anio, nro, kAccionRegistroAsociacion,
+                               QStringLiteral("Declaración registrada manualmente."), QString(), hoy, QString());
+        if (!e.Dec->GuardaRegistro(anio, nro, &respuesta, kVersionActualAsociacion))
             return;
         // The row may have been replaced while the dialogs were open: take it again by its key.
         if (TItemListaDec* item = e.Listas->BuscaDeclaracion(anio, nro)) {
@@ -510,7 +512,7 @@ void TComandosAsociacion::MenuItem2Click() {
         qbx::MuestraInformacion(QStringLiteral("Declaración registrada manualmente con exito."),
                                 QStringLiteral("Informacón"), e.Owner);
     } catch (const std::exception& ex) {
-        qbx::MuestraError(textoExcepcion(ex), qbx::kTituloError.toString(), e.Owner);
+        qbx::MuestraError(textoExcepcionAsociacion(ex), qbx::kTituloError.toString(), e.Owner);
     }
 }
 
@@ -565,7 +567,7 @@ void TComandosAsociacion::FAUCA1Click() {
     try {
         Reportes().DisenaFAUCA(e.Owner);
     } catch (const std::exception& ex) {
-        qbx::MuestraError(textoExcepcion(ex), qbx::kTituloError.toString(), e.Owner);
+        qbx::MuestraError(textoExcepcionAsociacion(ex), qbx::kTituloError.toString(), e.Owner);
     }
 }
 
@@ -577,7 +579,7 @@ void TComandosAsociacion::MenuItem40Click() {
     try {
         Reportes().ReporteDTI(e.Owner, fila->AnioId, fila->NroId);
     } catch (const std::exception& ex) {
-        qbx::MuestraError(textoExcepcion(ex), qbx::kTituloError.toString(), e.Owner);
+        qbx::MuestraError(textoExcepcionAsociacion(ex), qbx::kTituloError.toString(), e.Owner);
     }
 }
 
@@ -589,7 +591,7 @@ void TComandosAsociacion::MenuItem42Click() {
     try {
         Reportes().ListadoManifiestos(e.Owner, *consulta);
     } catch (const std::exception& ex) {
-        qbx::MuestraError(textoExcepcion(ex), qbx::kTituloError.toString(), e.Owner);
+        qbx::MuestraError(textoExcepcionAsociacion(ex), qbx::kTituloError.toString(), e.Owner);
     }
 }
 

@@ -39,10 +39,10 @@ using qbx::mainwindow::TModeloLista;
 
 namespace {
 
-const QString kVersionActual = QStringLiteral("0");
-const QString kRegimenFAUCA = QStringLiteral("1100");
+const QString kVersionActualDec = QStringLiteral("0");
+const QString kRegimenFAUCADec = QStringLiteral("1100");
 
-const QString kAccionRegistro = QStringLiteral("REGISTRO DE DECLARACION");
+const QString kAccionRegistroDec = QStringLiteral("REGISTRO DE DECLARACION");
 const QString kAccionValidacion = QStringLiteral("VALIDACIÓN DE DECLARACION");
 const QString kAccionCanal = QStringLiteral("SOLICITUD DE CANAL");
 const QString kExitoRegistro = QStringLiteral("Declaración registrada con éxito.");
@@ -51,26 +51,26 @@ const QString kCancelado = QStringLiteral("Proceso Cancelado.");
 const QString kSinRespuesta = QStringLiteral("No se obtuvo respuesta de servidor DUXEL.");
 const QString kConErrores = QStringLiteral("Declaración presenta errores.");
 
-TDateTime ahora() {
+TDateTime ahoraDec() {
     return qbx::fromQDateTime(QDateTime::currentDateTime());
 }
 
 // The pressed button stays disabled while its command runs.
-class BotonOcupado {
+class BotonOcupadoDec {
 public:
-    BotonOcupado(QObject* sender, bool atiendeEventos) : FBoton(qobject_cast<QWidget*>(sender)) {
+    BotonOcupadoDec(QObject* sender, bool atiendeEventos) : FBoton(qobject_cast<QWidget*>(sender)) {
         if (!FBoton)
             return;
         FBoton->setEnabled(false);
         if (atiendeEventos)
             QCoreApplication::processEvents();
     }
-    ~BotonOcupado() {
+    ~BotonOcupadoDec() {
         if (FBoton)
             FBoton->setEnabled(true);
     }
-    BotonOcupado(const BotonOcupado&) = delete;
-    BotonOcupado& operator=(const BotonOcupado&) = delete;
+    BotonOcupadoDec(const BotonOcupadoDec&) = delete;
+    BotonOcupadoDec& operator=(const BotonOcupadoDec&) = delete;
 
 private:
     QPointer<QWidget> FBoton;
@@ -89,7 +89,7 @@ private:
     TdmGlobales& FG;
 };
 
-QString nombreDe(const QObject* Sender) {
+QString nombreDeDec(const QObject* Sender) {
     return Sender ? Sender->objectName() : QString();
 }
 
@@ -113,7 +113,7 @@ void TComandosDec::btnNewDecClick(QObject* Sender) {
     if (e.Ventana->IndicadorActivo())
         return;
     QBX_TRACE("TfrmMain", "btnNewDecClick");
-    BotonOcupado ocupado(Sender, false);
+    BotonOcupadoDec ocupado(Sender, false);
     if (e.Ventana->PaginaDeclaraciones() == TPaginaDec::DecVal)
         NuevaDecValor();
     else
@@ -137,9 +137,9 @@ void TComandosDec::NuevaDeclaracion() {
     if (!tipo)
         return;
     const IEditoresDeclaracion::TDeclaracionEditada r =
-        tipo->Codigo == kRegimenFAUCA ? e.Editores.Declaraciones->NuevaFAUCA(e.Owner)
-                                      : e.Editores.Declaraciones->NuevaDeclaracion(
-                                            e.Owner, tipo->Codigo, tipo->Direccion, e.Ventana->LastRTNSelected());
+        tipo->Codigo == kRegimenFAUCADec ? e.Editores.Declaraciones->NuevaFAUCA(e.Owner)
+                                         : e.Editores.Declaraciones->NuevaDeclaracion(
+                                               e.Owner, tipo->Codigo, tipo->Direccion, e.Ventana->LastRTNSelected());
     if (!r.Guardada)
         return;
     e.Listas->HabilitaBotonesDeclaraciones(r.Item);
@@ -158,7 +158,7 @@ void TComandosDec::btnModDecClick(QObject* Sender) {
     if (!e.Globales->SessionOK && !e.Globales->RemoteDBUri.isEmpty())
         return;
     QBX_TRACE("TfrmMain", "btnModDecClick");
-    BotonOcupado ocupado(Sender, true);
+    BotonOcupadoDec ocupado(Sender, true);
     const TPaginaDec pagina = e.Ventana->PaginaDeclaraciones();
     if (pagina == TPaginaDec::DatDec)
         ModificaDeclaracion();
@@ -170,10 +170,10 @@ void TComandosDec::ModificaDeclaracion() {
     const TItemListaDec* fila = e.Listas->DeclaracionSeleccionada();
     if (!fila)
         return;
-    const std::optional<TDatDec> dec = e.Dec->LeeDeclaracion(fila->AnioId, fila->NroId, true, kVersionActual, false);
+    const std::optional<TDatDec> dec = e.Dec->LeeDeclaracion(fila->AnioId, fila->NroId, true, kVersionActualDec, false);
     if (!dec || (fila->Estatus != 0 && fila->Estatus != 4))
         return;
-    const bool fauca = dec->Caratula && dec->Caratula->regimen == kRegimenFAUCA;
+    const bool fauca = dec->Caratula && dec->Caratula->regimen == kRegimenFAUCADec;
     const IEditoresDeclaracion::TDeclaracionEditada r =
         fauca ? e.Editores.Declaraciones->ModificaFAUCA(e.Owner, *dec, fila->AnioId, fila->NroId)
               : e.Editores.Declaraciones->ModificaDeclaracion(e.Owner, *dec, fila->AnioId, fila->NroId);
@@ -185,7 +185,7 @@ void TComandosDec::ModificaDeclaracion() {
         return;
     TItemListaDec copia = *fila;
     if (fauca)
-        copia.FechaAlta = ahora();
+        copia.FechaAlta = ahoraDec();
     else if (r.FModifica > 0)
         copia.FechaAlta = r.FModifica;
     copia.NomUsuario = Login();
@@ -234,7 +234,7 @@ void TComandosDec::btnValDecClick(QObject* Sender) {
     if (!fila)
         return;
     QBX_TRACE("TfrmMain", "btnValDecClick");
-    const QString boton = nombreDe(Sender);
+    const QString boton = nombreDeDec(Sender);
     TOperacion op;
     if (boton == QLatin1String("btnSolCanal"))
         op = TOperacion::Canal;
@@ -257,10 +257,10 @@ void TComandosDec::EnviaUna(TOperacion op, const TItemListaDec& filaSel) {
     const TItemListaDec fila = filaSel; // the row may be replaced below
     const int anio = fila.AnioId, nro = fila.NroId;
     const bool registro = op == TOperacion::Registro;
-    std::optional<TDatDec> dec = e.Dec->LeeDeclaracion(anio, nro, registro, kVersionActual, !registro);
+    std::optional<TDatDec> dec = e.Dec->LeeDeclaracion(anio, nro, registro, kVersionActualDec, !registro);
     if (!dec || !dec->Caratula)
         return;
-    const QString accion = registro ? kAccionRegistro : kAccionCanal;
+    const QString accion = registro ? kAccionRegistroDec : kAccionCanal;
     const QString rtn = dec->Caratula->rucImpoExpo;
     TSolCan solCan;
     if (registro) {
@@ -269,7 +269,7 @@ void TComandosDec::EnviaUna(TOperacion op, const TItemListaDec& filaSel) {
     } else {
         dec->Operacion = operacion(QStringLiteral("S"));
         solCan.idDeclarante = dec->Caratula->idDeclarante;
-        solCan.SetidDeclaracion(e.Dec->ObtieneRegistro(anio, nro, kVersionActual));
+        solCan.SetidDeclaracion(e.Dec->ObtieneRegistro(anio, nro, kVersionActualDec));
     }
     if (!e.Editores.Declaraciones->ConfirmaEnvioDeclaracion(e.Owner, *dec))
         return;
@@ -283,7 +283,7 @@ void TComandosDec::EnviaUna(TOperacion op, const TItemListaDec& filaSel) {
     if (!espera.Errores().isEmpty()) {
         e.Dec->AgregaHistorico(anio, nro, accion, kConErrores, espera.MensajesError().join(QLatin1Char('\n')),
                                espera.fechaHoraTrn(), espera.nroTransaccion());
-        e.Dec->ActualizaEstatus(anio, nro, fila.Estatus, kVersionActual);
+        e.Dec->ActualizaEstatus(anio, nro, fila.Estatus, kVersionActualDec);
         TfrmErrores errores(e.Owner);
         errores.CargaErrores(&espera.Errores(), espera.fechaHoraTrn(), espera.nroTransaccion());
         errores.btnInformar->setVisible(true);
@@ -299,7 +299,7 @@ void TComandosDec::EnviaUna(TOperacion op, const TItemListaDec& filaSel) {
         const TDatDecResp& resp = *respuesta->DatDecResp;
         e.Dec->AgregaHistorico(anio, nro, accion, kExitoRegistro, QString(), espera.fechaHoraTrn(),
                                espera.nroTransaccion());
-        if (e.Dec->GuardaRegistro(anio, nro, &resp, kVersionActual)) {
+        if (e.Dec->GuardaRegistro(anio, nro, &resp, kVersionActualDec)) {
             dec->Caratula->SetnroPreimpreso(resp.nroPreimpreso);
             dec->IdRegistro = resp.idDeclaracionRegistrada;
             e.Listas->ActualizaEstatusDecSeleccionada(TipoLista::Declaraciones, 1);
@@ -318,13 +318,13 @@ void TComandosDec::EnviaUna(TOperacion op, const TItemListaDec& filaSel) {
         }
         const TItemListaDec* actual = e.Listas->DeclaracionSeleccionada();
         TItemListaDec copia = actual && actual->AnioId == anio && actual->NroId == nro ? *actual : fila;
-        copia.FechaAlta = ahora();
+        copia.FechaAlta = ahoraDec();
         ReinsertaDeclaracion(copia, *dec);
         return;
     }
     if (!registro && respuesta && respuesta->SolCanResp) {
         const TSolCanResp& resp = *respuesta->SolCanResp;
-        if (e.Dec->GuardaCanalAsignado(anio, nro, resp.canalAsignado, resp.nombreAforador, kVersionActual)) {
+        if (e.Dec->GuardaCanalAsignado(anio, nro, resp.canalAsignado, resp.nombreAforador, kVersionActualDec)) {
             e.Listas->ActualizaEstatusDecSeleccionada(TipoLista::Declaraciones, 5);
             e.Listas->HabilitaBotonesDeclaraciones(e.Listas->DeclaracionSeleccionada());
             MuestraCanal(espera, resp, fila);
@@ -386,7 +386,7 @@ void TComandosDec::EnviaLote(TOperacion op) {
 
 bool TComandosDec::EnviaDeLote(TOperacion op, TItemListaDec* fila, bool completa) {
     const int anio = fila->AnioId, nro = fila->NroId;
-    std::optional<TDatDec> dec = e.Dec->LeeDeclaracion(anio, nro, completa, kVersionActual, false);
+    std::optional<TDatDec> dec = e.Dec->LeeDeclaracion(anio, nro, completa, kVersionActualDec, false);
     // A declaration the store cannot read (it has shown why) is not sent; the batch goes on.
     if (!dec || !dec->Caratula)
         return true;
@@ -399,11 +399,11 @@ bool TComandosDec::EnviaDeLote(TOperacion op, TItemListaDec* fila, bool completa
     if (op == TOperacion::Canal) {
         TSolCan solCan;
         solCan.idDeclarante = dec->Caratula->idDeclarante;
-        solCan.SetidDeclaracion(e.Dec->ObtieneRegistro(anio, nro, kVersionActual));
+        solCan.SetidDeclaracion(e.Dec->ObtieneRegistro(anio, nro, kVersionActualDec));
         solicitud = TSolicitudWS::SolicitudCanal(std::move(solCan), anio, nro);
     } else {
         const bool registro = op == TOperacion::Registro;
-        accion = registro ? kAccionRegistro : kAccionValidacion;
+        accion = registro ? kAccionRegistroDec : kAccionValidacion;
         exito = registro ? kExitoRegistro : kExitoValidacion;
         e.Globales->AplicaCondEntrega(*dec);
         dec->Operacion = operacion(registro ? QStringLiteral("R") : QStringLiteral("V"));
@@ -423,7 +423,7 @@ bool TComandosDec::EnviaDeLote(TOperacion op, TItemListaDec* fila, bool completa
         const TDatDecResp& resp = *respuesta->DatDecResp;
         e.Dec->AgregaHistorico(anio, nro, accion, exito, QString(), espera.fechaHoraTrn(), espera.nroTransaccion());
         if (op == TOperacion::Registro) {
-            if (e.Dec->GuardaRegistro(anio, nro, &resp, kVersionActual)) {
+            if (e.Dec->GuardaRegistro(anio, nro, &resp, kVersionActualDec)) {
                 e.Listas->ActualizaEstatusItemDecLista(fila, 1, resp.idDeclaracionRegistrada);
             } else {
                 const QString aviso =
@@ -434,14 +434,14 @@ bool TComandosDec::EnviaDeLote(TOperacion op, TItemListaDec* fila, bool completa
                                        espera.nroTransaccion());
                 qbx::MuestraAdvertencia(aviso, QStringLiteral("Advertencia"), e.Owner);
             }
-        } else if (e.Dec->GuardaLiquidacion(anio, nro, &resp, kVersionActual, true, true, false)) {
+        } else if (e.Dec->GuardaLiquidacion(anio, nro, &resp, kVersionActualDec, true, true, false)) {
             e.Listas->ActualizaEstatusItemDecLista(fila, 4, QString());
         }
         return true;
     }
     if (op == TOperacion::Canal && respuesta && respuesta->SolCanResp) {
         if (e.Dec->GuardaCanalAsignado(anio, nro, respuesta->SolCanResp->canalAsignado,
-                                       respuesta->SolCanResp->nombreAforador, kVersionActual))
+                                       respuesta->SolCanResp->nombreAforador, kVersionActualDec))
             e.Listas->ActualizaEstatusItemDecLista(fila, 5, QString());
         return true;
     }
@@ -521,11 +521,11 @@ void TComandosDec::btnEventosClick() {
         dlg.exec();
         return;
     }
-    const std::optional<TDatDec> dec = e.Dec->LeeDeclaracion(anio, nro, false, kVersionActual, false);
+    const std::optional<TDatDec> dec = e.Dec->LeeDeclaracion(anio, nro, false, kVersionActualDec, false);
     if (!dec || !dec->Caratula)
         return;
     TEvtDua consulta;
-    consulta.Setdeclaracion(e.Dec->ObtieneRegistro(anio, nro, kVersionActual));
+    consulta.Setdeclaracion(e.Dec->ObtieneRegistro(anio, nro, kVersionActualDec));
     consulta.idDeclarante = dec->Caratula->idDeclarante;
     TfrmProcesaWS espera(e.Owner, TSolicitudWS::EventosDua(std::move(consulta)));
     espera.exec();
@@ -568,8 +568,8 @@ void TComandosDec::ConfirmarDeclaraciones(const QList<TDatDec>& ADatDecs) {
             try {
                 for (const TDatDec* original : marcadas) {
                     TDatDec dec = *original;
-                    dec.FechaAlta = ahora();
-                    const std::optional<TItemListaDec> fila = e.Dec->GuardaDeclaracion(dec, kVersionActual, 0, 0);
+                    dec.FechaAlta = ahoraDec();
+                    const std::optional<TItemListaDec> fila = e.Dec->GuardaDeclaracion(dec, kVersionActualDec, 0, 0);
                     if (!fila) {
                         fallo = true; // the store has said why
                         continue;

@@ -27,15 +27,15 @@ using qbx::mainwindow::TipoLista;
 
 namespace {
 
-const QString kVersionActual = QStringLiteral("0");
-const QString kRegimenFAUCA = QStringLiteral("1100");
+const QString kVersionActualLista = QStringLiteral("0");
+const QString kRegimenFAUCALista = QStringLiteral("1100");
 
-TDateTime ahora() {
+TDateTime ahoraLista() {
     return qbx::fromQDateTime(QDateTime::currentDateTime());
 }
 
 bool esFAUCA(const TDatDec& ADatDec) {
-    return ADatDec.Caratula && ADatDec.Caratula->regimen == kRegimenFAUCA;
+    return ADatDec.Caratula && ADatDec.Caratula->regimen == kRegimenFAUCALista;
 }
 
 // Sets a document apart from the stored declaration: its key goes, and so does its image.
@@ -56,7 +56,7 @@ void preparaDuplicadoDeclaracion(TDatDec& dec) {
     dec.DatosGuia.clear();
     dec.DatosFactura.clear();
     dec.DatosExtra.clear();
-    dec.FechaAlta = ahora();
+    dec.FechaAlta = ahoraLista();
     dec.FechaRegistro = 0;
     for (TDocumento& doc : dec.Documentos)
         sueltaDocumento(doc, false);
@@ -69,7 +69,7 @@ void preparaDuplicadoDeclaracion(TDatDec& dec) {
 }
 
 void preparaDuplicadoDecValor(TDecVal& decVal) {
-    const TDateTime hoy = ahora();
+    const TDateTime hoy = ahoraLista();
     decVal.declaracion.clear();
     decVal.idDva.clear();
     decVal.FechaAlta = hoy;
@@ -96,26 +96,26 @@ bool tieneRegistroDEVA(const TDecVal& decVal) {
 
 // The pressed button stays disabled while its command runs; pending events are served first so
 // that it shows.
-class BotonOcupado {
+class BotonOcupadoLista {
 public:
-    explicit BotonOcupado(QObject* sender) : FBoton(qobject_cast<QWidget*>(sender)) {
+    explicit BotonOcupadoLista(QObject* sender) : FBoton(qobject_cast<QWidget*>(sender)) {
         if (!FBoton)
             return;
         FBoton->setEnabled(false);
         QCoreApplication::processEvents();
     }
-    ~BotonOcupado() {
+    ~BotonOcupadoLista() {
         if (FBoton)
             FBoton->setEnabled(true);
     }
-    BotonOcupado(const BotonOcupado&) = delete;
-    BotonOcupado& operator=(const BotonOcupado&) = delete;
+    BotonOcupadoLista(const BotonOcupadoLista&) = delete;
+    BotonOcupadoLista& operator=(const BotonOcupadoLista&) = delete;
 
 private:
     QPointer<QWidget> FBoton;
 };
 
-QString nombreDe(const QObject* Sender) {
+QString nombreDeLista(const QObject* Sender) {
     return Sender ? Sender->objectName() : QString();
 }
 
@@ -128,13 +128,13 @@ TComandosLista::TComandosLista(const TEntornoComandosLista& entorno) : e(entorno
 void TComandosLista::btnDupManClick(QObject* Sender) {
     if (e.Ventana && e.Ventana->IndicadorActivo())
         return;
-    const QString boton = nombreDe(Sender);
+    const QString boton = nombreDeLista(Sender);
     if (boton == QLatin1String("btnDupMan")) {
-        BotonOcupado ocupado(Sender);
+        BotonOcupadoLista ocupado(Sender);
         DuplicaManifiesto();
     } else if (boton == QLatin1String("btnDupDec")) {
         const TPaginaDec pagina = e.Ventana ? e.Ventana->PaginaDeclaraciones() : TPaginaDec::DatDec;
-        BotonOcupado ocupado(Sender);
+        BotonOcupadoLista ocupado(Sender);
         if (pagina == TPaginaDec::DecVal)
             DuplicaDecValor();
         else if (pagina == TPaginaDec::DatDec)
@@ -146,10 +146,10 @@ void TComandosLista::DuplicaManifiesto() {
     const TItemListaMan* fila = e.Listas->ManifiestoSeleccionado();
     if (!fila || !e.Man)
         return;
-    std::optional<TDatMan> man = e.Man->LeeManifiesto(fila->AnioId, fila->NroId, true, kVersionActual);
+    std::optional<TDatMan> man = e.Man->LeeManifiesto(fila->AnioId, fila->NroId, true, kVersionActualLista);
     if (!man)
         return;
-    man->FechaAlta = ahora();
+    man->FechaAlta = ahoraLista();
     e.Globales->LimpiaDocumentos(*man);
     e.Editores.Manifiestos->AbreManifiesto(e.Owner, *man, kModoNuevo, 0, 0, man->tipoManifiesto);
 }
@@ -169,7 +169,7 @@ void TComandosLista::DuplicaDeclaracion() {
     const TItemListaDec* fila = e.Listas->DeclaracionSeleccionada();
     if (!fila)
         return;
-    std::optional<TDatDec> dec = e.Dec->LeeDeclaracion(fila->AnioId, fila->NroId, false, kVersionActual, false);
+    std::optional<TDatDec> dec = e.Dec->LeeDeclaracion(fila->AnioId, fila->NroId, false, kVersionActualLista, false);
     if (!dec)
         return;
     preparaDuplicadoDeclaracion(*dec);
@@ -186,7 +186,7 @@ void TComandosLista::DuplicaDeclaracion() {
 void TComandosLista::btnDelManClick(QObject* Sender) {
     if (e.Ventana && e.Ventana->IndicadorActivo())
         return;
-    const QString boton = nombreDe(Sender);
+    const QString boton = nombreDeLista(Sender);
     if (boton == QLatin1String("btnDelMan")) {
         EliminaManifiesto();
         return;
@@ -212,7 +212,7 @@ void TComandosLista::EliminaManifiesto() {
     if (!fila)
         return;
     const int anio = fila->AnioId, nro = fila->NroId;
-    const std::optional<TDatMan> man = e.Man->LeeManifiesto(anio, nro, false, kVersionActual);
+    const std::optional<TDatMan> man = e.Man->LeeManifiesto(anio, nro, false, kVersionActualLista);
     if (!man)
         return;
     if (!e.Editores.Manifiestos->ConfirmaEliminarManifiesto(
@@ -233,7 +233,7 @@ void TComandosLista::EliminaDeclaracion() {
     if (!fila)
         return;
     const int anio = fila->AnioId, nro = fila->NroId;
-    const std::optional<TDatDec> dec = e.Dec->LeeDeclaracion(anio, nro, false, kVersionActual, true);
+    const std::optional<TDatDec> dec = e.Dec->LeeDeclaracion(anio, nro, false, kVersionActualLista, true);
     if (!dec)
         return;
     if (!e.Editores.Declaraciones->ConfirmaEliminarDeclaracion(
@@ -329,7 +329,7 @@ void TComandosLista::QuitaFila(TipoLista lista, int AnioId, int NroId) {
 void TComandosLista::btnHisManClick(QObject* Sender) {
     if (e.Ventana && e.Ventana->IndicadorActivo())
         return;
-    const QString boton = nombreDe(Sender);
+    const QString boton = nombreDeLista(Sender);
     int anio = 0, nro = 0, tipo = 0;
     if (boton == QLatin1String("btnHisMan")) {
         const TItemListaMan* fila = e.Listas->ManifiestoSeleccionado();
@@ -349,7 +349,7 @@ void TComandosLista::btnHisManClick(QObject* Sender) {
     } else {
         return;
     }
-    BotonOcupado ocupado(Sender);
+    BotonOcupadoLista ocupado(Sender);
     TfrmHistorico historico(e.Owner, *e.Dat, anio, nro, tipo);
     historico.exec();
 }
@@ -357,13 +357,13 @@ void TComandosLista::btnHisManClick(QObject* Sender) {
 // ---- open ---------------------------------------------------------------------------------------
 
 void TComandosLista::lvManifiestosDblClick(QObject* Sender) {
-    const QString lista = nombreDe(Sender);
+    const QString lista = nombreDeLista(Sender);
     if (lista == QLatin1String("lvManifiestos")) {
         const TItemListaMan* fila = e.Listas->ManifiestoSeleccionado();
         if (!fila || !e.Man)
             return;
         const int anio = fila->AnioId, nro = fila->NroId;
-        const std::optional<TDatMan> man = e.Man->LeeManifiesto(anio, nro, true, kVersionActual);
+        const std::optional<TDatMan> man = e.Man->LeeManifiesto(anio, nro, true, kVersionActualLista);
         if (man)
             e.Editores.Manifiestos->AbreManifiesto(e.Owner, *man, kModoConsulta, anio, nro, man->tipoManifiesto);
     } else if (lista == QLatin1String("lvDeclaraciones")) {
@@ -371,7 +371,7 @@ void TComandosLista::lvManifiestosDblClick(QObject* Sender) {
         if (!fila)
             return;
         const int anio = fila->AnioId, nro = fila->NroId;
-        const std::optional<TDatDec> dec = e.Dec->LeeDeclaracion(anio, nro, true, kVersionActual, false);
+        const std::optional<TDatDec> dec = e.Dec->LeeDeclaracion(anio, nro, true, kVersionActualLista, false);
         if (!dec)
             return;
         if (esFAUCA(*dec))

@@ -41,7 +41,7 @@ using qbx::disponibilidad::TPaginaDec;
 
 namespace {
 
-const QString kVersionActual = QStringLiteral("0");
+const QString kVersionActualConsultas = QStringLiteral("0");
 const QString kAccionPresenta = QStringLiteral("PRESENTA MANIFIESTO");
 
 QString texto(const char* s) {
@@ -55,7 +55,7 @@ bool respuestaEnviada(const TfrmProcesaWS& espera) {
            (excepcion.isEmpty() || excepcion == QLatin1String("0"));
 }
 
-void muestraErrores(QWidget* owner, const TfrmProcesaWS& espera, bool conInforme) {
+void muestraErroresConsultas(QWidget* owner, const TfrmProcesaWS& espera, bool conInforme) {
     TfrmErrores errores(owner);
     errores.CargaErrores(&espera.Errores(), espera.fechaHoraTrn(), espera.nroTransaccion());
     errores.btnInformar->setVisible(conInforme);
@@ -176,7 +176,8 @@ void TConsultas::ImprimeDeclaracion(const QString& ATipo, const QString& AConten
     e.Globales->TempIdDuxel = QString::number(fila->IdDeclarante);
     if (!e.Dialogos->PideClaveDuxel(e.Owner))
         return;
-    const std::optional<TDatDec> dec = e.Dec->LeeDeclaracion(fila->AnioId, fila->NroId, true, kVersionActual, false);
+    const std::optional<TDatDec> dec =
+        e.Dec->LeeDeclaracion(fila->AnioId, fila->NroId, true, kVersionActualConsultas, false);
     if (!dec)
         return;
     TImpresoDuxel pdf = CamposImpreso(ATipo, *dec, false);
@@ -222,7 +223,7 @@ void TConsultas::DTNADUXEL1Click() {
     if (!fila)
         return;
     const int anio = fila->AnioId, nro = fila->NroId, declarante = fila->IdDeclarante;
-    const std::optional<TDatDec> dec = e.Dec->LeeDeclaracion(anio, nro, true, kVersionActual, false);
+    const std::optional<TDatDec> dec = e.Dec->LeeDeclaracion(anio, nro, true, kVersionActualConsultas, false);
     if (!dec)
         return;
     const QList<TItemMedioTransporte>& medios = dec->MediosTransporte;
@@ -310,7 +311,7 @@ void TConsultas::BuscaDeclaracionDuxel() {
     TfrmProcesaWS espera(e.Owner, TSolicitudWS::DatosDeclaracion(solicitud));
     espera.exec();
     if (!espera.Errores().isEmpty()) {
-        muestraErrores(e.Owner, espera, true);
+        muestraErroresConsultas(e.Owner, espera, true);
         return;
     }
     const TRespuestaDec* respuesta = espera.RespuestaDec();
@@ -364,7 +365,7 @@ void TConsultas::BuscaManifiestoDuxel() {
     TfrmProcesaWS espera(e.Owner, TSolicitudWS::DatosManifiesto(solicitud));
     espera.exec();
     if (!espera.Errores().isEmpty()) {
-        muestraErrores(e.Owner, espera, true);
+        muestraErroresConsultas(e.Owner, espera, true);
         return;
     }
     const TRespuestaMan* respuesta = espera.RespuestaMan();
@@ -403,7 +404,7 @@ void TConsultas::DUXEL2Click() {
                       QStringLiteral("Advertencia"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning,
                       e.Owner) != QMessageBox::Yes)
         return;
-    const std::optional<TDatMan> man = e.Man->LeeManifiesto(anio, nro, false, kVersionActual);
+    const std::optional<TDatMan> man = e.Man->LeeManifiesto(anio, nro, false, kVersionActualConsultas);
     if (!man)
         return;
     if (!e.Editores.Manifiestos->ConfirmaPresentarManifiesto(e.Owner, *man, anio, nro,
@@ -421,8 +422,8 @@ void TConsultas::DUXEL2Click() {
         e.Man->AgregaHistorico(
             anio, nro, kAccionPresenta, texto("Presentación de manifiesto no se pudo realizar por errores."),
             espera.MensajesError().join(QLatin1Char('\n')), espera.fechaHoraTrn(), espera.nroTransaccion());
-        e.Man->ActualizaEstatusMan(anio, nro, fila->Estatus, kVersionActual);
-        muestraErrores(e.Owner, espera, true);
+        e.Man->ActualizaEstatusMan(anio, nro, fila->Estatus, kVersionActualConsultas);
+        muestraErroresConsultas(e.Owner, espera, true);
         return;
     }
     if (espera.Cancelado()) {
@@ -439,7 +440,7 @@ void TConsultas::DUXEL2Click() {
     fila->Estatus = 2;
     e.Man->GuardaRegPresMan(anio, nro, espera.fechaHoraTrn(), espera.nroTransaccion(),
                             presentado.idManifiestoPresentado, presentado.refExterna, espera.texto(), QString(),
-                            QStringLiteral("P"), kVersionActual);
+                            QStringLiteral("P"), kVersionActualConsultas);
     {
         TfrmRegistroMan aviso(e.Owner, espera.fechaHoraTrn(), espera.nroTransaccion(),
                               presentado.idManifiestoPresentado, presentado.refExterna, espera.texto(), QString());

@@ -19,11 +19,11 @@ namespace qbx::ventana {
 
 namespace {
 
-const QString kVersionActual = QStringLiteral("0");
-const QString kVersionPendiente = QStringLiteral("-1");
+const QString kVersionActualCorrecciones = QStringLiteral("0");
+const QString kVersionPendienteCorrecciones = QStringLiteral("-1");
 constexpr int kModoCorreccionPendiente = 4;
 constexpr int kModoCorreccionNueva = 5;
-constexpr int kModoSolicitudTitulo = 6;
+constexpr int kModoSolicitudTituloCorrecciones = 6;
 
 } // namespace
 
@@ -59,7 +59,7 @@ void TCorreccionesMan::mnItmModificaDatosTituloClick() {
     const int anio = fila->AnioId, nro = fila->NroId;
     const bool pendiente = fila->Estatus == 3;
     const std::optional<TDatMan> man =
-        e.Man->LeeManifiesto(anio, nro, false, pendiente ? kVersionPendiente : kVersionActual);
+        e.Man->LeeManifiesto(anio, nro, false, pendiente ? kVersionPendienteCorrecciones : kVersionActualCorrecciones);
     if (!man)
         return;
     const IEditoresManifiesto::TManifiestoEditado editado = e.Editores.Manifiestos->EditaManifiesto(
@@ -80,7 +80,7 @@ void TCorreccionesMan::mnItmModificatituloClick(QObject* Sender) {
         return;
     const int anio = fila->AnioId, nro = fila->NroId;
     const bool modifica = Sender && Sender->objectName() == QLatin1String("mnItmModificatitulo");
-    const std::optional<TDatMan> man = e.Man->LeeManifiesto(anio, nro, true, kVersionActual);
+    const std::optional<TDatMan> man = e.Man->LeeManifiesto(anio, nro, true, kVersionActualCorrecciones);
     if (!man)
         return;
     const QString& codigo = man->tipoManifiesto;
@@ -112,7 +112,7 @@ void TCorreccionesMan::mnItmModificatituloClick(QObject* Sender) {
     }
 
     IEditoresManifiesto::TOpcionesTitulo opciones;
-    opciones.Modo = kModoSolicitudTitulo;
+    opciones.Modo = kModoSolicitudTituloCorrecciones;
     opciones.TipoMan = tipoMan;
     opciones.TipoImpExp = e.Refs->ObtieneImpExpManifiesto(codigo);
     opciones.MuestraMotivo = true;
@@ -137,7 +137,7 @@ void TCorreccionesMan::mnItmAgregarTituloClick() {
     if (!fila)
         return;
     const int anio = fila->AnioId, nro = fila->NroId;
-    const std::optional<TDatMan> man = e.Man->LeeManifiesto(anio, nro, true, kVersionActual);
+    const std::optional<TDatMan> man = e.Man->LeeManifiesto(anio, nro, true, kVersionActualCorrecciones);
     if (!man)
         return;
     const QString& codigo = man->tipoManifiesto;

@@ -30,7 +30,7 @@ using qbx::disponibilidad::TPaginaDec;
 
 namespace {
 
-const QString kVersionActual = QStringLiteral("0");
+const QString kVersionActualMenus = QStringLiteral("0");
 
 using C = qbx::disponibilidad::TComando;
 
@@ -245,7 +245,7 @@ void TMenusImpresion::ImpresoOficialDeclaracion(const QString& ATipoReporte, boo
     e.Globales->TempIdDuxel = QString::number(fila->IdDeclarante);
     if (!e.Impresion->PideCredenciales())
         return;
-    const std::optional<TDatDec> dec = e.Dec->LeeDeclaracion(anio, nro, true, kVersionActual, false);
+    const std::optional<TDatDec> dec = e.Dec->LeeDeclaracion(anio, nro, true, kVersionActualMenus, false);
     if (!dec)
         return;
     TImpresoOficial impreso;
@@ -301,13 +301,13 @@ void TImpresionPrograma::MuestraReporte(TReporteLocal AReporte, int AnioId, int 
     TdmReportesDec dm(FOwner, FDat, FDec, FRefs, FGlobales);
     switch (AReporte) {
     case TReporteLocal::Duca:
-        dm.ShowReporteDuca(AnioId, NroId, kVersionActual);
+        dm.ShowReporteDuca(AnioId, NroId, kVersionActualMenus);
         break;
     case TReporteLocal::Declaracion:
-        dm.ShowReporteDeclaracion(AnioId, NroId, kVersionActual);
+        dm.ShowReporteDeclaracion(AnioId, NroId, kVersionActualMenus);
         break;
     case TReporteLocal::Boletin:
-        dm.ShowReporteBoletin(AnioId, NroId, kVersionActual);
+        dm.ShowReporteBoletin(AnioId, NroId, kVersionActualMenus);
         break;
     default:
         break;

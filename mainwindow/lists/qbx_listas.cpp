@@ -46,7 +46,7 @@ namespace qbx::mainwindow {
 namespace {
 
 constexpr const char* kClase = "TfrmMain";
-const QString kNoDefinido = QStringLiteral("NO DEFINIDO");
+const QString kNoDefinidoListas = QStringLiteral("NO DEFINIDO");
 
 int idx(TipoLista t) {
     return int(t);
@@ -1001,7 +1001,7 @@ struct TListasPrincipales::Impl : IFuenteLista, ITextosLista {
             for (size_t g = 1; g < k->grupos.size(); ++g) {
                 const QString ruc = k->grupos[g]->cabecera;
                 QString nombre = nombreDe(ruc);
-                if (nombre == kNoDefinido)
+                if (nombre == kNoDefinidoListas)
                     nombre = QStringLiteral("NO EXISTE LOCALMENTE");
                 k->grupos[g]->cabecera = ruc + QStringLiteral(" - ") + nombre;
                 k->lateral[qsizetype(g) - 1].nombre = nombre;
@@ -1053,7 +1053,7 @@ struct TListasPrincipales::Impl : IFuenteLista, ITextosLista {
             for (size_t g = 1; g < grupos.size(); ++g) {
                 const QString ruc = grupos[g]->cabecera;
                 QString nombre = nombreDe(ruc);
-                if (nombre == kNoDefinido)
+                if (nombre == kNoDefinidoListas)
                     nombre = QStringLiteral("NO EXISTE LOCALMENTE");
                 grupos[g]->cabecera = ruc + QStringLiteral(" - ") + nombre;
                 lateral[qsizetype(g) - 1].nombre = nombre;
@@ -1140,7 +1140,7 @@ struct TListasPrincipales::Impl : IFuenteLista, ITextosLista {
                 if (const std::optional<TDatosCliente> c = dat().BuscaDatosCliente(ruc))
                     return c->Nombre;
             }
-            return refs() ? refs()->BuscaDescExportador(ruc, QString()) : kNoDefinido;
+            return refs() ? refs()->BuscaDescExportador(ruc, QString()) : kNoDefinidoListas;
         });
     }
 
@@ -1604,7 +1604,7 @@ void TListasPrincipales::ModificaItemDecVal(TItemListaDecVal& ItemDec, TItemList
             nombre = c->Nombre.trimmed();
         if (nombre.isEmpty() && FEntorno.referencias) {
             nombre = FEntorno.referencias->BuscaDescExportador(DecVal.rtnImportador, QString());
-            if (nombre == kNoDefinido)
+            if (nombre == kNoDefinidoListas)
                 nombre.clear();
         }
     } catch (const std::exception& ex) {

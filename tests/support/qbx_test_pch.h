@@ -1,4 +1,6 @@
-// The headers nearly every test of the widgets reads, compiled once for all of them.
+// The headers nearly every test of the widgets reads, compiled once for all of them: QtTest and the
+// common widgets, the message seam, the global data module and the catalog and document database
+// fixtures with the layers they reach.
 #pragma once
 
 #include <QtTest/QtTest>
@@ -10,3 +12,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
+
+#include "catalog_fixture.h"
+#include "dm_Globales.h"
+#include "pluvexdec_fixture.h"
+#include "qbx_mensajes.h"
