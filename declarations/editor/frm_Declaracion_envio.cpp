@@ -145,8 +145,8 @@ void TfrmDeclaracion::btnValidarDEIClick() {
             M.Dec.AgregaHistorico(FAnioId, FNroId, kAccionValidacion, QStringLiteral("Proceso Cancelado."), QString(),
                                   QString(), QString());
         else if (!r.Error)
-            qbx::MuestraError(QStringLiteral("No se obtuvo respuesta de servidor DUXEL"),
-                              qbx::kTituloError.toString(), this);
+            qbx::MuestraError(QStringLiteral("No se obtuvo respuesta de servidor DUXEL"), qbx::kTituloError.toString(),
+                              this);
         return;
     }
     const TDatDecResp& resp = *r.RespuestaDec->DatDecResp;
@@ -304,8 +304,8 @@ void TfrmDeclaracion::btnRegistrarClick() {
         // After payment or release the request waits for the authority; the request row was
         // stored under its kind (12-14), so it is found under that kind.
         const int clase = FTipo >= 22 ? FTipo - 10 : FTipo;
-        if (M.Dec.GuardaSolicitudRectificacion(FAnioId, FNroId, clase, resp.idDeclaracionRegistrada,
-                                               r.NroTransaccion, r.FechaHoraTrn, texto))
+        if (M.Dec.GuardaSolicitudRectificacion(FAnioId, FNroId, clase, resp.idDeclaracionRegistrada, r.NroTransaccion,
+                                               r.FechaHoraTrn, texto))
             CierraRectificacion();
     }
     const QString rtn = copia->Caratula ? copia->Caratula->rucImpoExpo : QString();
