@@ -66,8 +66,8 @@ void TEditoresDeclaracion::AbreFAUCA(QWidget* AOwner, const TDatDec& ADatDec, in
     editor.SetServicioArancel(FArancel ? FArancel() : nullptr);
     editor.exec();
 }
-bool TEditoresDeclaracion::ConfirmaEliminarDeclaracion(QWidget* AOwner, const TDatDec& ADatDec,
-                                                       const QString& ACaption, const QString& AMensaje) {
+bool TEditoresDeclaracion::ConfirmaEliminarDeclaracion(QWidget* AOwner, const TDatDec& ADatDec, const QString& ACaption,
+                                                       const QString& AMensaje) {
     const std::optional<TModulosDeclaracion> m = Modulos();
     if (!m)
         return true;

@@ -105,10 +105,10 @@ public:
                                        const QString& ANroTrans) = 0;
 };
 
-// The declaration family of this build: the declaration and FAUCA editors, the type choosers, the
-// send and delete summaries and the liquidation views are the real ones; the rectifications are not
-// built, so they open nothing and save nothing. Without modules nothing opens: a send is confirmed
-// with a plain Yes/No holding the same question, a deletion with the command's own question.
+// The declaration family of this build. The declaration and FAUCA editors, the type choosers, the
+// send and delete summaries and the liquidation views open the real dialogs. Without modules none
+// of them opens: a send is confirmed with a plain Yes/No holding the same question, a deletion with
+// the command's own question.
 class TEditoresDeclaracion : public IEditoresDeclaracion {
 public:
     // The modules in use when an editor opens; none when one of them is missing.
@@ -134,9 +134,9 @@ public:
     std::optional<QString> EligeTipoDeclaracion(QWidget* owner) override;
     std::optional<TTipoElegido> EligeTipo(QWidget* owner, int ATipo) override;
 
-    // The rectifications open nothing. The manual registration's liquidation is confirmed with
-    // "Guardar" once its number is verified; without modules it reports cancel.
     void AbreRectificaciones(QWidget* owner, int AEstatus, int ATipo, int ANroId, int AAnioId) override;
+    // Confirmed with "Guardar" once the registration number is verified; without modules it
+    // reports cancel.
     bool AbreLiquidacionRegistro(QWidget* owner, const TDatDecResp& ARespuesta, const TDatDec& ADatDec,
                                  const QString& AFechaTrans, const QString& ANroTrans) override;
 

@@ -127,8 +127,7 @@ void TfrmConfirmarDec::LlenaResumen() {
         lblTotalOGastos->setText(g.FormateaDouble(2, 0, c->totalOGastos));
         lblTotalAlmacenaje->setText(g.FormateaDouble(2, 0, c->totalAlmacenaje));
         // Storage is shown but is not part of the total.
-        lblTotal->setText(
-            g.FormateaDouble(2, 0, c->totalFactura + c->totalFlete + c->totalSeguro + c->totalOGastos));
+        lblTotal->setText(g.FormateaDouble(2, 0, c->totalFactura + c->totalFlete + c->totalSeguro + c->totalOGastos));
     }
     if (FDatDec.Operacion) {
         const QString texto = pregunta(FDatDec.Operacion->indicador);

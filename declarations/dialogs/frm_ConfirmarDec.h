@@ -18,8 +18,7 @@ class TfrmConfirmarDec : public QDialog {
     Q_OBJECT
 public:
     // ADatDec is only read, and must outlive the dialog.
-    TfrmConfirmarDec(QWidget* AOwner, const qbx::declaraciones::TModulosDeclaracion& AModulos,
-                     const TDatDec& ADatDec);
+    TfrmConfirmarDec(QWidget* AOwner, const qbx::declaraciones::TModulosDeclaracion& AModulos, const TDatDec& ADatDec);
 
     // The confirmation of a rectification of the registration ANroRegistro.
     void SetUpRectificacion(const QString& ANroRegistro);

@@ -150,8 +150,8 @@ void TfrmLiquidacionDec::ConstruyeForma() {
     cabecera->addWidget(etiqueta(QStringLiteral("Total a Garantizar"), this), 2, 2);
     cabecera->addWidget(lblDescTotalGarantizar, 2, 3);
 
-    lvTributos = lista("lvTributos", {QStringLiteral("Concepto"), QStringLiteral("Tipo"), QStringLiteral("Importe")},
-                       2, this);
+    lvTributos =
+        lista("lvTributos", {QStringLiteral("Concepto"), QStringLiteral("Tipo"), QStringLiteral("Importe")}, 2, this);
     lvItems = lista("lvItems",
                     {QStringLiteral("Número"), QStringLiteral("Valor Aduana"), QStringLiteral("Valor Ajuste"),
                      QStringLiteral("Valor Ajust. Imp")},
@@ -290,7 +290,7 @@ void TfrmLiquidacionDec::MuestraMensajes(const QList<TMensajeDec>& AMensajes) {
 }
 
 void TfrmLiquidacionDec::btnAceptarClick() {
-    close();
+    accept();
 }
 
 void TfrmLiquidacionDec::lvItemsSelectItem() {

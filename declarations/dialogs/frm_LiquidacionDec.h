@@ -41,8 +41,8 @@ public:
     // A registration made outside the program: the declaration (none: no importer, no
     // verification request to build) and the liquidation to confirm. OK means the verified
     // registration is to be stored.
-    TfrmLiquidacionDec(QWidget* AOwner, const qbx::declaraciones::TModulosDeclaracion& AModulos,
-                       const TDatDec* ADatDec, const TDatDecResp* DatDecResp, int AAnioId, int ANroId);
+    TfrmLiquidacionDec(QWidget* AOwner, const qbx::declaraciones::TModulosDeclaracion& AModulos, const TDatDec* ADatDec,
+                       const TDatDecResp* DatDecResp, int AAnioId, int ANroId);
     // The liquidation stored in the declaration.
     TfrmLiquidacionDec(QWidget* AOwner, const qbx::declaraciones::TModulosDeclaracion& AModulos,
                        const TDatDec& ADatDec);

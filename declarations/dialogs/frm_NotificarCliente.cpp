@@ -22,6 +22,14 @@ namespace {
 
 constexpr const char* kClase = "TfrmNotificarCliente";
 
+// The memo's text, trimmed, its lines joined by CR LF as the template is kept and sent (the memo
+// itself hands them back joined by LF).
+QString textoMemo(const QPlainTextEdit* memo) {
+    QString texto = memo->toPlainText().trimmed();
+    texto.replace(u'\n', QStringLiteral("\r\n"));
+    return texto;
+}
+
 } // namespace
 
 QString TfrmNotificarCliente::PlantillaEstandar() {
@@ -116,7 +124,7 @@ void TfrmNotificarCliente::btnResetClick() {
 void TfrmNotificarCliente::btnAceptarClick() {
     QBX_TRACE(kClase, "btnAceptarClick");
     EnviarCorreo();
-    FModulos.G.TemplateRegDec = edMensaje->toPlainText().trimmed();
+    FModulos.G.TemplateRegDec = textoMemo(edMensaje);
     FModulos.G.SaveRegistry(false);
     accept();
 }
@@ -124,7 +132,7 @@ void TfrmNotificarCliente::btnAceptarClick() {
 void TfrmNotificarCliente::EnviarCorreo() {
     QBX_TRACE(kClase, "EnviarCorreo");
     const QString correo = edCorreo->text().trimmed();
-    qbx::declaraciones::LanzaAvisoCliente(FModulos.G, {FRtn, FNroRegistro, correo, edMensaje->toPlainText().trimmed()});
+    qbx::declaraciones::LanzaAvisoCliente(FModulos.G, {FRtn, FNroRegistro, correo, textoMemo(edMensaje)});
 
     // Meanwhile: the typed addresses may become the client's e-mail.
     std::optional<TDatosCliente> cliente = FModulos.Dat.BuscaDatosCliente(FRtn);

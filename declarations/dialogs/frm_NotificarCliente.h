@@ -19,8 +19,8 @@ class QToolButton;
 class TfrmNotificarCliente : public QDialog {
     Q_OBJECT
 public:
-    TfrmNotificarCliente(QWidget* AOwner, const qbx::declaraciones::TModulosDeclaracion& AModulos,
-                         const QString& ARtn, const QString& ANroRegistro);
+    TfrmNotificarCliente(QWidget* AOwner, const qbx::declaraciones::TModulosDeclaracion& AModulos, const QString& ARtn,
+                         const QString& ANroRegistro);
 
     // The standard message, its lines joined by CR LF; the service replaces the placeholders.
     static QString PlantillaEstandar();

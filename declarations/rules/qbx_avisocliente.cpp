@@ -18,8 +18,7 @@ const QString kServidorNoDisponible = QStringLiteral("Servidor BD QORVA NO dispo
 
 } // namespace
 
-std::optional<QString> EnviaAvisoCliente(TdmGlobales& g, const TXControlReg& AControlReg,
-                                         const TAvisoCliente& AAviso) {
+std::optional<QString> EnviaAvisoCliente(TdmGlobales& g, const TXControlReg& AControlReg, const TAvisoCliente& AAviso) {
     try {
         const std::unique_ptr<qbx::servicio::TXDataClient> cliente = qbx::servicio::ObtieneDataClient(g, 0);
         if (!cliente || cliente->VerificarServidorActivo() != u"OK")

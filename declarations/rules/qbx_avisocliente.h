@@ -27,8 +27,7 @@ inline constexpr QStringView kTipoClienteAviso = u"PR";
 // Sends the notice and waits for it (any thread but the UI thread's work stays free): the server
 // probe first, then the notice. The reason when it failed: the probe did not answer "OK", or the
 // exception's text. The service's answer text is not judged.
-std::optional<QString> EnviaAvisoCliente(TdmGlobales& g, const TXControlReg& AControlReg,
-                                         const TAvisoCliente& AAviso);
+std::optional<QString> EnviaAvisoCliente(TdmGlobales& g, const TXControlReg& AControlReg, const TAvisoCliente& AAviso);
 
 // Starts the send on the shared pool and returns at once. The control record is taken now, on the
 // UI thread, where the session state lives. A failure shows one "ERROR" box with its reason;
