@@ -399,6 +399,13 @@ private slots:
                 QStringLiteral("S"));
             QVERIFY(w.historico(anio, nro).contains(
                 QStringLiteral("REGISTRO RECTIFICACIÓN|Declaración rectificada con éxito.")));
+            // The former content is filed under the answer's liquidation id, with the request.
+            QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM DATDEC WHERE ANIOID = %1 AND NROID = %2 AND "
+                                          "IDSOLICITUD = 'LIQ-9'")),
+                     QStringLiteral("1"));
+            QCOMPARE(valor(QStringLiteral("SELECT IDSOLICITUD FROM DATDECM WHERE ANIOID = %1 AND NROID = %2 AND "
+                                          "TIPO = 12")),
+                     QStringLiteral("LIQ-9"));
         } else {
             // The request waits under its id, found under its own kind; the current version stays.
             QCOMPARE(valor(QStringLiteral("SELECT ACEPTADA || '|' || IDSOLICITUD FROM DATDECM WHERE ANIOID = %1 AND "
