@@ -246,6 +246,10 @@ private slots:
         QTest::newRow("cancelada") << "cancelado" << 1 << QStringList{"VALIDACION DE DECLARACION|Proceso Cancelado."}
                                    << QStringList() << false;
         QTest::newRow("fallida") << "fallo" << 1 << QStringList() << QStringList() << false;
+        // The store's own box says why; the validation stops after its history row.
+        QTest::newRow("liquidación no guardada")
+            << "almacen" << 1 << QStringList{"VALIDACION DE DECLARACION|Declaración validada con éxito."}
+            << QStringList{"ERROR|"} << false;
     }
     void validacionSinExito() {
         QFETCH(QString, caso);
@@ -264,11 +268,19 @@ private slots:
             w.ejecutor.Encola(EjecutorGuionado::Cancelado());
         else if (caso == u"fallo")
             w.ejecutor.Encola(EjecutorGuionado::Fallido(QStringLiteral("Servidor BD QORVA NO disponible")));
+        else if (caso == u"almacen")
+            w.ejecutor.Encola(EjecutorGuionado::ConRespuesta(respuestaDec(respuestaLiquidacion(10, 0))));
         TfrmDeclaracion forma(nullptr, w.modulos(), *w.f.dec->LeeDeclaracion(anio, nro, true, kCero, false), 2, anio,
                               nro, kCero);
         forma.SetSaved(true);
         const int historiaAntes = static_cast<int>(w.historico(anio, nro).size());
         const QString liquidacionAntes = w.f.dec->LeeLiquidacion(anio, nro, kCero)->ToJSON();
+        const bool tabAntes = forma.TabVisible(forma.tabLiquidacion);
+        if (caso == u"almacen") {
+            w.f.ejecuta(QStringLiteral("CREATE EXCEPTION E_FALLA_PRUEBA 'escritura rechazada'"));
+            w.f.ejecuta(QStringLiteral("CREATE TRIGGER T_FALLA_LIQ FOR DATDECLIQ BEFORE INSERT AS BEGIN "
+                                       "EXCEPTION E_FALLA_PRUEBA; END"));
+        }
 
         auto confirma = alAbrirse<TfrmConfirmarDec>(
             [&](TfrmConfirmarDec* d) { (caso == u"no" ? d->btnCancelar : d->btnAceptar)->click(); });
@@ -284,8 +296,13 @@ private slots:
 
         QCOMPARE(w.ejecutor.Llamadas(), llamadas);
         QCOMPARE(w.historico(anio, nro).mid(historiaAntes), historia);
-        QCOMPARE(cajasDe(w.cajas), cajas);
+        QStringList vistas = cajasDe(w.cajas);
+        if (cajas == QStringList{"ERROR|"}) // the store's text is its own
+            for (QString& c : vistas)
+                c = c.left(c.indexOf(u'|') + 1);
+        QCOMPARE(vistas, cajas);
         QCOMPARE(listaAbierta, errores);
+        QCOMPARE(forma.TabVisible(forma.tabLiquidacion), tabAntes);
         if (errores) {
             QVERIFY2(filas.join(u'\n').contains(QStringLiteral("Falta el documento 002")),
                      qPrintable(filas.join(u'\n')));
