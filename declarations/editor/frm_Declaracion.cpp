@@ -675,4 +675,5 @@ void TfrmDeclaracion::Conecta() {
 
     CreaMenusListas();
     CreaVistasRapidas();
+    ConectaLiquidacion();
 }

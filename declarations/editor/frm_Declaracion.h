@@ -46,6 +46,10 @@ namespace qbx::declaraciones {
 struct TCambiosGuardado;
 } // namespace qbx::declaraciones
 
+namespace qbx::servicio {
+class IEjecutorSolicitudes;
+} // namespace qbx::servicio
+
 class TfrmDeclaracion : public QDialog {
     Q_OBJECT
 public:
@@ -888,4 +892,38 @@ public:
     // "Cuadricula" of the transport means: the grid over the list and, after OK outside a
     // consultation, the list rebuilt from its rows.
     void btnGridMediosClick();
+
+    // ---- liquidation and submission (frm_Declaracion_liquidar.cpp, frm_Declaracion_envio.cpp) ----
+public:
+    // The validation menu's liquidation entries: "Validar y liquidar" shows a liquidation of what
+    // the screen holds; "Generar liquidación" also stores it with the declaration.
+    void Localmente1Click();
+    void QORVA1Click();
+    void localmente2Click();
+    void QORVA2Click();
+    // Liquidates the screen's declaration locally (kinds 1, 2) or at the maker's service (10, 20);
+    // with ASave the declaration is saved first and the answer stored with it.
+    void GeneraLiquidacion(bool ASave, int AKind);
+    // Each editor item named by the answer takes the answer's liquidation for its number; AItems
+    // ends sorted by item number.
+    void AsignaLiquidacionItems(QList<TItemDec>& AItems);
+    void btnImpLiquidacionClick();
+    void btnImprimirCanalClick();
+    // "Validar en DUXEL": the declaration, or its rectification, validated and liquidated by the
+    // customs system.
+    void btnValidarDEIClick();
+    // "Registrar rectificación": the stored rectification request presented to the customs system.
+    void btnRegistrarClick();
+
+private:
+    void ConectaLiquidacion();
+    qbx::servicio::IEjecutorSolicitudes& Ejecutor() const;
+    // The save a submission makes first while something is unsaved; false when the declaration is
+    // not stored afterwards (nothing may be sent for it).
+    bool GuardadaAntesDeEnviar();
+    // The customs validation's answer on the liquidation tab: payment defaults, totals and lists,
+    // the automatic save and the validated status.
+    void LlenaPestanaValidacion(const TDatDecResp& AResp, const QString& AIdSolicitud);
+    // A registered rectification: the editor becomes a consultation without submission or save.
+    void CierraRectificacion();
 };

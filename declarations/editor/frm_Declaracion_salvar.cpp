@@ -140,8 +140,13 @@ bool TfrmDeclaracion::ValidaForma(bool AMuestraCursor, int ATipo) {
         if (AMuestraCursor)
             QApplication::restoreOverrideCursor();
     }
-    if (errores.isEmpty())
-        return false; // the liquidation that follows kinds 1, 10, 2 and 20 is not part of this editor yet
+    if (errores.isEmpty()) {
+        if (ATipo == 1 || ATipo == 10)
+            GeneraLiquidacion(false, ATipo);
+        else if (ATipo == 2 || ATipo == 20)
+            GeneraLiquidacion(true, ATipo);
+        return false;
+    }
     TfrmErrores lista(this, nullptr);
     lista.CargaErrores(errores, QString(), QString());
     lista.exec();

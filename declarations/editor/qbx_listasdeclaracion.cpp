@@ -463,6 +463,10 @@ void TModeloItems::ActualizaFilaItem(int fila, TItemDec item) {
     avisaCambio(fila, 1, columnCount() - 1);
 }
 
+void TModeloItems::AsignaLiquidacion(int fila, std::optional<TLiqItemDec> liquidacion) {
+    m_registros[fila].Liquidacion = std::move(liquidacion);
+}
+
 void TModeloItems::ActualizaFilasItems() {
     if (!m_registros.isEmpty())
         emit dataChanged(index(0, 1), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});

@@ -17,6 +17,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <optional>
 #include <utility>
 
 class QMimeData;
@@ -215,6 +216,8 @@ public:
     void ActualizaFilaItem(int fila, TItemDec item);
     // Every row's texts afresh.
     void ActualizaFilasItems();
+    // The row's item takes this liquidation; no column shows it, so the texts stay.
+    void AsignaLiquidacion(int fila, std::optional<TLiqItemDec> liquidacion);
     // nroItem and caption := position from 1, for every row.
     void Renumera();
     // Renumbers every row and sums the header's totals over the items.

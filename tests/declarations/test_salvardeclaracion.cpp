@@ -4,6 +4,7 @@
 
 #include "dialogos_prueba.h"
 #include "dm_Globales.h"
+#include "ejecutor_guionado.h"
 #include "frm_Declaracion.h"
 #include "frm_Errores.h"
 #include "frm_Historico.h"
@@ -205,12 +206,20 @@ private slots:
         QFETCH(QString, regla);
         QFETCH(bool, errores);
         PluvexDecFixture f;
-        TfrmDeclaracion forma(nullptr, modulos(f), QStringLiteral("I"), QStringLiteral("4000"));
+        // Without errors the liquidation follows; its request answers nothing here.
+        EjecutorGuionado ejecutor;
+        ejecutor.setReenviaSinGuion(false);
+        qbx::MessageScript cajas;
+        globalesDePrueba().CotDivisa = 1;
+        TfrmDeclaracion::TModulos m = modulos(f);
+        m.Ejecutor = &ejecutor;
+        TfrmDeclaracion forma(nullptr, m, QStringLiteral("I"), QStringLiteral("4000"));
         TDefDatDec reglas;
         reglas.Caratula.emplace();
         reglas.Caratula->nomDestProv = regla;
         TfrmDeclaracionAcceso::reglas(forma) = reglas;
         forma.edNombreProvDest->clear();
+        forma.edRTNExpImp->setText(QStringLiteral("08019999999999"));
         QStringList filas;
         bool abierta = false;
         auto vigia = alAbrirse<TfrmErrores>([&](TfrmErrores* d) {
@@ -222,6 +231,7 @@ private slots:
         QCOMPARE(abierta, errores);
         QCOMPARE(filas.isEmpty(), !errores);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
+        QCOMPARE(ejecutor.Llamadas(), tipo == 2 ? 1 : 0);
     }
 
     // The history viewer opens on the editor's declaration.
