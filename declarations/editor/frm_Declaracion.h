@@ -909,6 +909,9 @@ public:
     void AsignaLiquidacionItems(QList<TItemDec>& AItems);
     void btnImpLiquidacionClick();
     void btnImprimirCanalClick();
+    // "Informar cliente": the client told by e-mail of the registration shown on the tab.
+    void btnNotificarClick();
+    void NotificaCliente();
     // "Validar en DUXEL": the declaration, or its rectification, validated and liquidated by the
     // customs system.
     void btnValidarDEIClick();

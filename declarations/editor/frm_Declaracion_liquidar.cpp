@@ -10,12 +10,14 @@
 #include "frm_Errores.h"
 #include "frm_EzInput.h"
 #include "frm_LiquidacionDec.h"
+#include "frm_NotificarCliente.h"
 #include "qbx_combocodigos.h"
 #include "qbx_ejecutorsolicitudes.h"
 #include "qbx_error.h"
 #include "qbx_liquidacionitems.h"
 #include "qbx_logger.h"
 #include "qbx_mensajes.h"
+#include "qbx_trim.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QComboBox>
@@ -47,6 +49,7 @@ void TfrmDeclaracion::ConectaLiquidacion() {
     connect(QORVA2, &QAction::triggered, this, &TfrmDeclaracion::QORVA2Click);
     connect(btnImpLiquidacion, &QToolButton::clicked, this, &TfrmDeclaracion::btnImpLiquidacionClick);
     connect(btnImprimirCanal, &QToolButton::clicked, this, &TfrmDeclaracion::btnImprimirCanalClick);
+    connect(btnNotificar, &QToolButton::clicked, this, &TfrmDeclaracion::btnNotificarClick);
     connect(btnValidarDEI, &QToolButton::clicked, this, &TfrmDeclaracion::btnValidarDEIClick);
     connect(btnRegistrar, &QToolButton::clicked, this, &TfrmDeclaracion::btnRegistrarClick);
 }
@@ -198,4 +201,14 @@ void TfrmDeclaracion::btnImprimirCanalClick() {
     } catch (const std::exception& e) {
         qbx::MuestraError(textoExcepcion(e), qbx::kTituloError.toString(), this);
     }
+}
+
+void TfrmDeclaracion::btnNotificarClick() {
+    NotificaCliente();
+}
+
+void TfrmDeclaracion::NotificaCliente() {
+    QBX_TRACE(kClaseLiquidar, "NotificaCliente");
+    TfrmNotificarCliente aviso(this, M, qbx::trimBlanks(edRTNExpImp->text()), qbx::trimBlanks(edIdRegistro->text()));
+    aviso.exec();
 }

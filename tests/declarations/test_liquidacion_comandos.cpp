@@ -9,6 +9,7 @@
 #include "frm_Errores.h"
 #include "frm_EzInput.h"
 #include "frm_LiquidacionDec.h"
+#include "frm_NotificarCliente.h"
 #include "qbx_consultascaratula.h"
 #include "qbx_informe_vista.h"
 #include "qbx_liquidacionitems.h"
@@ -375,6 +376,26 @@ private slots:
         w.g.setCatalogoReglas(nullptr);
         QCOMPARE(guion.vistasMostradas(), 1);
         QVERIFY(!cajasDe(w.cajas).join(u'\n').contains(QStringLiteral("ERROR|")));
+    }
+
+    // "Informar cliente" on the tab opens the client notice for the header's RTN and the
+    // registration shown, trimmed.
+    void informarCliente() {
+        EntornoEnvio w(false);
+        const auto [anio, nro] = w.registrada();
+        TfrmDeclaracion forma(nullptr, w.modulos(), *w.f.dec->LeeDeclaracion(anio, nro, true, kCero, false), 2, anio,
+                              nro, kCero);
+        forma.edRTNExpImp->setText(QStringLiteral("08019000123456"));
+        forma.edIdRegistro->setText(QStringLiteral(" 0801-2026-123 "));
+        QString rtn, registro;
+        auto aviso = alAbrirse<TfrmNotificarCliente>([&](TfrmNotificarCliente* d) {
+            rtn = d->Rtn();
+            registro = d->NroRegistro();
+            d->reject();
+        });
+        forma.btnNotificar->click();
+        QCOMPARE(rtn, QStringLiteral("08019000123456"));
+        QCOMPARE(registro, QStringLiteral("0801-2026-123"));
     }
 };
 
