@@ -715,6 +715,9 @@ void TfrmMain::EsperaTareas() {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThreadPool::globalInstance()->waitForDone(5);
     }
+    // The counts a load left behind read the document database on a thread of the lists.
+    if (FListas)
+        FListas->EsperaConteos();
 }
 
 void TfrmMain::CargaDatos() {

@@ -127,7 +127,8 @@ public:
     void Localmente1Click();
     // The single-instance message of a second copy: restore, bring to the front.
     void ProcesaMensajeInstancia();
-    // Waits, serving the UI thread's hand-overs, until the load or refresh task has ended.
+    // Waits, serving the UI thread's hand-overs, until the load or refresh task has ended, and then
+    // for the lists' background counts.
     void EsperaTareas();
     // The list commands: "Duplicar", "Eliminar" and "Histórico" of both tabs (the sender is the
     // pressed button) and the double-click on a list (the sender is the list).

@@ -1469,6 +1469,13 @@ void TListasPrincipales::GuardaAnchos() {
     }
 }
 
+void TListasPrincipales::EsperaConteos() {
+    for (TipoLista t : kListas)
+        d->esperaConteo(t);
+    // The count thread may still be ending a task whose count was taken here.
+    d->hiloConteos.waitForDone();
+}
+
 // ---- loaders ----
 
 bool TListasPrincipales::BuscaDecPorFechasdeAlta(bool usaInicio, bool usaFin, const QDateTime& inicio,

@@ -91,6 +91,10 @@ public:
                  QTreeView* lvImportadoresDec, QTreeView* lvImportadoresDecVal);
     // Saves the column widths of the three lists that keep them.
     void GuardaAnchos();
+    // UI thread: the background counts of the loads shown so far end before this returns (one
+    // not yet begun runs here) and reach their lists; none is left running or queued. Called
+    // before the data modules the counts read go.
+    void EsperaConteos();
     // The widths of a list: the saved ones, with the defaults where none or a wrong type is saved.
     QList<int> AnchosColumnas(TipoLista lista) const;
 

@@ -102,6 +102,10 @@ void TestBusquedaVentana::initTestCase() {
 }
 
 void TestBusquedaVentana::cleanupTestCase() {
+    // As the program ends: the window's background work, the lists' counts too, is over before
+    // the data modules go.
+    if (m_ventana)
+        m_ventana->EsperaTareas();
     if (m_arranque)
         m_arranque->Destruye();
 }

@@ -242,6 +242,7 @@ private slots:
     void conteosTrasLaPrimeraPantalla_data();
     void conteosTrasLaPrimeraPantalla();
     void gruposAntesDeLosConteos();
+    void esperaConteosAntesDeCerrar();
     void descripciones_data();
     void descripciones();
 
@@ -1036,6 +1037,33 @@ void TestListas::conteosTrasLaPrimeraPantalla() {
         QAbstractItemModel* lateral = l.listas->ModeloImportadoresDec();
         QCOMPARE(lateral->rowCount(), cabeceras.size() - (agrupa == 1 ? 1 : 0));
     }
+}
+
+// Before the data modules go, the counts of the loads shown end and reach their lists, whether
+// still queued or already running on the count thread: nothing is left to read a closed database.
+void TestListas::esperaConteosAntesDeCerrar() {
+    Listas l;
+    l.dec(1, haceDias(1), kAna, kRuc1);
+    l.dec(2, haceDias(40), kAna, kRuc2);
+    G().AgruparDatos = false;
+    l.crea(kAna);
+    QSignalSpy errores(l.listas.get(), &TListasPrincipales::errorLista);
+    QVERIFY(l.listas->BuscaDecPorFechasdeAlta(true, false, haceDias(90, 0), {}, {}, false, true));
+    // This count starts on the count thread; the next one stays queued.
+    QCoreApplication::processEvents();
+    QVERIFY(l.listas->BuscaDecValPorFechasdeAlta(true, false, haceDias(90, 0), {}, {}, false));
+    l.listas->EsperaConteos();
+    for (TipoLista t : {TipoLista::Declaraciones, TipoLista::DecValor})
+        QVERIFY(l.modelo(t).ConteosListos());
+    TModeloLista& m = l.modelo(TipoLista::Declaraciones);
+    qint64 total = 0;
+    for (int g = 0; g < m.CantidadGrupos(); ++g)
+        total += m.Grupo(g).total;
+    QCOMPARE(total, qint64(2));
+    l.dat->CerrarBaseDatos();
+    QTest::qWait(50);
+    QCOMPARE(errores.count(), 0);
+    QCOMPARE(l.base.entorno.errores(), QStringList());
 }
 
 // A routine that needs the groups of an importer grouping before the counts came waits for them:

@@ -174,6 +174,10 @@ void TestVentana::initTestCase() {
 }
 
 void TestVentana::cleanupTestCase() {
+    // As the program ends: the window's background work, the lists' counts too, is over before
+    // the data modules go.
+    if (m_ventana)
+        m_ventana->EsperaTareas();
     if (m_arranque)
         m_arranque->Destruye();
 }
