@@ -29,14 +29,14 @@ namespace {
 using namespace qbx::declaraciones;
 using qbx::servicio::TResultadoSolicitud;
 
-constexpr const char* kClase = "TfrmAsocsDocs";
+constexpr const char* kClaseAsocsDocs = "TfrmAsocsDocs";
 // The hidden texts of a row: its kind as a decimal number and its request's version id.
 constexpr int kRolTipo = Qt::UserRole + 1;
 constexpr int kRolIdSolicitud = Qt::UserRole + 2;
 
 const QString kTituloInformacion = QStringLiteral("INFORMACION");
 
-QToolButton* boton(QWidget* padre, const char* nombre, const QString& texto, const QString& hint) {
+QToolButton* botonAsocsDocs(QWidget* padre, const char* nombre, const QString& texto, const QString& hint) {
     auto* b = new QToolButton(padre);
     b->setObjectName(QString::fromLatin1(nombre));
     b->setText(texto);
@@ -45,7 +45,7 @@ QToolButton* boton(QWidget* padre, const char* nombre, const QString& texto, con
     return b;
 }
 
-QString textoExcepcion(const std::exception& e) {
+QString textoExcepcionAsocsDocs(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
 
@@ -53,7 +53,7 @@ QString textoExcepcion(const std::exception& e) {
 
 TfrmAsocsDocs::TfrmAsocsDocs(QWidget* AOwner, const TModulos& AModulos, int AAnioId, int ANroId, int Tipo, int Estatus)
     : QDialog(AOwner), M(AModulos), FAnioId(AAnioId), FNroId(ANroId), FEstatus(Estatus) {
-    QBX_TRACE(kClase, "Create");
+    QBX_TRACE(kClaseAsocsDocs, "Create");
     setObjectName(QStringLiteral("frmAsocsDocs"));
     setWindowTitle(QStringLiteral("Rectificaciónes"));
     FIdSolicitudInit = kIdSolicitudPendiente.toString();
@@ -71,18 +71,18 @@ TfrmAsocsDocs::TfrmAsocsDocs(QWidget* AOwner, const TModulos& AModulos, int AAni
     cabecera->addWidget(lblDescDeclaracion);
     cabecera->addStretch();
 
-    btnAceptar =
-        boton(this, "btnAceptar", QStringLiteral("Cerrar"), QStringLiteral("Cerrar modificaciones de la declaración"));
-    btnAgregar =
-        boton(this, "btnAgregar", QStringLiteral("Agregar"), QStringLiteral("Agregar solicitud de rectificación"));
-    btnEliminar =
-        boton(this, "btnEliminar", QStringLiteral("Eliminar"), QStringLiteral("Eliminar solicitud de rectificación"));
-    btnAceptarSol =
-        boton(this, "btnAceptarSol", QStringLiteral("Aceptar"), QStringLiteral("Aceptar solicitud manualmente"));
-    btnDenegarSol =
-        boton(this, "btnDenegarSol", QStringLiteral("Denegar"), QStringLiteral("Denegar solicitud manualmente"));
-    btnCancelarSol =
-        boton(this, "btnCancelarSol", QStringLiteral("Anular"), QStringLiteral("Anula solicitud de rectificación"));
+    btnAceptar = botonAsocsDocs(this, "btnAceptar", QStringLiteral("Cerrar"),
+                                QStringLiteral("Cerrar modificaciones de la declaración"));
+    btnAgregar = botonAsocsDocs(this, "btnAgregar", QStringLiteral("Agregar"),
+                                QStringLiteral("Agregar solicitud de rectificación"));
+    btnEliminar = botonAsocsDocs(this, "btnEliminar", QStringLiteral("Eliminar"),
+                                 QStringLiteral("Eliminar solicitud de rectificación"));
+    btnAceptarSol = botonAsocsDocs(this, "btnAceptarSol", QStringLiteral("Aceptar"),
+                                   QStringLiteral("Aceptar solicitud manualmente"));
+    btnDenegarSol = botonAsocsDocs(this, "btnDenegarSol", QStringLiteral("Denegar"),
+                                   QStringLiteral("Denegar solicitud manualmente"));
+    btnCancelarSol = botonAsocsDocs(this, "btnCancelarSol", QStringLiteral("Anular"),
+                                    QStringLiteral("Anula solicitud de rectificación"));
     for (QToolButton* b : {btnEliminar, btnAceptarSol, btnDenegarSol, btnCancelarSol})
         b->setEnabled(false);
     auto* barra = new QHBoxLayout;
@@ -152,7 +152,7 @@ void TfrmAsocsDocs::SeleccionaPrimera() {
 // ---- the list ----
 
 void TfrmAsocsDocs::LeeAsociaciones() {
-    QBX_TRACE(kClase, "LeeAsociaciones");
+    QBX_TRACE(kClaseAsocsDocs, "LeeAsociaciones");
     lvAsocsDocs->setUpdatesEnabled(false);
     {
         const QSignalBlocker bloqueo(lvAsocsDocs);
@@ -165,7 +165,7 @@ void TfrmAsocsDocs::LeeAsociaciones() {
                                 false);
         HabilitaAgregar();
     } catch (const std::exception& e) {
-        qbx::MuestraError(textoExcepcion(e), qbx::kTituloError.toString(), this);
+        qbx::MuestraError(textoExcepcionAsocsDocs(e), qbx::kTituloError.toString(), this);
     }
     lvAsocsDocs->setUpdatesEnabled(true);
     lvAsocsDocsSelectItem();
@@ -233,7 +233,7 @@ void TfrmAsocsDocs::lvAsocsDocsSelectItem() {
 
 bool TfrmAsocsDocs::AbreEditorRectificacion(int ATipo, const TDatDec& ADatDec, const QString& AIdSolicitud,
                                             bool ANueva) {
-    QBX_TRACE(kClase, "AbreEditorRectificacion");
+    QBX_TRACE(kClaseAsocsDocs, "AbreEditorRectificacion");
     const int modo =
         ATipo == kModoConsultaRectificacion ? kModoConsultaRectificacion : ModoEditorRectificacion(ATipo, ANueva);
     TfrmDeclaracion editor(this, M, ADatDec, modo, FAnioId, FNroId, AIdSolicitud);
@@ -248,7 +248,7 @@ bool TfrmAsocsDocs::AbreEditorRectificacion(int ATipo, const TDatDec& ADatDec, c
 }
 
 void TfrmAsocsDocs::btnAgregarClick() {
-    QBX_TRACE(kClase, "btnAgregarClick");
+    QBX_TRACE(kClaseAsocsDocs, "btnAgregarClick");
     const std::optional<TDatDec> dec = M.Dec.LeeDeclaracion(FAnioId, FNroId, false, QStringLiteral("0"), false);
     if (!dec)
         return;
@@ -263,7 +263,7 @@ void TfrmAsocsDocs::btnAgregarClick() {
 }
 
 void TfrmAsocsDocs::lvAsocsDocsDblClick() {
-    QBX_TRACE(kClase, "lvAsocsDocsDblClick");
+    QBX_TRACE(kClaseAsocsDocs, "lvAsocsDocsDblClick");
     const QTreeWidgetItem* fila = FilaSeleccionada();
     if (!fila)
         return;
@@ -283,7 +283,7 @@ void TfrmAsocsDocs::lvAsocsDocsDblClick() {
 // ---- the commands on a request ----
 
 void TfrmAsocsDocs::btnEliminarClick() {
-    QBX_TRACE(kClase, "btnEliminarClick");
+    QBX_TRACE(kClaseAsocsDocs, "btnEliminarClick");
     QTreeWidgetItem* fila = FilaSeleccionada();
     if (!fila || IdSolicitudDeFila(fila) != FIdSolicitudInit)
         return;
@@ -300,7 +300,7 @@ void TfrmAsocsDocs::btnEliminarClick() {
 }
 
 void TfrmAsocsDocs::btnAceptarSolClick() {
-    QBX_TRACE(kClase, "btnAceptarSolClick");
+    QBX_TRACE(kClaseAsocsDocs, "btnAceptarSolClick");
     const QTreeWidgetItem* fila = FilaPendienteResolucion();
     if (!fila)
         return;
@@ -320,7 +320,7 @@ void TfrmAsocsDocs::btnAceptarSolClick() {
 }
 
 void TfrmAsocsDocs::btnDenegarSolClick() {
-    QBX_TRACE(kClase, "btnDenegarSolClick");
+    QBX_TRACE(kClaseAsocsDocs, "btnDenegarSolClick");
     const QTreeWidgetItem* fila = FilaPendienteResolucion();
     if (!fila)
         return;
@@ -333,7 +333,7 @@ void TfrmAsocsDocs::btnDenegarSolClick() {
 }
 
 void TfrmAsocsDocs::btnCancelarSolClick() {
-    QBX_TRACE(kClase, "btnCancelarSolClick");
+    QBX_TRACE(kClaseAsocsDocs, "btnCancelarSolClick");
     const QTreeWidgetItem* fila = FilaPendienteResolucion();
     if (!fila)
         return;
@@ -382,7 +382,7 @@ bool TfrmAsocsDocs::AnulaEnAduana(const QTreeWidgetItem& AFila, const QString& A
         return M.Dec.AplicaRectificacion(FAnioId, FNroId, ninguna, TDatDec{}, TipoDeFila(&AFila), QString(), QString(),
                                          QString(), nullptr, QStringLiteral("C"), id);
     } catch (const std::exception& e) {
-        qbx::MuestraError(textoExcepcion(e), qbx::kTituloError.toString(), this);
+        qbx::MuestraError(textoExcepcionAsocsDocs(e), qbx::kTituloError.toString(), this);
     }
     return false;
 }

@@ -17,9 +17,9 @@ using qbx::declaraciones::TModulosDeclaracion;
 
 namespace {
 
-constexpr const char* kClase = "TfrmConfirmarDec";
+constexpr const char* kClaseConfirmarDec = "TfrmConfirmarDec";
 
-QLabel* valor(const char* nombre, QWidget* padre) {
+QLabel* valorConfirmarDec(const char* nombre, QWidget* padre) {
     auto* l = new QLabel(padre);
     l->setObjectName(QString::fromLatin1(nombre));
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -43,21 +43,21 @@ QString pregunta(const QString& indicador) {
 
 TfrmConfirmarDec::TfrmConfirmarDec(QWidget* AOwner, const TModulosDeclaracion& AModulos, const TDatDec& ADatDec)
     : QDialog(AOwner), FModulos(AModulos), FDatDec(ADatDec) {
-    QBX_TRACE(kClase, "Create");
+    QBX_TRACE(kClaseConfirmarDec, "Create");
     setObjectName(QStringLiteral("frmConfirmarDec"));
     setWindowTitle(QStringLiteral("Confirmar declaración"));
     setModal(true);
 
-    lblAduanaUsuario = valor("lblAduanaUsuario", this);
-    lblNroPreimpreso = valor("lblNroPreimpreso", this);
-    lblBultosKilos = valor("lblBultosKilos", this);
-    lblTotalItems = valor("lblTotalItems", this);
-    lblTotalFactura = valor("lblTotalFactura", this);
-    lblTotalFlete = valor("lblTotalFlete", this);
-    lblTotalSeguro = valor("lblTotalSeguro", this);
-    lblTotalOGastos = valor("lblTotalOGastos", this);
-    lblTotalAlmacenaje = valor("lblTotalAlmacenaje", this);
-    lblTotal = valor("lblTotal", this);
+    lblAduanaUsuario = valorConfirmarDec("lblAduanaUsuario", this);
+    lblNroPreimpreso = valorConfirmarDec("lblNroPreimpreso", this);
+    lblBultosKilos = valorConfirmarDec("lblBultosKilos", this);
+    lblTotalItems = valorConfirmarDec("lblTotalItems", this);
+    lblTotalFactura = valorConfirmarDec("lblTotalFactura", this);
+    lblTotalFlete = valorConfirmarDec("lblTotalFlete", this);
+    lblTotalSeguro = valorConfirmarDec("lblTotalSeguro", this);
+    lblTotalOGastos = valorConfirmarDec("lblTotalOGastos", this);
+    lblTotalAlmacenaje = valorConfirmarDec("lblTotalAlmacenaje", this);
+    lblTotal = valorConfirmarDec("lblTotal", this);
     lblTotal->setStyleSheet(QStringLiteral("font-weight: bold"));
     auto* resumen = new QFormLayout;
     resumen->addRow(QStringLiteral("Aduana registro / Usuario"), lblAduanaUsuario);
@@ -154,7 +154,7 @@ void TfrmConfirmarDec::AdvOfficeCheckBox1Click() {
 }
 
 void TfrmConfirmarDec::btnLiquidacionClick() {
-    QBX_TRACE(kClase, "btnLiquidacionClick");
+    QBX_TRACE(kClaseConfirmarDec, "btnLiquidacionClick");
     TfrmLiquidacionDec liquidacion(this, FModulos, FDatDec);
     if (FDatDec.Caratula)
         liquidacion.lblDescRefExterna->setText(FDatDec.Caratula->nroPreimpreso);

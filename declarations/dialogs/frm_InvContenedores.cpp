@@ -34,7 +34,7 @@ const QString kSinRespuesta = QStringLiteral("Error al obtener listado, verifiqu
 // The line a row shows, as its index among the answer's lines.
 constexpr int kRolLinea = Qt::UserRole + 1;
 
-QToolButton* boton(QWidget* padre, const char* nombre, const QString& texto, const QString& hint) {
+QToolButton* botonInvContenedores(QWidget* padre, const char* nombre, const QString& texto, const QString& hint) {
     auto* b = new QToolButton(padre);
     b->setObjectName(QString::fromLatin1(nombre));
     b->setText(texto);
@@ -66,8 +66,8 @@ TfrmInvContenedores::TfrmInvContenedores(QWidget* AOwner, TdmGlobales& AG, TdmRe
     const QDate hoy = QDate::currentDate();
     dtpFInicio = fecha(this, "dtpFInicio", hoy.addMonths(-4));
     dtpFFin = fecha(this, "dtpFFin", hoy);
-    btnActualziar =
-        boton(this, "btnActualziar", QStringLiteral("Actualizar"), QStringLiteral("Extraer notificaciones nuevas"));
+    btnActualziar = botonInvContenedores(this, "btnActualziar", QStringLiteral("Actualizar"),
+                                         QStringLiteral("Extraer notificaciones nuevas"));
     scActivityIndicator1 = new QProgressBar(this);
     scActivityIndicator1->setObjectName(QStringLiteral("scActivityIndicator1"));
     scActivityIndicator1->setRange(0, 0);
@@ -99,7 +99,8 @@ TfrmInvContenedores::TfrmInvContenedores(QWidget* AOwner, TdmGlobales& AG, TdmRe
     panelVistaRapidaItem->setObjectName(QStringLiteral("panelVistaRapidaItem"));
     auto* capaVista = new QVBoxLayout(panelVistaRapidaItem);
     capaVista->setContentsMargins(0, 0, 0, 0);
-    btnExpandeVistaRapida = boton(panelVistaRapidaItem, "btnExpandeVistaRapida", QStringLiteral("Vista Rapida"), {});
+    btnExpandeVistaRapida =
+        botonInvContenedores(panelVistaRapidaItem, "btnExpandeVistaRapida", QStringLiteral("Vista Rapida"), {});
     btnExpandeVistaRapida->setCheckable(true);
     capaVista->addWidget(btnExpandeVistaRapida);
     FVistaRapida = new qbx::vistarapida::TListaCampos(this);
@@ -121,10 +122,11 @@ TfrmInvContenedores::TfrmInvContenedores(QWidget* AOwner, TdmGlobales& AG, TdmRe
     lvVistaRapida->hide();
     capaVista->addWidget(lvVistaRapida);
 
-    btnAgregarItems = boton(this, "btnAgregarItems", QStringLiteral("Guardar"), QStringLiteral("Guardar cambios"));
-    btnCerrar = boton(this, "btnCerrar", QStringLiteral("Cerrar"), QStringLiteral("Cerrar cuadricula"));
-    btnSelTitulos = boton(this, "btnSelTitulos", QStringLiteral("Marcar todos"),
-                          QStringLiteral("Seleccionar/Deseleccionar todos las facturas"));
+    btnAgregarItems =
+        botonInvContenedores(this, "btnAgregarItems", QStringLiteral("Guardar"), QStringLiteral("Guardar cambios"));
+    btnCerrar = botonInvContenedores(this, "btnCerrar", QStringLiteral("Cerrar"), QStringLiteral("Cerrar cuadricula"));
+    btnSelTitulos = botonInvContenedores(this, "btnSelTitulos", QStringLiteral("Marcar todos"),
+                                         QStringLiteral("Seleccionar/Deseleccionar todos las facturas"));
     lblDesCantTotal = new QLabel(QStringLiteral("0"), this);
     lblDesCantTotal->setObjectName(QStringLiteral("lblDesCantTotal"));
     auto* pie = new QHBoxLayout;

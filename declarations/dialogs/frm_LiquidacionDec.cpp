@@ -21,15 +21,15 @@ using qbx::declaraciones::TModulosDeclaracion;
 
 namespace {
 
-constexpr const char* kClase = "TfrmLiquidacionDec";
+constexpr const char* kClaseLiquidacionDec = "TfrmLiquidacionDec";
 
-QLabel* etiqueta(const QString& texto, QWidget* padre) {
+QLabel* etiquetaLiquidacionDec(const QString& texto, QWidget* padre) {
     auto* l = new QLabel(texto, padre);
     l->setStyleSheet(QStringLiteral("font-weight: bold"));
     return l;
 }
 
-QLabel* valor(const char* nombre, QWidget* padre) {
+QLabel* valorLiquidacionDec(const char* nombre, QWidget* padre) {
     auto* l = new QLabel(padre);
     l->setObjectName(QString::fromLatin1(nombre));
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -43,7 +43,7 @@ QLabel* seccion(const QString& texto, QWidget* padre) {
 }
 
 // A read-only report list; the columns from `desde` on hold amounts and align right.
-QTreeWidget* lista(const char* nombre, const QStringList& columnas, int desde, QWidget* padre) {
+QTreeWidget* listaLiquidacionDec(const char* nombre, const QStringList& columnas, int desde, QWidget* padre) {
     auto* l = new QTreeWidget(padre);
     l->setObjectName(QString::fromLatin1(nombre));
     l->setRootIsDecorated(false);
@@ -56,14 +56,14 @@ QTreeWidget* lista(const char* nombre, const QStringList& columnas, int desde, Q
     return l;
 }
 
-QTreeWidgetItem* fila(QTreeWidget* lista, const QStringList& textos, int desde) {
+QTreeWidgetItem* filaLiquidacionDec(QTreeWidget* lista, const QStringList& textos, int desde) {
     auto* item = new QTreeWidgetItem(lista, textos);
     for (int c = desde; c < textos.size(); ++c)
         item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     return item;
 }
 
-QPushButton* boton(const char* nombre, const QString& texto, QWidget* padre) {
+QPushButton* botonLiquidacionDec(const char* nombre, const QString& texto, QWidget* padre) {
     auto* b = new QPushButton(texto, padre);
     b->setObjectName(QString::fromLatin1(nombre));
     return b;
@@ -81,7 +81,7 @@ TfrmLiquidacionDec::TfrmLiquidacionDec(QWidget* AOwner, const TModulosDeclaracio
                                        const TDatDecResp* DatDecResp, int AAnioId, int ANroId,
                                        const QString& ARucExpImp)
     : TfrmLiquidacionDec(AOwner, AModulos) {
-    QBX_TRACE(kClase, "Create");
+    QBX_TRACE(kClaseLiquidacionDec, "Create");
     FAnioId = AAnioId;
     FNroId = ANroId;
     FRucExpImp = ARucExpImp;
@@ -91,7 +91,7 @@ TfrmLiquidacionDec::TfrmLiquidacionDec(QWidget* AOwner, const TModulosDeclaracio
 TfrmLiquidacionDec::TfrmLiquidacionDec(QWidget* AOwner, const TModulosDeclaracion& AModulos, const TDatDec* ADatDec,
                                        const TDatDecResp* DatDecResp, int AAnioId, int ANroId)
     : TfrmLiquidacionDec(AOwner, AModulos) {
-    QBX_TRACE(kClase, "Create");
+    QBX_TRACE(kClaseLiquidacionDec, "Create");
     if (ADatDec)
         FDatDec = *ADatDec;
     btnVerificar->show();
@@ -110,7 +110,7 @@ TfrmLiquidacionDec::TfrmLiquidacionDec(QWidget* AOwner, const TModulosDeclaracio
 
 TfrmLiquidacionDec::TfrmLiquidacionDec(QWidget* AOwner, const TModulosDeclaracion& AModulos, const TDatDec& ADatDec)
     : TfrmLiquidacionDec(AOwner, AModulos) {
-    QBX_TRACE(kClase, "Create");
+    QBX_TRACE(kClaseLiquidacionDec, "Create");
     if (ADatDec.Caratula && ADatDec.Liquidacion) {
         FRucExpImp = ADatDec.Caratula->rucImpoExpo;
         lblDescRefExterna->setText(ADatDec.Caratula->nroPreimpreso);
@@ -131,50 +131,50 @@ void TfrmLiquidacionDec::ConstruyeForma() {
     resize(820, 680);
 
     auto* cabecera = new QGridLayout;
-    lblDescFechaTrans = valor("lblDescFechaTrans", this);
-    lblDescNroTrans = valor("lblDescNroTrans", this);
-    lblDescRefExterna = valor("lblDescRefExterna", this);
-    lblDescIdRegistro = valor("lblDescIdRegistro", this);
-    lblDescTotalPagar = valor("lblDescTotalPagar", this);
-    lblDescTotalGarantizar = valor("lblDescTotalGarantizar", this);
-    cabecera->addWidget(etiqueta(QStringLiteral("Fecha de Transacción"), this), 0, 0);
+    lblDescFechaTrans = valorLiquidacionDec("lblDescFechaTrans", this);
+    lblDescNroTrans = valorLiquidacionDec("lblDescNroTrans", this);
+    lblDescRefExterna = valorLiquidacionDec("lblDescRefExterna", this);
+    lblDescIdRegistro = valorLiquidacionDec("lblDescIdRegistro", this);
+    lblDescTotalPagar = valorLiquidacionDec("lblDescTotalPagar", this);
+    lblDescTotalGarantizar = valorLiquidacionDec("lblDescTotalGarantizar", this);
+    cabecera->addWidget(etiquetaLiquidacionDec(QStringLiteral("Fecha de Transacción"), this), 0, 0);
     cabecera->addWidget(lblDescFechaTrans, 0, 1);
-    cabecera->addWidget(etiqueta(QStringLiteral("Número de Transacción"), this), 0, 2);
+    cabecera->addWidget(etiquetaLiquidacionDec(QStringLiteral("Número de Transacción"), this), 0, 2);
     cabecera->addWidget(lblDescNroTrans, 0, 3);
-    cabecera->addWidget(etiqueta(QStringLiteral("Referencia Externa"), this), 1, 0);
+    cabecera->addWidget(etiquetaLiquidacionDec(QStringLiteral("Referencia Externa"), this), 1, 0);
     cabecera->addWidget(lblDescRefExterna, 1, 1);
-    cabecera->addWidget(etiqueta(QStringLiteral("Id. Registro / Liquidación"), this), 1, 2);
+    cabecera->addWidget(etiquetaLiquidacionDec(QStringLiteral("Id. Registro / Liquidación"), this), 1, 2);
     cabecera->addWidget(lblDescIdRegistro, 1, 3);
-    cabecera->addWidget(etiqueta(QStringLiteral("Total a Pagar"), this), 2, 0);
+    cabecera->addWidget(etiquetaLiquidacionDec(QStringLiteral("Total a Pagar"), this), 2, 0);
     cabecera->addWidget(lblDescTotalPagar, 2, 1);
-    cabecera->addWidget(etiqueta(QStringLiteral("Total a Garantizar"), this), 2, 2);
+    cabecera->addWidget(etiquetaLiquidacionDec(QStringLiteral("Total a Garantizar"), this), 2, 2);
     cabecera->addWidget(lblDescTotalGarantizar, 2, 3);
 
-    lvTributos =
-        lista("lvTributos", {QStringLiteral("Concepto"), QStringLiteral("Tipo"), QStringLiteral("Importe")}, 2, this);
-    lvItems = lista("lvItems",
-                    {QStringLiteral("Número"), QStringLiteral("Valor Aduana"), QStringLiteral("Valor Ajuste"),
-                     QStringLiteral("Valor Ajust. Imp")},
-                    1, this);
-    lvTributosItem = lista("lvTributosItem",
-                           {QStringLiteral("Concepto"), QStringLiteral("Base Imponible"), QStringLiteral("Tipo"),
-                            QStringLiteral("Tasa"), QStringLiteral("Importe")},
-                           1, this);
-    lvMensajes = lista("lvMensajes", {QStringLiteral("Item"), QStringLiteral("Descripción")}, 2, this);
+    lvTributos = listaLiquidacionDec(
+        "lvTributos", {QStringLiteral("Concepto"), QStringLiteral("Tipo"), QStringLiteral("Importe")}, 2, this);
+    lvItems = listaLiquidacionDec("lvItems",
+                                  {QStringLiteral("Número"), QStringLiteral("Valor Aduana"),
+                                   QStringLiteral("Valor Ajuste"), QStringLiteral("Valor Ajust. Imp")},
+                                  1, this);
+    lvTributosItem = listaLiquidacionDec("lvTributosItem",
+                                         {QStringLiteral("Concepto"), QStringLiteral("Base Imponible"),
+                                          QStringLiteral("Tipo"), QStringLiteral("Tasa"), QStringLiteral("Importe")},
+                                         1, this);
+    lvMensajes = listaLiquidacionDec("lvMensajes", {QStringLiteral("Item"), QStringLiteral("Descripción")}, 2, this);
     connect(lvItems, &QTreeWidget::itemSelectionChanged, this, &TfrmLiquidacionDec::lvItemsSelectItem);
 
-    btnAceptar = boton("btnAceptar", QStringLiteral("Aceptar"), this);
+    btnAceptar = botonLiquidacionDec("btnAceptar", QStringLiteral("Aceptar"), this);
     btnAceptar->setDefault(true);
-    btnCancelar = boton("btnCancelar", QStringLiteral("Cancelar"), this);
+    btnCancelar = botonLiquidacionDec("btnCancelar", QStringLiteral("Cancelar"), this);
     btnCancelar->hide();
-    btnGuardar = boton("btnGuardar", QStringLiteral("Guardar"), this);
+    btnGuardar = botonLiquidacionDec("btnGuardar", QStringLiteral("Guardar"), this);
     btnGuardar->hide();
     btnGuardar->setEnabled(false);
-    btnVerificar = boton("btnVerificar", QStringLiteral("Verificar Nro. de  registro"), this);
+    btnVerificar = botonLiquidacionDec("btnVerificar", QStringLiteral("Verificar Nro. de  registro"), this);
     btnVerificar->hide();
-    btnImprimir = boton("btnImprimir", QStringLiteral("Imprimir"), this);
+    btnImprimir = botonLiquidacionDec("btnImprimir", QStringLiteral("Imprimir"), this);
     btnImprimir->setEnabled(false);
-    btnNotificar = boton("btnNotificar", QStringLiteral("Informar cliente"), this);
+    btnNotificar = botonLiquidacionDec("btnNotificar", QStringLiteral("Informar cliente"), this);
     btnNotificar->hide();
     connect(btnAceptar, &QPushButton::clicked, this, &TfrmLiquidacionDec::btnAceptarClick);
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -238,7 +238,7 @@ void TfrmLiquidacionDec::MuestraTributos(const QList<TTribDec>& ATributos) {
     lvTributos->setUpdatesEnabled(false);
     lvTributos->clear();
     for (const TTribDec& t : ATributos)
-        fila(lvTributos, {t.concepto, t.tipoObligacion, FModulos.G.FormateaDouble4(t.importe)}, 2);
+        filaLiquidacionDec(lvTributos, {t.concepto, t.tipoObligacion, FModulos.G.FormateaDouble4(t.importe)}, 2);
     lvTributos->setUpdatesEnabled(true);
 }
 
@@ -270,14 +270,15 @@ void TfrmLiquidacionDec::MuestraTributosItem(const QList<TItemTribDec>& ATributo
     lvTributosItem->clear();
     double total = 0;
     for (const TItemTribDec& t : ATributos) {
-        fila(lvTributosItem,
-             {t.concepto, FModulos.G.FormateaDouble(2, 0, t.baseImponible), t.tipoObligacion,
-              FModulos.G.FormateaDouble(2, 0, t.tasa), FModulos.G.FormateaDouble4(t.importe)},
-             1);
+        filaLiquidacionDec(lvTributosItem,
+                           {t.concepto, FModulos.G.FormateaDouble(2, 0, t.baseImponible), t.tipoObligacion,
+                            FModulos.G.FormateaDouble(2, 0, t.tasa), FModulos.G.FormateaDouble4(t.importe)},
+                           1);
         total += t.importe;
     }
-    fila(lvTributosItem, {QString(), QString(), QString(), QStringLiteral("TOTAL"), FModulos.G.FormateaDouble4(total)},
-         1);
+    filaLiquidacionDec(lvTributosItem,
+                       {QString(), QString(), QString(), QStringLiteral("TOTAL"), FModulos.G.FormateaDouble4(total)},
+                       1);
     lvTributosItem->setUpdatesEnabled(true);
 }
 
@@ -303,7 +304,7 @@ void TfrmLiquidacionDec::lvItemsSelectItem() {
 }
 
 void TfrmLiquidacionDec::btnImprimirClick() {
-    QBX_TRACE(kClase, "btnImprimirClick");
+    QBX_TRACE(kClaseLiquidacionDec, "btnImprimirClick");
     if (!FDatDec)
         return;
     // The wait window provides the customs web password the printout needs.
@@ -343,7 +344,7 @@ void TfrmLiquidacionDec::AbreImpreso(QWidget* owner, const TImpresoLiquidacion& 
 }
 
 void TfrmLiquidacionDec::btnVerificarClick() {
-    QBX_TRACE(kClase, "btnVerificarClick");
+    QBX_TRACE(kClaseLiquidacionDec, "btnVerificarClick");
     TRetDec ret;
     ret.Setdeclaracion(FDecRegistrada);
     if (FDatDec && FDatDec->Caratula) {
@@ -370,7 +371,7 @@ void TfrmLiquidacionDec::btnNotificarClick() {
 }
 
 void TfrmLiquidacionDec::InformaCliente() {
-    QBX_TRACE(kClase, "InformaCliente");
+    QBX_TRACE(kClaseLiquidacionDec, "InformaCliente");
     TfrmNotificarCliente aviso(this, FModulos, FRucExpImp, FDecRegistrada);
     aviso.exec();
 }

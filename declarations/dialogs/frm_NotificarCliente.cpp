@@ -20,7 +20,7 @@ using qbx::declaraciones::TModulosDeclaracion;
 
 namespace {
 
-constexpr const char* kClase = "TfrmNotificarCliente";
+constexpr const char* kClaseNotificarCliente = "TfrmNotificarCliente";
 
 // The memo's text, trimmed, its lines joined by CR LF as the template is kept and sent (the memo
 // itself hands them back joined by LF).
@@ -57,7 +57,7 @@ QString TfrmNotificarCliente::PlantillaEstandar() {
 TfrmNotificarCliente::TfrmNotificarCliente(QWidget* AOwner, const TModulosDeclaracion& AModulos, const QString& ARtn,
                                            const QString& ANroRegistro)
     : QDialog(AOwner), FModulos(AModulos), FRtn(ARtn), FNroRegistro(ANroRegistro) {
-    QBX_TRACE(kClase, "Create");
+    QBX_TRACE(kClaseNotificarCliente, "Create");
     setObjectName(QStringLiteral("frmNotificarCliente"));
     setWindowTitle(QStringLiteral("Notificar cliente(s)"));
     setModal(true);
@@ -122,7 +122,7 @@ void TfrmNotificarCliente::btnResetClick() {
 }
 
 void TfrmNotificarCliente::btnAceptarClick() {
-    QBX_TRACE(kClase, "btnAceptarClick");
+    QBX_TRACE(kClaseNotificarCliente, "btnAceptarClick");
     EnviarCorreo();
     FModulos.G.TemplateRegDec = textoMemo(edMensaje);
     FModulos.G.SaveRegistry(false);
@@ -130,7 +130,7 @@ void TfrmNotificarCliente::btnAceptarClick() {
 }
 
 void TfrmNotificarCliente::EnviarCorreo() {
-    QBX_TRACE(kClase, "EnviarCorreo");
+    QBX_TRACE(kClaseNotificarCliente, "EnviarCorreo");
     const QString correo = edCorreo->text().trimmed();
     qbx::declaraciones::LanzaAvisoCliente(FModulos.G, {FRtn, FNroRegistro, correo, textoMemo(edMensaje)});
 

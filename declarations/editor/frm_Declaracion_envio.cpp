@@ -32,7 +32,7 @@ const QString kAccionValidacionRect = QStringLiteral("VALIDACIÓN DE DECLARACION
 const QString kAccionValidacion = QStringLiteral("VALIDACION DE DECLARACION");
 const QString kAccionRegistroRect = QStringLiteral("REGISTRO RECTIFICACIÓN");
 
-bool esRectificacion(int tipo) {
+bool esRectificacionEnvio(int tipo) {
     return (tipo >= 12 && tipo <= 14) || (tipo >= 22 && tipo <= 24);
 }
 
@@ -67,7 +67,7 @@ QString lineasError(const qbx::servicio::TResultadoSolicitud& r) {
     return r.MensajesError.join(QLatin1Char('\n'));
 }
 
-TDateTime ahora() {
+TDateTime ahoraEnvio() {
     return qbx::fromQDateTime(QDateTime::currentDateTime());
 }
 
@@ -103,7 +103,7 @@ void TfrmDeclaracion::btnValidarDEIClick() {
     dec.PagoDec.clear();
 
     const std::optional<OperacionModo> op = operacionDe(FTipo);
-    const bool rectificacion = esRectificacion(FTipo);
+    const bool rectificacion = esRectificacionEnvio(FTipo);
     const QString version = op ? op->version : QString();
     const bool pagoTotal = FTipo == 1 || FTipo == 2;
     if (op) {
@@ -231,7 +231,7 @@ void TfrmDeclaracion::LlenaPestanaValidacion(const TDatDecResp& AResp, const QSt
             listas->UpdateEstatusItemDec(FAnioId, FNroId, 4);
     }
     FDecModificada = false;
-    FFModifica = ahora();
+    FFModifica = ahoraEnvio();
     FGuardada = true;
 }
 

@@ -45,7 +45,7 @@ using namespace qbx::declaraciones;
 
 namespace {
 
-constexpr char kClase[] = "TfrmDeclaracion";
+constexpr char kClaseFilas[] = "TfrmDeclaracion";
 
 const QString kLineaExiste = QStringLiteral("Número de línea del bulto ya existe.");
 const QString kInfoExiste = QStringLiteral("Información complementaria ya existe.");
@@ -396,7 +396,7 @@ TfrmItemDec::TModulos modulosItem(const TfrmDeclaracion::TModulos& m) {
     return {m.G, m.Ref, m.Dat, m.Arancel, qbx::declaraciones::ReplicaTablas()};
 }
 
-double valorDe(const TFloatEdit* edit) {
+double valorDeFilas(const TFloatEdit* edit) {
     double v = 0;
     return edit->LeeValor(v) ? v : 0.0;
 }
@@ -404,7 +404,7 @@ double valorDe(const TFloatEdit* edit) {
 } // namespace
 
 void TfrmDeclaracion::btnAgregarClick(QObject* ASender) {
-    QBX_TRACE(kClase, "btnAgregarClick");
+    QBX_TRACE(kClaseFilas, "btnAgregarClick");
     QTreeView* lista = ListaDe(ASender);
     protegido(this, [&] {
         if (lista == lvItems)
@@ -424,7 +424,7 @@ void TfrmDeclaracion::AgregaItemLista() {
     const TDefDatDec* def = FDefDec ? &*FDefDec : nullptr;
     TfrmItemDec editor(this, modulosItem(M), FTipoImpExp, FRegimenDec, def, FAnioId, FNroId);
     editor.SetNroItem(FModeloItems->Count() + 1);
-    const double tipoCambio = valorDe(edTipoCambioExt);
+    const double tipoCambio = valorDeFilas(edTipoCambioExt);
     if (edTipoCambioExt->isVisibleTo(tabItems) && tipoCambio > 0)
         editor.SetFactorMonedaExt(TdmReferencias::ObtieneTexto(cbDivisaItems, false), tipoCambio);
     if (editor.exec() != QDialog::Accepted)
@@ -559,7 +559,7 @@ void TfrmDeclaracion::AgregaDocumentosLista() {
 // ---- edit ----
 
 void TfrmDeclaracion::lvItemsDblClick(QTreeView* ALista) {
-    QBX_TRACE(kClase, "lvItemsDblClick");
+    QBX_TRACE(kClaseFilas, "lvItemsDblClick");
     const QList<int> filas = FilasSeleccionadas(ALista);
     if (filas.size() != 1)
         return;
@@ -584,7 +584,7 @@ void TfrmDeclaracion::EditaItemLista(int AFila) {
     const qint32 nroItem = actual.nroItem;
     TfrmItemDec editor(this, modulosItem(M), FTipoImpExp, FRegimenDec, actual, FTipo == 3 ? 3 : 2, def, FAnioId,
                        FNroId);
-    const double tipoCambio = valorDe(edTipoCambioExt);
+    const double tipoCambio = valorDeFilas(edTipoCambioExt);
     if (edTipoCambioExt->isVisibleTo(tabItems) && tipoCambio > 0)
         editor.SetFactorMonedaExt(TdmReferencias::ObtieneTexto(cbDivisaItems, false), tipoCambio);
     const bool aceptado = editor.exec() == QDialog::Accepted;
@@ -692,7 +692,7 @@ void TfrmDeclaracion::EditaDocumentoLista(int AFila) {
 // ---- duplicate ----
 
 void TfrmDeclaracion::btnDupItemClick() {
-    QBX_TRACE(kClase, "btnDupItemClick");
+    QBX_TRACE(kClaseFilas, "btnDupItemClick");
     const QList<int> filas = FilasSeleccionadas(lvItems);
     if (filas.isEmpty())
         return;
@@ -727,7 +727,7 @@ void TfrmDeclaracion::btnDupItemClick() {
 }
 
 void TfrmDeclaracion::btnDupMedioTransClick() {
-    QBX_TRACE(kClase, "btnDupMedioTransClick");
+    QBX_TRACE(kClaseFilas, "btnDupMedioTransClick");
     const QList<int> filas = FilasSeleccionadas(lvMediosTrans);
     if (filas.isEmpty())
         return;
@@ -741,7 +741,7 @@ void TfrmDeclaracion::btnDupMedioTransClick() {
 // ---- delete ----
 
 void TfrmDeclaracion::btnEliminarClick(QObject* ASender) {
-    QBX_TRACE(kClase, "btnEliminarClick");
+    QBX_TRACE(kClaseFilas, "btnEliminarClick");
     QTreeView* lista = ListaDe(ASender);
     if (!lista)
         return;
@@ -809,7 +809,7 @@ void TfrmDeclaracion::btnEliminarClick(QObject* ASender) {
 // ---- search ----
 
 void TfrmDeclaracion::btnBuscarItemClick(QObject* ASender) {
-    QBX_TRACE(kClase, "btnBuscarItemClick");
+    QBX_TRACE(kClaseFilas, "btnBuscarItemClick");
     QTreeView* lista = ListaDe(ASender);
     const bool medios = lista == lvMediosTrans;
     TfrmEzInputStr dialogo(this);
@@ -854,7 +854,7 @@ void TfrmDeclaracion::btnBuscarItemClick(QObject* ASender) {
 }
 
 void TfrmDeclaracion::btnBuscarDocClick() {
-    QBX_TRACE(kClase, "btnBuscarDocClick");
+    QBX_TRACE(kClaseFilas, "btnBuscarDocClick");
     TfrmEzInputStr dialogo(this);
     dialogo.setWindowTitle(QStringLiteral("Digite referencia a buscar"));
     dialogo.lblValueName->setText(QStringLiteral("Referencia"));
@@ -881,7 +881,7 @@ void TfrmDeclaracion::btnBuscarDocClick() {
 // ---- import ----
 
 void TfrmDeclaracion::btnCargarItemsClick() {
-    QBX_TRACE(kClase, "btnCargarItemsClick");
+    QBX_TRACE(kClaseFilas, "btnCargarItemsClick");
     const QString archivo = qbx::informes::PideArchivoAbrir(
         this, QStringLiteral("Abrir"),
         QStringLiteral("Todos(*.idf *.xml *.decjson);;Archivos de Declaración(*.idf);;Archivos XML(*.xml);;"
@@ -939,7 +939,7 @@ void TfrmDeclaracion::btnCargarItemsClick() {
 // ---- statistical units ----
 
 void TfrmDeclaracion::AsignaUnidadesEstadisticas() {
-    QBX_TRACE(kClase, "AsignaUnidadesEstadisticas");
+    QBX_TRACE(kClaseFilas, "AsignaUnidadesEstadisticas");
     // One catalog look-up per heading, however many items share it.
     QHash<QString, QString> unidades;
     const auto unidadDe = [this, &unidades](const QString& posicion) {

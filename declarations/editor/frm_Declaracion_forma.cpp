@@ -25,7 +25,7 @@ using qbx::trimBlanks;
 
 namespace {
 
-bool esRectificacion(int tipo) {
+bool esRectificacionForma(int tipo) {
     return (tipo >= 12 && tipo <= 14) || (tipo >= 22 && tipo <= 24);
 }
 
@@ -82,7 +82,7 @@ void TfrmDeclaracion::LlenaForma(TDatDec ADatDec) {
         if (!ADatDec.Items.isEmpty())
             LlenaItemsLiquidacion(ADatDec.Items);
         LlenaMensajesLiquidacion(liq.Mensajes);
-        if (esRectificacion(FTipo))
+        if (esRectificacionForma(FTipo))
             btnRegistrar->setVisible(true);
         if (!trimBlanks(FIdRegistro).isEmpty()) {
             btnNotificar->setVisible(FAnioId > 0 && FNroId > 0);
@@ -110,7 +110,7 @@ void TfrmDeclaracion::LlenaForma(TDatDec ADatDec) {
     FPestanas->LlenaDatosExtra(ADatDec);
     FSavedDatosExtra = true;
 
-    if (esRectificacion(FTipo)) {
+    if (esRectificacionForma(FTipo)) {
         for (QWidget* tab : {tabLiquidacion, tabFactura, tabGuiaRemision, tabPoliza, tabCartaPorte})
             SetTabVisible(tab, false);
         mnuFactura->setEnabled(false);

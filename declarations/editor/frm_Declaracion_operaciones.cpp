@@ -41,7 +41,7 @@ namespace {
 
 const char* const kClaseOperaciones = "TfrmDeclaracion";
 
-QAction* entrada(QMenu* menu, const char* nombre, const QString& texto) {
+QAction* entradaOperaciones(QMenu* menu, const char* nombre, const QString& texto) {
     QAction* a = menu->addAction(texto);
     a->setObjectName(QString::fromLatin1(nombre));
     return a;
@@ -64,12 +64,13 @@ void muestraFallo(const std::exception& e, QWidget* owner) {
 void TfrmDeclaracion::CreaMenuOperaciones(QMenu* AOpciones) {
     mnuAgregarOpc = AOpciones->addMenu(QStringLiteral("Agregar"));
     mnuAgregarOpc->setObjectName(QStringLiteral("mnuAgregarOpc"));
-    AgregarVentaja1 = entrada(mnuAgregarOpc, "AgregarVentaja1", QStringLiteral("Ventaja"));
-    AgregarDocumento1 = entrada(mnuAgregarOpc, "AgregarDocumento1", QStringLiteral("Documento"));
+    AgregarVentaja1 = entradaOperaciones(mnuAgregarOpc, "AgregarVentaja1", QStringLiteral("Ventaja"));
+    AgregarDocumento1 = entradaOperaciones(mnuAgregarOpc, "AgregarDocumento1", QStringLiteral("Documento"));
     AgregarDatoComplementario1 =
-        entrada(mnuAgregarOpc, "AgregarDatoComplementario1", QStringLiteral("Dato Complementario"));
-    AgregarDatoAdicional1 = entrada(mnuAgregarOpc, "AgregarDatoAdicional1", QStringLiteral("Dato Adicional"));
-    AgregarEtiqueta1 = entrada(mnuAgregarOpc, "AgregarEtiqueta1", QStringLiteral("Etiqueta"));
+        entradaOperaciones(mnuAgregarOpc, "AgregarDatoComplementario1", QStringLiteral("Dato Complementario"));
+    AgregarDatoAdicional1 =
+        entradaOperaciones(mnuAgregarOpc, "AgregarDatoAdicional1", QStringLiteral("Dato Adicional"));
+    AgregarEtiqueta1 = entradaOperaciones(mnuAgregarOpc, "AgregarEtiqueta1", QStringLiteral("Etiqueta"));
     connect(AgregarVentaja1, &QAction::triggered, this, &TfrmDeclaracion::AgregaVentajaMenu);
     connect(AgregarDocumento1, &QAction::triggered, this, &TfrmDeclaracion::AgregaDocumentoMenu);
     connect(AgregarDatoComplementario1, &QAction::triggered, this, &TfrmDeclaracion::AgregaDatoCompMenu);
@@ -78,12 +79,13 @@ void TfrmDeclaracion::CreaMenuOperaciones(QMenu* AOpciones) {
 
     mnuEliminarOpc = AOpciones->addMenu(QStringLiteral("Eliminar"));
     mnuEliminarOpc->setObjectName(QStringLiteral("mnuEliminarOpc"));
-    EliminarVentaja1 = entrada(mnuEliminarOpc, "EliminarVentaja1", QStringLiteral("Ventaja"));
-    EliminarDocumento1 = entrada(mnuEliminarOpc, "EliminarDocumento1", QStringLiteral("Documento"));
+    EliminarVentaja1 = entradaOperaciones(mnuEliminarOpc, "EliminarVentaja1", QStringLiteral("Ventaja"));
+    EliminarDocumento1 = entradaOperaciones(mnuEliminarOpc, "EliminarDocumento1", QStringLiteral("Documento"));
     EliminarDatoComplementario1 =
-        entrada(mnuEliminarOpc, "EliminarDatoComplementario1", QStringLiteral("Dato Complementario"));
-    EliminarDatoAdicional1 = entrada(mnuEliminarOpc, "EliminarDatoAdicional1", QStringLiteral("Dato Adicional"));
-    EliminarEtiqueta1 = entrada(mnuEliminarOpc, "EliminarEtiqueta1", QStringLiteral("Etiqueta"));
+        entradaOperaciones(mnuEliminarOpc, "EliminarDatoComplementario1", QStringLiteral("Dato Complementario"));
+    EliminarDatoAdicional1 =
+        entradaOperaciones(mnuEliminarOpc, "EliminarDatoAdicional1", QStringLiteral("Dato Adicional"));
+    EliminarEtiqueta1 = entradaOperaciones(mnuEliminarOpc, "EliminarEtiqueta1", QStringLiteral("Etiqueta"));
     connect(EliminarVentaja1, &QAction::triggered, this, &TfrmDeclaracion::EliminaVentajaMenu);
     connect(EliminarDocumento1, &QAction::triggered, this, &TfrmDeclaracion::EliminaDocumentoMenu);
     connect(EliminarDatoComplementario1, &QAction::triggered, this, &TfrmDeclaracion::EliminaDatoCompMenu);
@@ -118,7 +120,7 @@ void TfrmDeclaracion::CreaMenuOperaciones(QMenu* AOpciones) {
         {&Grupo1, "Grupo1", u"Grupo", TCampoTextoItem::Grupo, u"Asignar Grupo", u"Grupo", 10, nullptr},
     };
     for (const EntradaTexto& e : textos) {
-        *e.accion = entrada(mnuAsignar, e.nombre, QString::fromUtf16(e.texto));
+        *e.accion = entradaOperaciones(mnuAsignar, e.nombre, QString::fromUtf16(e.texto));
         connect(*e.accion, &QAction::triggered, this, [this, e] {
             const QString propuesto = e.propuesto ? CodigoCombo(this->*e.propuesto) : QString();
             AsignaTextoMenu(int(e.campo), QString::fromUtf16(e.caption), QString::fromUtf16(e.etiqueta), e.longitud,
@@ -127,9 +129,9 @@ void TfrmDeclaracion::CreaMenuOperaciones(QMenu* AOpciones) {
     }
 
     PaisOrigenAProcDestino1 =
-        entrada(mnuAsignar, "PaisOrigenAProcDestino1", QStringLiteral("País de origen a proc./destino"));
+        entradaOperaciones(mnuAsignar, "PaisOrigenAProcDestino1", QStringLiteral("País de origen a proc./destino"));
     PaisOrigenAAdquisicion1 =
-        entrada(mnuAsignar, "PaisOrigenAAdquisicion1", QStringLiteral("País de origen a adquisición"));
+        entradaOperaciones(mnuAsignar, "PaisOrigenAAdquisicion1", QStringLiteral("País de origen a adquisición"));
     for (auto [accion, campo, destino] :
          {std::tuple{PaisOrigenAProcDestino1, TCampoTextoItem::paisProcDestino, QStringLiteral("proc./destino")},
           std::tuple{PaisOrigenAAdquisicion1, TCampoTextoItem::paisAdquisicion, QStringLiteral("adquisición")}}) {
@@ -144,8 +146,8 @@ void TfrmDeclaracion::CreaMenuOperaciones(QMenu* AOpciones) {
         });
     }
 
-    Comentario1 = entrada(mnuAsignar, "Comentario1", QStringLiteral("Comentario"));
-    Descripcion1 = entrada(mnuAsignar, "Descripcion1", QStringLiteral("Descripción"));
+    Comentario1 = entradaOperaciones(mnuAsignar, "Comentario1", QStringLiteral("Comentario"));
+    Descripcion1 = entradaOperaciones(mnuAsignar, "Descripcion1", QStringLiteral("Descripción"));
     connect(Comentario1, &QAction::triggered, this, [this] {
         AsignaMemoMenu(int(TCampoTextoItem::comentario), QStringLiteral("Asignar comentario"),
                        QStringLiteral("Comentario"));
@@ -157,11 +159,12 @@ void TfrmDeclaracion::CreaMenuOperaciones(QMenu* AOpciones) {
 
     mnuPeso = mnuAsignar->addMenu(QStringLiteral("Peso"));
     mnuPeso->setObjectName(QStringLiteral("mnuPeso"));
-    PesoBruto1 = entrada(mnuPeso, "PesoBruto1", QStringLiteral("Bruto"));
-    PesoNeto1 = entrada(mnuPeso, "PesoNeto1", QStringLiteral("Neto"));
-    CantidadComercial1 = entrada(mnuAsignar, "CantidadComercial1", QStringLiteral("Cantidad comercial"));
-    CantidadEstadistica1 = entrada(mnuAsignar, "CantidadEstadistica1", QStringLiteral("Cantidad estadistica"));
-    CantidadBultos1 = entrada(mnuAsignar, "CantidadBultos1", QStringLiteral("Cantidad de bultos"));
+    PesoBruto1 = entradaOperaciones(mnuPeso, "PesoBruto1", QStringLiteral("Bruto"));
+    PesoNeto1 = entradaOperaciones(mnuPeso, "PesoNeto1", QStringLiteral("Neto"));
+    CantidadComercial1 = entradaOperaciones(mnuAsignar, "CantidadComercial1", QStringLiteral("Cantidad comercial"));
+    CantidadEstadistica1 =
+        entradaOperaciones(mnuAsignar, "CantidadEstadistica1", QStringLiteral("Cantidad estadistica"));
+    CantidadBultos1 = entradaOperaciones(mnuAsignar, "CantidadBultos1", QStringLiteral("Cantidad de bultos"));
     struct EntradaNumero {
         QAction* accion;
         TCampoNumeroItem campo;
@@ -186,9 +189,9 @@ void TfrmDeclaracion::CreaMenuOperaciones(QMenu* AOpciones) {
     }
 
     PesoBrutoACantComercial1 =
-        entrada(mnuAsignar, "PesoBrutoACantComercial1", QStringLiteral("Peso bruto a cantidad comercial"));
-    PesoBrutoACantEstadistica1 =
-        entrada(mnuAsignar, "PesoBrutoACantEstadistica1", QStringLiteral("Peso bruto a cantidad estadística"));
+        entradaOperaciones(mnuAsignar, "PesoBrutoACantComercial1", QStringLiteral("Peso bruto a cantidad comercial"));
+    PesoBrutoACantEstadistica1 = entradaOperaciones(mnuAsignar, "PesoBrutoACantEstadistica1",
+                                                    QStringLiteral("Peso bruto a cantidad estadística"));
     for (auto [accion, campo, pregunta] :
          {std::tuple{PesoBrutoACantComercial1, TCampoNumeroItem::cantComercial,
                      QStringLiteral("¿Está seguro(a) de asignar el valor del peso bruto a las cantidades comercial "
@@ -207,7 +210,7 @@ void TfrmDeclaracion::CreaMenuOperaciones(QMenu* AOpciones) {
     }
 
     UnidadEstadisticaArancel1 =
-        entrada(mnuAsignar, "UnidadEstadisticaArancel1", QStringLiteral("Unidad estadística según arancel"));
+        entradaOperaciones(mnuAsignar, "UnidadEstadisticaArancel1", QStringLiteral("Unidad estadística según arancel"));
     connect(UnidadEstadisticaArancel1, &QAction::triggered, this, [this] {
         if (!qbx::Confirma(
                 QStringLiteral(
@@ -222,11 +225,11 @@ void TfrmDeclaracion::CreaMenuOperaciones(QMenu* AOpciones) {
     });
 
     AgregarTextoDescripcion1 =
-        entrada(mnuAsignar, "AgregarTextoDescripcion1", QStringLiteral("Agregar texto a descripción"));
+        entradaOperaciones(mnuAsignar, "AgregarTextoDescripcion1", QStringLiteral("Agregar texto a descripción"));
     connect(AgregarTextoDescripcion1, &QAction::triggered, this, &TfrmDeclaracion::AgregaTextoDescripcionMenu);
 
-    CaracterizarVehiculos1 =
-        entrada(mnuAsignar, "CaracterizarVehiculos1", QStringLiteral("Caracterizar descricpión de vehiculos"));
+    CaracterizarVehiculos1 = entradaOperaciones(mnuAsignar, "CaracterizarVehiculos1",
+                                                QStringLiteral("Caracterizar descricpión de vehiculos"));
     connect(CaracterizarVehiculos1, &QAction::triggered, this, [this] {
         if (!qbx::Confirma(QStringLiteral("¿Está seguro(a) de agregar datos complementarios a descripción de los "
                                           "ítems seleccionados?"),
@@ -235,12 +238,14 @@ void TfrmDeclaracion::CreaMenuOperaciones(QMenu* AOpciones) {
         CambiaItemsSeleccionados(qbx::declaraciones::CaracterizaDescripcionVehiculos);
     });
 
-    CuotaArancelaria1 = entrada(mnuAsignar, "CuotaArancelaria1", QStringLiteral("Cuota arancelaria"));
+    CuotaArancelaria1 = entradaOperaciones(mnuAsignar, "CuotaArancelaria1", QStringLiteral("Cuota arancelaria"));
     connect(CuotaArancelaria1, &QAction::triggered, this, &TfrmDeclaracion::CuotaArancelariaMenu);
 
-    CopiarItemMedios1 = entrada(AOpciones, "CopiarItemMedios1", QStringLiteral("Copiar ítem a medios de transporte"));
-    ActualizarArancelLocal1 = entrada(AOpciones, "ActualizarArancelLocal1", QStringLiteral("Actualizar arancel local"));
-    VerificarTratados1 = entrada(AOpciones, "VerificarTratados1", QStringLiteral("Verificar tratados"));
+    CopiarItemMedios1 =
+        entradaOperaciones(AOpciones, "CopiarItemMedios1", QStringLiteral("Copiar ítem a medios de transporte"));
+    ActualizarArancelLocal1 =
+        entradaOperaciones(AOpciones, "ActualizarArancelLocal1", QStringLiteral("Actualizar arancel local"));
+    VerificarTratados1 = entradaOperaciones(AOpciones, "VerificarTratados1", QStringLiteral("Verificar tratados"));
     connect(CopiarItemMedios1, &QAction::triggered, this, &TfrmDeclaracion::CopiarItemMedios1Click);
     connect(ActualizarArancelLocal1, &QAction::triggered, this, [this] { ActualizaArancelLocal(false); });
     connect(VerificarTratados1, &QAction::triggered, this, &TfrmDeclaracion::VerificarTratados1Click);

@@ -23,7 +23,7 @@ using namespace qbx::declaraciones;
 
 namespace {
 
-constexpr char kClase[] = "TfrmDeclaracion";
+constexpr char kClaseProrrateo[] = "TfrmDeclaracion";
 
 QAction* accion(QMenu* menu, const char* nombre, const QString& texto) {
     QAction* a = menu->addAction(texto);
@@ -146,7 +146,7 @@ void TfrmDeclaracion::CreaMenuProrrateo(QMenu* AAsignar, QMenu* AItems) {
 }
 
 bool TfrmDeclaracion::ProrrateaItems(QChar AKind, bool ASinDecimales, double AMonto) {
-    QBX_TRACE(kClase, "ProrrateaItems");
+    QBX_TRACE(kClaseProrrateo, "ProrrateaItems");
     TRespuestaCero respuesta = TRespuestaCero::Cero;
     if (AMonto == 0) {
         switch (qbx::Pregunta(QString::fromUtf8(kPreguntaProrrateoCero), qbx::kTituloConfirmar.toString(),
@@ -199,19 +199,19 @@ void TfrmDeclaracion::ProrrateaImporteCabecera(QChar AKind, const QString& ACapt
 }
 
 void TfrmDeclaracion::btnProrateafleteClick() {
-    QBX_TRACE(kClase, "btnProrateafleteClick");
+    QBX_TRACE(kClaseProrrateo, "btnProrateafleteClick");
     ProrrateaImporteCabecera(u'F', QStringLiteral("Digite el valor del flete a prorratear"),
                              QStringLiteral("Valor total flete"), FTotales.FTotalFlete, lblDescTotalFlete);
 }
 
 void TfrmDeclaracion::btnProrateaseguroClick() {
-    QBX_TRACE(kClase, "btnProrateaseguroClick");
+    QBX_TRACE(kClaseProrrateo, "btnProrateaseguroClick");
     ProrrateaImporteCabecera(u'S', QStringLiteral("Digite el valor del seguro a prorratear"),
                              QStringLiteral("Valor total seguro"), FTotales.FTotalSeguro, lblDescTotalSeguro);
 }
 
 void TfrmDeclaracion::btnProrateaOGastosClick() {
-    QBX_TRACE(kClase, "btnProrateaOGastosClick");
+    QBX_TRACE(kClaseProrrateo, "btnProrateaOGastosClick");
     ProrrateaImporteCabecera(u'O', QStringLiteral("Digite el valor de los otros gastos a prorratear"),
                              QStringLiteral("Valor total otros gasto"), FTotales.FTotalOGastos,
                              lblDescTotalOtrosGastos);
@@ -245,13 +245,13 @@ void TfrmDeclaracion::ProrrateaBultos(QChar AKind, bool ASinDecimales, const QSt
 }
 
 void TfrmDeclaracion::ProrratearPesoBultosClick(bool ASinDecimales) {
-    QBX_TRACE(kClase, "ProrratearPesoBultosClick");
+    QBX_TRACE(kClaseProrrateo, "ProrratearPesoBultosClick");
     ProrrateaBultos(u'P', ASinDecimales, QStringLiteral("Digite el valor del peso de los bultos a prorratear"),
                     QStringLiteral("Valor peso de bultos"), FTotales.FTotalPesoBruto);
 }
 
 void TfrmDeclaracion::ProrratearCantidadBultosClick(bool ASinDecimales) {
-    QBX_TRACE(kClase, "ProrratearCantidadBultosClick");
+    QBX_TRACE(kClaseProrrateo, "ProrratearCantidadBultosClick");
     ProrrateaBultos(u'B', ASinDecimales, QStringLiteral("Digite el valor de la cantidad de bultos a prorratear"),
                     QStringLiteral("Valor cantidad de bultos"), FTotales.FCantBultos);
 }
@@ -272,25 +272,25 @@ void TfrmDeclaracion::ProrrateaCampoItems(QChar AKind, const QString& ACaption, 
 }
 
 void TfrmDeclaracion::ProrratearCantidad1Click() {
-    QBX_TRACE(kClase, "ProrratearCantidad1Click");
+    QBX_TRACE(kClaseProrrateo, "ProrratearCantidad1Click");
     ProrrateaCampoItems(u'C', QStringLiteral("Digite el valor de la cantidad comercial/estadística a prorratear"),
                         QStringLiteral("Valor cantidad"), SumaCantComercial(FModeloItems->Registros()));
 }
 
 void TfrmDeclaracion::ProrratearPesoBruto1Click() {
-    QBX_TRACE(kClase, "ProrratearPesoBruto1Click");
+    QBX_TRACE(kClaseProrrateo, "ProrratearPesoBruto1Click");
     ProrrateaCampoItems(u'M', QStringLiteral("Digite el valor del peso bruto a prorratear"),
                         QStringLiteral("Valor peso"), SumaPesoBruto(FModeloItems->Registros()));
 }
 
 void TfrmDeclaracion::ProrratearPesoNeto1Click() {
-    QBX_TRACE(kClase, "ProrratearPesoNeto1Click");
+    QBX_TRACE(kClaseProrrateo, "ProrratearPesoNeto1Click");
     ProrrateaCampoItems(u'N', QStringLiteral("Digite el valor del peso neto a prorratear"),
                         QStringLiteral("Valor peso"), SumaPesoNeto(FModeloItems->Registros()));
 }
 
 void TfrmDeclaracion::FOB1Click(QObject* Sender) {
-    QBX_TRACE(kClase, "FOB1Click");
+    QBX_TRACE(kClaseProrrateo, "FOB1Click");
     const auto* entrada = qobject_cast<const QAction*>(Sender);
     if (!entrada)
         return;

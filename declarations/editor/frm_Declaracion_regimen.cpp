@@ -19,11 +19,11 @@
 
 namespace {
 
-bool esZonaLibre(const QString& regimen) {
+bool esZonaLibreRegimen(const QString& regimen) {
     return regimen == QLatin1String("TMZL") || regimen == QLatin1String("TTZL");
 }
 
-bool esRectificacion(int tipo) {
+bool esRectificacionRegimen(int tipo) {
     return (tipo >= 12 && tipo <= 14) || (tipo >= 22 && tipo <= 24);
 }
 
@@ -37,7 +37,7 @@ int TfrmDeclaracion::kAlturaTipoDeclaracion = 158;
 
 void TfrmDeclaracion::AplicaDefDec() {
     QBX_TRACE("TfrmDeclaracion", "AplicaDefDec");
-    if (esZonaLibre(FRegimenDec)) {
+    if (esZonaLibreRegimen(FRegimenDec)) {
         lblRTNAgencia->setText(QStringLiteral("RTN Exportador"));
         lblAduanaSalida->setText(QStringLiteral("Aduana de destino"));
         lblRTNExpImp->setText(QStringLiteral("RTN Importador"));
@@ -111,7 +111,7 @@ void TfrmDeclaracion::AplicaDefDec() {
             }
         }
     }
-    if (esRectificacion(FTipo)) {
+    if (esRectificacionRegimen(FTipo)) {
         btnDatosAdicionales->setEnabled(false);
         btnValidar->setEnabled(false);
     }

@@ -21,7 +21,7 @@
 
 namespace {
 
-const char* const kClase = "TfrmDeclaracion";
+const char* const kClaseSalvar = "TfrmDeclaracion";
 
 // What the save reads of the editor: the record built from the screen and the documents' tabs.
 class FuenteForma : public qbx::declaraciones::IFuenteGuardado {
@@ -39,7 +39,7 @@ private:
     qbx::declaraciones::IPestanasDocumentosDec& FPestanas;
 };
 
-void habilita(QToolButton* boton, const QString& hint) {
+void habilitaSalvar(QToolButton* boton, const QString& hint) {
     boton->setEnabled(true);
     boton->setToolTip(hint);
 }
@@ -51,7 +51,7 @@ void TfrmDeclaracion::btnSalvarClick() {
 }
 
 bool TfrmDeclaracion::SalvaDeclaracion() {
-    QBX_TRACE(kClase, "btnSalvarClick");
+    QBX_TRACE(kClaseSalvar, "btnSalvarClick");
     using namespace qbx::declaraciones;
     TEstadoGuardado e;
     e.Tipo = FTipo;
@@ -101,7 +101,7 @@ bool TfrmDeclaracion::SalvaDeclaracion() {
 
 void TfrmDeclaracion::AplicaCambiosGuardado(const qbx::declaraciones::TCambiosGuardado& c) {
     if (c.HabilitaHistorico)
-        habilita(btnHistorico, QStringLiteral("Histórico de la declaración"));
+        habilitaSalvar(btnHistorico, QStringLiteral("Histórico de la declaración"));
     if (c.QuitaRegistro) {
         for (QLineEdit* caja : {edIdRegistro, edFechaRegistro, edAforador, edIdLiquidacion})
             caja->clear();
@@ -109,17 +109,17 @@ void TfrmDeclaracion::AplicaCambiosGuardado(const qbx::declaraciones::TCambiosGu
         lblDescCanal->hide();
     }
     if (c.HabilitaValidacionImpresion) {
-        habilita(btnValidarDEI, QStringLiteral("Validar en DUXEL"));
-        habilita(btnImprimir, QStringLiteral("Imprimir declaración/Boletín de pago"));
+        habilitaSalvar(btnValidarDEI, QStringLiteral("Validar en DUXEL"));
+        habilitaSalvar(btnImprimir, QStringLiteral("Imprimir declaración/Boletín de pago"));
     }
     if (c.HabilitaValidacionDEI)
-        habilita(btnValidarDEI, QStringLiteral("Validar en DUXEL"));
+        habilitaSalvar(btnValidarDEI, QStringLiteral("Validar en DUXEL"));
     if (c.Cierra)
         done(QDialog::Accepted);
 }
 
 bool TfrmDeclaracion::ValidaForma(bool AMuestraCursor, int ATipo) {
-    QBX_TRACE(kClase, "ValidaForma");
+    QBX_TRACE(kClaseSalvar, "ValidaForma");
     const bool conReglas = ATipo == 1 || ATipo == 3 || ATipo == 10;
     if (!conReglas && ATipo != 2 && ATipo != 20)
         return false;

@@ -56,7 +56,7 @@ void TfrmDeclaracion::TBorraVistas::operator()(TVistasRapidas* AVistas) const {
 
 namespace {
 
-constexpr const char* kClase = "TfrmDeclaracion";
+constexpr const char* kClaseVistas = "TfrmDeclaracion";
 constexpr int kLargoMemo = 200;  // texts allowed this long or longer are edited on several lines
 constexpr int kMuestraMemo = 50; // what a row shows of such a text after an edit
 
@@ -379,7 +379,7 @@ void TfrmDeclaracion::CargaVistaItem(int AFila) {
         qbx::vistarapida::CargaCamposItemDec(*v.ListaItem, *v.Item, {M.G, M.Ref, nullptr, &M.Dat});
     } catch (const qbx::Error& e) {
         // The rows added until the failing look-up stay.
-        qbx::platform::logError(kClase, "CargaVistaItem", e.message());
+        qbx::platform::logError(kClaseVistas, "CargaVistaItem", e.message());
     }
 }
 
@@ -393,7 +393,7 @@ void TfrmDeclaracion::CargaVistaMedio(int AFila) {
     try {
         qbx::vistarapida::CargaCamposMedioTransporte(*v.ListaMedio, *v.Medio, {M.G, M.Ref, nullptr, &M.Dat});
     } catch (const qbx::Error& e) {
-        qbx::platform::logError(kClase, "CargaVistaMedio", e.message());
+        qbx::platform::logError(kClaseVistas, "CargaVistaMedio", e.message());
     }
 }
 

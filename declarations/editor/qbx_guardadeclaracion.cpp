@@ -17,10 +17,10 @@ namespace qbx::declaraciones {
 
 namespace {
 
-const char* const kClase = "TGuardaDeclaracion";
+const char* const kClaseGuarda = "TGuardaDeclaracion";
 const QString kActual = QStringLiteral("0");
 
-TDateTime ahora() {
+TDateTime ahoraGuarda() {
     return qbx::fromQDateTime(QDateTime::currentDateTime());
 }
 
@@ -54,7 +54,7 @@ int TGuardaDeclaracion::TipoRectificacion(int ATipo) {
 }
 
 bool TGuardaDeclaracion::Guarda(TEstadoGuardado& Estado, std::optional<TDatDec>& Clon, TCambiosGuardado& Cambios) {
-    QBX_TRACE(kClase, "Guarda");
+    QBX_TRACE(kClaseGuarda, "Guarda");
     if (Estado.RTNExpImp.trimmed().isEmpty()) {
         qbx::MuestraError(QStringLiteral("Debe digitar RTN importador/exportador"), QStringLiteral("Error"));
         return false;
@@ -83,7 +83,7 @@ bool TGuardaDeclaracion::Guarda(TEstadoGuardado& Estado, std::optional<TDatDec>&
         if (p.decGuardada) {
             if (!Estado.Saved) {
                 Estado.DecModificada = true;
-                Estado.FModifica = ahora();
+                Estado.FModifica = ahoraGuarda();
             }
             Estado.SaveOptions = TSaveOptionsSet();
         }
@@ -95,7 +95,7 @@ bool TGuardaDeclaracion::Guarda(TEstadoGuardado& Estado, std::optional<TDatDec>&
             Estado.SavedDatosExtra = true;
     } catch (const std::exception& ex) {
         const QString texto = QString::fromUtf8(ex.what());
-        qbx::platform::logError(kClase, "Guarda", texto);
+        qbx::platform::logError(kClaseGuarda, "Guarda", texto);
         qbx::MuestraError(texto, qbx::kTituloError.toString());
         return false;
     }
@@ -220,7 +220,7 @@ void TGuardaDeclaracion::paraRectificar(TEstadoGuardado& e, TCambiosGuardado& c,
     std::optional<TItemListaDec> fila = FDec.GuardaDeclaracion(dec, kActual, 0, 0);
     if (!fila)
         return;
-    e.FModifica = ahora();
+    e.FModifica = ahoraGuarda();
     e.AnioId = fila->AnioId;
     e.NroId = fila->NroId;
     e.Guardada = true;

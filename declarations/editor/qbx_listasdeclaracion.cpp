@@ -16,12 +16,12 @@ const QString kNoDefinido = QStringLiteral("NO DEFINIDO");
 const QString kMimeItems = QStringLiteral("application/x-qbx-items");
 constexpr Qt::Alignment kDerecha = Qt::AlignRight | Qt::AlignVCenter;
 
-double valorDe(const std::optional<TDouble>& monto) {
+double valorDeListasDec(const std::optional<TDouble>& monto) {
     return monto ? monto->Valor : 0.0;
 }
 
 QString dosDecimalesO(const std::optional<TDouble>& monto) {
-    return TextoDosDecimales(valorDe(monto));
+    return TextoDosDecimales(valorDeListasDec(monto));
 }
 
 int comparaNumeros(double a, double b) {
@@ -132,8 +132,9 @@ QString TextoImagenes(const TDocumento& documento) {
 }
 
 double TotalCIFItem(const TItemDec& item) {
-    return valorDe(item.importeFOB) + valorDe(item.importeFlete) + valorDe(item.importeSeguro) +
-           valorDe(item.importeOGastos) + valorDe(item.importeAlmacenaje);
+    return valorDeListasDec(item.importeFOB) + valorDeListasDec(item.importeFlete) +
+           valorDeListasDec(item.importeSeguro) + valorDeListasDec(item.importeOGastos) +
+           valorDeListasDec(item.importeAlmacenaje);
 }
 
 // ---- descriptions ----
@@ -252,29 +253,29 @@ int ComparaItems(const TItemDec& a, const TItemDec& b, int columna) {
     case 1:
         return comparaTextos(a.posArancelaria, b.posArancelaria);
     case 2:
-        return comparaNumeros(valorDe(a.cantBultos), valorDe(b.cantBultos));
+        return comparaNumeros(valorDeListasDec(a.cantBultos), valorDeListasDec(b.cantBultos));
     case 3:
         return comparaTextos(a.paisOrigen, b.paisOrigen);
     case 4:
-        return comparaNumeros(valorDe(a.importeFOB), valorDe(b.importeFOB));
+        return comparaNumeros(valorDeListasDec(a.importeFOB), valorDeListasDec(b.importeFOB));
     case 5:
-        return comparaNumeros(valorDe(a.importeFlete), valorDe(b.importeFlete));
+        return comparaNumeros(valorDeListasDec(a.importeFlete), valorDeListasDec(b.importeFlete));
     case 6:
-        return comparaNumeros(valorDe(a.importeSeguro), valorDe(b.importeSeguro));
+        return comparaNumeros(valorDeListasDec(a.importeSeguro), valorDeListasDec(b.importeSeguro));
     case 7:
-        return comparaNumeros(valorDe(a.importeOGastos), valorDe(b.importeOGastos));
+        return comparaNumeros(valorDeListasDec(a.importeOGastos), valorDeListasDec(b.importeOGastos));
     case 8: {
         // The column shows storage too, but the key leaves it out.
         const auto clave = [](const TItemDec& i) {
-            return valorDe(i.importeFOB) + valorDe(i.importeFlete) + valorDe(i.importeSeguro) +
-                   valorDe(i.importeOGastos);
+            return valorDeListasDec(i.importeFOB) + valorDeListasDec(i.importeFlete) +
+                   valorDeListasDec(i.importeSeguro) + valorDeListasDec(i.importeOGastos);
         };
         return comparaNumeros(clave(a), clave(b));
     }
     case 9:
-        return comparaNumeros(valorDe(a.pesoBruto), valorDe(b.pesoBruto));
+        return comparaNumeros(valorDeListasDec(a.pesoBruto), valorDeListasDec(b.pesoBruto));
     case 10:
-        return comparaNumeros(valorDe(a.pesoNeto), valorDe(b.pesoNeto));
+        return comparaNumeros(valorDeListasDec(a.pesoNeto), valorDeListasDec(b.pesoNeto));
     default:
         return 0;
     }

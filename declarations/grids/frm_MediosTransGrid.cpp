@@ -32,9 +32,9 @@ using namespace qbx::declaraciones;
 
 namespace {
 
-const char* const kClase = "TfrmMediosTransGrid";
+const char* const kClaseMediosGrid = "TfrmMediosTransGrid";
 // The carrier code under which the program remembers the vehicles it has seen.
-const QString kTransportistaPropio = QStringLiteral("QORVA");
+const QString kTransportistaPropioGrid = QStringLiteral("QORVA");
 const QString kTeclas = QStringLiteral("<Insert> Agregar Ítem  <Supr> Eliminar Ítem  <INTRO> Modificar Campo <TAB>  "
                                        "Cambiar Campo <Control+C> Copiar Ítem <Control+V> Pegar Ítem");
 constexpr int kAltoFila = 22;
@@ -101,7 +101,7 @@ private:
 TfrmMediosTransGrid::TfrmMediosTransGrid(QWidget* AOwner, const TModulos& AModulos,
                                          const QList<TItemMedioTransporte>& AlvItems, const TDefDatDec& ADefDec)
     : QDialog(AOwner), M(AModulos), FDefDec(ADefDec) {
-    QBX_TRACE(kClase, "Create");
+    QBX_TRACE(kClaseMediosGrid, "Create");
     CreaControles();
     FSaved = true;
     if (FDefDec.MediosTransporte)
@@ -219,7 +219,7 @@ void TfrmMediosTransGrid::LlenaFilas(const QList<TItemMedioTransporte>& AMedios)
 void TfrmMediosTransGrid::FormCreate() {
     AplicaReglasCampos();
     FConsulta = false;
-    M.Ref.LlenaListaMediosTransportista(kTransportistaPropio, ComboBox);
+    M.Ref.LlenaListaMediosTransportista(kTransportistaPropioGrid, ComboBox);
     FMatriculas.clear();
     for (int i = 0; i < ComboBox->count(); ++i)
         FMatriculas.append(ComboBox->itemText(i));
@@ -437,7 +437,7 @@ void TfrmMediosTransGrid::SetFormaConculta() {
 // ---- Excel ----
 
 void TfrmMediosTransGrid::btnExportarClick() {
-    QBX_TRACE(kClase, "btnExportarClick");
+    QBX_TRACE(kClaseMediosGrid, "btnExportarClick");
     // The columns as the screen shows them, each cell as it is stored.
     const qbx::TModeloGrid* modelo = GridItems->Modelo();
     QList<int> orden;
@@ -458,7 +458,7 @@ void TfrmMediosTransGrid::btnExportarClick() {
 }
 
 void TfrmMediosTransGrid::btnImpExcelClick() {
-    QBX_TRACE(kClase, "ImportaExcel");
+    QBX_TRACE(kClaseMediosGrid, "ImportaExcel");
     TfrmImpExcelDecVal dialogo(this, TfrmImpExcelDecVal::kMediosTransporte);
     dialogo.exec();
     if (dialogo.Agregar)

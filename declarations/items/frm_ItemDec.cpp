@@ -37,9 +37,9 @@ using qbx::trimBlanks;
 
 namespace {
 
-int gAlturaPantallaPrueba = 0;
+int gAlturaPantallaPruebaItemDec = 0;
 
-const QString kNoDefinido = QStringLiteral("NO DEFINIDO");
+const QString kNoDefinidoItemDec = QStringLiteral("NO DEFINIDO");
 
 QString dosDecimales(double v) {
     return qbx::formatFloat(u"##,###,###,##0.00", v);
@@ -67,7 +67,7 @@ std::optional<TDouble> leeImporte(const TFloatEdit* ed) {
     return TDouble{v};
 }
 
-int leeEntero(const TIntEdit* ed) {
+int leeEnteroItemDec(const TIntEdit* ed) {
     int v = 0;
     return ed->LeeValor(v) ? v : 0;
 }
@@ -164,7 +164,7 @@ TfrmItemDec::~TfrmItemDec() {
 }
 
 void TfrmItemDec::SetAlturaPantallaPrueba(int AAltura) {
-    gAlturaPantallaPrueba = AAltura;
+    gAlturaPantallaPruebaItemDec = AAltura;
 }
 
 void TfrmItemDec::FormCreate() {
@@ -209,7 +209,7 @@ void TfrmItemDec::InicializaForma() {
     }
 
     FFormaErrores = nullptr;
-    int altura = gAlturaPantallaPrueba;
+    int altura = gAlturaPantallaPruebaItemDec;
     if (altura <= 0 && QGuiApplication::primaryScreen())
         altura = QGuiApplication::primaryScreen()->geometry().height();
     if (altura > 0 && altura <= 720) {
@@ -412,7 +412,7 @@ void TfrmItemDec::LlenaForma(const TItemDec& AItemDec) {
         memDescDescripcionArancel->setPlainText(desc);
         memDescDescripcionArancel->setToolTip(desc);
     } else {
-        memDescDescripcionArancel->setPlainText(kNoDefinido);
+        memDescDescripcionArancel->setPlainText(kNoDefinidoItemDec);
     }
 
     edIdMatriz->setText(AItemDec.idMatrizInsumos);
@@ -588,8 +588,8 @@ TItemDec TfrmItemDec::ObtieneItemDec() {
     item.SettituloCourrier(trimBlanks(edTitManCourier->text()));
     item.SetnroResolucion(trimBlanks(edNroResolucion->text()));
 
-    item.nroItemAsoc = leeEntero(edItemAsoc);
-    item.nroItemACancelar = leeEntero(edNroitemCancelar);
+    item.nroItemAsoc = leeEnteroItemDec(edItemAsoc);
+    item.nroItemACancelar = leeEnteroItemDec(edNroitemCancelar);
 
     // Optional amounts: only from an enabled edit that holds a value.
     auto habilitado = [](const TFloatEdit* ed) { return ed->isEnabled() ? leeImporte(ed) : std::nullopt; };

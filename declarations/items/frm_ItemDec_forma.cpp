@@ -38,7 +38,7 @@ TFloatEdit* importe(QWidget* padre, int decimales) {
     return ed;
 }
 
-TIntEdit* entero(QWidget* padre) {
+TIntEdit* enteroItemDecForma(QWidget* padre) {
     auto* ed = new TIntEdit(padre);
     ed->setIntegerFormat(QStringLiteral("##,###,###,##0"));
     return ed;
@@ -50,7 +50,7 @@ QLabel* descripcion(QWidget* padre) {
     return lbl;
 }
 
-QTreeView* lista(QWidget* padre, QAbstractItemModel* modelo) {
+QTreeView* listaItemDecForma(QWidget* padre, QAbstractItemModel* modelo) {
     auto* lv = new QTreeView(padre);
     lv->setModel(modelo);
     lv->setRootIsDecorated(false);
@@ -176,12 +176,12 @@ void TfrmItemDec::construye() {
     edIdMatriz = texto(d, 30);
     campo(0, lblIdMatriz, QStringLiteral("Id Matriz Insumos"), edIdMatriz);
     ++fila;
-    edItemAsoc = entero(d);
+    edItemAsoc = enteroItemDecForma(d);
     campo(0, lblItemAsoc, QStringLiteral("Nro. ítem asociado"), edItemAsoc);
     edIdDecCancelar = texto(d, 17);
     campo(2, lblIdDecCancelar, QStringLiteral("Declaracion a cancelar"), edIdDecCancelar);
     ++fila;
-    edNroitemCancelar = entero(d);
+    edNroitemCancelar = enteroItemDecForma(d);
     campo(0, lblNroitemCancelar, QStringLiteral("Nro. ítem a cancelar"), edNroitemCancelar);
     edPesoBruto = importe(d, 3);
     campo(2, lblPesoBruto, QStringLiteral("Peso bruto"), edPesoBruto);
@@ -269,7 +269,7 @@ void TfrmItemDec::construye() {
         auto* v = new QVBoxLayout(pnl);
         v->setContentsMargins(0, 0, 0, 0);
         lbl = new QLabel(titulo, pnl);
-        lv = lista(pnl, modelo);
+        lv = listaItemDecForma(pnl, modelo);
         agregar = new QPushButton(QStringLiteral("Agregar"), pnl);
         eliminar = new QPushButton(QStringLiteral("Eliminar"), pnl);
         eliminar->setEnabled(false);

@@ -34,13 +34,13 @@
 
 namespace {
 
-const char* const kClase = "TfrmMedioTransDec";
+const char* const kClaseMedioTrans = "TfrmMedioTransDec";
 // The carrier code under which the program remembers the vehicles it has seen.
 const QString kTransportistaPropio = QStringLiteral("QORVA");
 const QString kObligatorio = QStringLiteral("OBLIGATORIO");
 const QString kErrorCampo = QStringLiteral("Valor requerido o Valor en el campo no es valido.");
 
-int leeEntero(const TIntEdit* e) {
+int leeEnteroMedioTrans(const TIntEdit* e) {
     int valor = 0;
     return e->LeeValor(valor) ? valor : 0;
 }
@@ -275,7 +275,7 @@ void TfrmMedioTransDec::FormCreate() {
 }
 
 void TfrmMedioTransDec::InicializaForma() {
-    QBX_TRACE(kClase, "InicializaForma");
+    QBX_TRACE(kClaseMedioTrans, "InicializaForma");
     if (FTipo == 3) {
         btnAceptar->setToolTip(QStringLiteral("Cerrar consulta de medio de transporte"));
         return;
@@ -291,7 +291,7 @@ void TfrmMedioTransDec::InicializaForma() {
                                                           edNroEjesRem, edPesoRem}) {
         if (!e->isEnabled())
             continue;
-        const bool cero = qobject_cast<TIntEdit*>(e) ? leeEntero(static_cast<TIntEdit*>(e)) == 0
+        const bool cero = qobject_cast<TIntEdit*>(e) ? leeEnteroMedioTrans(static_cast<TIntEdit*>(e)) == 0
                                                      : leeMonto(static_cast<TFloatEdit*>(e)) == 0;
         if (cero)
             e->clear();
@@ -356,7 +356,7 @@ TfrmMedioTransDec::TControlCampo TfrmMedioTransDec::ControlDeCampo(const QString
 }
 
 void TfrmMedioTransDec::LlenaForma(const TItemMedioTransporte& MedioTrans) {
-    QBX_TRACE(kClase, "LlenaForma");
+    QBX_TRACE(kClaseMedioTrans, "LlenaForma");
     edCodTransportista->setText(MedioTrans.transportista);
     edNroContenedor->setText(MedioTrans.nroContenedor);
     edMatriculaRem->setText(MedioTrans.matriculaRemolque);
@@ -480,7 +480,7 @@ void TfrmMedioTransDec::btnBuscaRtn2Click(QObject* Sender) {
 }
 
 void TfrmMedioTransDec::BuscaRtnTransportista() {
-    QBX_TRACE(kClase, "BuscaRtnTransportista");
+    QBX_TRACE(kClaseMedioTrans, "BuscaRtnTransportista");
     IReplicaTablas* replica = qbx::declaraciones::ReplicaTablas();
     if (!replica)
         return;
@@ -497,7 +497,7 @@ void TfrmMedioTransDec::BuscaRtnTransportista() {
 }
 
 void TfrmMedioTransDec::BuscaPlacaDuxel() {
-    QBX_TRACE(kClase, "BuscaPlacaDuxel");
+    QBX_TRACE(kClaseMedioTrans, "BuscaPlacaDuxel");
     IReplicaTablas* replica = qbx::declaraciones::ReplicaTablas();
     if (!replica)
         return;
@@ -532,7 +532,7 @@ void TfrmMedioTransDec::BuscaPlacaDuxel() {
 // ---- validation ----
 
 bool TfrmMedioTransDec::btnValidarClick() {
-    QBX_TRACE(kClase, "ValidaMedio");
+    QBX_TRACE(kClaseMedioTrans, "ValidaMedio");
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (FFormaErrores) {
         FFormaErrores->ReseteaResaltaErrores();
@@ -618,8 +618,8 @@ TItemMedioTransporte TfrmMedioTransDec::LeeMedio() const {
     m.Settransportista(recorta(edCodTransportista));
     m.SetmatriculaTransporte(qbx::trimBlanks(FTipo == 3 ? edMatriculaTrans->text() : cbMatriculaTrans->currentText()));
     m.SetmatriculaRemolque(recorta(edMatriculaRem));
-    m.nroEjesTransporte = leeEntero(edNroEjesTrans);
-    m.nroEjesRemolque = leeEntero(edNroEjesRem);
+    m.nroEjesTransporte = leeEnteroMedioTrans(edNroEjesTrans);
+    m.nroEjesRemolque = leeEnteroMedioTrans(edNroEjesRem);
     m.pesoTransporteKg = leeMonto(edPesoTrans);
     m.pesoRemolqueKg = leeMonto(edPesoRem);
     m.SetpaisConductor(FTipo == 3 ? recorta(edPaisConductor) : TdmReferencias::ObtieneTexto(cbPaisConductor, false));
@@ -637,7 +637,7 @@ TItemMedioTransporte TfrmMedioTransDec::LeeMedio() const {
 }
 
 TItemMedioTransporte TfrmMedioTransDec::ObtieneItemMedioTransporte() {
-    QBX_TRACE(kClase, "ObtieneItemMedioTransporte");
+    QBX_TRACE(kClaseMedioTrans, "ObtieneItemMedioTransporte");
     TItemMedioTransporte medio = LeeMedio();
     M.Ref.ActualizaMTT(medio);
     return medio;

@@ -11,9 +11,9 @@ namespace qbx::declaraciones {
 
 namespace {
 
-constexpr char kClase[] = "TfrmDeclaracion";
+constexpr char kClaseDocsTransporte[] = "TfrmDeclaracion";
 
-double valor(const std::optional<TDouble>& v) {
+double valorDocsTransporte(const std::optional<TDouble>& v) {
     return v ? v->Valor : 0.0;
 }
 
@@ -35,17 +35,17 @@ void llenaDUA(qbx::xlsx::TLibroEdicion& libro, const QList<TItemDec>& items, con
     for (int k = 1; k <= items.size(); ++k) {
         const TItemDec& it = items[k - 1];
         libro.EscribeNumero(k, col('A'), it.nroItem);
-        libro.EscribeNumero(k, col('B'), valor(it.cantComercial));
+        libro.EscribeNumero(k, col('B'), valorDocsTransporte(it.cantComercial));
         escribeTexto(libro, k, 'C', it.uniComercial);
-        libro.EscribeNumero(k, col('D'), valor(it.pesoBruto));
+        libro.EscribeNumero(k, col('D'), valorDocsTransporte(it.pesoBruto));
         escribeTexto(libro, k, 'E', it.posArancelaria);
         escribeTexto(libro, k, 'F', it.descripcion);
         if (const std::optional<double> precio = PrecioUnitarioDUA(it))
             libro.EscribeNumero(k, col('G'), *precio);
-        libro.EscribeNumero(k, col('H'), valor(it.importeFOB));
+        libro.EscribeNumero(k, col('H'), valorDocsTransporte(it.importeFOB));
         escribeTexto(libro, k, 'I', it.paisOrigen);
         escribeTexto(libro, k, 'J', unidades[k - 1]);
-        libro.EscribeNumero(k, col('K'), valor(it.cantBultos));
+        libro.EscribeNumero(k, col('K'), valorDocsTransporte(it.cantBultos));
     }
 }
 
@@ -110,10 +110,10 @@ int BuscaHoja(const qbx::xlsx::TLibroEdicion& Libro, const QString& Hoja) {
 }
 
 std::optional<double> PrecioUnitarioDUA(const TItemDec& Item) {
-    const double cantidad = valor(Item.cantComercial);
+    const double cantidad = valorDocsTransporte(Item.cantComercial);
     if (cantidad == 0)
         return std::nullopt;
-    return TruncaDoble(4, valor(Item.importeFOB) / cantidad);
+    return TruncaDoble(4, valorDocsTransporte(Item.importeFOB) / cantidad);
 }
 
 void ExpandeHoja(qbx::xlsx::TLibroEdicion& Libro, const TPlantillaHoja& Plantilla, int CantItems,
@@ -155,11 +155,11 @@ bool LlenaDocumentosTransporte(qbx::xlsx::TLibroEdicion& Libro, const TDatDec& D
 
 bool GeneraDocumentosTransporte(const TDatDec& DatDec, const QString& ArchivoBase, const QString& ArchivoDestino,
                                 TdmReferencias& Ref, QWidget* parent) {
-    QBX_TRACE(kClase, "GeneraDocumentosTransporte");
+    QBX_TRACE(kClaseDocsTransporte, "GeneraDocumentosTransporte");
     qbx::xlsx::TLibroEdicion libro;
     QString error;
     if (!libro.Abre(ArchivoBase, &error)) {
-        qbx::platform::logError(kClase, "GeneraDocumentosTransporte", error);
+        qbx::platform::logError(kClaseDocsTransporte, "GeneraDocumentosTransporte", error);
         qbx::MuestraError(error, qbx::kTituloError.toString(), parent);
         return false;
     }
@@ -170,7 +170,7 @@ bool GeneraDocumentosTransporte(const TDatDec& DatDec, const QString& ArchivoBas
         return false;
     }
     if (!libro.GuardaComo(ArchivoDestino, &error)) {
-        qbx::platform::logError(kClase, "GeneraDocumentosTransporte", error);
+        qbx::platform::logError(kClaseDocsTransporte, "GeneraDocumentosTransporte", error);
         qbx::MuestraError(error, qbx::kTituloError.toString(), parent);
         return false;
     }

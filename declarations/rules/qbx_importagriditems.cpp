@@ -84,7 +84,7 @@ std::optional<double> numeroUsuario(const QString& texto) {
     return valor;
 }
 
-TInfoComp datoComp(const QString& codigo, const QString& valor) {
+TInfoComp datoCompImporta(const QString& codigo, const QString& valor) {
     TInfoComp info;
     info.SetcodDatoComp(codigo);
     info.Setvalor(valor);
@@ -333,17 +333,17 @@ TImportacionVehiculos ImportaVehiculosExcel(const TfrmImpExcelDecVal& ADialogo, 
             item.SetVentajas({ventaja000()});
             const QString anioMod = v(kVAnioMod).isEmpty() ? v(kVAnio) : v(kVAnioMod);
             item.SetInfoComp({
-                datoComp(QStringLiteral("C140"), v(kVVin)),
-                datoComp(QStringLiteral("C155"), v(kVChasis)),
-                datoComp(QStringLiteral("C145"), v(kVMotor)),
-                datoComp(QStringLiteral("C185"), v(kVCilindraje)),
-                datoComp(QStringLiteral("C190"), v(kVCombustible)),
-                datoComp(QStringLiteral("C295"), v(kVAnio)),
-                datoComp(QStringLiteral("C355"), anioMod),
-                datoComp(QStringLiteral("C345"), v(kVColor)),
-                datoComp(QStringLiteral("C340"), v(kVModelo)),
-                datoComp(QStringLiteral("C335"), v(kVMarca)),
-                datoComp(QStringLiteral("C350"), v(kVTipo)),
+                datoCompImporta(QStringLiteral("C140"), v(kVVin)),
+                datoCompImporta(QStringLiteral("C155"), v(kVChasis)),
+                datoCompImporta(QStringLiteral("C145"), v(kVMotor)),
+                datoCompImporta(QStringLiteral("C185"), v(kVCilindraje)),
+                datoCompImporta(QStringLiteral("C190"), v(kVCombustible)),
+                datoCompImporta(QStringLiteral("C295"), v(kVAnio)),
+                datoCompImporta(QStringLiteral("C355"), anioMod),
+                datoCompImporta(QStringLiteral("C345"), v(kVColor)),
+                datoCompImporta(QStringLiteral("C340"), v(kVModelo)),
+                datoCompImporta(QStringLiteral("C335"), v(kVMarca)),
+                datoCompImporta(QStringLiteral("C350"), v(kVTipo)),
             });
             const QList<std::pair<const char16_t*, int>> adicionales = {
                 {u"MARCA=", kVMarca},
@@ -407,7 +407,7 @@ private:
         item.SettipoItem(QStringLiteral("N"));
         item.SetVentajas({ventaja000()});
         const auto agrega = [&item](const char16_t* codigo, const QString& valor) {
-            item.AgregaInfoComp() = datoComp(QString::fromUtf16(codigo), valor);
+            item.AgregaInfoComp() = datoCompImporta(QString::fromUtf16(codigo), valor);
             item.FInfoComp_Specified = true;
         };
         while (xml.readNextStartElement()) {
@@ -556,7 +556,7 @@ QString PideLibroExcelGuardar(QWidget* AParent, const QString& ATitulo, const QS
     // The dialog asked about the name as typed; the name written may be another file.
     if (archivo != elegido && QFileInfo::exists(archivo) &&
         !Confirma(QStringLiteral("El archivo %1 ya existe. ¿Desea reemplazarlo?").arg(archivo),
-                  kTituloConfirmar.toString(), AParent))
+                  qbx::kTituloConfirmar.toString(), AParent))
         return QString();
     return archivo;
 }
