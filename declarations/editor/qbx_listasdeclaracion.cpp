@@ -12,7 +12,7 @@ namespace qbx::declaraciones {
 
 namespace {
 
-const QString kNoDefinido = QStringLiteral("NO DEFINIDO");
+const QString kNoDefinidoListasDec = QStringLiteral("NO DEFINIDO");
 const QString kMimeItems = QStringLiteral("application/x-qbx-items");
 constexpr Qt::Alignment kDerecha = Qt::AlignRight | Qt::AlignVCenter;
 
@@ -52,7 +52,7 @@ QHash<QString, QString> tablaDescripciones(const QList<TEntradaLista>& lista) {
 
 QString busca(const QHash<QString, QString>& tabla, const QString& codigo) {
     const auto it = tabla.constFind(claveCodigo(codigo));
-    return it == tabla.constEnd() ? kNoDefinido : it.value();
+    return it == tabla.constEnd() ? kNoDefinidoListasDec : it.value();
 }
 
 QList<TColumnaLista> columnasItems() {
