@@ -13,7 +13,7 @@ using namespace qbx::localdb;
 
 namespace {
 
-constexpr const char* kClase = "TdmPluvexDat";
+constexpr const char* kClaseDat = "TdmPluvexDat";
 const QString kUsuarioAdmin = QStringLiteral("SYSDBA");
 const QString kArchivoInicial = QStringLiteral("QBXDAT.FDB");
 
@@ -103,7 +103,7 @@ void TdmPluvexDat::Impl::revierteSinError() {
     try {
         q.BackoutTransaction();
     } catch (const std::exception& e) {
-        qbx::platform::logError(kClase, "BackoutTransaction", QString::fromUtf8(e.what()));
+        qbx::platform::logError(kClaseDat, "BackoutTransaction", QString::fromUtf8(e.what()));
     }
 }
 
@@ -125,14 +125,14 @@ QString TdmPluvexDat::Impl::preparaBaseInicial(const TPluvexDatAjustes& a) {
 
 TdmPluvexDat::TdmPluvexDat(IPluvexDatEntorno& entorno, quint16 puertoServidor)
     : d(std::make_unique<Impl>(*this, entorno, puertoServidor)) {
-    QBX_TRACE(kClase, "DataModuleCreate");
+    QBX_TRACE(kClaseDat, "DataModuleCreate");
     entorno.MuestraProgreso(QStringLiteral("Creando modulo general de datos"));
     // Before any database opens: every process of the workstation shares one lock folder.
     qbx::platform::prepareFirebirdEnvironment();
 }
 
 TdmPluvexDat::~TdmPluvexDat() {
-    QBX_TRACE(kClase, "DataModuleDestroy");
+    QBX_TRACE(kClaseDat, "DataModuleDestroy");
     CerrarBaseDatos();
     d->servidor.reset();
 }
@@ -148,7 +148,7 @@ void TdmPluvexDat::SetLastError(const QString& texto) {
 }
 
 void TdmPluvexDat::AbrirBaseDatos() {
-    QBX_TRACE(kClase, "AbrirBaseDatos");
+    QBX_TRACE(kClaseDat, "AbrirBaseDatos");
     SetLastError(QString());
     d->abierta = false;
     d->cierraConexiones();
@@ -175,7 +175,7 @@ void TdmPluvexDat::AbrirBaseDatos() {
         d->abierta = true;
     } catch (const std::exception& e) {
         SetLastError(QString::fromUtf8(e.what()));
-        qbx::platform::logError(kClase, "AbrirBaseDatos", LastError());
+        qbx::platform::logError(kClaseDat, "AbrirBaseDatos", LastError());
         d->cierraConexiones();
         return;
     }
@@ -183,7 +183,7 @@ void TdmPluvexDat::AbrirBaseDatos() {
 }
 
 void TdmPluvexDat::CerrarBaseDatos() {
-    QBX_TRACE(kClase, "CerrarBaseDatos");
+    QBX_TRACE(kClaseDat, "CerrarBaseDatos");
     if (d->servidor)
         d->servidor->Detiene();
     d->abierta = false;
@@ -244,14 +244,14 @@ bool TdmPluvexDat::BeginTransaction() {
             if (!r)
                 throw qbx::Error(QStringLiteral("La base de datos no está abierta."));
             if (r->EnTransaccion()) {
-                qbx::platform::logError(kClase, "BeginTransaction", QStringLiteral("Ya existe transacción."));
+                qbx::platform::logError(kClaseDat, "BeginTransaction", QStringLiteral("Ya existe transacción."));
                 d->entorno.MuestraError(QStringLiteral("Ya existe transacción."));
             } else {
                 r->IniciaTransaccion();
                 inicio = true;
             }
         } catch (const qbx::Error& e) {
-            qbx::platform::logError(kClase, "BeginTransaction", e.message());
+            qbx::platform::logError(kClaseDat, "BeginTransaction", e.message());
             d->entorno.MuestraError(QStringLiteral("Error al iniciar transacción."));
         }
     } else {
@@ -265,7 +265,7 @@ bool TdmPluvexDat::BeginTransaction() {
         d->entorno.CursorEspera(true);
         registra("INICIO DE TRANSACCION");
     } else {
-        qbx::platform::logError(kClase, "BeginTransaction", QStringLiteral("SIN INICIO DE TRANSACCION"));
+        qbx::platform::logError(kClaseDat, "BeginTransaction", QStringLiteral("SIN INICIO DE TRANSACCION"));
     }
     return inicio;
 }
@@ -275,19 +275,19 @@ void TdmPluvexDat::EndTransaction() {
     if (d->remoto()) {
         const auto r = d->remota(false);
         if (!r || !r->EnTransaccion()) {
-            qbx::platform::logError(kClase, "EndTransaction", QStringLiteral("SIN INICIO DE TRANSACCION"));
+            qbx::platform::logError(kClaseDat, "EndTransaction", QStringLiteral("SIN INICIO DE TRANSACCION"));
             return;
         }
         try {
             r->Confirma();
         } catch (const qbx::Error& e) {
-            qbx::platform::logError(kClase, "EndTransaction", e.message());
+            qbx::platform::logError(kClaseDat, "EndTransaction", e.message());
             throw qbx::Error(QStringLiteral("Error al finalizar transacción.\n%1").arg(e.message()));
         }
     } else {
         const auto c = d->principal(false);
         if (!c || !c->enTransaccion()) {
-            qbx::platform::logError(kClase, "EndTransaction", QStringLiteral("SIN INICIO DE TRANSACCION"));
+            qbx::platform::logError(kClaseDat, "EndTransaction", QStringLiteral("SIN INICIO DE TRANSACCION"));
             return;
         }
         c->confirma();
@@ -300,19 +300,19 @@ void TdmPluvexDat::BackoutTransaction() {
     if (d->remoto()) {
         const auto r = d->remota(false);
         if (!r || !r->EnTransaccion()) {
-            qbx::platform::logError(kClase, "BackoutTransaction", QStringLiteral("SIN ROLLBACK TRANSACCION"));
+            qbx::platform::logError(kClaseDat, "BackoutTransaction", QStringLiteral("SIN ROLLBACK TRANSACCION"));
             return;
         }
         try {
             r->Revierte();
         } catch (const qbx::Error& e) {
-            qbx::platform::logError(kClase, "BackoutTransaction", e.message());
+            qbx::platform::logError(kClaseDat, "BackoutTransaction", e.message());
             throw qbx::Error(QStringLiteral("Error al revertir transacción.\n%1").arg(e.message()));
         }
     } else {
         const auto c = d->principal(false);
         if (!c || !c->enTransaccion()) {
-            qbx::platform::logError(kClase, "BackoutTransaction", QStringLiteral("SIN ROLLBACK TRANSACCION"));
+            qbx::platform::logError(kClaseDat, "BackoutTransaction", QStringLiteral("SIN ROLLBACK TRANSACCION"));
             return;
         }
         c->revierte();
@@ -334,7 +334,7 @@ bool TdmPluvexDat::BeginTransaction2() {
     if (!c)
         throw qbx::Error(QStringLiteral("La conexión directa a la base de datos no está abierta."));
     if (c->enTransaccion()) {
-        qbx::platform::logError(kClase, "BeginTransaction2", QStringLiteral("SIN INICIO DE TRANSACCION2"));
+        qbx::platform::logError(kClaseDat, "BeginTransaction2", QStringLiteral("SIN INICIO DE TRANSACCION2"));
         return false;
     }
     c->inicia();
@@ -345,7 +345,7 @@ bool TdmPluvexDat::BeginTransaction2() {
 void TdmPluvexDat::EndTransaction2() {
     const auto c = d->directa(false);
     if (!c || !c->enTransaccion()) {
-        qbx::platform::logError(kClase, "EndTransaction2", QStringLiteral("SIN FIN DE TRANSACCION2"));
+        qbx::platform::logError(kClaseDat, "EndTransaction2", QStringLiteral("SIN FIN DE TRANSACCION2"));
         return;
     }
     c->confirma();
@@ -355,7 +355,7 @@ void TdmPluvexDat::EndTransaction2() {
 void TdmPluvexDat::BackoutTransaction2() {
     const auto c = d->directa(false);
     if (!c || !c->enTransaccion()) {
-        qbx::platform::logError(kClase, "BackoutTransaction2", QStringLiteral("SIN ROLLBACK TRANSACCION2"));
+        qbx::platform::logError(kClaseDat, "BackoutTransaction2", QStringLiteral("SIN ROLLBACK TRANSACCION2"));
         return;
     }
     c->revierte();
@@ -398,7 +398,7 @@ TdmPluvexDat::Lectura::~Lectura() {
     try {
         Confirma();
     } catch (const std::exception& e) {
-        qbx::platform::logError(kClase, "EndTransaction", QString::fromUtf8(e.what()));
+        qbx::platform::logError(kClaseDat, "EndTransaction", QString::fromUtf8(e.what()));
         Revierte();
     }
 }
@@ -406,7 +406,7 @@ TdmPluvexDat::Lectura::~Lectura() {
 // ---- sharing server ----
 
 void TdmPluvexDat::CreaRemoteServer() {
-    QBX_TRACE(kClase, "CreaRemoteServer");
+    QBX_TRACE(kClaseDat, "CreaRemoteServer");
     const TPluvexDatAjustes a = d->ajustes();
     if (!a.DoRemoteServer)
         return;
@@ -414,7 +414,7 @@ void TdmPluvexDat::CreaRemoteServer() {
     if (d->servidor) {
         // A server stopped by CerrarBaseDatos serves again when the database opens again.
         if (!d->servidor->Activo() && !d->servidor->Inicia(&error)) {
-            qbx::platform::logError(kClase, "CreaRemoteServer", error);
+            qbx::platform::logError(kClaseDat, "CreaRemoteServer", error);
             d->entorno.ApagaServidorRemoto();
         }
         return;
@@ -430,7 +430,7 @@ void TdmPluvexDat::CreaRemoteServer() {
         if (!d->servidor->Inicia(&error))
             throw qbx::Error(error);
     } catch (const std::exception& e) {
-        qbx::platform::logError(kClase, "CreaRemoteServer", QString::fromUtf8(e.what()));
+        qbx::platform::logError(kClaseDat, "CreaRemoteServer", QString::fromUtf8(e.what()));
         d->entorno.ApagaServidorRemoto();
     }
 }

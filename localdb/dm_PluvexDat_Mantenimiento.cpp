@@ -17,12 +17,12 @@ using namespace qbx::localdb;
 
 namespace {
 
-constexpr const char* kClase = "TdmPluvexDat";
+constexpr const char* kClaseMantenimiento = "TdmPluvexDat";
 const QString kUsuarioServicios = QStringLiteral("sysdba");
 const QString kSoloLocal =
     QStringLiteral("El respaldo y la restauración solo están disponibles con la base de datos local.");
 
-QString mensaje(const std::exception& e) {
+QString mensajeMantenimiento(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
 
@@ -203,7 +203,7 @@ void TdmPluvexDat::ExtractIndicesMetaData(const QString& ATableNAme, QStringList
 // ---- backup and restore ----
 
 bool TdmPluvexDat::RealizaBackUp(const QString& FileName) {
-    QBX_TRACE(kClase, "RealizaBackUp");
+    QBX_TRACE(kClaseMantenimiento, "RealizaBackUp");
     try {
         if (d->remoto())
             throw qbx::Error(kSoloLocal);
@@ -213,14 +213,14 @@ bool TdmPluvexDat::RealizaBackUp(const QString& FileName) {
         respaldaBaseDatos(base, FileName, kUsuarioServicios, d->ajustes().ClaveRespaldoDB);
         return true;
     } catch (const std::exception& e) {
-        qbx::platform::logError(kClase, "RealizaBackUp", mensaje(e));
-        d->entorno.MuestraError(mensaje(e));
+        qbx::platform::logError(kClaseMantenimiento, "RealizaBackUp", mensajeMantenimiento(e));
+        d->entorno.MuestraError(mensajeMantenimiento(e));
         return false;
     }
 }
 
 bool TdmPluvexDat::RealizaRestore(const QString& FileName) {
-    QBX_TRACE(kClase, "RealizaRestore");
+    QBX_TRACE(kClaseMantenimiento, "RealizaRestore");
     const bool estabaAbierta = d->abierta;
     const QString base = d->baseDatosAbierta().isEmpty() ? d->ajustes().DatDatabase : d->baseDatosAbierta();
     bool ok = false;
@@ -282,15 +282,15 @@ bool TdmPluvexDat::RealizaRestore(const QString& FileName) {
                 try {
                     restauraBaseDatos(seguridad, base, true, kUsuarioServicios, a.ClaveRespaldoDB);
                 } catch (const std::exception& e) {
-                    qbx::platform::logError(kClase, "RealizaRestore", mensaje(e));
+                    qbx::platform::logError(kClaseMantenimiento, "RealizaRestore", mensajeMantenimiento(e));
                 }
                 throw;
             }
         }
         ok = true;
     } catch (const std::exception& e) {
-        qbx::platform::logError(kClase, "RealizaRestore", mensaje(e));
-        d->entorno.MuestraError(mensaje(e));
+        qbx::platform::logError(kClaseMantenimiento, "RealizaRestore", mensajeMantenimiento(e));
+        d->entorno.MuestraError(mensajeMantenimiento(e));
     }
     if (estabaAbierta)
         AbrirBaseDatos();
@@ -333,7 +333,7 @@ bool TdmPluvexDat::ExistenDatos() {
             },
             Inicio::Propia);
     } catch (const std::exception& e) {
-        qbx::platform::logError(kClase, "ExistenDatos", mensaje(e));
+        qbx::platform::logError(kClaseMantenimiento, "ExistenDatos", mensajeMantenimiento(e));
         return false;
     }
 }
@@ -384,8 +384,8 @@ int ejecutaQueryCampo(TdmPluvexDat& modulo, const QString& AQuery, const TdmPluv
         t.Confirma();
     } catch (const std::exception& e) {
         // The edit is the caller's to undo on screen: it needs to know, with the engine's words.
-        qbx::platform::logError(kClase, "EjecutaQueryCampo", mensaje(e));
-        modulo.SetLastError(mensaje(e));
+        qbx::platform::logError(kClaseMantenimiento, "EjecutaQueryCampo", mensajeMantenimiento(e));
+        modulo.SetLastError(mensajeMantenimiento(e));
         t.Revierte();
         return -1;
     }
@@ -428,8 +428,8 @@ void TdmPluvexDat::InicializaContadorAnio() {
         // tried again at the next start, so no counter is ever reset twice in one year.
         d->entorno.GuardaAnioActual(anio);
     } catch (const std::exception& e) {
-        qbx::platform::logError(kClase, "InicializaContadorAnio", mensaje(e));
-        d->entorno.MuestraError(mensaje(e));
+        qbx::platform::logError(kClaseMantenimiento, "InicializaContadorAnio", mensajeMantenimiento(e));
+        d->entorno.MuestraError(mensajeMantenimiento(e));
         t.Revierte();
     }
 }

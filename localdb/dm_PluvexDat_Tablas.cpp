@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr const char* kClase = "TdmPluvexDat";
+constexpr const char* kClaseTablas = "TdmPluvexDat";
 const QString kClaveOlvidada = QStringLiteral("-1");
 
-QString mensaje(const std::exception& e) {
+QString mensajeTablas(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
 
@@ -63,7 +63,7 @@ template <class F, class G> bool enTransaccionPropia(TdmPluvexDat& dat, F&& trab
 
 // A failure handler that only logs under the operation's name.
 auto registraFallo(const char* operacion) {
-    return [operacion](const QString& texto) { qbx::platform::logError(kClase, operacion, texto); };
+    return [operacion](const QString& texto) { qbx::platform::logError(kClaseTablas, operacion, texto); };
 }
 
 } // namespace
@@ -158,7 +158,7 @@ QString TdmPluvexDat::ObtieneDatoGlobal(const QString& ANombre, const QString& A
                 resultado = lee->FieldByName(QStringLiteral("VALORT")).AsString();
         }
     } catch (const std::exception& e) {
-        qbx::platform::logError(kClase, "ObtieneDatoGlobal", mensaje(e));
+        qbx::platform::logError(kClaseTablas, "ObtieneDatoGlobal", mensajeTablas(e));
         resultado.clear();
     }
     return resultado;
@@ -219,9 +219,9 @@ void TdmPluvexDat::AgregaDatosCliente(const TDatosCliente& DatosImportador) {
         escribe->ExecSQL();
         t.Confirma();
     } catch (const std::exception& e) {
-        qbx::platform::logError(kClase, "AgregaDatosCliente", mensaje(e));
+        qbx::platform::logError(kClaseTablas, "AgregaDatosCliente", mensajeTablas(e));
         t.Revierte();
-        d->entorno.MuestraError(mensaje(e));
+        d->entorno.MuestraError(mensajeTablas(e));
     }
 }
 
@@ -255,7 +255,7 @@ std::optional<TDatosCliente> TdmPluvexDat::BuscaDatosCliente(const QString& RtnI
                 lee->FieldByName(QStringLiteral("CLAVE")).AsString(), d->ajustes().ClaveCifradoDB));
         }
     } catch (const std::exception& e) {
-        qbx::platform::logError(kClase, "BuscaDatosCliente", mensaje(e));
+        qbx::platform::logError(kClaseTablas, "BuscaDatosCliente", mensajeTablas(e));
     }
     return resultado;
 }
@@ -505,6 +505,6 @@ void TdmPluvexDat::ImportaReporteFromReg(const QString& Reporte, const QString& 
         }
         GuardaImpresora(impresora);
     } catch (const std::exception& e) {
-        qbx::platform::logError(kClase, "ImportaReporteFromReg", mensaje(e));
+        qbx::platform::logError(kClaseTablas, "ImportaReporteFromReg", mensajeTablas(e));
     }
 }

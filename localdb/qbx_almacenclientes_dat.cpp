@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char* kClase = "TAlmacenClientesDat";
+constexpr const char* kClaseAlmacenClientes = "TAlmacenClientesDat";
 
 // The module reports a failed store in its "ERROR" box and returns nothing; reading the client back
 // tells whether the row now holds what was given, so that a dialog does not list a client that was
@@ -43,7 +43,7 @@ QList<TFilaCliente> TAlmacenClientesDat::ListaClientes() {
         t.Confirma();
     } catch (const std::exception& e) {
         const QString texto = QString::fromUtf8(e.what());
-        qbx::platform::logError(kClase, "ListaClientes", texto);
+        qbx::platform::logError(kClaseAlmacenClientes, "ListaClientes", texto);
         t.Revierte();
         throw qbx::Error(texto);
     }

@@ -24,7 +24,7 @@ namespace rdb = qbx::localdb::remotedb;
 namespace {
 
 constexpr int kTiempoMinimoInstanciaMs = 1000;
-constexpr int kIntervaloRevisionMs = 1000;
+constexpr int kIntervaloRevisionServidorMs = 1000;
 // The stack of an instance's thread, where the engine prepares and runs the client's statements.
 // Its parser and evaluator recurse once per operator: at the largest statement accepted the
 // deepest form measured ('1||1||...') needs 26 MB, a chain of 'AND 1=1' 2.8 MB. Only the pages
@@ -147,7 +147,7 @@ struct TRemoteDBServer::Impl {
                 revisaInstancias(Reloj());
                 destruyeLiberadas(false);
             });
-            revision->start(kIntervaloRevisionMs);
+            revision->start(kIntervaloRevisionServidorMs);
         });
     }
 

@@ -79,7 +79,7 @@ const char* frase(int estado) {
     }
 }
 
-qint64 ahora() {
+qint64 ahoraServidorHttp() {
     static QElapsedTimer reloj = [] {
         QElapsedTimer t;
         t.start();
@@ -178,7 +178,7 @@ struct Conexion {
     QHostAddress par;
     Fase fase = Fase::Esperando;
     bool admitida = false; // one of its requests passed the owner's check
-    qint64 limite = 0;     // when the current phase times out (on ahora())
+    qint64 limite = 0;     // when the current phase times out (on ahoraServidorHttp())
     qint64 aceptada = 0;
     QByteArray entrada; // read and not yet used
     PeticionHttp peticion;
@@ -250,7 +250,7 @@ struct ServidorHttp::Impl {
         c.id = id;
         c.socket = socket;
         c.par = par;
-        c.aceptada = ahora();
+        c.aceptada = ahoraServidorHttp();
         c.fase = Fase::Cabeceras; // a new connection must send its headers soon
         c.limite = c.aceptada + limites.tiempoCabecerasMs;
         ++porPar[par];
@@ -302,7 +302,7 @@ struct ServidorHttp::Impl {
     }
 
     void revisa() {
-        const qint64 t = ahora();
+        const qint64 t = ahoraServidorHttp();
         std::vector<quint64> vencidas;
         for (const auto& [id, c] : conexiones)
             if (c.fase != Fase::Atendiendo && c.limite > 0 && t > c.limite)
@@ -337,7 +337,7 @@ struct ServidorHttp::Impl {
                 return;
             if (c.fase == Fase::Esperando) {
                 c.fase = Fase::Cabeceras;
-                c.limite = ahora() + limites.tiempoCabecerasMs;
+                c.limite = ahoraServidorHttp() + limites.tiempoCabecerasMs;
             }
             const qsizetype fin = c.entrada.indexOf("\r\n\r\n");
             if (fin < 0) {
@@ -357,7 +357,7 @@ struct ServidorHttp::Impl {
             if (c.largoCuerpo > limites.maxCuerpo)
                 return rechaza(c, 413);
             c.fase = Fase::Cuerpo;
-            c.limite = ahora() + limites.tiempoCuerpoMs;
+            c.limite = ahoraServidorHttp() + limites.tiempoCuerpoMs;
             c.peticion.cuerpo = std::move(c.entrada);
             c.entrada.clear();
             if (c.peticion.cuerpo.size() > c.largoCuerpo) {
@@ -374,7 +374,7 @@ struct ServidorHttp::Impl {
             const qint64 falta = c.largoCuerpo - c.peticion.cuerpo.size();
             if (falta > 0 && c.socket->bytesAvailable() > 0) {
                 c.peticion.cuerpo += c.socket->read(falta);
-                c.limite = ahora() + limites.tiempoCuerpoMs;
+                c.limite = ahoraServidorHttp() + limites.tiempoCuerpoMs;
             }
             if (c.peticion.cuerpo.size() < c.largoCuerpo)
                 return;
@@ -500,7 +500,7 @@ struct ServidorHttp::Impl {
         c.peticion = PeticionHttp{};
         if (c.mantener) {
             c.fase = Fase::Esperando;
-            c.limite = ahora() + limites.tiempoInactivoMs;
+            c.limite = ahoraServidorHttp() + limites.tiempoInactivoMs;
             if (!c.entrada.isEmpty() || c.socket->bytesAvailable() > 0) {
                 const quint64 id = c.id;
                 QTimer::singleShot(0, &contexto, [this, id] {
@@ -511,7 +511,7 @@ struct ServidorHttp::Impl {
             }
         } else {
             c.fase = Fase::Descartando;
-            c.limite = ahora() + kTiempoDescarteMs;
+            c.limite = ahoraServidorHttp() + kTiempoDescarteMs;
             c.entrada.clear();
             escrito(c.id);
         }

@@ -30,9 +30,9 @@ namespace dec = qbx::localdb::dec;
 
 namespace {
 
-constexpr const char* kClase = "TdmPluvexDec";
+constexpr const char* kClaseDecVal = "TdmPluvexDec";
 
-QString mensaje(const std::exception& e) {
+QString mensajeDecVal(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
 
@@ -379,7 +379,7 @@ TdmPluvexDecVal::TdmPluvexDecVal(TdmPluvexDat& Dat, TdmReferencias& Refs) : m_da
 TdmPluvexDecVal::~TdmPluvexDecVal() = default;
 
 std::optional<TDecVal> TdmPluvexDecVal::LeeDeclaracionValor(int AnioId, int NroId, bool Completa) {
-    QBX_TRACE(kClase, "LeeDeclaracionValor");
+    QBX_TRACE(kClaseDecVal, "LeeDeclaracionValor");
     std::optional<TDecVal> resultado;
     TdmPluvexDat::Transaccion t(m_dat);
     try {
@@ -453,9 +453,9 @@ std::optional<TDecVal> TdmPluvexDecVal::LeeDeclaracionValor(int AnioId, int NroI
         }
         t.Confirma();
     } catch (const std::exception& e) {
-        qbx::platform::logError(kClase, "LeeDeclaracionValor", mensaje(e));
+        qbx::platform::logError(kClaseDecVal, "LeeDeclaracionValor", mensajeDecVal(e));
         t.Revierte();
-        qbx::MuestraError(mensaje(e));
+        qbx::MuestraError(mensajeDecVal(e));
         // Half a declaration would be saved back without the rows it never read.
         resultado.reset();
     }
@@ -465,7 +465,7 @@ std::optional<TDecVal> TdmPluvexDecVal::LeeDeclaracionValor(int AnioId, int NroI
 }
 
 std::optional<TItemListaDecVal> TdmPluvexDecVal::GuardaDeclaracionValor(TDecVal& DecVal) {
-    QBX_TRACE(kClase, "GuardaDeclaracionValor");
+    QBX_TRACE(kClaseDecVal, "GuardaDeclaracionValor");
     TdmPluvexDat::Transaccion t(m_dat);
     try {
         const QDateTime ahora = QDateTime::currentDateTime();
@@ -511,11 +511,11 @@ std::optional<TItemListaDecVal> TdmPluvexDecVal::GuardaDeclaracionValor(TDecVal&
         fila.NomUsuario = usuario;
         return fila;
     } catch (const std::exception& e) {
-        qbx::platform::logError(kClase, "GuardaDeclaracionValor", mensaje(e));
+        qbx::platform::logError(kClaseDecVal, "GuardaDeclaracionValor", mensajeDecVal(e));
         if (!t.EsPropia())
-            throw qbx::Error(mensaje(e));
+            throw qbx::Error(mensajeDecVal(e));
         t.Revierte();
-        qbx::MuestraError(mensaje(e));
+        qbx::MuestraError(mensajeDecVal(e));
         return std::nullopt;
     }
 }
@@ -551,7 +551,7 @@ void TdmPluvexDecVal::GuardaItemFactura(int AnioId, int NroId, int ProvId, int F
 }
 
 void TdmPluvexDecVal::ActualizaFacturas(const TDecVal& ADecVal, int AnioId, int NroId) {
-    QBX_TRACE(kClase, "ActualizaFacturas");
+    QBX_TRACE(kClaseDecVal, "ActualizaFacturas");
     TdmPluvexDat::Transaccion t(m_dat, TdmPluvexDat::Inicio::Propia);
     try {
         auto q = m_dat.CreateQuery(
@@ -570,14 +570,14 @@ void TdmPluvexDecVal::ActualizaFacturas(const TDecVal& ADecVal, int AnioId, int 
             }
         t.Confirma();
     } catch (const std::exception& e) {
-        qbx::platform::logError(kClase, "ActualizaFacturas", mensaje(e));
+        qbx::platform::logError(kClaseDecVal, "ActualizaFacturas", mensajeDecVal(e));
         t.Revierte();
     }
 }
 
 QList<TDecVal> TdmPluvexDecVal::ObtieneListaDecValsSinAsociar(const QString& ARtn, TDateTime AFechaIni,
                                                               TDateTime AFechaFin) {
-    QBX_TRACE(kClase, "ObtieneListaDecValsSinAsociar");
+    QBX_TRACE(kClaseDecVal, "ObtieneListaDecValsSinAsociar");
     QList<TDecVal> resultado;
     // The read's own transaction, ended whatever the read gave.
     TdmPluvexDat::Lectura lectura(m_dat, TdmPluvexDat::Inicio::Propia);
@@ -613,8 +613,8 @@ QList<TDecVal> TdmPluvexDecVal::ObtieneListaDecValsSinAsociar(const QString& ARt
             }
         }
     } catch (const std::exception& e) {
-        qbx::platform::logError(kClase, "ObtieneListaDecValsSinAsociar", mensaje(e));
-        throw qbx::Error(mensaje(e));
+        qbx::platform::logError(kClaseDecVal, "ObtieneListaDecValsSinAsociar", mensajeDecVal(e));
+        throw qbx::Error(mensajeDecVal(e));
     }
     return resultado;
 }
@@ -622,7 +622,7 @@ QList<TDecVal> TdmPluvexDecVal::ObtieneListaDecValsSinAsociar(const QString& ARt
 // ---- small updates ----
 
 void TdmPluvexDecVal::ActualizaObsDecVal(const QString& Observaciones, int AnioId, int NroId) {
-    QBX_TRACE(kClase, "ActualizaObsDecVal");
+    QBX_TRACE(kClaseDecVal, "ActualizaObsDecVal");
     TdmPluvexDat::Transaccion t(m_dat, TdmPluvexDat::Inicio::Propia);
     try {
         auto q = m_dat.CreateQuery(QStringLiteral(
@@ -632,15 +632,15 @@ void TdmPluvexDecVal::ActualizaObsDecVal(const QString& Observaciones, int AnioI
         q->ExecSQL();
         t.Confirma();
     } catch (const std::exception& e) {
-        qbx::platform::logError(kClase, "ActualizaObsDecVal", mensaje(e));
+        qbx::platform::logError(kClaseDecVal, "ActualizaObsDecVal", mensajeDecVal(e));
         t.Revierte();
     }
 }
 
 bool TdmPluvexDecVal::ActualizaAsociacion(const QString& AIdregistro, const QList<TProveedor>& AProvedores) {
-    QBX_TRACE(kClase, "ActualizaAsociacion");
+    QBX_TRACE(kClaseDecVal, "ActualizaAsociacion");
     const QDateTime ahora = QDateTime::currentDateTime();
-    return dec::propiaConAviso(kClase, m_dat, [&] {
+    return dec::propiaConAviso(kClaseDecVal, m_dat, [&] {
         auto q = m_dat.CreateQuery(
             QStringLiteral("UPDATE DECVALP SET IDDECASOC = :IDDECASOC, FDECASOC = :FDECASOC  WHERE IDDVA = :IDDVA"));
         ponTexto(*q, "IDDECASOC", AIdregistro);
@@ -667,15 +667,15 @@ int TdmPluvexDecVal::ObtieneNumIdProveedor() {
 }
 
 int TdmPluvexDecVal::ObtieneNroIdDecVal() {
-    QBX_TRACE(kClase, "ObtieneNroIdDecVal");
+    QBX_TRACE(kClaseDecVal, "ObtieneNroIdDecVal");
     auto q = m_dat.CreateQuery(QStringLiteral("SELECT GEN_ID(GEN_NROIDDECVAL,1) FROM rdb$database"));
     q->Open();
     return q->Eof() ? 0 : q->Fields(0).AsInteger();
 }
 
 void TdmPluvexDecVal::ActualizaEstatusDEVA(int AAnioId, int ANroId, int AProvId, int AEstatus) {
-    QBX_TRACE(kClase, "ActualizaEstatusDEVA");
-    dec::propiaConAviso(kClase, m_dat, [&] {
+    QBX_TRACE(kClaseDecVal, "ActualizaEstatusDEVA");
+    dec::propiaConAviso(kClaseDecVal, m_dat, [&] {
         auto q = m_dat.CreateQuery(QStringLiteral(
             "UPDATE DECVALP SET ESTATUS = :ESTATUS WHERE ANIOID = :ANIOID AND NROID = :NROID AND NUMID = :NUMID"));
         ponEntero(*q, "ESTATUS", AEstatus);
@@ -686,10 +686,10 @@ void TdmPluvexDecVal::ActualizaEstatusDEVA(int AAnioId, int ANroId, int AProvId,
 }
 
 bool TdmPluvexDecVal::GuardaRegistroDEVA(int AAnioId, int ANroId, int AProvId, const QString& AIdRegistro) {
-    QBX_TRACE(kClase, "GuardaRegistroVal");
+    QBX_TRACE(kClaseDecVal, "GuardaRegistroVal");
     if (AIdRegistro.isEmpty())
         return false;
-    return dec::propiaConAviso(kClase, m_dat, [&] {
+    return dec::propiaConAviso(kClaseDecVal, m_dat, [&] {
         auto q = m_dat.CreateQuery(QStringLiteral(
             "UPDATE DECVALP SET IDDVA = :IDDVA, FREGISTRO = :FREGISTRO, ESTATUS = 2 WHERE ANIOID = :ANIOID AND "
             "NROID = :NROID AND NUMID = :NUMID"));
@@ -704,8 +704,8 @@ bool TdmPluvexDecVal::GuardaRegistroDEVA(int AAnioId, int ANroId, int AProvId, c
 // ---- rewrite and deletion ----
 
 bool TdmPluvexDecVal::ModificaDeclaracionValor(int AnioId, int NroId, TDecVal& DecVal) {
-    QBX_TRACE(kClase, "ModificaDeclaracionValor");
-    return dec::unidaOPropiaConAviso(kClase, m_dat, [&] {
+    QBX_TRACE(kClaseDecVal, "ModificaDeclaracionValor");
+    return dec::unidaOPropiaConAviso(kClaseDecVal, m_dat, [&] {
         BorraDeclaracionValor(AnioId, NroId, false);
 
         QStringList asignaciones;
@@ -734,7 +734,7 @@ bool TdmPluvexDecVal::ModificaDeclaracionValor(int AnioId, int NroId, TDecVal& D
 }
 
 void TdmPluvexDecVal::BorraDeclaracionValor(int AnioId, int NroId, bool ConEncabezado) {
-    QBX_TRACE(kClase, "BorraDeclaracionValor");
+    QBX_TRACE(kClaseDecVal, "BorraDeclaracionValor");
     QStringList tablas{QStringLiteral("DECVALP"), QStringLiteral("DECVALF"), QStringLiteral("DECVALL")};
     if (ConEncabezado)
         tablas.prepend(QStringLiteral("DECVAL"));
@@ -747,6 +747,6 @@ void TdmPluvexDecVal::BorraDeclaracionValor(int AnioId, int NroId, bool ConEncab
 }
 
 bool TdmPluvexDecVal::EliminaDeclaracionValor(int AnioId, int NroId) {
-    QBX_TRACE(kClase, "EliminaDeclaracionValor");
-    return dec::propiaConAviso(kClase, m_dat, [&] { BorraDeclaracionValor(AnioId, NroId, true); });
+    QBX_TRACE(kClaseDecVal, "EliminaDeclaracionValor");
+    return dec::propiaConAviso(kClaseDecVal, m_dat, [&] { BorraDeclaracionValor(AnioId, NroId, true); });
 }

@@ -10,10 +10,10 @@ using namespace qbx::localdb::dec;
 
 namespace {
 
-const QString kVersion = QStringLiteral(" WHERE ANIOID = :ANIOID AND NROID = :NROID AND IDSOLICITUD = :IDSOLICITUD");
+const QString kVersionLiquidacion = QStringLiteral(" WHERE ANIOID = :ANIOID AND NROID = :NROID AND IDSOLICITUD = :IDSOLICITUD");
 
 void borraLiquidacion(TdmPluvexDat& dat, int AnioId, int NroId, const QString& IdSolicitud, bool AFull) {
-    const QString filtro = kVersion + (AFull ? QString() : QStringLiteral(" AND NROLINEA = 0"));
+    const QString filtro = kVersionLiquidacion + (AFull ? QString() : QStringLiteral(" AND NROLINEA = 0"));
     for (const char* tabla : {"DATDECLIQ", "DATDECLIQMSJS", "DATDECT"}) {
         auto q = dat.CreateQuery(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabla)) + filtro);
         clave(*q, AnioId, NroId, IdSolicitud);
@@ -25,7 +25,7 @@ void borraLiquidacion(TdmPluvexDat& dat, int AnioId, int NroId, const QString& I
 std::optional<FilaLiquidacion> leeFilaLiquidacion(TdmPluvexDat& dat, int AnioId, int NroId, const QString& IdSolicitud,
                                                   int NroLinea) {
     std::optional<FilaLiquidacion> fila;
-    auto q = dat.CreateQuery(QStringLiteral("SELECT * FROM DATDECLIQ") + kVersion +
+    auto q = dat.CreateQuery(QStringLiteral("SELECT * FROM DATDECLIQ") + kVersionLiquidacion +
                              QStringLiteral(" AND NROLINEA = :NROLINEA"));
     clave(*q, AnioId, NroId, IdSolicitud);
     q->ParamByName(QStringLiteral("NROLINEA")).setAsInteger(NroLinea);
@@ -179,7 +179,7 @@ void TdmPluvexDec::escribeLiquidacionRespuesta(Escritura& e, int AnioId, int Nro
     borraLiquidacion(dat(), AnioId, NroId, IdSolicitud, true);
     escribeMensajes(e, AnioId, NroId, IdSolicitud, DatDecResp.Mensajes);
     escribeLiquidacionCabecera(e, AnioId, NroId, *DatDecResp.Liquidacion, IdSolicitud);
-    auto q = dat().CreateQuery(QStringLiteral("UPDATE DATDEC SET COTDIVFACTURA = :COTDIVFACTURA") + kVersion);
+    auto q = dat().CreateQuery(QStringLiteral("UPDATE DATDEC SET COTDIVFACTURA = :COTDIVFACTURA") + kVersionLiquidacion);
     q->ParamByName(QStringLiteral("COTDIVFACTURA")).setAsFloat(DatDecResp.cotDivFactura);
     clave(*q, AnioId, NroId, IdSolicitud);
     q->ExecSQL();
@@ -273,7 +273,7 @@ std::optional<TLiqItemDec> TdmPluvexDec::LeeLiquidacionItem(int AnioId, int NroI
 QList<TMensajeDec> TdmPluvexDec::LeeMensajesLiquidacion(int AnioId, int NroId, const QString& IdSolicitud) {
     Lectura lectura(dat());
     QList<TMensajeDec> lista;
-    auto q = dat().CreateQuery(QStringLiteral("SELECT * FROM DATDECLIQMSJS") + kVersion +
+    auto q = dat().CreateQuery(QStringLiteral("SELECT * FROM DATDECLIQMSJS") + kVersionLiquidacion +
                                QStringLiteral(" ORDER BY NROMENSAJE"));
     clave(*q, AnioId, NroId, IdSolicitud);
     q->Open();
@@ -288,7 +288,7 @@ QString TdmPluvexDec::ObtieneIdLiquidacion(int AnioId, int NroId, const QString&
 double TdmPluvexDec::ObtieneValorLiquidacion(int AnioId, int NroId, const QString& IdSolicitud) {
     return leeConAviso(kClase, dat(), 0.0, [&] {
         auto q = dat().CreateQuery(QStringLiteral("SELECT TOTALAPAGARLIQ, TOTALAGARANTIZARLIQ FROM DATDECLIQ") +
-                                   kVersion + QStringLiteral(" AND NROLINEA = 0"));
+                                   kVersionLiquidacion + QStringLiteral(" AND NROLINEA = 0"));
         clave(*q, AnioId, NroId, IdSolicitud);
         q->Open();
         if (q->Eof())

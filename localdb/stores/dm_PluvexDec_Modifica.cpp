@@ -9,11 +9,11 @@ using namespace qbx::localdb::dec;
 
 namespace {
 
-const QString kVersion = QStringLiteral(" WHERE ANIOID = :ANIOID AND NROID = :NROID AND IDSOLICITUD = :IDSOLICITUD");
+const QString kVersionModifica = QStringLiteral(" WHERE ANIOID = :ANIOID AND NROID = :NROID AND IDSOLICITUD = :IDSOLICITUD");
 
 void borraVersion(TdmPluvexDat& dat, const char* tabla, const QString& filtroExtra, int AnioId, int NroId,
                   const QString& IdSolicitud) {
-    auto q = dat.CreateQuery(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabla)) + kVersion + filtroExtra);
+    auto q = dat.CreateQuery(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabla)) + kVersionModifica + filtroExtra);
     clave(*q, AnioId, NroId, IdSolicitud);
     q->ExecSQL();
 }
@@ -62,7 +62,7 @@ void TdmPluvexDec::actualizaCabecera(int AnioId, int NroId, const TDatDec& DatDe
         asignaciones << QStringLiteral("%1 = :%1").arg(c);
     asignaciones << QStringLiteral("FMODIFICA = :FMODIFICA");
     auto q =
-        dat().CreateQuery(QStringLiteral("UPDATE DATDEC SET ") + asignaciones.join(QStringLiteral(", ")) + kVersion);
+        dat().CreateQuery(QStringLiteral("UPDATE DATDEC SET ") + asignaciones.join(QStringLiteral(", ")) + kVersionModifica);
     columnas::asignaCabecera(*q, DatDec);
     q->ParamByName(QStringLiteral("FMODIFICA")).setAsDateTime(QDateTime::currentDateTime());
     clave(*q, AnioId, NroId, IdSolicitud);
@@ -111,7 +111,7 @@ bool TdmPluvexDec::modificaTextos(const char* metodo, const QString& sql, int An
                                   const QString& paramOtro) {
     QBX_TRACE(kClase, metodo);
     return unidaOPropiaConAviso(kClase, dat(), [&] {
-        auto q = dat().CreateQuery(sql + kVersion);
+        auto q = dat().CreateQuery(sql + kVersionModifica);
         q->ParamByName(paramNumero).setAsString(columnas::texto(numero));
         // Kept as single bytes in the program's 8-bit code page, as every workstation reads them.
         q->ParamByName(paramTexto).setAsBlob(qbx::toWindows1252(texto));

@@ -13,23 +13,23 @@ using namespace qbx::localdb::dec;
 
 namespace {
 
-const QString kPendienteRect = QStringLiteral("-2");
+const QString kPendienteRectSolicitudes = QStringLiteral("-2");
 const QString kPendienteAsoc = QStringLiteral("-1");
-const QString kAccionRect = QStringLiteral("RECTIFICACIÓN DE DECLARACIÓN");
+const QString kAccionRectSolicitudes = QStringLiteral("RECTIFICACIÓN DE DECLARACIÓN");
 
 // Every table that carries a version of a declaration. The printable-form line tables are not
 // here: they carry no version and belong to the current document.
 const char* const kTablasVersion[] = {"DATDEC",   "DATDECB", "DATDECD", "DATDECI", "DATDECL",      "DATDECLIQ",
                                       "DATDECMT", "DATDECP", "DATDECT", "DATDECV", "DATDECLIQMSJS"};
 
-const QString kFiltroVersion =
+const QString kFiltroVersionSolicitudes =
     QStringLiteral(" WHERE ANIOID = :ANIOID AND NROID = :NROID AND IDSOLICITUD = :IDSOLICITUD");
 
 // Removes a whole version, table by table, so that a pending copy leaves nothing behind for the
 // next request to inherit.
 void borraVersionCompleta(TdmPluvexDat& dat, int AnioId, int NroId, const QString& IdSolicitud) {
     for (const char* tabla : kTablasVersion) {
-        auto q = dat.CreateQuery(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabla)) + kFiltroVersion);
+        auto q = dat.CreateQuery(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabla)) + kFiltroVersionSolicitudes);
         clave(*q, AnioId, NroId, IdSolicitud);
         q->ExecSQL();
     }
@@ -84,20 +84,20 @@ bool TdmPluvexDec::GuardaRectificacion(int AnioId, int NroId, int Tipo, const TD
                                        TSaveOptionsSet ASaveOptions) {
     QBX_TRACE(kClase, "GuardaRectificacion");
     return propiaConAviso(kClase, dat(), [&] {
-        auto q = dat().CreateQuery(QStringLiteral("SELECT * FROM DATDEC") + kFiltroVersion);
-        clave(*q, AnioId, NroId, kPendienteRect);
+        auto q = dat().CreateQuery(QStringLiteral("SELECT * FROM DATDEC") + kFiltroVersionSolicitudes);
+        clave(*q, AnioId, NroId, kPendienteRectSolicitudes);
         q->Open();
         const bool existe = !q->Eof();
         q->Close();
         if (!existe) {
             TDatDec copia = DatDec;
-            GuardaDeclaracion(copia, kPendienteRect, AnioId, NroId);
-            AgregaHistorico(AnioId, NroId, kAccionRect, QStringLiteral("Solicitud de rectificación creada con éxito."),
+            GuardaDeclaracion(copia, kPendienteRectSolicitudes, AnioId, NroId);
+            AgregaHistorico(AnioId, NroId, kAccionRectSolicitudes, QStringLiteral("Solicitud de rectificación creada con éxito."),
                             QString(), QString(), QString());
         } else {
-            ModificaDeclaracion(AnioId, NroId, DatDec, kPendienteRect, ASaveOptions);
+            ModificaDeclaracion(AnioId, NroId, DatDec, kPendienteRectSolicitudes, ASaveOptions);
         }
-        AgregaMovimiento(AnioId, NroId, Tipo, kPendienteRect, Motivo);
+        AgregaMovimiento(AnioId, NroId, Tipo, kPendienteRectSolicitudes, Motivo);
     });
 }
 
@@ -134,9 +134,9 @@ bool TdmPluvexDec::GuardaSolicitudRectificacion(int AnioId, int NroId, int Tipo,
                                                 const QString& Texto) {
     QBX_TRACE(kClase, "GuardaSolicitudRectificacion");
     return propiaConAviso(kClase, dat(), [&] {
-        ActualizaMovimiento(AnioId, NroId, Tipo, IdSolicitud, NroTrans, FechaTrans, Texto, kPendienteRect,
+        ActualizaMovimiento(AnioId, NroId, Tipo, IdSolicitud, NroTrans, FechaTrans, Texto, kPendienteRectSolicitudes,
                             QStringLiteral("R"));
-        AgregaHistorico(AnioId, NroId, kAccionRect,
+        AgregaHistorico(AnioId, NroId, kAccionRectSolicitudes,
                         QStringLiteral("Solicitud de rectificación aceptada.(") + IdSolicitud + QLatin1Char(')'),
                         QString(), QString(), QString());
     });
@@ -161,7 +161,7 @@ void TdmPluvexDec::ActualizaMovimiento(int AnioId, int NroId, int Tipo, const QS
 
     for (const char* tabla : kTablasVersion) {
         auto q = dat().CreateQuery(
-            QStringLiteral("UPDATE %1 SET IDSOLICITUD = :IDSOLICITUDNUEVA").arg(QLatin1String(tabla)) + kFiltroVersion);
+            QStringLiteral("UPDATE %1 SET IDSOLICITUD = :IDSOLICITUDNUEVA").arg(QLatin1String(tabla)) + kFiltroVersionSolicitudes);
         clave(*q, AnioId, NroId, InitId);
         q->ParamByName(QStringLiteral("IDSOLICITUDNUEVA")).setAsString(IdSolicitud);
         q->ExecSQL();
@@ -173,7 +173,7 @@ bool TdmPluvexDec::CancelaMovimiento(int AnioId, int NroId, int Tipo, const QStr
     return propiaConAviso(kClase, dat(), [&] {
         borraMovimiento(dat(), AnioId, NroId, Tipo, IdSolicitud);
         BorraLiquidacion(AnioId, NroId, IdSolicitud, true);
-        if (IdSolicitud == kPendienteRect || IdSolicitud == kPendienteAsoc) {
+        if (IdSolicitud == kPendienteRectSolicitudes || IdSolicitud == kPendienteAsoc) {
             // The pending copy goes with its request: left behind, the next save of a request
             // would rewrite only some of its tables and file the rest of the old copy with it.
             borraVersionCompleta(dat(), AnioId, NroId, IdSolicitud);
@@ -181,7 +181,7 @@ bool TdmPluvexDec::CancelaMovimiento(int AnioId, int NroId, int Tipo, const QStr
             // Any other version holds filed content; only its payments go.
             BorraDeclaracion(AnioId, NroId, IdSolicitud, TSaveOptionsSet{});
         }
-        AgregaHistorico(AnioId, NroId, kAccionRect, QStringLiteral("Solicitud de Rectificación eliminada."), QString(),
+        AgregaHistorico(AnioId, NroId, kAccionRectSolicitudes, QStringLiteral("Solicitud de Rectificación eliminada."), QString(),
                         QString(), QString());
     });
 }
@@ -194,7 +194,7 @@ std::optional<QStringList> TdmPluvexDec::ObtieneRectificaciones(int AnioId, int 
         "SELECT * FROM DATDECM  WHERE ANIOID = :ANIOID AND NROID = :NROID AND IDSOLICITUD <> :PENDIENTE"));
     q->ParamByName(QStringLiteral("ANIOID")).setAsInteger(AnioId);
     q->ParamByName(QStringLiteral("NROID")).setAsInteger(NroId);
-    q->ParamByName(QStringLiteral("PENDIENTE")).setAsString(kPendienteRect);
+    q->ParamByName(QStringLiteral("PENDIENTE")).setAsString(kPendienteRectSolicitudes);
     q->Open();
     QString tipo;
     while (!q->Eof()) {
@@ -218,7 +218,7 @@ void TdmPluvexDec::RectificaMediosTransporte(int AnioId, int NroId,
     QBX_TRACE(kClase, "RectificaMediosTransporte");
     propiaConAviso(kClase, dat(), [&] {
         const QString actual = QStringLiteral("0");
-        auto q = dat().CreateQuery(QStringLiteral("DELETE FROM DATDECMT") + kFiltroVersion);
+        auto q = dat().CreateQuery(QStringLiteral("DELETE FROM DATDECMT") + kFiltroVersionSolicitudes);
         clave(*q, AnioId, NroId, actual);
         q->ExecSQL();
         for (qsizetype i = 0; i < MediosTransporte.size(); ++i)
@@ -232,7 +232,7 @@ void TdmPluvexDec::RectificaMediosTransporte(int AnioId, int NroId,
 void TdmPluvexDec::ActualizaModificacion(int AAnioId, int ANroId, const QString& IdSolicitud) {
     QBX_TRACE(kClase, "ActualizaModificacion");
     unidaOPropiaConAviso(kClase, dat(), [&] {
-        auto q = dat().CreateQuery(QStringLiteral("UPDATE DATDEC SET FMODIFICA = :FMODIFICA") + kFiltroVersion);
+        auto q = dat().CreateQuery(QStringLiteral("UPDATE DATDEC SET FMODIFICA = :FMODIFICA") + kFiltroVersionSolicitudes);
         q->ParamByName(QStringLiteral("FMODIFICA")).setAsDateTime(QDateTime::currentDateTime());
         clave(*q, AAnioId, ANroId, IdSolicitud);
         q->ExecSQL();
@@ -243,7 +243,7 @@ bool TdmPluvexDec::ActualizaDocumentosDeclaracion(int AnioId, int NroId, const T
                                                   const QString& IdSolicitud) {
     QBX_TRACE(kClase, "ActualizaDocumentosDeclaracion");
     return propiaConAviso(kClase, dat(), [&] {
-        auto q = dat().CreateQuery(QStringLiteral("DELETE FROM DATDECD") + kFiltroVersion);
+        auto q = dat().CreateQuery(QStringLiteral("DELETE FROM DATDECD") + kFiltroVersionSolicitudes);
         clave(*q, AnioId, NroId, IdSolicitud);
         q->ExecSQL();
         Escritura e(dat());
@@ -291,7 +291,7 @@ bool TdmPluvexDec::AutoBuscaResoluciones() {
         auto q = dat().CreateQuery(
             QStringLiteral("SELECT * FROM DATDECM WHERE ACEPTADA = :ACEPTADA AND IDSOLICITUD <> :PENDIENTE"));
         q->ParamByName(QStringLiteral("ACEPTADA")).setAsString(QStringLiteral("R"));
-        q->ParamByName(QStringLiteral("PENDIENTE")).setAsString(kPendienteRect);
+        q->ParamByName(QStringLiteral("PENDIENTE")).setAsString(kPendienteRectSolicitudes);
         q->Open();
         while (!q->Eof()) {
             const QString id = q->FieldByName(QStringLiteral("IDSOLICITUD")).AsString();

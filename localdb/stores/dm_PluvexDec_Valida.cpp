@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const kClase = "TdmPluvexDec";
+const char* const kClaseValida = "TdmPluvexDec";
 
 bool vacio(const QString& valor) {
     return qbx::trimBlanks(valor).isEmpty();
@@ -353,7 +353,7 @@ TdmPluvexDecValida::TdmPluvexDecValida(TdmPluvexDat& Dat, TdmReferencias& Refs) 
 TdmPluvexDecValida::~TdmPluvexDecValida() = default;
 
 QStringList TdmPluvexDecValida::ValidaTDatDec(const TDefDatDec& DefDec, const TDatDec& DatDec) {
-    QBX_TRACE(kClase, "ValidaTDatDec");
+    QBX_TRACE(kClaseValida, "ValidaTDatDec");
     QStringList mensajes;
     const TCaratulaDec& caratula = oVacio(DatDec.Caratula);
     validaCampos(oVacio(DefDec.Caratula), caratula, m_refs, mensajes);
@@ -368,7 +368,7 @@ QStringList TdmPluvexDecValida::ValidaTDatDec(const TDefDatDec& DefDec, const TD
 
 QStringList TdmPluvexDecValida::ValidaTItemMedioTransporte(const TDefDatDec& DefDec, const TItemMedioTransporte& Medio,
                                                            int Numero) {
-    QBX_TRACE(kClase, "ValidaTItemMedioTransporte");
+    QBX_TRACE(kClaseValida, "ValidaTItemMedioTransporte");
     QStringList mensajes;
     const TDefItemMedioTransporte& reglas = oVacio(DefDec.MediosTransporte);
     const QString etiqueta = QStringLiteral("<MEDIO> <") + QString::number(Numero) + QStringLiteral("> Campo ");
@@ -379,7 +379,7 @@ QStringList TdmPluvexDecValida::ValidaTItemMedioTransporte(const TDefDatDec& Def
 }
 
 QStringList TdmPluvexDecValida::ValidaTItemDec(const TDefDatDec& DefDec, const TItemDec& ItemDec) {
-    QBX_TRACE(kClase, "ValidaTItemDec");
+    QBX_TRACE(kClaseValida, "ValidaTItemDec");
     QStringList mensajes;
     if (!DefDec.Item)
         return mensajes;
@@ -401,7 +401,7 @@ QStringList TdmPluvexDecValida::ValidaTItemDec(const TDefDatDec& DefDec, const T
 }
 
 QStringList TdmPluvexDecValida::ValidaTDecVal(const TDecVal& ADecVal, const QDate& hoy) {
-    QBX_TRACE(kClase, "ValidaTDecVal");
+    QBX_TRACE(kClaseValida, "ValidaTDecVal");
     QStringList mensajes;
     validaImportador(ADecVal, mensajes);
     for (const TProveedor& proveedor : ADecVal.Provedores) {

@@ -8,11 +8,11 @@
 
 namespace {
 
-bool obligatorio(const QString& regla) {
+bool obligatorioManValida(const QString& regla) {
     return regla == QLatin1String("O");
 }
 
-bool vacio(const QString& valor) {
+bool vacioManValida(const QString& valor) {
     return valor.trimmed().isEmpty();
 }
 
@@ -23,7 +23,7 @@ public:
     void agrega(const QString& mensaje) { m_lista << m_prefijo + mensaje; }
     // "rule is O and empty".
     void requerido(const QString& regla, const QString& valor, const QString& mensaje) {
-        if (obligatorio(regla) && vacio(valor))
+        if (obligatorioManValida(regla) && vacioManValida(valor))
             agrega(mensaje);
     }
     void longitud(const QString& valor, int maximo, const QString& etiqueta) {
@@ -44,23 +44,23 @@ private:
 QStringList validaLinea(const TDefDatManL& r, const TLinea& l) {
     Mensajes m(QStringLiteral("LINEA <%1> ").arg(l.nroLinea));
     m.requerido(r.marcas, l.marcas, QStringLiteral("Campo marcas es obligatorio."));
-    if (vacio(l.descripcion))
+    if (vacioManValida(l.descripcion))
         m.agrega(QStringLiteral("Campo descripción es obligatorio."));
-    if (obligatorio(r.cantidad) && l.cantidad == 0)
+    if (obligatorioManValida(r.cantidad) && l.cantidad == 0)
         m.agrega(QStringLiteral("Campo cantidad es obligatorio."));
-    if (obligatorio(r.cantidadParcial) && l.cantidadParcial == 0)
+    if (obligatorioManValida(r.cantidadParcial) && l.cantidadParcial == 0)
         m.agrega(QStringLiteral("Campo cantidad parcial es obligatorio."));
     m.requerido(r.estadoMercancia, l.estadoMercancia, QStringLiteral("Campo estado mercancía es obligatorio."));
     m.requerido(r.manipuleoEsp, l.manipuleoEsp, QStringLiteral("Campo manipuleo especial es obligatorio."));
     m.requerido(r.unidadPeso, l.unidadPeso, QStringLiteral("Campo unidad de peso es obligatorio."));
     m.requerido(r.claseBulto, l.claseBulto, QStringLiteral("Campo clase de bulto es obligatorio."));
-    if (obligatorio(r.pesoBruto)) {
+    if (obligatorioManValida(r.pesoBruto)) {
         if (!l.pesoBruto)
             m.agrega(QStringLiteral("Campo peso bruto es obligatorio."));
         else if (l.pesoBruto->Valor <= 0)
             m.agrega(QStringLiteral("Campo peso bruto debe ser mayor a cero."));
     }
-    if (obligatorio(r.volumen)) {
+    if (obligatorioManValida(r.volumen)) {
         if (!l.volumen)
             m.agrega(QStringLiteral("Campo volumen es obligatorio."));
         else if (l.volumen->Valor <= 0)
@@ -72,7 +72,7 @@ QStringList validaLinea(const TDefDatManL& r, const TLinea& l) {
 QStringList validaContenedor(const TDefDatManC& r, const TContenedor& c, int posicion) {
     Mensajes m(QStringLiteral("CONTENEDOR <%1> ").arg(posicion));
     const int largo = int(c.nroContenedor.trimmed().size());
-    if (obligatorio(r.nroContenedor) && largo == 0)
+    if (obligatorioManValida(r.nroContenedor) && largo == 0)
         m.agrega(QStringLiteral("Campo número de contenedor es obligatorio."));
     else if (largo >= 12)
         m.agrega(QStringLiteral("Longitud campo número de contenedor debe ser menor de 11 caracteres."));
@@ -92,10 +92,10 @@ QStringList validaContenedor(const TDefDatManC& r, const TContenedor& c, int pos
 QStringList TdmPluvexMan::ValidaTTitulo(const TDefDatMan& DefMan, const TTitulo& Titulo) {
     const TDefDatManT r = DefMan.Titulo.value_or(TDefDatManT{});
     Mensajes m(QStringLiteral("TITULO <%1> ").arg(Titulo.nroTitulo));
-    if (vacio(Titulo.prefijo))
+    if (vacioManValida(Titulo.prefijo))
         m.agrega(QStringLiteral("Campo prefijo es obligatorio."));
     m.longitud(Titulo.prefijo, 5, QStringLiteral("prefijo"));
-    if (vacio(Titulo.nroTitulo))
+    if (vacioManValida(Titulo.nroTitulo))
         m.agrega(QStringLiteral("Campo Número de título es obligatorio."));
     m.longitud(Titulo.nroTitulo, 18, QStringLiteral("Número de título"));
     m.requerido(r.nomExpedidor, Titulo.nomExpedidor, QStringLiteral("Campo nombre expedidor es obligatorio."));
@@ -105,15 +105,15 @@ QStringList TdmPluvexMan::ValidaTTitulo(const TDefDatMan& DefMan, const TTitulo&
     m.longitud(Titulo.nomConsignatario, 100, QStringLiteral("nombre consignatario"));
     m.requerido(r.aNotificar, Titulo.aNotificar, QStringLiteral("Campo persona a notificar es obligatorio."));
     m.longitud(Titulo.aNotificar, 35, QStringLiteral("persona a notificar"));
-    if (obligatorio(r.valorFOB)) {
+    if (obligatorioManValida(r.valorFOB)) {
         if (!Titulo.valorFOB)
             m.agrega(QStringLiteral("Campo valor FOB es obligatorio."));
         else if (Titulo.valorFOB->Valor <= 0)
             m.agrega(QStringLiteral("Campo valor FOB debe ser mayor a cero."));
     }
-    if (obligatorio(r.importeFlete) && !Titulo.importeFlete)
+    if (obligatorioManValida(r.importeFlete) && !Titulo.importeFlete)
         m.agrega(QStringLiteral("Campo importe flete es obligatorio."));
-    if (obligatorio(r.importeOGastos) && !Titulo.importeOGastos)
+    if (obligatorioManValida(r.importeOGastos) && !Titulo.importeOGastos)
         m.agrega(QStringLiteral("Campo importe otros gastos es obligatorio."));
     m.requerido(r.manFracionado, Titulo.manFracionado, QStringLiteral("Campo manifiesto fraccionado es obligatorio."));
     m.longitud(Titulo.manFracionado, 35, QStringLiteral("manifiesto fraccionado"));
@@ -122,7 +122,7 @@ QStringList TdmPluvexMan::ValidaTTitulo(const TDefDatMan& DefMan, const TTitulo&
     m.requerido(r.declaracionExpo, Titulo.declaracionExpo,
                 QStringLiteral("Campo declaración exportación es obligatorio."));
     m.longitud(Titulo.declaracionExpo, 17, QStringLiteral("declaración exportación"));
-    if (obligatorio(r.MontoSeguroCou) && !Titulo.MontoSeguroCou)
+    if (obligatorioManValida(r.MontoSeguroCou) && !Titulo.MontoSeguroCou)
         m.agrega(QStringLiteral("Campo importe seguro courier es obligatorio."));
     if (Titulo.Lineas.isEmpty())
         m.agrega(QStringLiteral("Número de mercancias(Líneas) debe ser mayor a cero."));
@@ -140,14 +140,14 @@ QStringList TdmPluvexMan::ValidaTDatMan(const TDefDatMan& DefMan, const TDatMan&
     const TDefDatMan& r = DefMan;
     const TDatMan& d = DatMan;
     Mensajes m(QStringLiteral("<CARATULA> "));
-    if (obligatorio(r.aduana) && vacio(d.aduana))
+    if (obligatorioManValida(r.aduana) && vacioManValida(d.aduana))
         m.agrega(QStringLiteral("Campo aduana es obligatorio."));
-    else if (!vacio(d.aduana) && m_refs.BuscaDescAduana(d.aduana) == QLatin1String("NO DEFINIDO"))
+    else if (!vacioManValida(d.aduana) && m_refs.BuscaDescAduana(d.aduana) == QLatin1String("NO DEFINIDO"))
         m.agrega(QStringLiteral("Valor en campo aduana invalido."));
     m.longitud(d.aduana, 4, QStringLiteral("aduana"));
     m.requerido(r.refExterna, d.refExterna, QStringLiteral("Campo nro. preimpreso es obligatorio."));
     m.longitud(d.refExterna, 25, QStringLiteral("nro. preimpreso"));
-    if (obligatorio(r.idDeclarante) && d.idDeclarante == 0)
+    if (obligatorioManValida(r.idDeclarante) && d.idDeclarante == 0)
         m.agrega(QStringLiteral("Campo declarante es obligatorio."));
     m.requerido(r.transportista, d.transportista, QStringLiteral("Campo transportista es obligatorio."));
     m.longitud(d.transportista, 35, QStringLiteral("transportista"));
