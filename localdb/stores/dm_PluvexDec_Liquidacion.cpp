@@ -10,7 +10,8 @@ using namespace qbx::localdb::dec;
 
 namespace {
 
-const QString kVersionLiquidacion = QStringLiteral(" WHERE ANIOID = :ANIOID AND NROID = :NROID AND IDSOLICITUD = :IDSOLICITUD");
+const QString kVersionLiquidacion =
+    QStringLiteral(" WHERE ANIOID = :ANIOID AND NROID = :NROID AND IDSOLICITUD = :IDSOLICITUD");
 
 void borraLiquidacion(TdmPluvexDat& dat, int AnioId, int NroId, const QString& IdSolicitud, bool AFull) {
     const QString filtro = kVersionLiquidacion + (AFull ? QString() : QStringLiteral(" AND NROLINEA = 0"));
@@ -179,7 +180,8 @@ void TdmPluvexDec::escribeLiquidacionRespuesta(Escritura& e, int AnioId, int Nro
     borraLiquidacion(dat(), AnioId, NroId, IdSolicitud, true);
     escribeMensajes(e, AnioId, NroId, IdSolicitud, DatDecResp.Mensajes);
     escribeLiquidacionCabecera(e, AnioId, NroId, *DatDecResp.Liquidacion, IdSolicitud);
-    auto q = dat().CreateQuery(QStringLiteral("UPDATE DATDEC SET COTDIVFACTURA = :COTDIVFACTURA") + kVersionLiquidacion);
+    auto q =
+        dat().CreateQuery(QStringLiteral("UPDATE DATDEC SET COTDIVFACTURA = :COTDIVFACTURA") + kVersionLiquidacion);
     q->ParamByName(QStringLiteral("COTDIVFACTURA")).setAsFloat(DatDecResp.cotDivFactura);
     clave(*q, AnioId, NroId, IdSolicitud);
     q->ExecSQL();

@@ -9,11 +9,13 @@ using namespace qbx::localdb::dec;
 
 namespace {
 
-const QString kVersionModifica = QStringLiteral(" WHERE ANIOID = :ANIOID AND NROID = :NROID AND IDSOLICITUD = :IDSOLICITUD");
+const QString kVersionModifica =
+    QStringLiteral(" WHERE ANIOID = :ANIOID AND NROID = :NROID AND IDSOLICITUD = :IDSOLICITUD");
 
 void borraVersion(TdmPluvexDat& dat, const char* tabla, const QString& filtroExtra, int AnioId, int NroId,
                   const QString& IdSolicitud) {
-    auto q = dat.CreateQuery(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabla)) + kVersionModifica + filtroExtra);
+    auto q =
+        dat.CreateQuery(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabla)) + kVersionModifica + filtroExtra);
     clave(*q, AnioId, NroId, IdSolicitud);
     q->ExecSQL();
 }
@@ -61,8 +63,8 @@ void TdmPluvexDec::actualizaCabecera(int AnioId, int NroId, const TDatDec& DatDe
     for (const QString& c : columnas::columnasCabecera())
         asignaciones << QStringLiteral("%1 = :%1").arg(c);
     asignaciones << QStringLiteral("FMODIFICA = :FMODIFICA");
-    auto q =
-        dat().CreateQuery(QStringLiteral("UPDATE DATDEC SET ") + asignaciones.join(QStringLiteral(", ")) + kVersionModifica);
+    auto q = dat().CreateQuery(QStringLiteral("UPDATE DATDEC SET ") + asignaciones.join(QStringLiteral(", ")) +
+                               kVersionModifica);
     columnas::asignaCabecera(*q, DatDec);
     q->ParamByName(QStringLiteral("FMODIFICA")).setAsDateTime(QDateTime::currentDateTime());
     clave(*q, AnioId, NroId, IdSolicitud);

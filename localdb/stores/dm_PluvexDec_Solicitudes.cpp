@@ -29,7 +29,8 @@ const QString kFiltroVersionSolicitudes =
 // next request to inherit.
 void borraVersionCompleta(TdmPluvexDat& dat, int AnioId, int NroId, const QString& IdSolicitud) {
     for (const char* tabla : kTablasVersion) {
-        auto q = dat.CreateQuery(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabla)) + kFiltroVersionSolicitudes);
+        auto q =
+            dat.CreateQuery(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabla)) + kFiltroVersionSolicitudes);
         clave(*q, AnioId, NroId, IdSolicitud);
         q->ExecSQL();
     }
@@ -92,8 +93,9 @@ bool TdmPluvexDec::GuardaRectificacion(int AnioId, int NroId, int Tipo, const TD
         if (!existe) {
             TDatDec copia = DatDec;
             GuardaDeclaracion(copia, kPendienteRectSolicitudes, AnioId, NroId);
-            AgregaHistorico(AnioId, NroId, kAccionRectSolicitudes, QStringLiteral("Solicitud de rectificación creada con éxito."),
-                            QString(), QString(), QString());
+            AgregaHistorico(AnioId, NroId, kAccionRectSolicitudes,
+                            QStringLiteral("Solicitud de rectificación creada con éxito."), QString(), QString(),
+                            QString());
         } else {
             ModificaDeclaracion(AnioId, NroId, DatDec, kPendienteRectSolicitudes, ASaveOptions);
         }
@@ -161,7 +163,8 @@ void TdmPluvexDec::ActualizaMovimiento(int AnioId, int NroId, int Tipo, const QS
 
     for (const char* tabla : kTablasVersion) {
         auto q = dat().CreateQuery(
-            QStringLiteral("UPDATE %1 SET IDSOLICITUD = :IDSOLICITUDNUEVA").arg(QLatin1String(tabla)) + kFiltroVersionSolicitudes);
+            QStringLiteral("UPDATE %1 SET IDSOLICITUD = :IDSOLICITUDNUEVA").arg(QLatin1String(tabla)) +
+            kFiltroVersionSolicitudes);
         clave(*q, AnioId, NroId, InitId);
         q->ParamByName(QStringLiteral("IDSOLICITUDNUEVA")).setAsString(IdSolicitud);
         q->ExecSQL();
@@ -181,8 +184,8 @@ bool TdmPluvexDec::CancelaMovimiento(int AnioId, int NroId, int Tipo, const QStr
             // Any other version holds filed content; only its payments go.
             BorraDeclaracion(AnioId, NroId, IdSolicitud, TSaveOptionsSet{});
         }
-        AgregaHistorico(AnioId, NroId, kAccionRectSolicitudes, QStringLiteral("Solicitud de Rectificación eliminada."), QString(),
-                        QString(), QString());
+        AgregaHistorico(AnioId, NroId, kAccionRectSolicitudes, QStringLiteral("Solicitud de Rectificación eliminada."),
+                        QString(), QString(), QString());
     });
 }
 
@@ -232,7 +235,8 @@ void TdmPluvexDec::RectificaMediosTransporte(int AnioId, int NroId,
 void TdmPluvexDec::ActualizaModificacion(int AAnioId, int ANroId, const QString& IdSolicitud) {
     QBX_TRACE(kClase, "ActualizaModificacion");
     unidaOPropiaConAviso(kClase, dat(), [&] {
-        auto q = dat().CreateQuery(QStringLiteral("UPDATE DATDEC SET FMODIFICA = :FMODIFICA") + kFiltroVersionSolicitudes);
+        auto q =
+            dat().CreateQuery(QStringLiteral("UPDATE DATDEC SET FMODIFICA = :FMODIFICA") + kFiltroVersionSolicitudes);
         q->ParamByName(QStringLiteral("FMODIFICA")).setAsDateTime(QDateTime::currentDateTime());
         clave(*q, AAnioId, ANroId, IdSolicitud);
         q->ExecSQL();
