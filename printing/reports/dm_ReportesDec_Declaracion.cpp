@@ -25,9 +25,9 @@ using qbx::informes::TipoCampo;
 
 namespace {
 
-constexpr const char* kClase = "TdmReportesDec";
+constexpr const char* kClaseDeclaracion = "TdmReportesDec";
 
-struct Campo {
+struct CampoDeclaracion {
     const char* nombre;
     TipoCampo tipo;
     int longitud = 0;
@@ -40,8 +40,8 @@ constexpr TipoCampo FH = TipoCampo::FechaHora;
 constexpr TipoCampo T = TipoCampo::Texto;
 constexpr TipoCampo TF = TipoCampo::TextoFijo;
 
-void agrega(TDataSetInforme& ds, std::initializer_list<Campo> campos) {
-    for (const Campo& c : campos)
+void agrega(TDataSetInforme& ds, std::initializer_list<CampoDeclaracion> campos) {
+    for (const CampoDeclaracion& c : campos)
         ds.AgregaCampo(QString::fromLatin1(c.nombre), c.tipo, c.longitud);
 }
 
@@ -552,7 +552,7 @@ void TdmReportesDec::CopiaCampos(TQBXQuery& Query, TDataSetInforme& Datos) {
 }
 
 void TdmReportesDec::CargaDatosDeclaracion(int AnioId, int NroId, const QString& IdSolicitud) {
-    QBX_TRACE(kClase, "CargaDatosDeclaracion");
+    QBX_TRACE(kClaseDeclaracion, "CargaDatosDeclaracion");
     static const QString kVersion =
         QStringLiteral(" WHERE ANIOID = :ANIOID AND NROID = :NROID AND IDSOLICITUD = :IDSOLICITUD");
     struct Paso {
@@ -679,24 +679,24 @@ void TdmReportesDec::MuestraHojaDeclaracion(TInforme& Reporte, int AnioId, int N
 }
 
 void TdmReportesDec::ShowReporteDeclaracion(int AnioId, int NroId, const QString& IdSolicitud) {
-    QBX_TRACE(kClase, "ShowReporteDeclaracion");
+    QBX_TRACE(kClaseDeclaracion, "ShowReporteDeclaracion");
     MuestraHojaDeclaracion(*frxReportDec, AnioId, NroId, IdSolicitud, true);
 }
 
 void TdmReportesDec::ShowReporteFAUCA(int AnioId, int NroId) {
-    QBX_TRACE(kClase, "ShowReporteFAUCA");
+    QBX_TRACE(kClaseDeclaracion, "ShowReporteFAUCA");
     TdmPluvexDat::Lectura lectura(FDat);
     CargaDatosDeclaracion(AnioId, NroId, QStringLiteral("0"));
     MuestraReporte(*frxReportFAUCA);
 }
 
 void TdmReportesDec::ShowReporteCanal(int AnioId, int NroId) {
-    QBX_TRACE(kClase, "ShowReporteCanal");
+    QBX_TRACE(kClaseDeclaracion, "ShowReporteCanal");
     MuestraHojaDeclaracion(*frxReportCanal, AnioId, NroId, QStringLiteral("0"), false);
 }
 
 void TdmReportesDec::ShowReporteListado(const qbx::localdb::ConsultaEstructurada& Consulta) {
-    QBX_TRACE(kClase, "ShowReporteListado");
+    QBX_TRACE(kClaseDeclaracion, "ShowReporteListado");
     try {
         TdmPluvexDat::Lectura lectura(FDat);
         TOpcionesElegidas opciones;

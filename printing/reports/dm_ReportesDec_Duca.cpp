@@ -22,7 +22,7 @@ using qbx::informes::TipoCampo;
 
 namespace {
 
-constexpr const char* kClase = "TdmReportesDec";
+constexpr const char* kClaseDuca = "TdmReportesDec";
 
 const QString kCero = QStringLiteral("0");
 
@@ -57,7 +57,7 @@ QStringList casillasDuca() {
     return c;
 }
 
-QString texto(const TDataSetInforme& ds, const char* campo) {
+QString textoDuca(const TDataSetInforme& ds, const char* campo) {
     return ds.Valor(QString::fromLatin1(campo)).toString();
 }
 
@@ -191,8 +191,8 @@ void TdmReportesDec::LlenaCasillasDuca() {
     if (h.Eof())
         return; // no such version: every box stays empty
 
-    asigna("CAS1", texto(h, "REFEXTERNA"));
-    const QString registro = texto(h, "IDREGISTRADA").trimmed();
+    asigna("CAS1", textoDuca(h, "REFEXTERNA"));
+    const QString registro = textoDuca(h, "IDREGISTRADA").trimmed();
     asigna("CAS2", registro);
     if (!registro.isEmpty()) {
         const QDateTime f = h.Valor(QStringLiteral("FREGISTRO")).toDateTime();
@@ -200,7 +200,7 @@ void TdmReportesDec::LlenaCasillasDuca() {
             asigna("CAS3", FGlobales.FormateaFecha(false, qbx::fromDateAndTime(f.date(), f.time())));
     }
 
-    const QString manifiesto = texto(h, "MANIFIESTO");
+    const QString manifiesto = textoDuca(h, "MANIFIESTO");
     if (!manifiesto.isEmpty()) {
         const QString modo = manifiesto.mid(6, 4);
         if (modo == u"MAER" || modo == u"MARI" || modo == u"MARE")
@@ -213,9 +213,9 @@ void TdmReportesDec::LlenaCasillasDuca() {
 
     // The parties: the declaration's client (the broker's own record of him, else the catalog's)
     // and, on an import, the foreign supplier.
-    const QString regimen = texto(h, "REGIMEN");
+    const QString regimen = textoDuca(h, "REGIMEN");
     const QString tipo = FRefs.ObtieneImpExpDeclaracion(regimen);
-    const QString rtn = texto(h, "RUCIMPOEXPO");
+    const QString rtn = textoDuca(h, "RUCIMPOEXPO");
     QString nombreCliente, direccionCliente;
     if (const auto cliente = DatosCliente(rtn)) {
         nombreCliente = cliente->first;
@@ -233,28 +233,28 @@ void TdmReportesDec::LlenaCasillasDuca() {
     } else {
         asigna("CAS5P1", rtn);
         asigna("CAS4P2", QStringLiteral("RTN"));
-        asigna("CAS4P3", texto(h, "PAISPROCDESTINO"));
-        asigna("CAS4P4", texto(h, "NOMDESTPROV"));
-        asigna("CAS4P5", texto(h, "DOMDESTPROV"));
+        asigna("CAS4P3", textoDuca(h, "PAISPROCDESTINO"));
+        asigna("CAS4P4", textoDuca(h, "NOMDESTPROV"));
+        asigna("CAS4P5", textoDuca(h, "DOMDESTPROV"));
         asigna("CAS5P2", QStringLiteral("RTN"));
         asigna("CAS5P3", QStringLiteral("Honduras"));
         asigna("CAS5P4", nombreCliente);
         asigna("CAS5P5", direccionCliente);
     }
 
-    const QString agencia = texto(h, "RUCEMPRESA");
+    const QString agencia = textoDuca(h, "RUCEMPRESA");
     asigna("CAS6P2", agencia);
     asigna("CAS6P3", DescAgencia(agencia));
 
-    const QString aduana = texto(h, "ADUANA");
+    const QString aduana = textoDuca(h, "ADUANA");
     asigna("CAS7", conDescripcion(aduana, DescAduana(aduana)));
-    const QString ingresoSalida = texto(h, "ADUANAINGSAL");
+    const QString ingresoSalida = textoDuca(h, "ADUANAINGSAL");
     const QString cas8 = conDescripcion(ingresoSalida, DescAduana(ingresoSalida));
     asigna("CAS8", cas8);
     asigna("CAS22", cas8);
     asigna("CAS11", conDescripcion(regimen, FRefs.BuscaDescRegimenAduanero(regimen)));
 
-    const QString pais = texto(h, "PAISPROCDESTINO");
+    const QString pais = textoDuca(h, "PAISPROCDESTINO");
     const QString paisProcDestino = conDescripcion(pais, DescPais(pais));
     asigna("CAS9", cas8);
     if (tipo != u"E") {
@@ -268,10 +268,10 @@ void TdmReportesDec::LlenaCasillasDuca() {
         asigna("CAS17", paisProcDestino);
     }
 
-    const QString destino = texto(h, "ADUANATRANSDESTINO");
+    const QString destino = textoDuca(h, "ADUANATRANSDESTINO");
     if (!destino.isEmpty())
         asigna("CAS10", conDescripcion(destino, DescAduana(destino)));
-    const QString deposito = texto(h, "DEPADUANATRANSITO");
+    const QString deposito = textoDuca(h, "DEPADUANATRANSITO");
     if (!deposito.isEmpty())
         asigna("CAS18", conDescripcion(deposito, FRefs.BuscaDescDepositoTransito(destino, deposito)));
 
@@ -285,7 +285,7 @@ void TdmReportesDec::LlenaCasillasDuca() {
     asigna("CAS27", importe(seguro));
     asigna("CAS28", importe(otros));
     asigna("CAS29", dosDecimales(cambio * (sumando(factura) + sumando(flete) + sumando(seguro) + sumando(otros))));
-    asigna("CAS30", texto(h, "CONDICIONENTREGA"));
+    asigna("CAS30", textoDuca(h, "CONDICIONENTREGA"));
     asigna("CAS31", QString::number(cambio, 'g', 15));
 
     // The item boxes show the last item read; the layout lists every item after the form.
@@ -298,14 +298,14 @@ void TdmReportesDec::LlenaCasillasDuca() {
         asigna("CAS35", dosDecimales(numero(l, "CANTBULTOS")));
         asigna("CAS37", dosDecimales(numero(l, "PESONETO")));
         asigna("CAS38", dosDecimales(numero(l, "PESOBRUTO")));
-        asigna("CAS40", texto(l, "NROITEM"));
-        const QString origen = texto(l, "PAISORIGEN");
+        asigna("CAS40", textoDuca(l, "NROITEM"));
+        const QString origen = textoDuca(l, "PAISORIGEN");
         asigna("CAS41", conDescripcion(origen, DescPais(origen)));
-        const QString unidad = texto(l, "UNICOMERCIAL");
+        const QString unidad = textoDuca(l, "UNICOMERCIAL");
         asigna("CAS42", conDescripcion(unidad, FRefs.BuscaDescUnidadPeso(unidad, false)));
         asigna("CAS43", dosDecimales(numero(l, "CANTCOMERCIAL")));
-        asigna("CAS45", texto(l, "POSARANCELARIA"));
-        asigna("CAS46", texto(l, "DESCRIPCION"));
+        asigna("CAS45", textoDuca(l, "POSARANCELARIA"));
+        asigna("CAS46", textoDuca(l, "DESCRIPCION"));
         const double fob = numero(l, "IMPORTEFOB");
         const double fleteItem = numero(l, "IMPORTEFLETE");
         const double seguroItem = numero(l, "IMPORTESEGURO");
@@ -320,10 +320,10 @@ void TdmReportesDec::LlenaCasillasDuca() {
         l.First();
     }
 
-    QString informacion = texto(h, "COMENTARIO");
+    QString informacion = textoDuca(h, "COMENTARIO");
     if (!manifiesto.isEmpty())
         informacion = QStringLiteral("Datos de Manifiesto y Titulo: \r\n") + manifiesto + QLatin1Char(' ') +
-                      texto(h, "TITULOTRANSPORTE") + QStringLiteral("\r\n") + informacion;
+                      textoDuca(h, "TITULOTRANSPORTE") + QStringLiteral("\r\n") + informacion;
     QString aforador;
     const QString canal = FDec.ObtieneCanalAsignado(h.Valor(QStringLiteral("ANIOID")).toInt(),
                                                     h.Valor(QStringLiteral("NROID")).toInt(), aforador, kCero);
@@ -342,7 +342,7 @@ void TdmReportesDec::LlenaCasillasDuca() {
 }
 
 void TdmReportesDec::ShowReporteDuca(int AnioId, int NroId, const QString& IdSolicitud) {
-    QBX_TRACE(kClase, "ShowReporteDuca");
+    QBX_TRACE(kClaseDuca, "ShowReporteDuca");
     qbx::MuestraAdvertencia(QStringLiteral("Esta impresión se debe utilizar únicamente como referencia, para "
                                            "trámites formales debe utilizar la impresión DUCA-D – DUXEL."),
                             QStringLiteral("Importante"), nullptr);
@@ -483,17 +483,17 @@ QString TdmReportesDec::LlenaDatosBoletin(int AnioId, int NroId, const QString& 
 }
 
 QString TdmReportesDec::LlenaBoletin(int AnioId, int NroId, const QString& IdSolicitud) {
-    QBX_TRACE(kClase, "LlenaBoletin");
+    QBX_TRACE(kClaseDuca, "LlenaBoletin");
     return LlenaDatosBoletin(AnioId, NroId, IdSolicitud, false);
 }
 
 QString TdmReportesDec::LlenaLiquidacion(int AnioId, int NroId, const QString& IdSolicitud) {
-    QBX_TRACE(kClase, "LlenaLiquidacion");
+    QBX_TRACE(kClaseDuca, "LlenaLiquidacion");
     return LlenaDatosBoletin(AnioId, NroId, IdSolicitud, true);
 }
 
 void TdmReportesDec::ShowReporteBoletin(int AnioId, int NroId, const QString& IdSolicitud) {
-    QBX_TRACE(kClase, "ShowReporteBoletin");
+    QBX_TRACE(kClaseDuca, "ShowReporteBoletin");
     qbx::MuestraAdvertencia(QStringLiteral("Por disposición de la DEI, esta impresión deberá utilizarse única y "
                                            "exclusivamente como referencia, ya que la impresión para pago se deberá "
                                            "realizar mediante el sistema DUXEL."),
@@ -508,13 +508,13 @@ void TdmReportesDec::ShowReporteBoletin(int AnioId, int NroId, const QString& Id
 
 void TdmReportesDec::ExportaPDFReporteBoletin(int AnioId, int NroId, const QString& IdSolicitud,
                                               const QString& FileName) {
-    QBX_TRACE(kClase, "ExportaPDFReporteBoletin");
+    QBX_TRACE(kClaseDuca, "ExportaPDFReporteBoletin");
     LlenaBoletin(AnioId, NroId, IdSolicitud);
     ExportaReporte(*frxReportBoletin, FileName);
 }
 
 void TdmReportesDec::ShowReporteLiquidacion(int AnioId, int NroId, const QString& IdSolicitud) {
-    QBX_TRACE(kClase, "ShowReporteLiquidacion");
+    QBX_TRACE(kClaseDuca, "ShowReporteLiquidacion");
     const QString id = LlenaLiquidacion(AnioId, NroId, IdSolicitud);
     MuestraReporte(*frxReporteLiq, id + QStringLiteral(".pdf"));
 }

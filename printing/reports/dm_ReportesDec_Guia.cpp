@@ -25,14 +25,14 @@ using qbx::informes::TipoCampo;
 
 namespace {
 
-constexpr const char* kClase = "TdmReportesDec";
+constexpr const char* kClaseGuia = "TdmReportesDec";
 
 const QString kDatosGuia = QStringLiteral("frxDBDGuia");
 const QString kDatosFactura = QStringLiteral("frxDBDFactura");
 const QString kDatosCP = QStringLiteral("frxDBDCP");
 const QString kDatosLineas = QStringLiteral("frxDBDLineas");
 
-struct Campo {
+struct CampoGuia {
     const char* nombre;
     TipoCampo tipo;
     int longitud = 0;
@@ -44,56 +44,56 @@ constexpr TipoCampo Corto = TipoCampo::EnteroCorto;
 constexpr TipoCampo Flotante = TipoCampo::Flotante;
 constexpr TipoCampo Fecha = TipoCampo::FechaHora;
 
-const QList<Campo> kCamposGuia = {{"ID", Entero},
-                                  {"NUMERO", Entero},
-                                  {"SNUMERO", Texto, 30},
-                                  {"FECHA", Fecha},
-                                  {"REMITENTE", Texto, 100},
-                                  {"RTNREM", Texto, 20},
-                                  {"DESTINATARIO", Texto, 100},
-                                  {"RTNDEST", Texto, 20},
-                                  {"PUNTOPARTIDA", Texto, 150},
-                                  {"PUNTODESTINO", Texto, 150},
-                                  {"MOTIVO", Corto},
-                                  {"FINICIO", Fecha},
-                                  {"FFIN", Fecha},
-                                  {"NOMBRETRANS", Texto, 100},
-                                  {"RTNTRANS", Texto, 20},
-                                  {"NOMCODUCTOR", Texto, 100},
-                                  {"RTNCOND", Texto, 20},
-                                  {"MARCA", Texto, 50},
-                                  {"PLACA", Texto, 10},
-                                  {"LICCOND", Texto, 20},
-                                  {"NROTITULO", Texto, 20},
-                                  {"NROPOLIZA", Texto, 20},
-                                  {"FECHAENTRADA", Fecha},
-                                  {"FECHASALIDA", Fecha},
-                                  {"FECHALIMITE", Fecha},
-                                  {"NROCAI", Texto, 60},
-                                  {"RUCEMPRESA", Texto, 20},
-                                  {"NOMAGENCIA", Texto, 50},
-                                  {"MOTIVOTRASLADO", Texto, 100},
-                                  {"OBSERVACIONES", Texto, 500},
-                                  {"TASACAMBIO", Flotante},
-                                  {"IMPORTE_EXONERADO", Flotante},
-                                  {"IMPORTE_EXENTO", Flotante},
-                                  {"IMPORTE_GRAV15", Flotante},
-                                  {"IMPORTE_GRAV18", Flotante},
-                                  {"IMPORTE_DESCREB", Flotante},
-                                  {"IMPORTE_ISV15", Flotante},
-                                  {"IMPORTE_ISV18", Flotante},
-                                  {"TOTALPAGAR", Flotante},
-                                  {"PLACACONT", Texto, 10},
-                                  {"DESTINATARIOF", Texto, 500},
-                                  {"iMOTIVOTRASLADO", Entero},
-                                  {"NROFACTURA", Texto, 100},
-                                  {"RANGOINIT", Texto, 20},
-                                  {"RANGOFIN", Texto, 20},
-                                  {"RANGO", Texto, 150},
-                                  {"LUGAR", Texto, 100},
-                                  {"ADUANA", Texto, 5}};
+const QList<CampoGuia> kCamposGuia = {{"ID", Entero},
+                                      {"NUMERO", Entero},
+                                      {"SNUMERO", Texto, 30},
+                                      {"FECHA", Fecha},
+                                      {"REMITENTE", Texto, 100},
+                                      {"RTNREM", Texto, 20},
+                                      {"DESTINATARIO", Texto, 100},
+                                      {"RTNDEST", Texto, 20},
+                                      {"PUNTOPARTIDA", Texto, 150},
+                                      {"PUNTODESTINO", Texto, 150},
+                                      {"MOTIVO", Corto},
+                                      {"FINICIO", Fecha},
+                                      {"FFIN", Fecha},
+                                      {"NOMBRETRANS", Texto, 100},
+                                      {"RTNTRANS", Texto, 20},
+                                      {"NOMCODUCTOR", Texto, 100},
+                                      {"RTNCOND", Texto, 20},
+                                      {"MARCA", Texto, 50},
+                                      {"PLACA", Texto, 10},
+                                      {"LICCOND", Texto, 20},
+                                      {"NROTITULO", Texto, 20},
+                                      {"NROPOLIZA", Texto, 20},
+                                      {"FECHAENTRADA", Fecha},
+                                      {"FECHASALIDA", Fecha},
+                                      {"FECHALIMITE", Fecha},
+                                      {"NROCAI", Texto, 60},
+                                      {"RUCEMPRESA", Texto, 20},
+                                      {"NOMAGENCIA", Texto, 50},
+                                      {"MOTIVOTRASLADO", Texto, 100},
+                                      {"OBSERVACIONES", Texto, 500},
+                                      {"TASACAMBIO", Flotante},
+                                      {"IMPORTE_EXONERADO", Flotante},
+                                      {"IMPORTE_EXENTO", Flotante},
+                                      {"IMPORTE_GRAV15", Flotante},
+                                      {"IMPORTE_GRAV18", Flotante},
+                                      {"IMPORTE_DESCREB", Flotante},
+                                      {"IMPORTE_ISV15", Flotante},
+                                      {"IMPORTE_ISV18", Flotante},
+                                      {"TOTALPAGAR", Flotante},
+                                      {"PLACACONT", Texto, 10},
+                                      {"DESTINATARIOF", Texto, 500},
+                                      {"iMOTIVOTRASLADO", Entero},
+                                      {"NROFACTURA", Texto, 100},
+                                      {"RANGOINIT", Texto, 20},
+                                      {"RANGOFIN", Texto, 20},
+                                      {"RANGO", Texto, 150},
+                                      {"LUGAR", Texto, 100},
+                                      {"ADUANA", Texto, 5}};
 
-const QList<Campo> kCamposFactura = {
+const QList<CampoGuia> kCamposFactura = {
     {"NUMERO", Texto, 50},        {"NROCAI", Texto, 60},           {"FECHA", Fecha},
     {"RTN", Texto, 20},           {"NOMBRE", Texto, 100},          {"DESTINO", Texto, 100},
     {"DIRECCION", Texto, 200},    {"DESTINATARIO", Texto, 150},    {"OBSERVACIONES", Texto, 300},
@@ -104,20 +104,20 @@ const QList<Campo> kCamposFactura = {
     {"TASACAMBIO", Flotante},     {"NOMAGENCIA", Texto, 150},      {"RUCEMPRESA", Texto, 20},
     {"RANGOINIT", Texto, 60},     {"RANGOFIN", Texto, 60}};
 
-const QList<Campo> kCamposCP = {{"NUMERO", Texto, 20},           {"FECHA", Fecha},
-                                {"DOCUMENTOREF", Texto, 30},     {"MANIFIESTO", Texto, 20},
-                                {"EXPORTADOR", Texto, 200},      {"INSTRUCCIONES", Texto, 300},
-                                {"CONSIGNATARIO", Texto, 200},   {"NOTIFICAR", Texto, 200},
-                                {"PUNTODESTINO", Texto, 100},    {"PAISDESTINO", Texto, 20},
-                                {"PUNTOSALIDA", Texto, 100},     {"TRANSPORTISTA", Texto, 150},
-                                {"RTNTRANSPORTISTA", Texto, 20}, {"NOMBRECONDUCTOR", Texto, 100},
-                                {"LICENCIACOND", Texto, 30},     {"PLACATRANS", Texto, 20},
-                                {"MARCATRANS", Texto, 30},       {"PLACACONT", Texto, 20},
-                                {"OBSERVACIONES", Texto, 300},   {"MARCHAMO", Texto, 30},
-                                {"PORTADOR", Texto, 150},        {"NROGUIA", Texto, 80},
-                                {"CODMEDIOTRANS", Texto, 50}};
+const QList<CampoGuia> kCamposCP = {{"NUMERO", Texto, 20},           {"FECHA", Fecha},
+                                    {"DOCUMENTOREF", Texto, 30},     {"MANIFIESTO", Texto, 20},
+                                    {"EXPORTADOR", Texto, 200},      {"INSTRUCCIONES", Texto, 300},
+                                    {"CONSIGNATARIO", Texto, 200},   {"NOTIFICAR", Texto, 200},
+                                    {"PUNTODESTINO", Texto, 100},    {"PAISDESTINO", Texto, 20},
+                                    {"PUNTOSALIDA", Texto, 100},     {"TRANSPORTISTA", Texto, 150},
+                                    {"RTNTRANSPORTISTA", Texto, 20}, {"NOMBRECONDUCTOR", Texto, 100},
+                                    {"LICENCIACOND", Texto, 30},     {"PLACATRANS", Texto, 20},
+                                    {"MARCATRANS", Texto, 30},       {"PLACACONT", Texto, 20},
+                                    {"OBSERVACIONES", Texto, 300},   {"MARCHAMO", Texto, 30},
+                                    {"PORTADOR", Texto, 150},        {"NROGUIA", Texto, 80},
+                                    {"CODMEDIOTRANS", Texto, 50}};
 
-const QList<Campo>& camposDe(const QString& nombre) {
+const QList<CampoGuia>& camposDe(const QString& nombre) {
     if (nombre == kDatosGuia)
         return kCamposGuia;
     if (nombre == kDatosFactura)
@@ -134,7 +134,7 @@ QDateTime soloFecha(TDateTime valor) {
 }
 
 // A date, with its time when it has one; nothing for the empty date (day zero).
-QString textoFecha(const QVariant& valor) {
+QString textoFechaGuia(const QVariant& valor) {
     if (valor.isNull() || !valor.isValid())
         return {};
     const QDateTime fecha = valor.toDateTime();
@@ -146,7 +146,7 @@ QString textoFecha(const QVariant& valor) {
 }
 
 // A number in the pattern. The lines' columns are the packet's: one that holds text keeps it.
-QString textoNumero(const QVariant& valor, QStringView patron) {
+QString textoNumeroGuia(const QVariant& valor, QStringView patron) {
     if (valor.isNull() || !valor.isValid())
         return {};
     bool ok = false;
@@ -155,13 +155,14 @@ QString textoNumero(const QVariant& valor, QStringView patron) {
 }
 
 void registraFormatos(TInforme& reporte) {
-    reporte.RegistraFormato(QStringLiteral("Fecha"), textoFecha);
+    reporte.RegistraFormato(QStringLiteral("Fecha"), textoFechaGuia);
     reporte.RegistraFormato(QStringLiteral("Importe"),
-                            [](const QVariant& v) { return textoNumero(v, u"##,###,###,##0.00"); });
+                            [](const QVariant& v) { return textoNumeroGuia(v, u"##,###,###,##0.00"); });
     reporte.RegistraFormato(QStringLiteral("Cantidad"),
-                            [](const QVariant& v) { return textoNumero(v, u"##,###,###,##0.00##"); });
-    reporte.RegistraFormato(QStringLiteral("PrecioU"), [](const QVariant& v) { return textoNumero(v, u"0.00####"); });
-    reporte.RegistraFormato(QStringLiteral("Tasa"), [](const QVariant& v) { return textoNumero(v, u"0.0000##"); });
+                            [](const QVariant& v) { return textoNumeroGuia(v, u"##,###,###,##0.00##"); });
+    reporte.RegistraFormato(QStringLiteral("PrecioU"),
+                            [](const QVariant& v) { return textoNumeroGuia(v, u"0.00####"); });
+    reporte.RegistraFormato(QStringLiteral("Tasa"), [](const QVariant& v) { return textoNumeroGuia(v, u"0.0000##"); });
 }
 
 // The lines data set of a packet's columns, or of none: the columns the layouts read are added as
@@ -226,7 +227,7 @@ void TdmReportesDec::CreaReportesGuia() {
 
 void TdmReportesDec::RecreaDatosGuia(std::unique_ptr<TDataSetInforme>& Datos, const QString& Nombre) {
     auto nuevo = std::make_unique<TDataSetInforme>(Nombre);
-    for (const Campo& c : camposDe(Nombre))
+    for (const CampoGuia& c : camposDe(Nombre))
         nuevo->AgregaCampo(QString::fromLatin1(c.nombre), c.tipo, c.longitud);
     // The reports hold the data set by pointer: they see the new one before the old one goes.
     for (TInforme* r : {frxReportGuia.get(), frxReportFactura.get(), frxReportCP.get()})
@@ -357,7 +358,7 @@ void TdmReportesDec::CargaLineasGuia(const QByteArray& Paquete) {
 }
 
 void TdmReportesDec::ShowReporteGuiaFactura(const TDatDecExtraInfo& ADatDecExtraInfo) {
-    QBX_TRACE(kClase, "ShowReporteGuiaFactura");
+    QBX_TRACE(kClaseGuia, "ShowReporteGuiaFactura");
     const TDatDecExtraInfo& info = ADatDecExtraInfo;
     TInforme* reporte = frxReportCP.get();
     QString nombreDialogo = QStringLiteral("ReporteCartaPorte");

@@ -20,7 +20,7 @@ namespace qbx::impresion {
 
 namespace {
 
-constexpr const char* kClase = "TfrmTipoPrinter";
+constexpr const char* kClaseTipoPrinter = "TfrmTipoPrinter";
 // The window's height when the layout choice is not offered.
 constexpr int kAlturaSinPlantilla = 155;
 
@@ -70,7 +70,7 @@ TOpcionesImpresora LeeOpcionesImpresora(const QString& NombreReporte, bool ConPl
         }
     } catch (const std::exception& e) {
         // The dialog opens with what could be read.
-        platform::logError(kClase, "LeeOpcionesImpresora", QString::fromUtf8(e.what()));
+        platform::logError(kClaseTipoPrinter, "LeeOpcionesImpresora", QString::fromUtf8(e.what()));
     }
     if (!EsArchivoPlantilla(o.Archivo)) {
         o.Archivo.clear();
@@ -83,7 +83,7 @@ bool GuardaOpcionesImpresora(const QString& NombreReporte, bool ConPlantilla, co
     try {
         Registry r(RegistryRoot::LocalMachine);
         if (!r.openKey(platform::kQbxRegistryKey, true)) {
-            platform::logError(kClase, "GuardaOpcionesImpresora", r.errorString());
+            platform::logError(kClaseTipoPrinter, "GuardaOpcionesImpresora", r.errorString());
             return false;
         }
         r.writeInteger(ValorTipo(NombreReporte), Opciones.Matricial ? 0 : 1);
@@ -95,7 +95,7 @@ bool GuardaOpcionesImpresora(const QString& NombreReporte, bool ConPlantilla, co
         r.closeKey();
         return true;
     } catch (const std::exception& e) {
-        platform::logError(kClase, "GuardaOpcionesImpresora", QString::fromUtf8(e.what()));
+        platform::logError(kClaseTipoPrinter, "GuardaOpcionesImpresora", QString::fromUtf8(e.what()));
         return false;
     }
 }
@@ -113,7 +113,7 @@ using namespace qbx::impresion;
 
 TfrmTipoPrinter::TfrmTipoPrinter(QWidget* AOwner, bool ShowFileName, const QString& NombreReporte)
     : QDialog(AOwner), FNombreReporte(NombreReporte), FShowFileName(ShowFileName) {
-    QBX_TRACE(kClase, "Create");
+    QBX_TRACE(kClaseTipoPrinter, "Create");
     construye();
     muestra(LeeOpcionesImpresora(FNombreReporte, FShowFileName));
     if (!FShowFileName) {
