@@ -21,7 +21,8 @@
 
 namespace {
 
-QToolButton* BotonBarra(QToolBar* barra, QStyle::StandardPixmap icono, const QString& texto, const QString& hint) {
+QToolButton* BotonBarraDocumento2(QToolBar* barra, QStyle::StandardPixmap icono, const QString& texto,
+                                  const QString& hint) {
     auto* boton = new QToolButton(barra);
     boton->setIcon(barra->style()->standardIcon(icono));
     boton->setText(texto);
@@ -66,13 +67,14 @@ protected:
 TfrmDocumento2::TfrmDocumento2(QWidget* AOwner, TdmReferencias& ARefs) : QDialog(AOwner), FRefs(ARefs) {
     setWindowTitle(QStringLiteral("Documento"));
     auto* barra = new QToolBar(this);
-    btnAceptar = BotonBarra(barra, QStyle::SP_DialogOkButton, QStringLiteral("Aceptar"), QStringLiteral("Aceptar"));
+    btnAceptar =
+        BotonBarraDocumento2(barra, QStyle::SP_DialogOkButton, QStringLiteral("Aceptar"), QStringLiteral("Aceptar"));
     btnAceptar->setEnabled(false);
-    btnCancelar =
-        BotonBarra(barra, QStyle::SP_DialogCancelButton, QStringLiteral("Cancelar"), QStringLiteral("Cancelar"));
+    btnCancelar = BotonBarraDocumento2(barra, QStyle::SP_DialogCancelButton, QStringLiteral("Cancelar"),
+                                       QStringLiteral("Cancelar"));
     barra->addSeparator();
-    btnAsociarImg = BotonBarra(barra, QStyle::SP_FileDialogContentsView, QStringLiteral("Imágenes"),
-                               QStringLiteral("Cargar imagen"));
+    btnAsociarImg = BotonBarraDocumento2(barra, QStyle::SP_FileDialogContentsView, QStringLiteral("Imágenes"),
+                                         QStringLiteral("Cargar imagen"));
     btnAsociarImg->setEnabled(false);
 
     auto* rejilla = new QGridLayout;

@@ -112,7 +112,7 @@ namespace {
 using namespace qbx::imagenesdoc;
 
 constexpr int kAltoPanel = 219;
-constexpr int kSeparacion = 5;
+constexpr int kSeparacionImagenes = 5;
 
 QString TextoExcepcion(const std::exception& e) {
     if (const auto* error = dynamic_cast<const qbx::Error*>(&e))
@@ -120,7 +120,7 @@ QString TextoExcepcion(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
 
-bool PdfiumAvailable(bool AEsForEdit) {
+bool PdfiumAvailableImagenes(bool AEsForEdit) {
     return dmGlobales ? dmGlobales->PdfiumAvailable(AEsForEdit) : AEsForEdit;
 }
 
@@ -242,7 +242,7 @@ bool TfrmImagenesDocumento::AgregaImagen(QByteArray pdf) {
     imagen->setPixmap(vista);
     imagen->installEventFilter(this);
     panel->show();
-    FCurrPos += kAltoPanel + kSeparacion;
+    FCurrPos += kAltoPanel + kSeparacionImagenes;
     FTira->resize(qMax(FTira->width(), panel->width()), FCurrPos);
     FImagenes.append(new TItemImagen(std::move(pdf), miniatura, panel, imagen));
     return true;
@@ -364,7 +364,7 @@ void TfrmImagenesDocumento::VerSeleccionada() {
         caption = QStringLiteral("Documento [") + *FDocCodigo + u' ' + descripcion + u']';
         nombre = descripcion + u'_' + FDocReferencia;
     }
-    if (PdfiumAvailable(false)) {
+    if (PdfiumAvailableImagenes(false)) {
         TfrmPDFViewer2 visor(this, QString());
         if (FDocCodigo) {
             visor.setWindowTitle(caption);

@@ -10,7 +10,7 @@ using qbx::informes::TInforme;
 namespace {
 
 // The header form's boxes: field key, caption, description.
-const QList<TfrmDisenoReporte::TDefCampo> kCaratula = {
+const QList<TfrmDisenoReporte::TDefCampo> kCaratulaPoliza = {
     {"NroRegimen", "REGIMEN", "Código de régimen"},
     {"NomRegimen", "NOM. REGIMEN", "Nombre del régimen"},
     {"CodAduana", "ADUANA", "Código de la aduana"},
@@ -124,7 +124,7 @@ const QList<TfrmDisenoReporte::TDefCampo> kEncabezadoLineas = {
     {"LFAceptacion", "F. ACEPTACION", "Fecha de aceptación"},
 };
 
-const QList<TfrmDisenoReporte::TDefCampo> kLineas = {
+const QList<TfrmDisenoReporte::TDefCampo> kLineasPoliza = {
     {"LPda", "PDA", "Partida"},
     {"LCantidad", "CANTIDAD", "Cantidad"},
     {"LUnidad", "UNIDAD", "Unidad"},
@@ -169,7 +169,7 @@ bool esColumnaPrimeraLinea(const QString& seccion) {
 
 const QString kSubreporte = QStringLiteral("Subreport1");
 
-QFont fuenteDe(const qbx::informes::TFuente& f) {
+QFont fuenteDePoliza(const qbx::informes::TFuente& f) {
     QFont q(f.nombre);
     q.setPointSizeF(f.tamano);
     q.setBold(f.negrita);
@@ -185,13 +185,13 @@ TfrmDesignPoliza::TfrmDesignPoliza(QWidget* AOwner, int Tipo, const TModulosRepo
     setWindowTitle(QStringLiteral("Ajusta impresión de poliza"));
 
     pnlCaratula = AgregaHoja(QStringLiteral("Caratula"), QStringLiteral("pnlCaratula"), 1056);
-    AgregaCajas(pnlCaratula, kCaratula, 8, 8);
+    AgregaCajas(pnlCaratula, kCaratulaPoliza, 8, 8);
 
     pnlLineas = AgregaHoja(QStringLiteral("Lineas Adicionales"), QStringLiteral("pnlLineas"), 1056);
     PanelHdr = AgregaBanda(pnlLineas, QStringLiteral("PanelHdr"), 0, 120, QColor(235, 242, 255));
     PanelLineas = AgregaBanda(pnlLineas, QStringLiteral("PanelLineas"), 120, 24, QColor(235, 255, 238));
     AgregaCajas(PanelHdr, kEncabezadoLineas, 8, 8);
-    AgregaCajas(PanelLineas, kLineas, 8, 4);
+    AgregaCajas(PanelLineas, kLineasPoliza, 8, 4);
 
     if (FTipo == 1)
         QuitaCamposTransito();
@@ -281,7 +281,7 @@ void TfrmDesignPoliza::CargaPosicionesOriginales() {
         PanelLineas->resize(PanelLineas->width(), alto);
 
     if (const auto f = dm->GetReportPageFont(caratula))
-        FFuente = fuenteDe(*f);
+        FFuente = fuenteDePoliza(*f);
 }
 
 void TfrmDesignPoliza::VistaPrevia() {
