@@ -382,20 +382,29 @@ std::optional<THoja> leeXls(const QString& Archivo, int Indice, QString* Error) 
     return hoja;
 }
 
+// Opens a workbook file for reading within the size bound; false (with the reason) when it cannot.
+// AXls tells whether it is the older binary format (a compound document), read by its own reader.
+bool abreArchivoLibro(QFile& f, bool& AXls, QString* Error) {
+    if (!f.open(QIODevice::ReadOnly)) {
+        falla(Error, f.errorString());
+        return false;
+    }
+    if (f.size() > kMaxBytesEntrada) {
+        falla(Error, QStringLiteral("El archivo es demasiado grande."));
+        return false;
+    }
+    AXls = f.peek(8) == QByteArray::fromHex("d0cf11e0a1b11ae1");
+    return true;
+}
+
 } // namespace
 
 std::optional<THoja> LeeHojaArchivo(const QString& Archivo, int Indice, QString* Error) {
     QFile f(Archivo);
-    if (!f.open(QIODevice::ReadOnly)) {
-        falla(Error, f.errorString());
+    bool xls = false;
+    if (!abreArchivoLibro(f, xls, Error))
         return std::nullopt;
-    }
-    if (f.size() > kMaxBytesEntrada) {
-        falla(Error, QStringLiteral("El archivo es demasiado grande."));
-        return std::nullopt;
-    }
-    // The older binary format (a compound document) goes to its own reader.
-    if (f.peek(8) == QByteArray::fromHex("d0cf11e0a1b11ae1")) {
+    if (xls) {
         f.close();
         try {
             return leeXls(Archivo, Indice, Error);
@@ -459,15 +468,10 @@ std::optional<QStringList> NombresHojas(const QByteArray& Libro, QString* Error)
 
 std::optional<QStringList> NombresHojasArchivo(const QString& Archivo, QString* Error) {
     QFile f(Archivo);
-    if (!f.open(QIODevice::ReadOnly)) {
-        falla(Error, f.errorString());
+    bool xls = false;
+    if (!abreArchivoLibro(f, xls, Error))
         return std::nullopt;
-    }
-    if (f.size() > kMaxBytesEntrada) {
-        falla(Error, QStringLiteral("El archivo es demasiado grande."));
-        return std::nullopt;
-    }
-    if (f.peek(8) == QByteArray::fromHex("d0cf11e0a1b11ae1")) {
+    if (xls) {
         f.close();
         return nombresXls(Archivo, Error);
     }

@@ -5,6 +5,7 @@
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 
 namespace qbx::dialogos {
 
@@ -39,6 +40,15 @@ TBotonesDialogo CreaBotonesAceptarCancelar(QDialog* dialogo, AlAceptar alAceptar
     if (alAceptar == AlAceptar::Acepta)
         QObject::connect(b.Caja, &QDialogButtonBox::accepted, dialogo, &QDialog::accept);
     QObject::connect(b.Caja, &QDialogButtonBox::rejected, dialogo, &QDialog::reject);
+    return b;
+}
+
+QToolButton* CreaBotonTexto(QWidget* padre, const char* nombre, const QString& texto, const QString& hint) {
+    auto* b = new QToolButton(padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setText(texto);
+    b->setToolTip(hint);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return b;
 }
 

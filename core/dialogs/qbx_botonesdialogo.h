@@ -8,6 +8,8 @@
 #include <QtWidgets/QPushButton>
 
 class QDialog;
+class QToolButton;
+class QWidget;
 
 namespace qbx::dialogos {
 
@@ -25,5 +27,8 @@ struct TBotonesDialogo {
 
 // The row for dialogo, to be put in its layout.
 TBotonesDialogo CreaBotonesAceptarCancelar(QDialog* dialogo, AlAceptar alAceptar = AlAceptar::Acepta);
+
+// A named tool button that shows only its text, with its hint.
+QToolButton* CreaBotonTexto(QWidget* padre, const char* nombre, const QString& texto, const QString& hint);
 
 } // namespace qbx::dialogos

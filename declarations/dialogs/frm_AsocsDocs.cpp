@@ -7,6 +7,7 @@
 #include "frm_Errores.h"
 #include "frm_EzInput.h"
 #include "frm_TipoRectificacion.h"
+#include "qbx_botonesdialogo.h"
 #include "qbx_dialogos.h"
 #include "qbx_ejecutorsolicitudes.h"
 #include "qbx_error.h"
@@ -36,15 +37,6 @@ constexpr int kRolIdSolicitud = Qt::UserRole + 2;
 
 const QString kTituloInformacion = QStringLiteral("INFORMACION");
 
-QToolButton* botonAsocsDocs(QWidget* padre, const char* nombre, const QString& texto, const QString& hint) {
-    auto* b = new QToolButton(padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setText(texto);
-    b->setToolTip(hint);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
 QString textoExcepcionAsocsDocs(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
@@ -71,18 +63,18 @@ TfrmAsocsDocs::TfrmAsocsDocs(QWidget* AOwner, const TModulos& AModulos, int AAni
     cabecera->addWidget(lblDescDeclaracion);
     cabecera->addStretch();
 
-    btnAceptar = botonAsocsDocs(this, "btnAceptar", QStringLiteral("Cerrar"),
-                                QStringLiteral("Cerrar modificaciones de la declaración"));
-    btnAgregar = botonAsocsDocs(this, "btnAgregar", QStringLiteral("Agregar"),
-                                QStringLiteral("Agregar solicitud de rectificación"));
-    btnEliminar = botonAsocsDocs(this, "btnEliminar", QStringLiteral("Eliminar"),
-                                 QStringLiteral("Eliminar solicitud de rectificación"));
-    btnAceptarSol = botonAsocsDocs(this, "btnAceptarSol", QStringLiteral("Aceptar"),
-                                   QStringLiteral("Aceptar solicitud manualmente"));
-    btnDenegarSol = botonAsocsDocs(this, "btnDenegarSol", QStringLiteral("Denegar"),
-                                   QStringLiteral("Denegar solicitud manualmente"));
-    btnCancelarSol = botonAsocsDocs(this, "btnCancelarSol", QStringLiteral("Anular"),
-                                    QStringLiteral("Anula solicitud de rectificación"));
+    btnAceptar = qbx::dialogos::CreaBotonTexto(this, "btnAceptar", QStringLiteral("Cerrar"),
+                                               QStringLiteral("Cerrar modificaciones de la declaración"));
+    btnAgregar = qbx::dialogos::CreaBotonTexto(this, "btnAgregar", QStringLiteral("Agregar"),
+                                               QStringLiteral("Agregar solicitud de rectificación"));
+    btnEliminar = qbx::dialogos::CreaBotonTexto(this, "btnEliminar", QStringLiteral("Eliminar"),
+                                                QStringLiteral("Eliminar solicitud de rectificación"));
+    btnAceptarSol = qbx::dialogos::CreaBotonTexto(this, "btnAceptarSol", QStringLiteral("Aceptar"),
+                                                  QStringLiteral("Aceptar solicitud manualmente"));
+    btnDenegarSol = qbx::dialogos::CreaBotonTexto(this, "btnDenegarSol", QStringLiteral("Denegar"),
+                                                  QStringLiteral("Denegar solicitud manualmente"));
+    btnCancelarSol = qbx::dialogos::CreaBotonTexto(this, "btnCancelarSol", QStringLiteral("Anular"),
+                                                   QStringLiteral("Anula solicitud de rectificación"));
     for (QToolButton* b : {btnEliminar, btnAceptarSol, btnDenegarSol, btnCancelarSol})
         b->setEnabled(false);
     auto* barra = new QHBoxLayout;

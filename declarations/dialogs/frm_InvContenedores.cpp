@@ -3,6 +3,7 @@
 #include "dm_Globales.h"
 #include "dm_Globales_CargaCampos.h"
 #include "frm_UsrPass.h"
+#include "qbx_botonesdialogo.h"
 #include "qbx_contenedores.h"
 #include "qbx_datetime.h"
 #include "qbx_dialogos.h"
@@ -34,15 +35,6 @@ const QString kSinRespuesta = QStringLiteral("Error al obtener listado, verifiqu
 // The line a row shows, as its index among the answer's lines.
 constexpr int kRolLinea = Qt::UserRole + 1;
 
-QToolButton* botonInvContenedores(QWidget* padre, const char* nombre, const QString& texto, const QString& hint) {
-    auto* b = new QToolButton(padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setText(texto);
-    b->setToolTip(hint);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
 QDateEdit* fecha(QWidget* padre, const char* nombre, QDate valor) {
     auto* f = new QDateEdit(valor, padre);
     f->setObjectName(QString::fromLatin1(nombre));
@@ -66,8 +58,8 @@ TfrmInvContenedores::TfrmInvContenedores(QWidget* AOwner, TdmGlobales& AG, TdmRe
     const QDate hoy = QDate::currentDate();
     dtpFInicio = fecha(this, "dtpFInicio", hoy.addMonths(-4));
     dtpFFin = fecha(this, "dtpFFin", hoy);
-    btnActualziar = botonInvContenedores(this, "btnActualziar", QStringLiteral("Actualizar"),
-                                         QStringLiteral("Extraer notificaciones nuevas"));
+    btnActualziar = qbx::dialogos::CreaBotonTexto(this, "btnActualziar", QStringLiteral("Actualizar"),
+                                                  QStringLiteral("Extraer notificaciones nuevas"));
     scActivityIndicator1 = new QProgressBar(this);
     scActivityIndicator1->setObjectName(QStringLiteral("scActivityIndicator1"));
     scActivityIndicator1->setRange(0, 0);
@@ -99,8 +91,8 @@ TfrmInvContenedores::TfrmInvContenedores(QWidget* AOwner, TdmGlobales& AG, TdmRe
     panelVistaRapidaItem->setObjectName(QStringLiteral("panelVistaRapidaItem"));
     auto* capaVista = new QVBoxLayout(panelVistaRapidaItem);
     capaVista->setContentsMargins(0, 0, 0, 0);
-    btnExpandeVistaRapida =
-        botonInvContenedores(panelVistaRapidaItem, "btnExpandeVistaRapida", QStringLiteral("Vista Rapida"), {});
+    btnExpandeVistaRapida = qbx::dialogos::CreaBotonTexto(panelVistaRapidaItem, "btnExpandeVistaRapida",
+                                                          QStringLiteral("Vista Rapida"), {});
     btnExpandeVistaRapida->setCheckable(true);
     capaVista->addWidget(btnExpandeVistaRapida);
     FVistaRapida = new qbx::vistarapida::TListaCampos(this);
@@ -122,11 +114,12 @@ TfrmInvContenedores::TfrmInvContenedores(QWidget* AOwner, TdmGlobales& AG, TdmRe
     lvVistaRapida->hide();
     capaVista->addWidget(lvVistaRapida);
 
-    btnAgregarItems =
-        botonInvContenedores(this, "btnAgregarItems", QStringLiteral("Guardar"), QStringLiteral("Guardar cambios"));
-    btnCerrar = botonInvContenedores(this, "btnCerrar", QStringLiteral("Cerrar"), QStringLiteral("Cerrar cuadricula"));
-    btnSelTitulos = botonInvContenedores(this, "btnSelTitulos", QStringLiteral("Marcar todos"),
-                                         QStringLiteral("Seleccionar/Deseleccionar todos las facturas"));
+    btnAgregarItems = qbx::dialogos::CreaBotonTexto(this, "btnAgregarItems", QStringLiteral("Guardar"),
+                                                    QStringLiteral("Guardar cambios"));
+    btnCerrar =
+        qbx::dialogos::CreaBotonTexto(this, "btnCerrar", QStringLiteral("Cerrar"), QStringLiteral("Cerrar cuadricula"));
+    btnSelTitulos = qbx::dialogos::CreaBotonTexto(this, "btnSelTitulos", QStringLiteral("Marcar todos"),
+                                                  QStringLiteral("Seleccionar/Deseleccionar todos las facturas"));
     lblDesCantTotal = new QLabel(QStringLiteral("0"), this);
     lblDesCantTotal->setObjectName(QStringLiteral("lblDesCantTotal"));
     auto* pie = new QHBoxLayout;
